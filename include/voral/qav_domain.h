@@ -1,0 +1,53 @@
+#pragma once
+// One domain of a domain description file: its structure file, identifier,
+// segments and rigid-body transformation, plus the per-residue data that
+// coordinate readers attach to it.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "voral/rdssp.h"
+
+namespace voral {
+
+using mat3 = std::array<std::array<float, 3>, 3>;
+using vec3 = std::array<float, 3>;
+using icoord = std::array<int, 3>;  // ångström times the precision factor, truncated
+
+inline constexpr mat3 identity3{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+
+// Segment kinds.
+inline constexpr int SEG_ALL = 1;    // every residue of the structure file
+inline constexpr int SEG_CHAIN = 2;  // one whole chain
+inline constexpr int SEG_RANGE = 3;  // a residue range
+
+struct domain_loc {
+    std::string filename;   // structure file: as written, or as found by the directories lookup
+    std::string filename2;  // second structure file (two-file dialect only)
+    std::string id;         // domain identifier; its first four characters are the PDB code
+    int nobj = 0;           // number of segments
+    std::vector<int> type;  // SEG_ALL, SEG_CHAIN or SEG_RANGE per segment
+    std::vector<brookn> start;
+    std::vector<brookn> end;
+    std::vector<int> reverse;  // 1 where the segment is marked REVERSE
+    std::vector<icoord> coords;
+    std::vector<icoord> coords2;
+    std::vector<icoord> coords3;
+    std::string aa;   // one-letter code per residue of coords
+    std::string align;
+    std::string oldalign;
+    std::string sec;  // secondary-structure state per residue of coords
+    std::vector<brookn> numb;  // residue number per residue of coords
+    std::vector<int> length;   // residues per segment; allocated with the segments, filled by callers
+    int ncoords = 0;
+    int ncoords2 = 0;
+    std::vector<int> use;
+    mat3 R = identity3;
+    vec3 V{};
+    mat3 r = identity3;
+    vec3 v{};
+    float value = 0.0f;
+};
+
+}  // namespace voral
