@@ -13,11 +13,9 @@
 namespace voral {
 
 // The state of one subtractive generator: the table ma[1 ... 55] (ma[0] unused), the
-// two positions and whether it has been seeded. The table is kept 64 bits wide so that
-// every int seed is defined; wherever a table of ints would not overflow, the values
-// are the same.
+// two positions and whether it has been seeded.
 struct ran3_state {
-    std::array<std::int64_t, 56> ma{};
+    std::array<int, 56> ma{};
     int inext = 0;
     int inextp = 0;
     bool initialised = false;

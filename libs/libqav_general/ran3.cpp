@@ -6,18 +6,27 @@ namespace voral {
 
 namespace {
 
-constexpr std::int64_t MBIG = 1000000000;
-constexpr std::int64_t MSEED = 161803398;
-constexpr std::int64_t MZ = 0;
+constexpr int MBIG = 1000000000;
+constexpr int MSEED = 161803398;
+constexpr int MZ = 0;
 constexpr double FAC = 1.0e-9;
+
+// The start value is |MSEED - |idum|| mod MBIG. Without the outer absolute value a
+// seed above MSEED starts the table with a negative number, and for most such seeds
+// the table then grows past any integer and the deviates leave [0, 1]; with it every
+// value stays in [0, MBIG). Seeds from -MSEED to MSEED are unaffected. The magnitude
+// is taken 64 bits wide so that INT_MIN has one.
+int start_value(int idum) {
+    long long magnitude = idum < 0 ? -static_cast<long long>(idum) : idum;
+    long long d = MSEED - magnitude;
+    return static_cast<int>((d < 0 ? -d : d) % MBIG);
+}
 
 void seed(ran3_state& s, int idum) {
     s.initialised = true;
-    // C++ remainder truncates like C's: a seed above MSEED gives a negative start.
-    std::int64_t magnitude = idum < 0 ? -static_cast<std::int64_t>(idum) : idum;
-    std::int64_t mj = (MSEED - magnitude) % MBIG;
+    int mj = start_value(idum);
     s.ma[55] = mj;
-    std::int64_t mk = 1;
+    int mk = 1;
     for (int i = 1; i <= 54; i++) {
         int ii = (21 * i) % 55;
         s.ma[ii] = mk;
@@ -46,7 +55,7 @@ float ran3(ran3_state& state, int& idum) {
     }
     if (++state.inext == 56) state.inext = 1;
     if (++state.inextp == 56) state.inextp = 1;
-    std::int64_t mj = state.ma[state.inext] - state.ma[state.inextp];
+    int mj = state.ma[state.inext] - state.ma[state.inextp];
     if (mj < MZ) mj += MBIG;
     state.ma[state.inext] = mj;
     return static_cast<float>(static_cast<double>(mj) * FAC);

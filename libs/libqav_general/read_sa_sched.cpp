@@ -62,7 +62,7 @@ void split(const std::string& line, int number, std::vector<word>& words) {
 // without a count at the end), naming the line where that entry begins.
 std::vector<sched_entry> read_sa_sched(std::FILE* fp, std::string_view name) {
     std::vector<sched_entry> entries;
-    std::vector<word> pending;  // words not yet made into an entry (at most two)
+    std::vector<word> pending;  // words not yet made into an entry
     std::string line;
     int number = 0;
     auto bad = [&](int at) {
@@ -72,15 +72,17 @@ std::vector<sched_entry> read_sa_sched(std::FILE* fp, std::string_view name) {
     while (read_line(fp, line)) {
         number++;
         split(line, number, pending);
-        while (pending.size() >= 2) {
+        std::size_t used = 0;
+        for (; used + 2 <= pending.size(); used += 2) {
             sched_entry e;
-            if (!parse_float(pending[0].text, e.value) || !parse_int(pending[1].text, e.count)) {
-                bad(pending[0].line);
+            if (!parse_float(pending[used].text, e.value) ||
+                !parse_int(pending[used + 1].text, e.count)) {
+                bad(pending[used].line);
                 return entries;
             }
             entries.push_back(e);
-            pending.erase(pending.begin(), pending.begin() + 2);
         }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
     }
     if (!pending.empty()) bad(pending[0].line);
     return entries;
