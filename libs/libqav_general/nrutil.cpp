@@ -66,13 +66,19 @@ Matrix<T> make_matrix(int nrl, int nrh, int ncl, int nch, std::string_view failu
     return Matrix<T>(rows, nrl, nrh, true);
 }
 
-bool fits_int(long long x) { return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max(); }
+bool fits_int(long long x) {
+    return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max();
+}
 
 }  // namespace
 
-Vector<float> vector(int nl, int nh) { return make_vector<float>(nl, nh, "allocation failure in vector()"); }
+Vector<float> vector(int nl, int nh) {
+    return make_vector<float>(nl, nh, "allocation failure in vector()");
+}
 
-Vector<int> ivector(int nl, int nh) { return make_vector<int>(nl, nh, "allocation failure in ivector()"); }
+Vector<int> ivector(int nl, int nh) {
+    return make_vector<int>(nl, nh, "allocation failure in ivector()");
+}
 
 Vector<double> dvector(int nl, int nh) {
     return make_vector<double>(nl, nh, "allocation failure in dvector()");
@@ -123,8 +129,9 @@ Matrix<float> convert_matrix(std::span<float> a, int nrl, int nrh, int ncl, int 
     if (nrows < 0) nrerror("allocation failure in convert_matrix()");
     long long ncols = count_of(ncl, nch);
     // The rows must lie inside the block the caller gave.
-    bool inside = ncols >= 0 && (ncols == 0 || static_cast<unsigned long long>(nrows) <=
-                                                   a.size() / static_cast<unsigned long long>(ncols));
+    bool inside = ncols >= 0 &&
+                  (ncols == 0 || static_cast<unsigned long long>(nrows) <=
+                                     a.size() / static_cast<unsigned long long>(ncols));
     if (!inside) nrerror("bad range in convert_matrix()");
     bool ok = false;
     Row<float>* rows = row_array<float>(nrl, nrh, ok);

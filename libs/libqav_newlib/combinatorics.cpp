@@ -34,7 +34,8 @@ int QAV_nCr(int n, int r) {
 
 std::vector<std::vector<int>> QAV_comb(int k, int level, int n, std::vector<int>& cur,
                                        std::vector<std::vector<int>> list) {
-    if (k >= 0 && cur.size() < static_cast<std::size_t>(k) + 1) cur.resize(static_cast<std::size_t>(k) + 1, 0);
+    if (k >= 0 && cur.size() < static_cast<std::size_t>(k) + 1)
+        cur.resize(static_cast<std::size_t>(k) + 1, 0);
     while (level > 0 && level <= k) {
         if (level < k) {
             if (cur[level] < n - k + level) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <random>
 #include <vector>
@@ -25,7 +26,8 @@ std::string report(const std::string& message) {
 // Fills a[1..n][1..n] from a row-major list.
 void fill(nr::Matrix<float>& a, int n, const std::vector<float>& values) {
     for (int i = 1; i <= n; i++)
-        for (int j = 1; j <= n; j++) a[i][j] = values[static_cast<std::size_t>((i - 1) * n + j - 1)];
+        for (int j = 1; j <= n; j++)
+            a[i][j] = values[static_cast<std::size_t>((i - 1) * n + j - 1)];
 }
 
 }  // namespace
@@ -110,6 +112,46 @@ TEST(IndexRange, EmptyRangesAreEmptyAndReversedOnesFail) {
         EXPECT_EQ(r.err, report(c.message));
         EXPECT_EQ(r.status, 1) << c.message;
     }
+}
+
+TEST(IndexRange, DebugBuildsStopAnIndexOutsideTheBounds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "index checks are compiled out of release builds";
+#else
+    const std::function<void()> outside[] = {
+        [] {
+            nr::Vector<float> v = nr::vector(1, 3);
+            v[4] = 1.0f;
+        },
+        [] {
+            nr::Vector<float> v = nr::vector(1, 3);
+            v[0] = 1.0f;
+        },
+        [] {
+            nr::Matrix<float> m = nr::matrix(1, 2, 0, 4);
+            m[3][0] = 1.0f;
+        },
+        [] {
+            nr::Matrix<float> m = nr::matrix(1, 2, 0, 4);
+            m[1][5] = 1.0f;
+        },
+        // Release functions take the bounds the handle was made with.
+        [] {
+            nr::Vector<float> v = nr::vector(1, 3);
+            nr::free_vector(v, 1, 4);
+        },
+        [] {
+            nr::Matrix<float> m = nr::matrix(1, 2, 0, 4);
+            nr::free_matrix(m, 1, 2, 1, 4);
+        },
+        [] {
+            nr::Matrix<float> m = nr::matrix(1, 2, 0, 4);
+            nr::Matrix<float> s = nr::submatrix(m, 1, 2, 0, 4, 1, 0);
+            nr::free_matrix(s, 1, 2, 0, 4);  // a view is released with free_submatrix
+        },
+    };
+    for (const auto& f : outside) EXPECT_EQ(run_captured(f).status, 1000 + SIGABRT);
+#endif
 }
 
 TEST(IndexRange, BoundsAtTheEndsOfIntDoNotOverflow) {
@@ -304,7 +346,8 @@ TEST(Ludcmp, SmallResidualsOnRandomWellConditionedMatrices) {
     for (int trial = 0; trial < 50; trial++) {
         int n = 1 + trial % 8;
         nr::Matrix<float> a = nr::matrix(1, n, 1, n);
-        std::vector<std::vector<double>> keep(static_cast<std::size_t>(n + 1), std::vector<double>(static_cast<std::size_t>(n + 1)));
+        std::vector<std::vector<double>> keep(static_cast<std::size_t>(n + 1),
+                                              std::vector<double>(static_cast<std::size_t>(n + 1)));
         for (int i = 1; i <= n; i++)
             for (int j = 1; j <= n; j++) {
                 a[i][j] = u(gen) + (i == j ? static_cast<float>(n) : 0.0f);

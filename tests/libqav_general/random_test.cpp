@@ -34,9 +34,9 @@ std::vector<Deviate> reference(const std::string& name) {
 }  // namespace
 
 TEST(Ran3, MatchesTheReferenceForSeveralSeeds) {
-    for (auto [seed_value, file] : {std::pair{-1, "ran3_seed_minus1.txt"},
-                                    std::pair{1000000000, "ran3_seed_1000000000.txt"},
-                                    std::pair{INT_MIN, "ran3_seed_int_min.txt"}}) {
+    for (auto [seed_value, file] :
+         {std::pair{-1, "ran3_seed_minus1.txt"}, std::pair{1000000000, "ran3_seed_1000000000.txt"},
+          std::pair{INT_MIN, "ran3_seed_int_min.txt"}}) {
         std::vector<Deviate> ref = reference(file);
         ASSERT_GE(ref.size(), 10u) << file;
         ran3_state state;
@@ -136,10 +136,10 @@ TEST(Irbit1, TapsBitsSeventeenFourOneAndZero) {
         {1u << 17, 1, (1u << 18) | 1u},
         {1u << 4, 1, (1u << 5) | 1u},
         {1u << 1, 1, (1u << 2) | 1u},
-        {1u << 2, 0, 1u << 3},    // not a tap
-        {1u << 5, 0, 1u << 6},    // not a tap
+        {1u << 2, 0, 1u << 3},  // not a tap
+        {1u << 5, 0, 1u << 6},  // not a tap
         {(1u << 17) | (1u << 4), 0, (1u << 18) | (1u << 5)},
-        {0x80000000u, 0, 0u},     // the top bit shifts out
+        {0x80000000u, 0, 0u},  // the top bit shifts out
         {0u, 0, 0u},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST(ReadSaSched, ReadsPairsToTheEndOfTheFile) {
     };
     const Case cases[] = {
         {"10.0 100\n1.0 50\n", {{10.0f, 100}, {1.0f, 50}}},
-        {"10.0 100\n1.0 50", {{10.0f, 100}, {1.0f, 50}}},                  // no final line end
+        {"10.0 100\n1.0 50", {{10.0f, 100}, {1.0f, 50}}},  // no final line end
         {"  5 7   2.5e-1\t-3\n\n0.125\n  9\r\n", {{5.0f, 7}, {0.25f, -3}, {0.125f, 9}}},
         {"", {}},
         {"\n \n", {}},
@@ -177,7 +177,8 @@ TEST(ReadSaSched, ReadsPairsToTheEndOfTheFile) {
         auto r = run_captured([&] {
             auto got = read_sa_sched(path);
             if (!got) return;
-            for (const sched_entry& e : *got) std::printf("%a %d\n", static_cast<double>(e.value), e.count);
+            for (const sched_entry& e : *got)
+                std::printf("%a %d\n", static_cast<double>(e.value), e.count);
         });
         std::string expected;
         char buf[64];
@@ -206,13 +207,13 @@ TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {
     const Case cases[] = {
         {"10.0 100\n1.0 fifty\n0.5 10\n", 1, 2},
         {"10.0 100\nhot 5\n", 1, 2},
-        {"10.0 100 2.0\n", 1, 1},                       // a value without its count
+        {"10.0 100 2.0\n", 1, 1},  // a value without its count
         {"10.0 100\n2.0\n\n", 1, 2},
-        {"10.0 100\n2.0\nx\n", 1, 2},                   // the entry begins on line 2
-        {"1.5 2.5\n", 0, 1},                            // a count must be an int
-        {"1.0 99999999999\n", 0, 1},                    // beyond an int
-        {"1e99 3\n", 0, 1},                             // beyond a float
-        {std::string("1.0 5\n2.0\0 6\n", 13), 1, 2},    // a NUL byte inside a word
+        {"10.0 100\n2.0\nx\n", 1, 2},                 // the entry begins on line 2
+        {"1.5 2.5\n", 0, 1},                          // a count must be an int
+        {"1.0 99999999999\n", 0, 1},                  // beyond an int
+        {"1e99 3\n", 0, 1},                           // beyond a float
+        {std::string("1.0 5\n2.0\0 6\n", 13), 1, 2},  // a NUL byte inside a word
         {"1.0 5 # comment\n", 1, 1},
     };
     for (const Case& c : cases) {
@@ -222,8 +223,8 @@ TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {
             auto got = read_sa_sched(path);
             std::printf("%zu", got ? got->size() : 999u);
         });
-        EXPECT_EQ(r.out, "error: bad schedule entry in " + path + " at line " + std::to_string(c.line) +
-                             "\n" + std::to_string(c.kept))
+        EXPECT_EQ(r.out, "error: bad schedule entry in " + path + " at line " +
+                             std::to_string(c.line) + "\n" + std::to_string(c.kept))
             << c.text;
     }
 }
@@ -235,7 +236,8 @@ TEST(ReadSaSched, ReadsLongLinesWhole) {
     std::FILE* fp = voral::test::text_stream(text);
     auto r = run_captured([&] {
         std::vector<sched_entry> got = read_sa_sched(fp, "long");
-        std::printf("%zu %d %g", got.size(), got[4999].count, static_cast<double>(got.back().value));
+        std::printf("%zu %d %g", got.size(), got[4999].count,
+                    static_cast<double>(got.back().value));
     });
     std::fclose(fp);
     EXPECT_EQ(r.out, "5001 4999 2");

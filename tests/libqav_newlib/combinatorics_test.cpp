@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "voral/qav_random.h"
 
@@ -27,15 +27,15 @@ TEST(QavNCr, SmallCasesAndOutsideTheRange) {
         int n, r, expected;
     };
     const Case cases[] = {
-        {5, 2, 10}, {5, 3, 10}, {5, 0, 1}, {5, 5, 1}, {0, 0, 1}, {1, 1, 1},
+        {5, 2, 10}, {5, 3, 10}, {5, 0, 1},  {5, 5, 1},   {0, 0, 1},  {1, 1, 1},
         {5, 6, 0},  {5, -1, 0}, {-1, 0, 0}, {-3, -1, 0},
-        {24, 1, 24},                    // a quotient of factorials truncates this to 23
+        {24, 1, 24},  // a quotient of factorials truncates this to 23
         {30, 15, 155117520},
-        {33, 16, 1166803110},           // the largest central coefficient that fits
+        {33, 16, 1166803110},  // the largest central coefficient that fits
         {INT_MAX, 1, INT_MAX},
         {INT_MAX, INT_MAX - 1, INT_MAX},
-        {65536, 2, 2147450880},         // just below INT_MAX
-        {65537, 2, INT_MAX},            // 2147516416: just above, saturated
+        {65536, 2, 2147450880},  // just below INT_MAX
+        {65537, 2, INT_MAX},     // 2147516416: just above, saturated
     };
     for (const Case& c : cases) EXPECT_EQ(QAV_nCr(c.n, c.r), c.expected) << c.n << " over " << c.r;
 }
@@ -65,10 +65,12 @@ TEST(QavComb, EnumeratesSubsetsInLexicographicOrder) {
 
     std::vector<int> cur3 = {0, 0};  // shorter than k + 1: extended
     auto list3 = QAV_comb(3, 1, 5, cur3, {{9, 9, 9}});
-    EXPECT_EQ(list3, (std::vector<std::vector<int>>{{9, 9, 9},  // the list so far is kept
-                                                    {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4},
-                                                    {1, 3, 5}, {1, 4, 5}, {2, 3, 4}, {2, 3, 5},
-                                                    {2, 4, 5}, {3, 4, 5}}));
+    const std::vector<std::vector<int>> expected = {
+        {9, 9, 9},  // the list so far is kept
+        {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1, 3, 5},
+        {1, 4, 5}, {2, 3, 4}, {2, 3, 5}, {2, 4, 5}, {3, 4, 5},
+    };
+    EXPECT_EQ(list3, expected);
 }
 
 TEST(QavComb, CountsAndEdges) {
@@ -84,7 +86,8 @@ TEST(QavComb, CountsAndEdges) {
                 ASSERT_EQ(static_cast<int>(c.size()), k);
                 ASSERT_GE(c.front(), 1);
                 ASSERT_LE(c.back(), n);
-                ASSERT_TRUE(std::adjacent_find(c.begin(), c.end(), std::greater_equal<>()) == c.end());
+                ASSERT_TRUE(std::adjacent_find(c.begin(), c.end(), std::greater_equal<>()) ==
+                            c.end());
                 if (i > 0) {
                     ASSERT_LT(list[i - 1], c);
                 }

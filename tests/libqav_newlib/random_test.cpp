@@ -54,8 +54,10 @@ TEST(QavMetrop, DrawsFromRan3AndNotFromQavRan3) {
     ran3(a);
     QAV_ran3(b);
     EXPECT_EQ(QAV_metrop(-0.5f, 1.0f), 1);
-    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[1]))) - 1e-4f, 1.0f), 1);
-    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[2]))) + 1e-4f, 1.0f), 0);
+    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[1]))) - 1e-4f, 1.0f),
+              1);
+    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[2]))) + 1e-4f, 1.0f),
+              0);
     EXPECT_EQ(ran3(a), ref[3]);
     EXPECT_EQ(QAV_ran3(b), ref[1]);
 }
@@ -66,12 +68,16 @@ TEST(QavReadSaSched, ReadsLikeReadSaSched) {
     std::string bad = dir.write("bad", "10.0 100\n1.0 x\n");
     auto r = run_captured([&] {
         auto g = QAV_read_sa_sched(good);
-        std::printf("%zu %g %d %g %d\n", g->size(), static_cast<double>((*g)[0].value), (*g)[0].count,
-                    static_cast<double>((*g)[1].value), (*g)[1].count);
+        std::printf("%zu %g %d %g %d\n", g->size(), static_cast<double>((*g)[0].value),
+                    (*g)[0].count, static_cast<double>((*g)[1].value), (*g)[1].count);
         std::printf("%zu\n", QAV_read_sa_sched(bad)->size());
         std::printf("%d\n", QAV_read_sa_sched(dir.file("none")).has_value());
     });
-    EXPECT_EQ(r.out, "2 10 100 1 50\n"
-                     "error: bad schedule entry in " + bad + " at line 2\n1\n"
-                     "error: unable to open " + dir.file("none") + "\n0\n");
+    EXPECT_EQ(r.out,
+              "2 10 100 1 50\n"
+              "error: bad schedule entry in " +
+                  bad +
+                  " at line 2\n1\n"
+                  "error: unable to open " +
+                  dir.file("none") + "\n0\n");
 }
