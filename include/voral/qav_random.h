@@ -13,7 +13,8 @@
 namespace voral {
 
 // The state of one subtractive generator: the table ma[1 ... 55] (ma[0] unused), the
-// two positions and whether it has been seeded.
+// two positions and whether it has been seeded. A state set by hand keeps the table in
+// 0 ... 999999999 and the positions in 0 ... 55.
 struct ran3_state {
     std::array<int, 56> ma{};
     int inext = 0;

@@ -1,6 +1,6 @@
 // LU decomposition, back-substitution and the 3 x 3 inverse built on them. All in
-// single precision, in the operation order of the classic routines, so results agree
-// with them to the last bit.
+// single precision and in the classic routines' order of operations, since callers
+// depend on their rounding.
 
 #include <algorithm>
 #include <cmath>
