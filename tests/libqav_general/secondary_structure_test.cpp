@@ -33,3 +33,114 @@ TEST(Chse, SplitsNumberAndInsertionCodeAndShortensTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+using voral::test::data_path;
+using voral::test::run_captured;
+using voral::test::read_file;
+using voral::test::text_stream;
+
+struct Rksum {
+    std::string sec;
+    int helices = -1, strands = -1;
+};
+
+// getrksum over text, with what it printed.
+std::pair<Rksum, std::string> rksum_of(const std::string& text) {
+    Rksum got;
+    auto run = run_captured([&] {
+        std::FILE* in = text_stream(text);
+        int h = 0, s = 0;
+        std::string sec = getrksum(in, h, s);
+        std::fclose(in);
+        std::printf("|%d %d", h, s);
+    });
+    // The child prints the counts after getrksum's own output.
+    auto bar = run.out.rfind('|');
+    std::sscanf(run.out.c_str() + bar, "|%d %d", &got.helices, &got.strands);
+    std::string printed = run.out.substr(0, bar);
+    auto at = printed.rfind("sec is: ");
+    if (at != std::string::npos) got.sec = printed.substr(at + 8, printed.size() - at - 9);
+    return {got, printed};
+}
+
+TEST(Getrksum, FillsHelicesStrandsAndTheGapsBetween) {
+    auto [got, out] = rksum_of(
+        "REMARK HELIX 1 1 ALA 5 LEU 14\n"
+        "HELIX 1 1 ALA 5 LEU 14\n"
+        "ATOM      1  CA  ALA     5\n"
+        "SHEET 1 A 2 VAL 20 ILE 24\n");
+    EXPECT_EQ(got.sec, "----HHHHHHHHHH-----EEEEE");
+    EXPECT_EQ(got.helices, 1);
+    EXPECT_EQ(got.strands, 1);
+    EXPECT_EQ(out, "sec is: ----HHHHHHHHHH-----EEEEE\n");
+}
+
+TEST(Getrksum, RecordsOutOfOrderOverwriteAndTheStringEndsAtTheHighestResidue) {
+    auto [got, out] = rksum_of("HELIX 1 1 ALA 10 LEU 20\nSHEET 1 A 2 VAL 3 ILE 5\n");
+    EXPECT_EQ(got.sec, "--EEE----" + std::string(11, 'H'));
+    auto [got2, out2] = rksum_of("HELIX 1 1 ALA 10 LEU 20\nSHEET 1 A 2 VAL 25 ILE 26\n"
+                                 "SHEET 2 A 2 VAL 3 ILE 5\nHELIX 2 2 ALA 8 LEU 9\n");
+    // The fill after strand 3-5 (residues 6 and 7) leaves helix 10-20 standing.
+    EXPECT_EQ(got2.sec, "--EEE--" + std::string(2 + 11, 'H') + "----EE");
+    EXPECT_EQ(got2.helices, 2);
+    EXPECT_EQ(got2.strands, 2);
+}
+
+TEST(Getrksum, SkipsRecordsItCannotPlaceAndSaysWhich) {
+    auto [got, out] = rksum_of(
+        "HELIX 1 1 ALA 0 LEU 4\n"
+        "HELIX 2 2 ALA 995 LEU 1000\n"
+        "SHEET 1 A 2 VAL 20\n"
+        "HELIX\n"
+        "HELIX 3 3 ALA A 5 LEU A 9\n"
+        "SHEET 1 A 2 VAL 2 ILE 3\n");
+    EXPECT_EQ(got.sec, "-EE");
+    EXPECT_EQ(got.helices, 0);
+    EXPECT_EQ(got.strands, 1);
+    EXPECT_EQ(out,
+              "error: residue number outside 1 to 999 in secondary structure record, skipped: "
+              "HELIX 1 1 ALA 0 LEU 4\n"
+              "error: residue number outside 1 to 999 in secondary structure record, skipped: "
+              "HELIX 2 2 ALA 995 LEU 1000\n"
+              "error in domain descriptors\n"
+              "error: no residue numbers in secondary structure record, skipped: SHEET 1 A 2 VAL 20\n"
+              "error in domain descriptors\n"
+              "error: no residue numbers in secondary structure record, skipped: HELIX\n"
+              "error: no residue numbers in secondary structure record, skipped: "
+              "HELIX 3 3 ALA A 5 LEU A 9\n"
+              "sec is: -EE\n");
+}
+
+TEST(Getrksum, ResidueNineHundredNinetyNineFillsTheWholeString) {
+    auto [got, out] = rksum_of("HELIX 1 1 ALA 1 LEU 999");
+    EXPECT_EQ(got.sec, std::string(999, 'H'));  // a last line without a newline counts
+    auto [none, printed] = rksum_of("");
+    EXPECT_EQ(none.sec, "");
+    EXPECT_EQ(printed, "sec is: \n");
+}
+
+TEST(GetrksumReal, UbiquitinRecordsInFileOrder) {
+    // Expected string worked out by hand from the seven records
+    // (tests/data/analysis/README.md).
+    const std::string expected = std::string(7, 'E') + std::string(32, '-') +
+                                 std::string(6, 'E') + "--" + "EEE" + std::string(13, '-') +
+                                 std::string(9, 'E');
+    auto [got, out] = rksum_of(read_file(data_path("analysis/1ubi_records_nochain.pdb")));
+    EXPECT_EQ(got.sec, expected);
+    EXPECT_EQ(got.helices, 2);
+    EXPECT_EQ(got.strands, 5);
+    EXPECT_EQ(out, "sec is: " + expected + "\n");
+}
+
+TEST(GetrksumReal, ChainIdentifiersOfTheCurrentLayoutShiftTheFieldsAndAreSkipped) {
+    auto [got, out] = rksum_of(read_file(data_path("analysis/1ubi_records.pdb")));
+    EXPECT_NE(out.find("skipped: HELIX    1  H1 ILE A   23  GLU A   34  1"), std::string::npos);
+    EXPECT_NE(out.find("skipped: SHEET    5 BET 5 LYS A  48  LEU A  50 -1"), std::string::npos);
+    EXPECT_TRUE(out.ends_with("sec is: \n")) << out;
+    EXPECT_EQ(got.sec, "");
+    EXPECT_EQ(got.helices + got.strands, 0);
+}
+
+}  // namespace
