@@ -133,10 +133,16 @@ int QAV_readcbin(std::string* buff, std::FILE* in, std::FILE* msg) {
     };
     // Sized from the formatted length, so a character field holding a zero byte
     // stays in the line.
-    const int len = format(nullptr, 0);
-    std::string line(static_cast<std::size_t>(len) + 1, '\0');
-    format(line.data(), line.size());
-    line.resize(static_cast<std::size_t>(len));
+    char small[128];
+    const int len = format(small, sizeof small);
+    std::string line;
+    if (len < static_cast<int>(sizeof small)) {
+        line.assign(small, static_cast<std::size_t>(len));
+    } else {
+        line.resize(static_cast<std::size_t>(len) + 1);
+        format(line.data(), line.size());
+        line.resize(static_cast<std::size_t>(len));
+    }
     *buff = std::move(line);
     return 0;
 }

@@ -32,21 +32,21 @@ int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
                int limit, int reverse, int precision, std::FILE* out) {
     using namespace detail;
     segment_collector seg(coords, aa, numb, first, last, type, limit, precision, out);
-    std::string line;
-    while (read_line(in, line)) {
-        const std::string_view l = line;
+    line_source lines(in);
+    std::string_view l;
+    while (lines.next(l)) {
         if (!l.starts_with("ATOM  ") || columns(l, 13, 16) != " CA ") continue;
         const std::string_view name = columns(l, 18, 20);
         if (pdb_cap(name)) continue;
         brookn res;
-        if (!pdb_residue(l, res)) return seg.bad_line("ATOM record in PDB file", line, count);
+        if (!pdb_residue(l, res)) return seg.bad_line("ATOM record in PDB file", l, count);
         const auto step = seg.enter(res);
         if (step == segment_collector::step::skip) continue;
         if (step == segment_collector::step::stop) break;
         if (first_location(column(l, 17))) {
             float x, y, z;
             if (!pdb_position(l, x, y, z))
-                return seg.bad_line("ATOM record in PDB file", line, count);
+                return seg.bad_line("ATOM record in PDB file", l, count);
             if (!seg.add(x, y, z, QAV_a3to1(name), res)) return seg.give_up(count);
         }
         if (seg.at_end(res)) break;

@@ -62,9 +62,9 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
     const char* what = "ATOM record in PDB file";
     segment_collector seg(coords, aa, numb, first, last, type, limit, precision, out);
     glycine gly;
-    std::string line;
-    while (read_line(in, line)) {
-        const std::string_view l = line;
+    line_source lines(in);
+    std::string_view l;
+    while (lines.next(l)) {
         if (!l.starts_with("ATOM  ")) continue;
         const std::string_view name = columns(l, 18, 20);
         if (pdb_cap(name)) continue;
@@ -72,7 +72,7 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
         const bool is_gly = name == "GLY";
         brookn res;
         if (is_gly) {
-            if (!pdb_residue(l, res)) return seg.bad_line(what, line, count);
+            if (!pdb_residue(l, res)) return seg.bad_line(what, l, count);
             if (res != gly.res) {
                 gly.forget();
                 gly.res = res;
@@ -80,7 +80,7 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
             const int slot = backbone_slot(atom);
             if (slot >= 0 && !gly.known[slot] && first_location(column(l, 17))) {
                 vec3& p = gly.pos[slot];
-                if (!pdb_position(l, p[0], p[1], p[2])) return seg.bad_line(what, line, count);
+                if (!pdb_position(l, p[0], p[1], p[2])) return seg.bad_line(what, l, count);
                 gly.known[slot] = true;
             }
         } else {
@@ -88,7 +88,7 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
         }
         const bool build = is_gly && gly.complete();
         if (!build && atom != " CB ") continue;
-        if (!build && !pdb_residue(l, res)) return seg.bad_line(what, line, count);
+        if (!build && !pdb_residue(l, res)) return seg.bad_line(what, l, count);
 
         const auto step = seg.enter(res);
         if (step == segment_collector::step::skip) continue;
@@ -99,7 +99,7 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
             if (!seg.add(cb[0], cb[1], cb[2], 'G', res)) return seg.give_up(count);
         } else if (first_location(column(l, 17))) {
             float x, y, z;
-            if (!pdb_position(l, x, y, z)) return seg.bad_line(what, line, count);
+            if (!pdb_position(l, x, y, z)) return seg.bad_line(what, l, count);
             if (!seg.add(x, y, z, QAV_a3to1(name), res)) return seg.give_up(count);
         }
         if (seg.at_end(res)) break;

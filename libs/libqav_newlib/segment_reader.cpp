@@ -4,28 +4,45 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace voral::detail {
 
-bool read_line(std::FILE* f, std::string& line) {
-    line.clear();
-    char buf[256];
-    bool any = false;
-    // The buffer is filled with newlines before each read, so the last zero byte in
-    // it is fgets' terminator even when the line itself holds zero bytes.
-    std::fill(std::begin(buf), std::end(buf), '\n');
-    while (std::fgets(buf, sizeof buf, f)) {
-        any = true;
-        std::size_t n = sizeof buf - 1;
-        while (buf[n] != '\0') --n;
-        if (n > 0 && buf[n - 1] == '\n') {
-            line.append(buf, n - 1);
+line_source::line_source(std::FILE* f) : f_(f), buf_(1 << 16) {}
+
+line_source::~line_source() {
+    if (end_ > pos_) std::fseek(f_, -static_cast<long>(end_ - pos_), SEEK_CUR);
+}
+
+bool line_source::next(std::string_view& line) {
+    carry_.clear();
+    for (;;) {
+        if (pos_ == end_) {
+            pos_ = 0;
+            end_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+            if (end_ == 0) {
+                newline_ = false;
+                line = carry_;
+                return !carry_.empty();
+            }
+        }
+        const char* start = buf_.data() + pos_;
+        const auto* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+        if (nl) {
+            const auto n = static_cast<std::size_t>(nl - start);
+            pos_ += n + 1;
+            newline_ = true;
+            if (carry_.empty()) {
+                line = std::string_view(start, n);
+            } else {
+                carry_.append(start, n);
+                line = carry_;
+            }
             return true;
         }
-        line.append(buf, n);
-        std::fill(std::begin(buf), std::end(buf), '\n');
+        carry_.append(start, end_ - pos_);
+        pos_ = end_;
     }
-    return any;
 }
 
 namespace {
@@ -103,8 +120,9 @@ int segment_collector::finish(int reverse, int& count) {
     return 0;
 }
 
-int segment_collector::bad_line(const char* what, const std::string& line, int& count) {
-    std::fprintf(out_, "error: unreadable %s:\n%s\n", what, line.c_str());
+int segment_collector::bad_line(const char* what, std::string_view line, int& count) {
+    std::fprintf(out_, "error: unreadable %s:\n%.*s\n", what, static_cast<int>(line.size()),
+                 line.data());
     return give_up(count);
 }
 

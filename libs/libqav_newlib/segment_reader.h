@@ -13,9 +13,29 @@
 
 namespace voral::detail {
 
-// The next line of f, whatever its length, without its newline; false at the end
-// of the file when no character is left.
-bool read_line(std::FILE* f, std::string& line);
+// Lines of a stream, whatever their length, without their newline. The stream is
+// read in large blocks; when the source is done, the stream is put back just after
+// the last line handed out (where the stream can seek), so a caller can go on
+// reading from there. A line stays valid until the next call.
+class line_source {
+public:
+    explicit line_source(std::FILE* f);
+    ~line_source();
+    line_source(const line_source&) = delete;
+    line_source& operator=(const line_source&) = delete;
+    bool next(std::string_view& line);
+    // Whether the line last handed out ended with a newline (the last line of a
+    // file may not).
+    bool had_newline() const { return newline_; }
+
+private:
+    std::FILE* f_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::string carry_;  // a line that spans blocks
+    bool newline_ = false;
+};
 
 // Columns numbered from 1, both ends included; what lies beyond a short line's end
 // is blank.
@@ -58,7 +78,7 @@ public:
     // Ends the reading: the not-begun message and -1, or the reversal and 0.
     int finish(int reverse, int& count);
     // Reports an unreadable line and gives up.
-    int bad_line(const char* what, const std::string& line, int& count);
+    int bad_line(const char* what, std::string_view line, int& count);
     int give_up(int& count);
 
 private:

@@ -135,6 +135,28 @@ TEST(PdbReaders, AppendsAfterWhatTheCallerHolds) {
     EXPECT_EQ(residue_numbers(r), (std::vector<int>{8, 9, 3, 2}));
 }
 
+TEST(PdbReaders, ReadsOnFromWhereTheStreamStands) {
+    std::FILE* f = test::text_stream(two_chains());
+    Read r;
+    MemStream msg;
+    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {10, 'A', ' '}, SEG_ALL, 1000,
+                         0, 1000, msg), 0);
+    // The whole file was read; from its end nothing is found.
+    EXPECT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000,
+                         msg), -1);
+    std::rewind(f);
+    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {9, 'A', ' '}, {10, 'A', ' '},
+                         SEG_RANGE, 1000, 0, 1000, msg), 0);
+    // The stream stands just after the Cα line of residue 10.
+    char next[100];
+    ASSERT_TRUE(std::fgets(next, sizeof next, f));
+    EXPECT_EQ(std::string(next), atom(" O  ", ' ', "ALA", 'A', 10, ' ', 0, 0, 0));
+    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000,
+                         msg), 0);
+    EXPECT_EQ(r.count, 17);  // residues 11-22 of chain A and 1-5 of chain B
+    std::fclose(f);
+}
+
 TEST(PdbReaders, AtomLimit) {
     const std::string pdb = two_chains();
     const Read full = read_text(QAV_igetca, pdb, {1, 'B', ' '}, {}, SEG_CHAIN, 5);
@@ -205,10 +227,11 @@ TEST(PdbReaders, UnreadableAtomLines) {
 
 TEST(PdbReaders, LongLinesAndNoFinalNewline) {
     std::string line = atom(" CA ", ' ', "ALA", 'A', 1, ' ', 1, 2, 3);
-    line.insert(line.size() - 1, std::string(700, ' '));
+    line.insert(line.size() - 1, std::string(70000, ' '));  // longer than a read block
     std::string last = atom(" CA ", ' ', "GLY", 'A', 2, ' ', 4, 5, 6);
     last.pop_back();
-    const Read r = read_text(QAV_igetca, line + line + last, {}, {}, SEG_ALL);
+    const std::string remark = "REMARK" + std::string(200000, 'r') + "\n";
+    const Read r = read_text(QAV_igetca, remark + line + line + last, {}, {}, SEG_ALL);
     EXPECT_EQ(r.aa, "AAG");
     EXPECT_EQ(r.coords[2], (icoord{4000, 5000, 6000}));
 }
