@@ -6,6 +6,7 @@
 
 #include "voral/pdb_readers.h"
 #include "voral/residue_codes.h"
+#include "voral/text_util.h"
 
 namespace voral {
 
@@ -74,7 +75,7 @@ int read_points(const char* caller, const std::string& path, char& chain,
         const std::string_view l = line;
         if (!l.starts_with("ATOM  ") || !selected(cols(l, 14, 16), atom_class)) continue;
         std::string id(cols(l, 23, 27));
-        std::erase(id, ' ');
+        rmsp(id);
         const bool on_chain = col(l, 22) == chain;
         if (!begun && id == first && (on_chain || !chain_to_begin)) begun = true;
         if (!begun || !on_chain || id == previous) continue;
