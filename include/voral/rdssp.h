@@ -90,4 +90,42 @@ range chain_range(const std::string& path, int& count, char cid);
 // of residue lines.
 std::string chain_list(const std::string& path, int& count);
 
+// Per-residue properties; character results hold one character per residue line.
+std::string get_aa(const std::string& path);     // column 14
+std::string get_ss(const std::string& path);     // column 17
+std::string get_sheet(const std::string& path);  // column 34
+std::vector<int> get_n(const std::string& path);    // columns 1-5
+std::vector<int> get_acc(const std::string& path);  // columns 35-38
+std::vector<br> get_bridge(const std::string& path);  // columns 26-29 and 30-33
+// type is "NHO1", "ONH1", "NHO2" or "ONH2" (exact case); any other name ends the process
+// with status 1 at the first residue line.
+std::vector<hbond> get_hb(const std::string& path, std::string_view type);
+std::vector<float> get_tco(const std::string& path);
+std::vector<float> get_kappa(const std::string& path);
+std::vector<float> get_alpha(const std::string& path);
+std::vector<ps> get_phipsi(const std::string& path);
+std::vector<threed> get_ca(const std::string& path);
+
+// The entries at 1-based positions first to last (both included) of the full readers.
+// first = last + 1 gives an empty result; positions outside the residue table give a
+// message on standard error and an empty result.
+std::string nget_aa(const std::string& path, int first, int last);
+std::string nget_ss(const std::string& path, int first, int last);
+std::string nget_sheet(const std::string& path, int first, int last);
+std::vector<int> nget_n(const std::string& path, int first, int last);
+std::vector<brookn> nget_bn(const std::string& path, int first, int last);
+std::vector<int> nget_acc(const std::string& path, int first, int last);
+std::vector<br> nget_bridge(const std::string& path, int first, int last);
+std::vector<hbond> nget_hb(const std::string& path, std::string_view type, int first, int last);
+std::vector<float> nget_tco(const std::string& path, int first, int last);
+std::vector<float> nget_kappa(const std::string& path, int first, int last);
+std::vector<float> nget_alpha(const std::string& path, int first, int last);
+std::vector<ps> nget_phipsi(const std::string& path, int first, int last);
+std::vector<threed> nget_ca(const std::string& path, int first, int last);
+
+// In place: every lower-case letter (a bridged cysteine) becomes 'C'.
+std::string& disul_s(std::string& aa);
+// In place: every blank becomes '-'.
+std::string& dblank_ss(std::string& ss);
+
 }  // namespace voral
