@@ -1,4 +1,7 @@
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "voral/rdssp.h"
 
@@ -35,25 +38,61 @@ void report(const char* what, std::string_view line) {
     if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
 }
 
+struct marks {
+    int c[4] = {};
+    int d[12] = {};
+    int commas = 0;
+    int dots = 0;
+
+    void add(const char ch, int i) {
+        if (ch == ',') {
+            if (commas < 4) c[commas] = i;
+            ++commas;
+        } else {
+            if (dots < 12) d[dots] = i;
+            ++dots;
+        }
+    }
+};
+
+// High bit of every byte of x that equals the byte b (exact: no false positives).
+inline std::uint64_t bytes_equal(std::uint64_t x, unsigned char b) {
+    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+    const std::uint64_t t = x ^ (0x0101010101010101ULL * b);
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+// Every comma and dot from index `from` on, eight bytes at a time: this scan is most of
+// the cost of the variable-width readers.
+marks scan(std::string_view line, std::size_t from) {
+    marks m;
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= line.size(); i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, line.data() + i, 8);
+            for (std::uint64_t hits = bytes_equal(x, ',') | bytes_equal(x, '.'); hits; hits &= hits - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+                m.add(line[at], static_cast<int>(at));
+            }
+        }
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == ',' || line[i] == '.') m.add(line[i], static_cast<int>(i));
+    return m;
+}
+
 }  // namespace
 
 const std::array<range, 16>& i_fields(std::string_view line) {
     if (line.size() == 129) return rcol;
 
-    int c[4] = {};
-    int d[12] = {};
-    int commas = 0;
-    int dots = 0;
     const int size = static_cast<int>(line.size());
-    for (int i = first_field; i < size; ++i) {
-        if (line[static_cast<std::size_t>(i)] == ',') {
-            if (commas < 4) c[commas] = i;
-            ++commas;
-        } else if (line[static_cast<std::size_t>(i)] == '.') {
-            if (dots < 12) d[dots] = i;
-            ++dots;
-        }
-    }
+    const marks m = scan(line, first_field);
+    const int commas = m.commas;
+    const int dots = m.dots;
+    const int* c = m.c;
+    const int* d = m.d;
     if (commas != 4) report("ERROR: incorrect number of commas in DSSP file\n", line);
     if (dots != 12) report("ERROR: incorrect number of dots in DSSP file\n", line);
     if (commas != 4 || dots != 12) {

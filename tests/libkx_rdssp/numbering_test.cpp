@@ -160,6 +160,22 @@ TEST(IFields, TodaysLayoutIsScanned) {
     EXPECT_EQ(t[15].e, 135);
 }
 
+TEST(IFields, EveryAlignmentOfTheFields) {
+    // The same fields moved right by k blanks: every range moves with them.
+    const std::string wide = first_residue_line(data_path("1ubi.dssp"));
+    const std::array<range, 16> base = i_fields(wide);
+    for (int k = 1; k <= 9; ++k) {
+        const std::string moved = wide.substr(0, 38) + std::string(static_cast<std::size_t>(k), ' ') + wide.substr(38);
+        const std::array<range, 16>& t = i_fields(moved);
+        EXPECT_EQ(t[0].s, 38) << k;
+        EXPECT_EQ(t[0].e, base[0].e + k) << k;
+        for (int i = 1; i < 16; ++i) {
+            EXPECT_EQ(t[i].s, base[i].s + k) << k << " " << i;
+            EXPECT_EQ(t[i].e, base[i].e + k) << k << " " << i;
+        }
+    }
+}
+
 TEST(IFields, WrongCountsAreReportedAndReadAsBlanks) {
     std::string wide = first_residue_line(data_path("1ubi.dssp"));
     std::string three = wide;
