@@ -143,4 +143,29 @@ TEST(GetrksumReal, ChainIdentifiersOfTheCurrentLayoutShiftTheFieldsAndAreSkipped
     EXPECT_EQ(got.helices + got.strands, 0);
 }
 
+TEST(GetseReal, ResidueRangesOfRealDsspFiles) {
+    struct Case {
+        const char* file;
+        char chain;
+        const char* first;
+        const char* last;
+        int s, e;
+    } cases[] = {
+        {"1hpv.dssp", 'B', "1", "99", 101, 199},   // chain B after the !* line
+        {"1hpv.dssp", 'A', "1", "99", 1, 99},
+        {"1hpv.dssp", 'A', "ALL", "", 1, 100},     // the break line after A belongs to A
+        {"1hpv.dssp", 'B', "ALL", "", 101, 199},
+        {"2n0n.dssp", 'A', "9", "9A", 9, 10},      // insertion code
+        {"2n0n.dssp", 'A', "2", "5", -1, 5},       // residue 2 is missing: that end is -1
+        {"2n0n.dssp", 'B', "1", "9", -1, -1},
+        {"2n0n.dssp", 'B', "ALL", "", -1, -1},     // a chain the file does not hold
+        {"1r19.dssp", 'A', "277", "277", 1, 1},
+    };
+    for (auto& c : cases) {
+        range r = getse(data_path(c.file), c.chain, c.first, c.last);
+        EXPECT_EQ(r.s, c.s) << c.file << " " << c.chain << " " << c.first;
+        EXPECT_EQ(r.e, c.e) << c.file << " " << c.chain << " " << c.first;
+    }
+}
+
 }  // namespace
