@@ -56,6 +56,8 @@ void repack(std::string& row, Stretch s, std::size_t width, bool all_left, bool 
     row.replace(s.begin + width - (t - left), t - left, residues, left, t - left);
 }
 
+// Values after the removed column move one place left, up to the block's current end;
+// the entry at that end and any spares after it keep their values.
 void remove_value_column(std::vector<align_data>& data, std::size_t p, std::size_t length) {
     for (auto& d : data)
         for (std::size_t q = p; q + 1 < length && q + 1 < d.values.size(); ++q)

@@ -65,6 +65,8 @@ int QAV_getfenrodat(std::vector<align_data>& data, std::FILE* fp, int& nrows, in
         if (c == '\n') break;
     }
 
+    // Header remainders and block lines are read whole, however long: a long line is
+    // one block line, never two.
     nlines = 0;
     for (auto& d : data) d.values.assign(1, 0.0f);
     const std::size_t n = static_cast<std::size_t>(nseq);

@@ -29,6 +29,19 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 File text(const std::string& s) { return File(voral::test::text_stream(s)); }
 
+// The report without the sanitizer's own note on a failed allocation, when it runs.
+std::string report(const std::string& err) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < err.size()) {
+        std::size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(at, 2, "==") != 0) out += err.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
 TEST(ToolkitAllocation, PlainFormsEndWithStatusZeroAfterTheirReport) {
     struct Case {
         const char* name;
@@ -50,7 +63,7 @@ TEST(ToolkitAllocation, PlainFormsEndWithStatusZeroAfterTheirReport) {
         });
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(report(run.err), c.err) << c.name;
     }
 }
 
@@ -65,7 +78,7 @@ TEST(ToolkitAllocation, NoQuitFormsReportAndReturnNull) {
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "11abc");
-    EXPECT_EQ(run.err, "malloc error: " + enomem + "\nrealloc error: " + enomem + "\n");
+    EXPECT_EQ(report(run.err), "malloc error: " + enomem + "\nrealloc error: " + enomem + "\n");
 }
 
 TEST(ToolkitAllocation, ZeroBytesIsNotAFailure) {

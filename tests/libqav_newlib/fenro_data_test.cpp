@@ -86,6 +86,15 @@ TEST(Getfenrodat, LayoutCases) {
     EXPECT_EQ(head(r.data[1], 5), (std::vector<float>{2, -1, -1, -1, 4.25}));
     EXPECT_EQ(r.data[0].title, " first\n");
 
+    // A long line is one block line, its numbers all read.
+    const std::string pad(300, ' ');
+    auto wide = read_text("#L" + pad + "title\n>a\n*\nA" + pad + "1" + pad + "2\n*\n");
+    ASSERT_EQ(wide.status, 0);
+    EXPECT_EQ(wide.nrows, 1);
+    EXPECT_EQ(wide.nlines, 1);
+    EXPECT_EQ(wide.data[0].values[0], 1);
+    EXPECT_EQ(wide.data[0].title, pad + "title\n");
+
     // The block starts at the first "*" of the file, wherever it is.
     auto marker = read_text("#\n>a >b\nxx* rest\n  AB 1\n  *\n");
     EXPECT_EQ(marker.status, 0);
