@@ -1,21 +1,36 @@
 #pragma once
-// Domain descriptions in FENRO form: the writers' settings, the writers of domain
-// assignments as domain lines with their commentary, and the colouring script.
+// Domain descriptions in FENRO form: loading domain description files, the settings
+// the domain writers print, the writers of domain assignments as domain lines with
+// their commentary, and the colouring script.
 
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "voral/qav_domain.h"
 #include "voral/rdssp.h"
 #include "voral/vzd_structs.h"
 
 namespace voral {
 
-// The protein code the writers put in their heads (its first four characters are the
-// PDB code) and the structure file each domain line starts with; unset until set.
+// The protein code and the structure file path the domain writers print; unset
+// until their setters run. The first four characters of code are the PDB code.
 extern std::optional<std::string> code;
 extern std::optional<std::string> pdb_file;
+
+// Stores a copy of s in code (pdb_file) and returns the stored copy.
+const std::string& vzs_set_code(std::string_view s);
+const std::string& vzs_set_pdb_file(std::string_view s);
+
+// Every domain of the file at path, in file order. Does not return on failure: an
+// unopenable file ends the process with status 1 ("Cannot Open File: "), a file the
+// parser rejects or that holds fewer domains than its count with "FATAL ERROR : main"
+// / "FATAL ERROR : error in getdomain" and status -1. Parser messages go to standard
+// output. The file stays open.
+std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue
 // numbering, and require code and pdb_file to be set.
