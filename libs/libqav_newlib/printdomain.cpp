@@ -27,7 +27,9 @@ int QAV_printdomain(std::FILE* out, const domain_loc& d, int trans) {
     // they go rather than read past their end.
     std::size_t n = std::min({static_cast<std::size_t>(std::max(d.nobj, 0)), d.type.size(),
                               d.start.size(), d.end.size()});
+    bool written = false;
     for (std::size_t i = 0; i < n; ++i) {
+        written = written || (d.type[i] >= SEG_ALL && d.type[i] <= SEG_RANGE);
         // A reversed segment is written with its keyword: without it the flag would be
         // lost when the description is read back.
         bool reversed = i < d.reverse.size() && d.reverse[i] == 1;
@@ -56,7 +58,9 @@ int QAV_printdomain(std::FILE* out, const domain_loc& d, int trans) {
             if (i < 2) std::fprintf(out, " \n");
         }
     }
-    std::fprintf(out, " }\n");
+    // A domain line whose braces hold only a blank does not read back (blanks alone are
+    // no descriptor list), so a line without descriptors closes directly: "{}".
+    std::fprintf(out, written || trans ? " }\n" : "}\n");
     return 0;
 }
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "voral/rdssp.h"
 #include "voral/vzs_fenro_utils.h"
 
 using namespace voral;
@@ -147,24 +147,6 @@ TEST_F(PrintDomains, StrangeSegmentsWarnOncePerDomainLine) {
     }
 }
 
-// The residue numbering of a DSSP file: one element per residue line, a chain-break
-// line as {0, '!', ' '}.
-std::vector<brookn> dssp_numbering(const std::string& path) {
-    std::ifstream in(path);
-    std::string l;
-    while (std::getline(in, l) && l.rfind("  #  RESIDUE", 0) != 0) {
-    }
-    std::vector<brookn> bn;
-    while (std::getline(in, l)) {
-        if (l.size() > 13 && l[13] == '!')
-            bn.push_back({0, '!', ' '});
-        else
-            bn.push_back({std::atoi(l.substr(5, 5).c_str()), static_cast<unsigned char>(l[11]),
-                          static_cast<unsigned char>(l[10])});
-    }
-    return bn;
-}
-
 const char* rasmol = "/usr/lib/rasmol/rasmol.8";
 
 // Runs script with RasMol in dir and returns what it printed.
@@ -196,7 +178,7 @@ TEST_F(PrintDomains, RasMolRunsTheScriptOnTheRealEntryWithoutError) {
     struct stat st;
     if (stat(rasmol, &st) != 0) GTEST_SKIP() << "RasMol is not installed (" << rasmol << " is absent)";
     // HIV protease: chains A and B, both numbered 1-99, a chain-break line between.
-    std::vector<brookn> bn = dssp_numbering(voral::test::data_path("1hpv.dssp"));
+    std::vector<brookn> bn = get_bn(voral::test::data_path("1hpv.dssp"));
     ASSERT_EQ(bn.size(), 199u);
     ASSERT_EQ(bn[99], (brookn{0, '!', ' '}));
     voral::test::TempDir dir;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "test_support.h"
+#include "voral/getdomain.h"
+#include "voral/rdssp.h"
 #include "voral/vzs_fenro_utils.h"
 
 using namespace voral;
@@ -194,6 +196,71 @@ TEST_F(Writers, CommentsAreFlushedBeforeReturning) {
         std::_Exit(0);
     });
     EXPECT_EQ(run.out, line + "# Combined with domain A1\n");
+}
+
+// What a writer made, read back by the domain reader.
+domain_loc read_back(const std::string& text) {
+    std::FILE* in = voral::test::text_stream(text);
+    std::vector<domain_loc> read;
+    int count = -1, transformed = -1;
+    voral::test::MemStream msg;
+    int r = QAV_getdomain(in, read, count, 1, transformed, "/none", 0, msg);
+    std::fclose(in);
+    EXPECT_EQ(r, 0) << msg.str() << text;
+    EXPECT_EQ(msg.str(), "") << text;
+    EXPECT_EQ(count, 1) << text;
+    EXPECT_EQ(transformed, 0) << text;
+    return read.empty() ? domain_loc{} : read[0];
+}
+
+TEST_F(Writers, DomainLinesReadBackOnARealNumbering) {
+    // 1r19: four chains numbered from 277 with breaks; 2n0n: a residue 9A.
+    for (std::string entry : {"1r19", "2n0n"}) {
+        std::vector<brookn> bn = get_bn(voral::test::data_path(entry + ".dssp"));
+        std::vector<int> positions;  // positions (from 1) of residues, breaks left out
+        for (std::size_t p = 0; p < bn.size(); ++p)
+            if (bn[p].cid != '!') positions.push_back(static_cast<int>(p) + 1);
+        ASSERT_GE(positions.size(), 8u);
+        const int n = static_cast<int>(positions.size());
+        auto at = [&](int k) { return positions[static_cast<std::size_t>(k)]; };
+        code = entry + "A";
+        pdb_file = voral::test::data_path(entry + ".pdb");
+        Vzd_Domain_List dl;
+        dl.domains = {dom("1", at(0), at(n / 4), 2, at(n / 2 + 1), at(n - 1)),
+                      dom("2", at(n / 4 + 1), at(n / 2), 1, 0, 0)};
+        dl.bits_left_over = {dom("b", at(n / 3), at(n / 3 + 1), 2, at(1), at(2), 0)};
+        auto pos = [&](int p) { return bn[static_cast<std::size_t>(p) - 1]; };
+        const Vzd_Domain& d1 = dl.domains[0];
+        const Vzd_Domain& d2 = dl.domains[1];
+        const Vzd_Domain& b = dl.bits_left_over[0];
+
+        domain_loc one = read_back(vzs_write_domain_string(d1, bn));
+        EXPECT_EQ(one.filename, *pdb_file);
+        EXPECT_EQ(one.id, entry + "A1");
+        EXPECT_EQ(one.type, (std::vector<int>{3, 3}));
+        EXPECT_EQ(one.start, (std::vector<brookn>{pos(d1.start1), pos(d1.start2)}));
+        EXPECT_EQ(one.end, (std::vector<brookn>{pos(d1.end1), pos(d1.end2)}));
+        EXPECT_EQ(one.reverse, (std::vector<int>{0, 0}));
+
+        // Entry 1 merged into entry 0; the bit left over joins with its first segment
+        // only in the script, but with both here.
+        dl.domains[1].d_assigned = 0;
+        domain_loc all = read_back(vzs_write_domain_defn_with_all(dl, 0, bn));
+        EXPECT_EQ(all.id, entry + "A1");
+        EXPECT_EQ(all.nobj, 5);
+        EXPECT_EQ(all.start, (std::vector<brookn>{pos(d1.start1), pos(d1.start2), pos(d2.start1),
+                                                  pos(b.start1), pos(b.start2)}));
+        EXPECT_EQ(all.end, (std::vector<brookn>{pos(d1.end1), pos(d1.end2), pos(d2.end1),
+                                                pos(b.end1), pos(b.end2)}));
+        EXPECT_EQ(all.type, std::vector<int>(5, 3));
+    }
+}
+
+TEST_F(Writers, BlanksReadBackAsBlanks) {
+    pdb_file = voral::test::data_path("1ubi.pdb");
+    domain_loc d = read_back(vzs_write_domain_string(dom("X", 4, 6, 2, 1, 2), numbering));
+    EXPECT_EQ(d.start, (std::vector<brookn>{numbering[3], numbering[0]}));
+    EXPECT_EQ(d.end, (std::vector<brookn>{numbering[5], numbering[1]}));
 }
 
 }  // namespace
