@@ -53,13 +53,13 @@ TEST_F(PrintDomains, WithoutScriptOnlyBannerAndDomainLines) {
     Vzd_Domain_List dl;
     dl.domains = {dom(1, 2), dom(5, 6, -2, 2, 3, 4)};
     dl.domains[0].id = "A";
-    dl.domains[1].id = "B";
+    dl.domains[1].id = std::string(240, 'B');  // a head far beyond any fixed buffer
     MemStream text;
     vzd_print_domains(dl, numbering, text, nullptr, 'A');
     EXPECT_EQ(text.str(),
               "\nVORAL DOMAINS\n"
               "pdb1abc.ent 1abcA { A 1 _ to A 2 _ }\n"
-              "pdb1abc.ent 1abcB { B 5 _ to B 6 _ A 3 X to A 4 _ }\n");
+              "pdb1abc.ent 1abc" + std::string(240, 'B') + " { B 5 _ to B 6 _ A 3 X to A 4 _ }\n");
 }
 
 TEST_F(PrintDomains, MergedEntryIsWrittenAfterItsHostAndNumberedByIndex) {
