@@ -69,7 +69,7 @@ int QAV_printdomain(std::FILE* out, const domain_loc& d, int trans) {
 void QAV_printmat(const std::vector<std::vector<float>>& m, const std::vector<float>& v, int n,
                   std::FILE* out) {
     std::size_t k = std::min(static_cast<std::size_t>(std::max(n, 0)), std::min(m.size(), v.size()));
-    for (const auto& row : m) k = std::min(k, row.size());
+    for (std::size_t i = 0; i < k; ++i) k = std::min(k, m[i].size());
     print_rows(m, v, static_cast<int>(k), out);
 }
 
