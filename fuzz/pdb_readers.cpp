@@ -1,5 +1,6 @@
 // Bytes as a PDB coordinate file through the segment readers (whole file, a chain,
-// a residue range, reversed, with a small atom limit) and the older readers.
+// a residue range, reversed, with a small atom limit) and the older readers, and as
+// a DSSP file through the reader of its Cα columns.
 
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
     (void)quiet;
     const voral::brookn a10{10, 'A', ' '}, a20{20, 'A', ' '}, b1{1, 'B', ' '};
-    for (auto fn : {&voral::QAV_igetca, &voral::QAV_igetcb}) {
+    for (auto fn : {&voral::QAV_igetca, &voral::QAV_igetcb, &voral::QAV_igetcadssp}) {
         segment(fn, data, size, {}, {}, voral::SEG_ALL, 1000, 0);
         segment(fn, data, size, b1, {}, voral::SEG_CHAIN, 1000, 1);
         segment(fn, data, size, a10, a20, voral::SEG_RANGE, 3, 0);

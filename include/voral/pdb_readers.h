@@ -19,8 +19,11 @@ namespace voral {
 // `precision`, truncated), its one-letter code and its residue number (blanks
 // stored as '_') to coords, aa and numb, and `count` receives the number appended.
 // At most `limit` atoms are taken; a non-zero `reverse` reverses the appended
-// atoms. Returns 0, or -1 with a message on `out`; after -1 the three containers
-// are as they were before the call and `count` is 0.
+// atoms. Returns 0, or -1 with a message on `out`: the segment's first residue was
+// not found, the limit was passed, or a line to be taken could not be read (its
+// number or coordinates unreadable, or too large for an int once scaled; the line
+// is quoted). After -1 the three containers are as they were before the call and
+// `count` is 0. When a reader stops, `in` stands just after the last line it used.
 int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
                std::vector<brookn>& numb, int& count, brookn first, brookn last, int type,
                int limit, int reverse, int precision, std::FILE* out);

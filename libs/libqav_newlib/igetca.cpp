@@ -45,7 +45,7 @@ int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
         if (step == segment_collector::step::stop) break;
         if (first_location(column(l, 17))) {
             float x, y, z;
-            if (!pdb_position(l, x, y, z))
+            if (!pdb_position(l, x, y, z) || !seg.fits(x, y, z))
                 return seg.bad_line("ATOM record in PDB file", l, count);
             if (!seg.add(x, y, z, QAV_a3to1(name), res)) return seg.give_up(count);
         }

@@ -96,10 +96,14 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
         if (build) {
             const vec3 cb = QAV_build_cb(gly.pos[0], gly.pos[1], gly.pos[2], kAngle, kDistance);
             gly.forget();
+            // A backbone with N, Cα and C in one line, or at the far edge of the
+            // coordinate range, gives no usable Cβ.
+            if (!seg.fits(cb[0], cb[1], cb[2])) return seg.bad_line(what, l, count);
             if (!seg.add(cb[0], cb[1], cb[2], 'G', res)) return seg.give_up(count);
         } else if (first_location(column(l, 17))) {
             float x, y, z;
-            if (!pdb_position(l, x, y, z)) return seg.bad_line(what, l, count);
+            if (!pdb_position(l, x, y, z) || !seg.fits(x, y, z))
+                return seg.bad_line(what, l, count);
             if (!seg.add(x, y, z, QAV_a3to1(name), res)) return seg.give_up(count);
         }
         if (seg.at_end(res)) break;

@@ -88,6 +88,13 @@ segment_collector::step segment_collector::enter(const brookn& res) {
     return step::inside;
 }
 
+bool segment_collector::fits(float x, float y, float z) const {
+    constexpr float bound = 2147483648.0f;  // 2^31
+    for (const float v : {x * precision_, y * precision_, z * precision_})
+        if (!(v > -bound && v < bound)) return false;  // NaN fails too
+    return true;
+}
+
 bool segment_collector::add(float x, float y, float z, char letter, brookn res) {
     if (coords_.size() - base_ >= static_cast<std::size_t>(std::max(limit_, 0))) {
         std::fputs("error: number of coordinates read surpasses memory limit\n", out_);

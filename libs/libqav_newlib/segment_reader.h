@@ -71,7 +71,10 @@ public:
     // Whether a line of residue `res` (blanks as blanks) lies before the segment,
     // inside it, or past the end of the chain of a chain segment.
     step enter(const brookn& res);
-    // Appends an atom (ångström); false, with the limit message, when full.
+    // Whether a position (ångström) scaled by the precision fits an int: a finite
+    // value of less than 2^31 in magnitude.
+    bool fits(float x, float y, float z) const;
+    // Appends an atom (ångström) that fits; false, with the limit message, when full.
     bool add(float x, float y, float z, char letter, brookn res);
     // Whether `res` is the last residue of a residue-range segment.
     bool at_end(const brookn& res) const;

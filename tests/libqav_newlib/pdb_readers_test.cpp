@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include "voral/pdb_readers.h"
 #include "voral/qav_vector.h"
+#include "voral/rdssp.h"
 
 namespace voral {
 namespace {
@@ -209,7 +210,11 @@ TEST(PdbReaders, UnreadableAtomLines) {
     std::string bad_x = atom(" CA ", ' ', "ALA", 'A', 2, ' ', 1, 2, 3);
     bad_x.replace(30, 8, "   1.2.3");
     const std::string cut = good.substr(0, 46) + "\n";  // no z
-    for (const std::string& bad : {no_number, bad_x, cut}) {
+    // Numbers whose scaled value no int holds.
+    std::string huge = good, not_a_number = good;
+    huge.replace(30, 8, "   1e+30");
+    not_a_number.replace(38, 8, "     nan");
+    for (const std::string& bad : {no_number, bad_x, cut, huge, not_a_number}) {
         const Read r = read_text(QAV_igetca, good + bad, {}, {}, SEG_ALL);
         EXPECT_EQ(r.rc, -1) << bad;
         EXPECT_EQ(r.msg, "error: unreadable ATOM record in PDB file:\n" +
@@ -308,6 +313,18 @@ TEST(PdbReaders, CbetaWithGlycineBuiltFromItsBackbone) {
     EXPECT_EQ(g.count, 1);
 }
 
+TEST(PdbReaders, GlycineWithoutAUsableBackbone) {
+    // N, Cα and C in one place: no direction to build along.
+    const std::string pdb = atom(" N  ", ' ', "GLY", 'A', 1, ' ', 1, 1, 1) +
+                            atom(" CA ", ' ', "GLY", 'A', 1, ' ', 1, 1, 1) +
+                            atom(" C  ", ' ', "GLY", 'A', 1, ' ', 1, 1, 1);
+    const Read r = read_text(QAV_igetcb, pdb, {}, {}, SEG_ALL);
+    EXPECT_EQ(r.rc, -1);
+    EXPECT_EQ(r.msg, "error: unreadable ATOM record in PDB file:\n" +
+                         pdb.substr(pdb.rfind("ATOM"), pdb.size() - pdb.rfind("ATOM") - 1) +
+                         "\n");
+}
+
 TEST(PdbReaders, GlycinePositionsAreItsOwn) {
     // Glycine 1 lacks its C, glycine 2 its N: neither gets a Cβ from the other's atoms.
     const std::string pdb = atom(" N  ", ' ', "GLY", 'A', 1, ' ', 0, 0, 0) +
@@ -345,6 +362,116 @@ TEST(PdbReaders, BuiltCbetaLiesCloseToObservedOnes) {
     RecordProperty("median_distance", std::to_string(median));
     EXPECT_LT(median, 0.12f);
     EXPECT_LT(d[d.size() * 9 / 10], 0.25f);
+}
+
+// ---- Cα atoms from DSSP files ----
+
+// A residue line of the classic 128-column layout, Cα in characters 108-128.
+std::string classic_line(int seq, int num, char icode, char chain, char aa, float x, float y,
+                         float z) {
+    char head[40];
+    std::snprintf(head, sizeof head, "%5d%5d%c%c %c", seq, num, icode, chain, aa);
+    std::string l = head;
+    l += "  E     -A   16   0A  77     14,-0.2    62,-3.0    12,-0.0    63,-0.3  -0.730 360.0";
+    l.resize(107, ' ');
+    char ca[40];
+    std::snprintf(ca, sizeof ca, "%7.1f%7.1f%7.1f", double(x), double(y), double(z));
+    return l + ca + "\n";
+}
+
+const char* kHeader =
+    "==== Secondary Structure Definition by the program DSSP ====\n"
+    "  #  RESIDUE AA STRUCTURE BP1 BP2  ACC     N-H-->O    O-->H-N    N-H-->O    O-->H-N    "
+    "TCO  KAPPA ALPHA  PHI   PSI    X-CA   Y-CA   Z-CA \n";
+
+int scaled(const char* text) { return static_cast<int>(std::strtof(text, nullptr) * 1000.0f); }
+
+TEST(DsspCalpha, RealFileWithBreakAndInsertion) {
+    // tests/data/2n0n.dssp (mkdssp 4.2.2, 136-column lines): residue 2 is a break line.
+    const Read r = read_text(QAV_igetcadssp, test::read_file(data_path("2n0n.dssp")), {}, {},
+                             SEG_ALL);
+    ASSERT_EQ(r.rc, 0) << r.msg;
+    EXPECT_EQ(r.aa, "HEGKFTSEF");
+    EXPECT_EQ(residue_numbers(r), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 9}));
+    EXPECT_EQ(r.numb[8], (brookn{9, 'A', 'A'}));
+    // The file's X-CA, Y-CA and Z-CA of residues 1 and 9A.
+    EXPECT_EQ(r.coords[0], (icoord{scaled("11.5"), scaled("-6.4"), scaled("1.0")}));
+    EXPECT_EQ(r.coords[8], (icoord{scaled("0.9"), scaled("-3.1"), scaled("12.4")}));
+}
+
+TEST(DsspCalpha, ChainsOfARealFile) {
+    // tests/data/1hpv.dssp: chains A and B, 1-99 each, a break line between them.
+    const std::string dssp = test::read_file(data_path("1hpv.dssp"));
+    const Read b = read_text(QAV_igetcadssp, dssp, {1, 'B', ' '}, {}, SEG_CHAIN);
+    ASSERT_EQ(b.count, 99);
+    EXPECT_EQ(b.numb.front(), (brookn{1, 'B', '_'}));
+    EXPECT_EQ(b.coords.front(), (icoord{scaled("27.7"), scaled("31.0"), scaled("11.1")}));
+    // A chain segment begins at its chain's first line, whatever its first residue.
+    const Read a = read_text(QAV_igetcadssp, dssp, {97, 'A', ' '}, {}, SEG_CHAIN);
+    ASSERT_EQ(a.count, 99);
+    EXPECT_EQ(a.numb.front(), (brookn{1, 'A', '_'}));
+    EXPECT_EQ(a.numb.back(), (brookn{99, 'A', '_'}));
+    const Read range = read_text(QAV_igetcadssp, dssp, {98, 'A', ' '}, {2, 'B', ' '},
+                                 SEG_RANGE, 1000, 1);
+    EXPECT_EQ(residue_numbers(range), (std::vector<int>{2, 1, 99, 98}));
+    EXPECT_EQ(range.coords[1], (icoord{scaled("27.7"), scaled("31.0"), scaled("11.1")}));
+}
+
+TEST(DsspCalpha, AgreesWithTheDsspColumnReaders) {
+    for (const char* code : {"1ubi", "1hpv", "2n0n", "1r19"}) {
+        const std::string path = data_path(std::string(code) + ".dssp");
+        const std::vector<threed> ca = get_ca(path);
+        const std::vector<brookn> bn = get_bn(path);
+        const Read r =
+            read_text(QAV_igetcadssp, test::read_file(path), {}, {}, SEG_ALL, 100000);
+        ASSERT_EQ(r.rc, 0) << code;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < bn.size(); ++i) {
+            if (bn[i].cid == '!') continue;
+            ASSERT_LT(k, r.coords.size()) << code;
+            const icoord want{static_cast<int>(ca[i].x * 1000.0f),
+                              static_cast<int>(ca[i].y * 1000.0f),
+                              static_cast<int>(ca[i].z * 1000.0f)};
+            EXPECT_EQ(r.coords[k], want) << code << " line " << i;
+            EXPECT_EQ(r.numb[k].n, bn[i].n) << code << " line " << i;
+            ++k;
+        }
+        EXPECT_EQ(k, r.coords.size()) << code;
+    }
+}
+
+TEST(DsspCalpha, ClassicLayout) {
+    const std::string dssp = std::string(kHeader) +
+                             classic_line(1, 9999, ' ', 'A', 'c', 1.5f, -2.5f, 1000.0f) +
+                             classic_line(2, 12345, 'B', 'A', 'K', -10.5f, 0.0f, 7.0f);
+    const Read r = read_text(QAV_igetcadssp, dssp, {}, {}, SEG_ALL);
+    ASSERT_EQ(r.rc, 0) << r.msg;
+    EXPECT_EQ(r.aa, "cK");  // a disulphide letter stays lower case
+    EXPECT_EQ(r.coords[0], (icoord{1500, -2500, 1000000}));
+    EXPECT_EQ(r.coords[1], (icoord{-10500, 0, 7000}));
+    // Five-digit residue numbers are read whole.
+    EXPECT_EQ(r.numb[1], (brookn{12345, 'A', 'B'}));
+}
+
+TEST(DsspCalpha, WithoutAResidueTable) {
+    const std::string line = classic_line(1, 1, ' ', 'A', 'K', 1, 2, 3);
+    struct Case { const char* what; std::string text; };
+    for (const Case& c : {Case{"no #", "HEADER\n" + line}, Case{"empty", ""},
+                          Case{"ends in the # line", "HEADER\n  #  RESIDUE AA"}}) {
+        const Read r = read_text(QAV_igetcadssp, c.text, {}, {}, SEG_ALL);
+        EXPECT_EQ(r.rc, -1) << c.what;
+        EXPECT_EQ(r.msg, "error: no starting # found in DSSP file\n") << c.what;
+        EXPECT_EQ(r.count, 0) << c.what;
+    }
+    const Read none = read_text(QAV_igetcadssp, std::string(kHeader) + line, {5, 'A', ' '}, {},
+                                SEG_RANGE);
+    EXPECT_EQ(none.rc, -1);
+    EXPECT_EQ(none.msg, "error: begin of sequence not found in PDB file\n");
+    std::string bad = line;
+    bad.replace(107, 7, "   x.y ");
+    const Read unreadable = read_text(QAV_igetcadssp, std::string(kHeader) + bad, {}, {}, SEG_ALL);
+    EXPECT_EQ(unreadable.rc, -1);
+    EXPECT_EQ(unreadable.msg.rfind("error: unreadable residue line in DSSP file:\n", 0), 0u);
 }
 
 // ---- the older readers ----
