@@ -1,0 +1,98 @@
+// Domain compactness, and the usage text of the domain screen that reports it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "voral/qavg_getdomain.h"
+#include "voral/globularity.h"
+#include "voral/pdb_readers.h"
+#include "voral/qav_domain.h"
+#include "voral/qav_vector.h"
+
+namespace voral {
+
+namespace {
+
+constexpr int kMaxAtoms = 1000;  // Cα atoms of one domain
+constexpr int kPrecision = 1000; // coordinates in thousandths of an ångström
+
+// Reads the Cα atoms of every segment into dom, each segment searched for from the top
+// of the file so that the segments' atoms follow one another in segment order.
+int read_domain_atoms(domain_loc& dom, std::FILE* out) {
+    std::FILE* pdb = std::fopen(dom.filename.c_str(), "r");
+    if (!pdb) {
+        std::fprintf(out, "error: file %s does not exist\n", dom.filename.c_str());
+        return -1;
+    }
+    dom.ncoords = 0;
+    dom.coords.reserve(kMaxAtoms);
+    dom.numb.reserve(kMaxAtoms);
+    int total = 0;
+    for (int j = 0; j < dom.nobj; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        int count = 0;
+        if (QAV_igetca(pdb, dom.coords, dom.aa, dom.numb, count, dom.start[k], dom.end[k],
+                       dom.type[k], kMaxAtoms - total, 0, kPrecision, out) == -1) {
+            std::fclose(pdb);
+            return -1;
+        }
+        std::rewind(pdb);
+        total += count;
+    }
+    std::fclose(pdb);
+    dom.ncoords = total;
+    return 0;
+}
+
+float compactness(const domain_loc& dom) {
+    float mass = 0.0f;
+    const icoord centre = QAV_c_of_m_pep(dom.coords, dom.aa, 1, mass);
+    const float rg = QAV_r_of_gyration_pep(centre, dom.coords, dom.aa, 1, kPrecision, 2);
+    // The constants are single precision; the power, product and difference are taken
+    // in double and only G is rounded back.
+    const float scale = 2.257f;
+    const float exponent = 0.3657f;
+    const double expected = static_cast<double>(scale) *
+                            std::pow(static_cast<double>(dom.ncoords), static_cast<double>(exponent));
+    return static_cast<float>(static_cast<double>(rg) - expected);
+}
+
+}  // namespace
+
+int vz_globularity_measure(std::string_view description, float& G, std::FILE* out) {
+    std::vector<domain_loc> domains(1);
+    int count = 1;
+    int transformed = 0;
+    if (qavg_getdomain(description, domains, count, 1, transformed, out) == -1) return -1;
+    // The measure is defined for one domain; a description without one is an error
+    // like the others.
+    if (count < 1) {
+        std::fprintf(out, "error: no domain found in domain description\n");
+        return -1;
+    }
+    domain_loc& dom = domains[0];
+    if (read_domain_atoms(dom, out) == -1) return -1;
+    G = compactness(dom);
+    return 0;
+}
+
+float vz_globularity(std::string_view description) {
+    float G = 0.0f;
+    if (vz_globularity_measure(description, G, stdout) == -1) std::exit(-1);
+    return G;
+}
+
+void exit_error() {
+    std::printf("format: parvex -f <domain file> -d -p -w -a -c -t -P <parameter file> \n");
+    std::printf("          -d  => read DSSP files\n");
+    std::printf("          -p  => read PDB files\n");
+    std::printf("          -w  => weight according to sequence MW\n");
+    std::printf("          -a  => report all (don't filter)\n");
+    std::printf("          -c  => include comments\n");
+    std::printf("          -t  => use thesis method (default is better)\n");
+    std::exit(-1);
+}
+
+}  // namespace voral
