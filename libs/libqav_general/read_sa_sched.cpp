@@ -90,13 +90,18 @@ std::vector<sched_entry> read_sa_sched(std::FILE* fp, std::string_view name) {
 
 std::optional<std::vector<sched_entry>> read_sa_sched(std::string_view fname) {
     std::string path(fname);
-    std::FILE* fp = std::fopen(path.c_str(), "r");
-    if (fp == nullptr) {
+    auto unable = [&] {
         std::printf("error: unable to open %s\n", path.c_str());
         return std::nullopt;
-    }
+    };
+    std::FILE* fp = std::fopen(path.c_str(), "r");
+    if (fp == nullptr) return unable();
     std::vector<sched_entry> entries = read_sa_sched(fp, fname);
+    // A name that opens but cannot be read (a directory, say) is no schedule: an empty
+    // one in its place would go unnoticed.
+    bool failed = std::ferror(fp) != 0;
     std::fclose(fp);
+    if (failed) return unable();
     return entries;
 }
 

@@ -38,7 +38,8 @@ std::vector<std::vector<int>> QAV_comb(int k, int level, int n, std::vector<int>
         cur.resize(static_cast<std::size_t>(k) + 1, 0);
     while (level > 0 && level <= k) {
         if (level < k) {
-            if (cur[level] < n - k + level) {
+            // Widened: n - k alone overflows an int for n near INT_MIN.
+            if (cur[level] < static_cast<std::int64_t>(n) - k + level) {
                 cur[level]++;
                 cur[level + 1] = cur[level];
                 level++;

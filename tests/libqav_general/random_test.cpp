@@ -196,6 +196,9 @@ TEST(ReadSaSched, AMissingFileGivesAMessageAndNoResult) {
     std::string path = dir.file("absent");
     auto r = run_captured([&] { std::printf("%d", read_sa_sched(path).has_value()); });
     EXPECT_EQ(r.out, "error: unable to open " + path + "\n0");
+    // A directory opens but cannot be read: no schedule, not an empty one.
+    auto d = run_captured([&] { std::printf("%d", read_sa_sched(dir.path.string()).has_value()); });
+    EXPECT_EQ(d.out, "error: unable to open " + dir.path.string() + "\n0");
 }
 
 TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {

@@ -97,4 +97,8 @@ TEST(QavComb, CountsAndEdges) {
     std::vector<int> cur;
     EXPECT_TRUE(QAV_comb(0, 1, 5, cur, {}).empty());  // level 1 is beyond k = 0
     EXPECT_TRUE(QAV_comb(2, 0, 5, cur, {}).empty());  // level 0 ends at once
+    // No subsets of an empty set, and no overflow working that out (the sanitized
+    // build stops on one).
+    EXPECT_TRUE(QAV_comb(2, 1, INT_MIN, cur, {}).empty());
+    EXPECT_TRUE(QAV_comb(2, 1, -1, cur, {}).empty());
 }

@@ -114,6 +114,17 @@ TEST_F(PrintDomains, ElevenEntriesWarnAndColoursRepeatEveryTen) {
     EXPECT_EQ(ten.str().find("WARNING"), std::string::npos);
 }
 
+TEST_F(PrintDomains, ACodeShorterThanFourCharactersIsLoadedWhole) {
+    Vzd_Domain_List dl;
+    dl.domains = {dom(1, 2)};
+    code = "1ab";
+    MemStream text;
+    MemStream script;
+    vzd_print_domains(dl, numbering, text, script, '*');
+    EXPECT_EQ(script.str().substr(0, script.str().find("wireframe")),
+              "#\n# Domains of 1ab\n#\nload pdb1ab.ent\n");
+}
+
 TEST_F(PrintDomains, StrangeSegmentsWarnOncePerDomainLine) {
     struct Case {
         const char* name;
