@@ -16,6 +16,12 @@
 
 namespace voral {
 
+// The difference of two integer coordinates as a float. It is formed wider than
+// int: two coordinates that each fit an int need not have a difference that does.
+inline float axis_difference(int a, int b) {
+    return static_cast<float>(static_cast<long long>(a) - b);
+}
+
 // Distances.
 float dist(const vec3& a, const vec3& b);
 float QAV_dist(const vec3& a, const vec3& b);

@@ -73,7 +73,7 @@ float radius(const icoord& c, std::span<const icoord> points, const Weight& weig
 float QAV_ipowdist(const icoord& a, const icoord& b, int precision, int power) {
     float s = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const double d = std::fabs(static_cast<double>(static_cast<float>(a[k] - b[k])));
+        const double d = std::fabs(static_cast<double>(axis_difference(a[k], b[k])));
         const float q = static_cast<float>(d / precision);
         float t = 1.0f;
         for (int i = 0; i < power; ++i) t *= q;

@@ -27,6 +27,14 @@ TEST(Geometry, PowerDistanceSumsAxisTermsWithoutARoot) {
     }
 }
 
+TEST(Geometry, DifferencesOfFarApartPointsDoNotWrap) {
+    // Each point fits an int, their difference does not: 4,000,000 Å apart.
+    const icoord a{2000000000, 0, 0}, b{-2000000000, 0, 0};
+    EXPECT_FLOAT_EQ(QAV_ipowdist(a, b, 1000, 1), 4.0e6f);
+    EXPECT_FLOAT_EQ(QAV_ipowdist(b, a, 1000, 1), 4.0e6f);
+    EXPECT_FLOAT_EQ(QAV_idist(a, b, 1000), 4.0e6f);
+}
+
 TEST(Geometry, WeightedCentreTruncatesEachTerm) {
     // Glycine at 0 and tryptophan at 2.430 Å: M = 57 + 186 and x = trunc(186/243 * 2430).
     const std::vector<icoord> pts{{0, 0, 0}, {2430, 243, -2430}};
