@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -121,6 +122,18 @@ TEST(Geometry, IntegerTransformWorksInAngstrom) {
     std::vector<icoord> one{{0, 0, 0}};
     QAV_imatmult(identity3, {-0.25f, 1.75f, 0}, one, 1);
     EXPECT_EQ(one[0], (icoord{0, 1, 0}));
+}
+
+TEST(Geometry, ValuesNoIntHoldsBecomeIntMin) {
+    // A translation of 10^7 Å is 10^10 precision units; letters that weigh nothing make
+    // a total weight of 0 and the weighted centre NaN.
+    std::vector<icoord> pts{{0, 0, 0}};
+    QAV_imatmult(identity3, {1.0e7f, -1.0e7f, 0}, pts, 1000);
+    EXPECT_EQ(pts[0], (icoord{INT_MIN, INT_MIN, 0}));
+    float M = -1;
+    const std::vector<icoord> het{{1000, 2000, 3000}};
+    EXPECT_EQ(QAV_c_of_m_pep(het, "h", 1, M), (icoord{INT_MIN, INT_MIN, INT_MIN}));
+    EXPECT_FLOAT_EQ(M, 0.0f);
 }
 
 TEST(Geometry, VectorOperations) {
