@@ -31,7 +31,8 @@ int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
 int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
                std::vector<brookn>& numb, int& count, brookn first, brookn last, int type,
                int limit, int reverse, int precision, std::FILE* out);
-// The same from the Cα columns of a DSSP file; chain-break lines yield nothing.
+// The same from the Cα columns of a DSSP file; chain-break lines, and lines without a
+// residue number, yield nothing.
 int QAV_igetcadssp(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
                    std::vector<brookn>& numb, int& count, brookn first, brookn last, int type,
                    int limit, int reverse, int precision, std::FILE* out);

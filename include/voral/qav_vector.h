@@ -8,6 +8,7 @@
 // Arithmetic is single precision throughout except where a comment names a double:
 // results are compared digit for digit with the package's earlier output.
 
+#include <climits>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -15,6 +16,20 @@
 #include "voral/qav_domain.h"  // vec3, icoord, mat3
 
 namespace voral {
+
+// The difference of two integer coordinates as a float. It is formed wider than
+// int: two coordinates that each fit an int need not have a difference that does.
+inline float axis_difference(int a, int b) {
+    return static_cast<float>(static_cast<long long>(a) - b);
+}
+
+// A scaled coordinate truncated toward zero. A value no int holds, or NaN (from a
+// total weight of 0), gives INT_MIN, the value that conversion has always given on
+// the package's x86 machines, where the language leaves it undefined.
+inline int truncate_to_int(float v) {
+    constexpr float bound = 2147483648.0f;  // 2^31
+    return v >= -bound && v < bound ? static_cast<int>(v) : INT_MIN;
+}
 
 // Distances.
 float dist(const vec3& a, const vec3& b);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "stream_lines.h"
 #include "voral/pdb_readers.h"
 #include "voral/residue_codes.h"
 #include "voral/text_util.h"
@@ -43,13 +44,6 @@ bool free_position(const std::string& line, vec3& p) {
     return true;
 }
 
-bool read_line(std::FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    return c != EOF || !line.empty();
-}
-
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -71,7 +65,7 @@ int read_points(const char* caller, const std::string& path, char& chain,
     std::vector<vec3> rows;
     std::string previous;  // residue id of the atom taken last
     std::string line;
-    while (read_line(f.get(), line)) {
+    while (detail::next_line(f.get(), line)) {
         const std::string_view l = line;
         if (!l.starts_with("ATOM  ") || !selected(cols(l, 14, 16), atom_class)) continue;
         std::string id(cols(l, 23, 27));

@@ -46,11 +46,15 @@ icoord centre(std::span<const icoord> points, const Weight& weight, int weighted
         for (int k = 0; k < 3; ++k) {
             const float x = static_cast<float>(points[j][k]);
             // Weighted, each term is truncated on its own; unweighted, the running
-            // value is truncated after every point.
-            if (weighted)
-                c[k] += static_cast<int>((weight(j) / M) * x);
-            else
-                c[k] = static_cast<int>(static_cast<float>(c[k]) + x / M);
+            // value is truncated after every point. The sum of terms wraps as the
+            // package's did, rather than overflow, when a total weight of 0 makes
+            // every term INT_MIN.
+            if (weighted) {
+                const int term = truncate_to_int((weight(j) / M) * x);
+                c[k] = static_cast<int>(static_cast<unsigned>(c[k]) + static_cast<unsigned>(term));
+            } else {
+                c[k] = truncate_to_int(static_cast<float>(c[k]) + x / M);
+            }
         }
     }
     return c;
@@ -73,7 +77,7 @@ float radius(const icoord& c, std::span<const icoord> points, const Weight& weig
 float QAV_ipowdist(const icoord& a, const icoord& b, int precision, int power) {
     float s = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        const double d = std::fabs(static_cast<double>(static_cast<float>(a[k] - b[k])));
+        const double d = std::fabs(static_cast<double>(axis_difference(a[k], b[k])));
         const float q = static_cast<float>(d / precision);
         float t = 1.0f;
         for (int i = 0; i < power; ++i) t *= q;

@@ -44,7 +44,11 @@ int QAV_igetcadssp(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
     }
     std::string whole;  // the line with its newline, as the column locator takes it
     while (lines.next(l)) {
-        if (column(l, 14) == '!') continue;  // a chain break
+        // A chain break, or a line without a residue number (a blank line at the end of
+        // the file): no residue, as the numbering reader counts it.
+        if (column(l, 14) == '!' ||
+            columns(l, 6, 10).find_first_not_of(' ') == std::string_view::npos)
+            continue;
         // The residue number fills columns 6-10: a five-digit or negative four-digit
         // number would lose its first character in columns 7-10.
         int n = 0;

@@ -10,7 +10,7 @@ int QAV_imatmult(const mat3& R, const vec3& V, std::span<icoord> points, int pre
     for (icoord& c : points) {
         vec3 f{c[0] / p, c[1] / p, c[2] / p};
         matmult(R, V, std::span<vec3>(&f, 1));
-        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(f[k] * p);
+        for (int k = 0; k < 3; ++k) c[k] = truncate_to_int(f[k] * p);
     }
     return 0;
 }

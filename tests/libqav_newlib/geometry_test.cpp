@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,14 @@ TEST(Geometry, PowerDistanceSumsAxisTermsWithoutARoot) {
         EXPECT_FLOAT_EQ(QAV_ipowdist(o, p, 100, c.power), c.want) << "power " << c.power;
         EXPECT_FLOAT_EQ(QAV_ipowdist(p, o, 100, c.power), c.want) << "power " << c.power;
     }
+}
+
+TEST(Geometry, DifferencesOfFarApartPointsDoNotWrap) {
+    // Each point fits an int, their difference does not: 4,000,000 Å apart.
+    const icoord a{2000000000, 0, 0}, b{-2000000000, 0, 0};
+    EXPECT_FLOAT_EQ(QAV_ipowdist(a, b, 1000, 1), 4.0e6f);
+    EXPECT_FLOAT_EQ(QAV_ipowdist(b, a, 1000, 1), 4.0e6f);
+    EXPECT_FLOAT_EQ(QAV_idist(a, b, 1000), 4.0e6f);
 }
 
 TEST(Geometry, WeightedCentreTruncatesEachTerm) {
@@ -113,6 +122,18 @@ TEST(Geometry, IntegerTransformWorksInAngstrom) {
     std::vector<icoord> one{{0, 0, 0}};
     QAV_imatmult(identity3, {-0.25f, 1.75f, 0}, one, 1);
     EXPECT_EQ(one[0], (icoord{0, 1, 0}));
+}
+
+TEST(Geometry, ValuesNoIntHoldsBecomeIntMin) {
+    // A translation of 10^7 Å is 10^10 precision units; letters that weigh nothing make
+    // a total weight of 0 and the weighted centre NaN.
+    std::vector<icoord> pts{{0, 0, 0}};
+    QAV_imatmult(identity3, {1.0e7f, -1.0e7f, 0}, pts, 1000);
+    EXPECT_EQ(pts[0], (icoord{INT_MIN, INT_MIN, 0}));
+    float M = -1;
+    const std::vector<icoord> het{{1000, 2000, 3000}};
+    EXPECT_EQ(QAV_c_of_m_pep(het, "h", 1, M), (icoord{INT_MIN, INT_MIN, INT_MIN}));
+    EXPECT_FLOAT_EQ(M, 0.0f);
 }
 
 TEST(Geometry, VectorOperations) {

@@ -453,6 +453,18 @@ TEST(DsspCalpha, ClassicLayout) {
     EXPECT_EQ(r.numb[1], (brookn{12345, 'A', 'B'}));
 }
 
+TEST(DsspCalpha, LinesWithoutAResidueNumberYieldNothing) {
+    // A blank line at the end, and one with blanks where the number stands: no residue,
+    // as the numbering reader takes them, and the residues around them are read.
+    const std::string dssp = std::string(kHeader) + classic_line(1, 7, ' ', 'A', 'K', 1, 2, 3) +
+                             std::string(40, ' ') + "\n" +
+                             classic_line(3, 8, ' ', 'A', 'L', 4, 5, 6) + "\n";
+    const Read r = read_text(QAV_igetcadssp, dssp, {}, {}, SEG_ALL);
+    EXPECT_EQ(r.rc, 0) << r.msg;
+    EXPECT_EQ(r.aa, "KL");
+    EXPECT_EQ(residue_numbers(r), (std::vector<int>{7, 8}));
+}
+
 TEST(DsspCalpha, WithoutAResidueTable) {
     const std::string line = classic_line(1, 1, ' ', 'A', 'K', 1, 2, 3);
     struct Case { const char* what; std::string text; };
