@@ -1,0 +1,31 @@
+#include "voral/vzm_mop.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "voral/vze_error.h"
+
+namespace voral {
+
+namespace {
+
+[[noreturn]] void out_of_memory() { vze_error_fatal("vz_realloc", "out of memory"); }
+
+}  // namespace
+
+void* vzm_malloc(std::size_t size) {
+    // An empty domain file asks for zero records: that must not count as exhaustion.
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block) out_of_memory();
+    return block;
+}
+
+void* vzm_realloc(void* block, std::size_t size) {
+    void* resized = std::realloc(block, size == 0 ? 1 : size);
+    if (!resized) out_of_memory();
+    return resized;
+}
+
+void vzm_install_new_handler() { std::set_new_handler(out_of_memory); }
+
+}  // namespace voral
