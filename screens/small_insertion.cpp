@@ -77,8 +77,10 @@ void join_runs(domain_loc& d, std::FILE* out) {
     for (int k = 0; k < d.nobj; ++k)
         if (!assigned[k]) std::fputs("error not assinged", out);
 
-    std::qsort(r1.data(), n_seg, sizeof(int), vza_cmp_int);
-    std::qsort(r2.data(), n_seg, sizeof(int), vza_cmp_int);
+    if (n_seg > 0) {  // an empty vector's data() may be null, which qsort must not get
+        std::qsort(r1.data(), n_seg, sizeof(int), vza_cmp_int);
+        std::qsort(r2.data(), n_seg, sizeof(int), vza_cmp_int);
+    }
     d.nobj = n_seg;
     for (int k = 0; k < n_seg; ++k) {
         d.start[k].n = r1[k];
