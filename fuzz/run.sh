@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time over its seed corpus (fuzz/corpus/<name>).
 set -euo pipefail
-build=$1 seconds=${2:-20}
+build=$(cd "$1" && pwd) seconds=${2:-20}  # absolute: each target runs in its own scratch folder
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 for bin in "$build"/fuzz/fuzz_*; do

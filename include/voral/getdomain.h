@@ -1,0 +1,75 @@
+#pragma once
+// The reader of domain description files.
+//
+// One domain per line: "FILE ID ... {DESCRIPTORS}". Lines starting with '%' or '#'
+// and lines of white space only are skipped. The descriptors, case-blind, are
+// "ALL", "CHAIN c" and residue ranges "c n i to c n i" ('_' for a blank chain or
+// insertion code), each optionally preceded by "REVERSE". A line without "}" is
+// followed by a transformation block: twelve numbers, three rows of R[i][0..2] V[i].
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/qav_domain.h"
+
+namespace voral {
+
+// Reads domains from in into domains[0], domains[1], ... (the vector grows when it
+// is shorter) until the input ends or max domains are read. Returns 0, or -1 after
+// reporting on msg. count is written on success and on a duplicate identifier;
+// transformed becomes 1 when a domain carried a transformation block. Structure
+// files that cannot be opened are looked up through base + "/pdb.directories"
+// (selector 0) or base + "/dssp.directories" (any other selector).
+int QAV_getdomain(std::FILE* in, std::vector<domain_loc>& domains, int& count, int max,
+                  int& transformed, std::string_view base, int selector, std::FILE* msg);
+
+// Reads the next domain into dom: 0 when one was read, 1 when the input ended first,
+// -1 on an error reported on msg. line counts the lines read from in so far (start it
+// at 0 at the top of the file); it names the line in messages and is advanced past
+// every line this call reads.
+int QAV_define(domain_loc& dom, int& transformed, std::string_view base, int selector,
+               std::FILE* in, std::FILE* msg, int& line);
+
+// The token stepper of the descriptor text (the same as skiptononspace).
+const char* QAV_skiptononspace(const char* pos, std::FILE* msg);
+
+// The steps QAV_define is made of, for the other readers of domain descriptions to
+// combine with their own line sources, file checks and descriptor rules.
+namespace domain_steps {
+
+// Reads the next line that is neither a comment nor blank into text (without its
+// newline). 0 when one was read, 1 when the input ended before a newline, -1 (with
+// the line-length message) for a line beyond 1999 characters. A byte of value 255
+// ends the input, here and for every later read.
+int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg);
+
+// The parts of one domain line.
+struct domain_line {
+    std::string filename;     // the first word
+    std::string id;           // the first word after the first blank
+    std::string descriptors;  // after the first "{", up to the next "}" or the end
+    bool closed = false;      // the line holds a "}" somewhere
+};
+
+// Splits a domain line; -1 with a message naming line_no when it lacks a blank or "{".
+int split_domain_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg);
+
+// Keeps dom.filename when it can be opened, else replaces it with the path found
+// through dirfile for the identifier's code; -1 with the not-found report otherwise.
+int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg);
+
+// Parses descriptor text (already in the case wanted) into dom's segment arrays.
+// -1 on a missing token or a number that is not one, after "error in domain
+// descriptors\n".
+int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg);
+
+// Reads the twelve numbers of a transformation block into dom.R and dom.V, then
+// discards the rest of the line of the last one read. -1 with "error: transformation
+// missing in domain file\n" when the input ends before a number.
+int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* msg);
+
+}  // namespace domain_steps
+
+}  // namespace voral

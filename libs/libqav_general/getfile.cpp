@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <vector>
+
+#include "voral/getfile.h"
+#include "voral/text_util.h"
+
+namespace voral {
+
+namespace {
+
+constexpr std::string_view white = " \t\n\v\f\r";
+
+// Reads one whole line (any length) without its newline; false at end of file with
+// nothing read. A last line without a newline still counts.
+bool read_line(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(f)) != EOF) {
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = line.find_first_not_of(white);
+    while (i != std::string_view::npos) {
+        std::size_t e = line.find_first_of(white, i);
+        out.push_back(line.substr(i, e == std::string_view::npos ? e : e - i));
+        i = line.find_first_not_of(white, e);
+    }
+    return out;
+}
+
+std::string candidate(std::string_view dir, std::string_view prefix, std::string_view code,
+                      std::string_view suffix) {
+    std::string path(dir);
+    path += '/';
+    if (prefix.front() != '_') path += prefix;
+    path += code;
+    if (suffix.front() != '_') path += suffix;
+    return path;
+}
+
+}  // namespace
+
+int testfile(std::string_view path) {
+    std::string p(path);
+    if (p.find('\0') != std::string::npos) return 0;  // no file has such a name
+    std::FILE* f = std::fopen(p.c_str(), "r");
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+int file_exists(std::string_view path) { return testfile(path); }
+
+namespace detail {
+
+std::string lookup_structure_file(std::string_view code, std::string_view dirfile, int n,
+                                  std::FILE* err, bool report_not_found) {
+    // A code shorter than n takes part as it is: only characters the caller has
+    // count, so an identifier of fewer than four characters is looked up whole.
+    std::string_view given = code.substr(0, static_cast<std::size_t>(std::max(n, 0)));
+    std::string upper(given);
+    std::transform(upper.begin(), upper.end(), upper.begin(), ltou);
+
+    std::string dir_path(dirfile);
+    std::FILE* dirs = dir_path.find('\0') == std::string::npos ? std::fopen(dir_path.c_str(), "r")
+                                                                 : nullptr;
+    if (!dirs) {
+        std::fputs("error: no directories file found\n", err);
+        return {};
+    }
+    std::string found;
+    std::string line;
+    while (found.empty() && read_line(dirs, line)) {
+        auto w = words(line);
+        if (w.size() < 3) continue;  // blank or incomplete lines name no directory
+        std::string path = candidate(w[0], w[1], given, w[2]);
+        if (testfile(path)) {
+            found = std::move(path);
+        } else if (upper != given) {
+            path = candidate(w[0], w[1], upper, w[2]);
+            if (testfile(path)) found = std::move(path);
+        }
+    }
+    std::fclose(dirs);
+    if (found.empty() && report_not_found) {
+        std::string shown(given);
+        std::fprintf(err,
+                     "error: no file found for %s \n -- have you supplied the right "
+                     "directories/prefix/suffix?\n",
+                     shown.c_str());
+    }
+    return found;
+}
+
+}  // namespace detail
+
+std::string getfile(std::string_view code, std::string_view dirfile, int n, std::FILE* err) {
+    return detail::lookup_structure_file(code, dirfile, n, err, true);
+}
+
+}  // namespace voral

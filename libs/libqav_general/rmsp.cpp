@@ -1,0 +1,9 @@
+#include <algorithm>
+
+#include "voral/text_util.h"
+
+namespace voral {
+
+void rmsp(std::string& s) { std::erase(s, ' '); }
+
+}  // namespace voral

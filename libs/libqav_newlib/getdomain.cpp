@@ -1,0 +1,294 @@
+#include "voral/getdomain.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "voral/getfile.h"
+#include "voral/text_util.h"
+
+namespace voral {
+
+namespace {
+
+constexpr std::size_t max_line_length = 1999;
+constexpr std::string_view white = " \t\n\v\f\r";
+
+// A byte of value 255 ends the input, as it ends the domain count; it is pushed
+// back so that every later read ends there too.
+int next_byte(std::FILE* in) {
+    int c = std::getc(in);
+    if (c == 0xff) {
+        std::ungetc(c, in);
+        return EOF;
+    }
+    return c;
+}
+
+bool skipped_line(std::string_view text) {
+    if (!text.empty() && (text[0] == '%' || text[0] == '#')) return true;
+    return text.find_first_not_of(white) == std::string_view::npos;
+}
+
+std::string first_word(std::string_view text) {
+    std::size_t b = text.find_first_not_of(white);
+    if (b == std::string_view::npos) return {};
+    std::size_t e = text.find_first_of(white, b);
+    return std::string(text.substr(b, e == std::string_view::npos ? e : e - b));
+}
+
+bool starts_with(const char* p, const char* word) {
+    return std::strncmp(p, word, std::strlen(word)) == 0;
+}
+
+unsigned char blank_for_underscore(char c) {
+    return c == '_' ? ' ' : static_cast<unsigned char>(c);
+}
+
+// Reads a residue number as "%d" would. A token that is not a number, or one
+// beyond the range of int, is an error of the descriptors: a silently unset number
+// would name a residue nobody wrote.
+bool read_number(const char* p, int& n, std::FILE* msg) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+        std::fputs("error in domain descriptors\n", msg);
+        return false;
+    }
+    n = static_cast<int>(v);
+    return true;
+}
+
+// Reads one line of a transformation block whole; false when the input ended
+// before a newline.
+bool read_raw_line(std::FILE* in, std::string& text, int& line) {
+    text.clear();
+    int c;
+    while ((c = next_byte(in)) != EOF) {
+        if (c == '\n') {
+            ++line;
+            return true;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* QAV_skiptononspace(const char* pos, std::FILE* msg) { return skiptononspace(pos, msg); }
+
+namespace domain_steps {
+
+int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg) {
+    for (;;) {
+        text.clear();
+        int c;
+        while ((c = next_byte(in)) != '\n') {
+            if (c == EOF) return 1;  // an unfinished last line is not a domain line
+            if (text.size() == max_line_length) {
+                std::fputs("error: line length in domain file exceeds memory limit\n", msg);
+                return -1;
+            }
+            text.push_back(static_cast<char>(c));
+        }
+        ++line;
+        if (!skipped_line(text)) return 0;
+    }
+}
+
+int split_domain_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg) {
+    std::size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) {
+        std::fprintf(msg,
+                     "error: line %d of domain file has no blank between file name and "
+                     "identifier\n",
+                     line_no);
+        return -1;
+    }
+    std::size_t open = text.find('{');
+    if (open == std::string_view::npos) {
+        std::fprintf(msg, "error: line %d of domain file has no \"{\" before its descriptors\n",
+                     line_no);
+        return -1;
+    }
+    out.filename = first_word(text);
+    out.id = first_word(text.substr(blank + 1));
+    std::size_t close = text.find('}', open + 1);
+    out.descriptors = std::string(
+        text.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+    out.closed = text.find('}') != std::string_view::npos;
+    return 0;
+}
+
+int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg) {
+    if (QAV_testfile(dom.filename)) return 0;
+    std::string found = QAV_getfile(dom.id, dirfile, 4, msg);
+    if (found.empty()) {
+        std::fprintf(msg, "%% file for %s not found, nor was any corrsponding file\n",
+                     dom.id.c_str());
+        std::fprintf(msg, "%%   found in $FENRODIR\n");
+        return -1;
+    }
+    dom.filename = std::move(found);
+    return 0;
+}
+
+int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg) {
+    dom.type.clear();
+    dom.start.clear();
+    dom.end.clear();
+    dom.reverse.clear();
+    dom.length.clear();
+    dom.nobj = 0;
+    const char* p = text.c_str();
+    while (*p != '\0') {
+        while (*p == ' ') ++p;
+        int reverse = 0;
+        if (starts_with(p, "REVERSE")) {
+            reverse = 1;
+            // "REVERSE" with nothing after it marks no segment: an error, like any
+            // other descriptor whose tokens run out.
+            if (!(p = QAV_skiptononspace(p, msg))) return -1;
+        }
+        int type;
+        brookn s, e;
+        bool last = false;  // no token follows: the list ends after this descriptor
+        if (starts_with(p, "ALL")) {
+            type = SEG_ALL;
+            s = e = brookn{0, '?', '?'};
+            p = QAV_skiptononspace(p, msg);
+            last = p == nullptr;
+        } else if (starts_with(p, "CHAIN")) {
+            type = SEG_CHAIN;
+            if (!(p = QAV_skiptononspace(p, msg))) return -1;
+            s = e = brookn{0, static_cast<unsigned char>(*p), '?'};
+            p = QAV_skiptononspace(p, msg);
+            last = p == nullptr;
+        } else {
+            type = SEG_RANGE;
+            s.cid = blank_for_underscore(*p);
+            if (!(p = QAV_skiptononspace(p, msg)) || !read_number(p, s.n, msg)) return -1;
+            if (!(p = QAV_skiptononspace(p, msg))) return -1;
+            s.in = blank_for_underscore(*p);
+            if (!(p = QAV_skiptononspace(p, msg)) || !(p = QAV_skiptononspace(p, msg))) return -1;
+            e.cid = blank_for_underscore(*p);
+            if (!(p = QAV_skiptononspace(p, msg)) || !read_number(p, e.n, msg)) return -1;
+            if (!(p = QAV_skiptononspace(p, msg))) return -1;
+            e.in = blank_for_underscore(*p);
+            p = std::strchr(p, ' ');
+            last = p == nullptr;
+            if (p) {
+                while (*p == ' ') ++p;
+            }
+        }
+        dom.type.push_back(type);
+        dom.start.push_back(s);
+        dom.end.push_back(e);
+        dom.reverse.push_back(reverse);
+        dom.length.push_back(0);
+        ++dom.nobj;
+        if (last) break;
+    }
+    return 0;
+}
+
+int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* msg) {
+    float* slots[12] = {&dom.R[0][0], &dom.R[0][1], &dom.R[0][2], &dom.V[0],
+                        &dom.R[1][0], &dom.R[1][1], &dom.R[1][2], &dom.V[1],
+                        &dom.R[2][0], &dom.R[2][1], &dom.R[2][2], &dom.V[2]};
+    std::string text;
+    std::size_t pos = 0;
+    bool more = true;  // input remains after the current line
+    for (float* slot : slots) {
+        for (;;) {
+            while (pos < text.size() && white.find(text[pos]) != std::string_view::npos) ++pos;
+            if (pos < text.size()) break;
+            if (!more) {
+                std::fputs("error: transformation missing in domain file\n", msg);
+                return -1;
+            }
+            more = read_raw_line(in, text, line);
+            pos = 0;
+        }
+        const char* from = text.c_str() + pos;
+        char* to = nullptr;
+        float value = std::strtof(from, &to);
+        // Something other than a number ends the block: it and the later values keep
+        // their defaults, and the rest of its line is dropped with the line.
+        if (to == from) break;
+        *slot = value;
+        pos += static_cast<std::size_t>(to - from);
+    }
+    return 0;
+}
+
+}  // namespace domain_steps
+
+int QAV_define(domain_loc& dom, int& transformed, std::string_view base, int selector,
+               std::FILE* in, std::FILE* msg, int& line) {
+    using namespace domain_steps;
+    transformed = 0;
+    std::string text;
+    if (int r = read_domain_line(in, text, line, msg); r != 0) return r;
+    domain_line parts;
+    if (split_domain_line(text, line, parts, msg) != 0) return -1;
+    dom.filename = std::move(parts.filename);
+    dom.id = std::move(parts.id);
+    std::string dirfile(base);
+    dirfile += selector == 0 ? "/pdb.directories" : "/dssp.directories";
+    if (locate_structure_file(dom, dirfile, msg) != 0) return -1;
+    std::transform(parts.descriptors.begin(), parts.descriptors.end(), parts.descriptors.begin(),
+                   QAV_ltou);
+    dom.R = dom.r = identity3;
+    dom.V = dom.v = vec3{};
+    if (parse_descriptors(dom, parts.descriptors, msg) != 0) return -1;
+    if (!parts.closed) {
+        transformed = 1;
+        if (read_transformation(in, dom, line, msg) != 0) return -1;
+    }
+    return 0;
+}
+
+int QAV_getdomain(std::FILE* in, std::vector<domain_loc>& domains, int& count, int max,
+                  int& transformed, std::string_view base, int selector, std::FILE* msg) {
+    transformed = 0;
+    int n = 0;
+    int line = 0;
+    for (;;) {
+        domain_loc dom;
+        int block = 0;
+        int r = QAV_define(dom, block, base, selector, in, msg, line);
+        if (block == 1) transformed = 1;
+        if (r == -1) {
+            std::fputs("error in domain specification file\n", msg);
+            return -1;
+        }
+        if (r == 0) {
+            if (n >= max) {
+                std::fputs("error have exceeded maximum domain limit\n", msg);
+                return -1;
+            }
+            if (domains.size() <= static_cast<std::size_t>(n)) domains.resize(n + 1);
+            domains[n++] = std::move(dom);
+        }
+        if (r != 0 || n == max) break;
+    }
+    count = n;
+    for (int j = 0; j < n; ++j) {
+        for (int k = j + 1; k < n; ++k) {
+            if (domains[j].id == domains[k].id) {
+                std::fputs("error: domain identifiers must not be the same\n", msg);
+                std::fprintf(msg, "       found two copies of %s, domains %d & %d\n",
+                             domains[j].id.c_str(), j + 1, k + 1);
+                return -1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace voral
