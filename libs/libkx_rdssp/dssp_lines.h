@@ -1,0 +1,99 @@
+#pragma once
+// What every DSSP reader shares: a whole-line reader, the residue-table loop, and the
+// cutting of fixed columns and numbers out of a line without copying it.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/rdssp.h"
+
+namespace voral::dssp {
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+
+// Reads a stream in large blocks and hands out one line at a time, newline included
+// (the last line may lack one). Lines of any length come whole; bytes of value 0 are
+// kept. A line stays valid until the next call.
+class line_reader {
+public:
+    explicit line_reader(std::FILE* f) : f_(f), buf_(1 << 16) {}
+    bool next(std::string_view& line);
+
+private:
+    std::FILE* f_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+};
+
+// Opens path for reading; when it cannot, says so on standard error, naming the file.
+file_ptr open_dssp(const std::string& path);
+
+inline bool is_header(std::string_view line) { return line.size() > 2 && line[2] == '#'; }
+
+// Calls fn(line) for every residue line of the file, in order: every line after the
+// first line whose third character is '#'.
+template <class Fn>
+void for_each_residue_line(const std::string& path, Fn&& fn) {
+    file_ptr f = open_dssp(path);
+    if (!f) return;
+    line_reader lines(f.get());
+    std::string_view line;
+    while (lines.next(line)) {
+        if (is_header(line)) {
+            while (lines.next(line)) fn(line);
+            return;
+        }
+    }
+}
+
+// The character at 0-based index i; a blank past the end of the line's text.
+inline char col(std::string_view line, std::size_t i) {
+    if (i >= line.size()) return ' ';
+    char c = line[i];
+    return (c == '\n' || c == '\r') ? ' ' : c;
+}
+
+// Columns first..last (0-based, both included) as far as the line reaches: the parts
+// outside the line would be blanks, which no number conversion reads.
+inline std::string_view field(std::string_view line, int first, int last) {
+    if (first < 0) first = 0;
+    if (last >= static_cast<int>(line.size())) last = static_cast<int>(line.size()) - 1;
+    if (last < first) return {};
+    return line.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+}
+inline std::string_view field(std::string_view line, range r) { return field(line, r.s, r.e); }
+
+// Conversions as "%d" and "%f" make them: leading white space skipped, a sign allowed.
+// They return false, leaving the value alone, when the text holds no number.
+bool scan_int(std::string_view text, int& value);
+bool scan_float(std::string_view text, float& value);
+
+// The value of a numeric field; 0 when the field holds no number.
+inline int int_at(std::string_view line, int first, int last) {
+    int v = 0;
+    scan_int(field(line, first, last), v);
+    return v;
+}
+inline float float_at(std::string_view line, range r) {
+    float v = 0.0f;
+    scan_float(field(line, r), v);
+    return v;
+}
+
+// Every residue line turned into one entry by fn, in a vector (or string, for chars).
+template <class Table, class Fn>
+Table read_table(const std::string& path, Fn&& fn) {
+    Table t;
+    for_each_residue_line(path, [&](std::string_view line) { t.push_back(fn(line)); });
+    return t;
+}
+
+}  // namespace voral::dssp
