@@ -35,6 +35,10 @@ namespace detail {
 int read_dssp_sum(std::FILE* dssp, brookn first, brookn last, int type, std::string& sum,
                   const dssp_sum_rules& rules, std::FILE* out) {
     sum.clear();
+    if (dssp == nullptr) {
+        std::fputs("error: DSSP file is not open\n", stderr);
+        return -1;
+    }
     if (rules.underscore_is_blank && type == SEGMENT_RANGE) {
         first = blank_for_underscore(first);
         last = blank_for_underscore(last);

@@ -90,6 +90,18 @@ TEST(GetDsspSum, CapacityCountsLetters) {
     EXPECT_EQ(s.sum, "");
 }
 
+TEST(GetDsspSum, LongLinesAreOneResidue) {
+    // Read in pieces, the 2000-character tail would come back as lines of its own.
+    std::string line = residue(1, 5, 'A', ' ', 'H');
+    line.insert(line.size() - 1, std::string(2000, 'x'));
+    std::FILE* f = text_stream("  #\n" + line + residue(2, 6, 'A', ' ', 'E'));
+    MemStream out;
+    std::string sum;
+    EXPECT_EQ(get_dssp_sum(f, {}, {}, 1, sum, 100, out), 0);
+    EXPECT_EQ(sum, "HE");
+    std::fclose(f);
+}
+
 TEST(GetDsspSum, ReadsFromTheCurrentPosition) {
     // A stream already past the header line holds no residue table for the reader.
     std::FILE* f = text_stream(dssp_text());
@@ -110,6 +122,8 @@ TEST(SumGetBrk, OlderLayout) {
         "xxxxx   14\n"
         "12\n"
         "xxxxxB 7 X 8");  // no newline: still a line
+    const test::Run run_lines = test::run_captured([&] { sum_get_brk(f); });
+    EXPECT_EQ(run_lines.err, "warning: sum file line 4 holds no residue number\n");
     std::vector<brookn> b = sum_get_brk(f);
     ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0], (brookn{12, 'A', 'A'}));
@@ -161,6 +175,28 @@ TEST(SumGetBrange, Types) {
     });
     EXPECT_EQ(run.out, "error: sum file is empty\n-1 -1");
     std::fclose(f);
+}
+
+TEST(DsspSum, UnopenedFiles) {
+    std::FILE* none = std::fopen("/nonexistent/voral.dssp", "r");
+    ASSERT_EQ(none, nullptr);
+    auto run = test::run_captured([&] {
+        std::string sum = "old";
+        const int status = get_dssp_sum(none, {}, {}, 1, sum, 10, stdout);
+        std::printf("%d [%s] ", status, sum.c_str());
+        sum = "old";
+        const int qav_status = QAV_get_dssp_sum(none, {}, {}, 1, sum, 0, 10, stdout);
+        std::printf("%d [%s] ", qav_status, sum.c_str());
+        const std::size_t count = sum_get_brk(none).size();
+        const range r = sum_get_brange(none, 1, {}, {});
+        std::printf("%zu %d %d", count, r.s, r.e);
+    });
+    EXPECT_EQ(run.out, "-1 [] -1 [] 0 -1 -1");
+    EXPECT_EQ(run.err,
+              "error: DSSP file is not open\n"
+              "error: DSSP file is not open\n"
+              "error: sum file is not open\n"
+              "error: sum file is not open\n");
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// Property matrices: floats for every pair of residue letters, with '_' letters held as 0.
+#include "voral/detail/text_input.h"
+#include "voral/scoring.h"
+
+namespace voral {
+
+std::optional<float_matrix> QAV_readpm(std::FILE* fp, std::string& title, std::string& index,
+                                       float& high, float& low, int print, std::FILE* out) {
+    high = -10000.0f;
+    low = 10000.0f;
+    const auto title_line = detail::read_line(fp);
+    const auto index_line = title_line ? detail::read_line(fp) : std::nullopt;
+    if (!index_line) {
+        std::fprintf(out, "error: premature end of matrix file\n");
+        return std::nullopt;
+    }
+    title = detail::cut_at_newline(*title_line);
+    index = detail::cut_at_newline(*index_line);
+    if (print) std::fprintf(out, "%s\n", index.c_str());
+
+    const std::size_t n = index.size();
+    if (print) {
+        std::fprintf(out, "  ");
+        for (char c : index)
+            if (c != '_') std::fprintf(out, "  %c   ", c);
+        std::fprintf(out, "\n");
+    }
+    float_matrix m(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool row_read = index[i] != '_';
+        if (print && row_read) std::fprintf(out, "%c ", index[i]);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!row_read || index[j] == '_') {
+                m[i].push_back(0.0f);
+                continue;
+            }
+            float v;
+            if (!detail::scan_float(fp, v)) {
+                std::fprintf(out, "error: premature end of matrix file\n");
+                return std::nullopt;
+            }
+            if (v > high) high = v;
+            if (v < low) low = v;
+            if (print) std::fprintf(out, "%5.2f ", static_cast<double>(v));
+            m[i].push_back(v);
+        }
+        if (print && row_read) std::fprintf(out, "\n");
+    }
+    if (print)
+        std::fprintf(out, "highest: %7.3f; lowest: %7.3f\n", static_cast<double>(high),
+                     static_cast<double>(low));
+    return m;
+}
+
+}  // namespace voral

@@ -1,0 +1,16 @@
+#include "run_filter.h"
+
+namespace voral::detail {
+
+void keep_runs(int* flags, std::size_t n, int window) {
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!flags[j]) continue;
+        int count = 0;
+        for (std::size_t t = j + 1; t < n && count < window && flags[t]; ++t) ++count;
+        int before = 0;
+        for (std::size_t t = j; t > 0 && before < window && flags[t - 1]; --t) ++before;
+        flags[j] = count + before >= window - 1 ? 1 : 0;
+    }
+}
+
+}  // namespace voral::detail
