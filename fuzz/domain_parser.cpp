@@ -1,12 +1,42 @@
-// Feeds bytes to the domain description parser and the domain counter as a file.
+// Feeds bytes to every reader of domain descriptions: the domain description parser
+// and the domain counter as a file, the older readers (the selector that skips the
+// file check, the two-file dialect) on the same file, and the domain string reader.
+#include <cstdio>
 #include <vector>
 
 #include "fuzz_scratch.h"
 #include "voral/count_domain.h"
 #include "voral/getdomain.h"
+#include "voral/getdomain_variants.h"
+#include "voral/qavg_getdomain.h"
+
+namespace {
+
+// The string reader ends the process on a first domain line without "}", as it
+// should; such inputs are recognised with the reader's own steps and not passed on.
+bool string_reader_would_end_process(std::string& text, std::FILE* sink) {
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    if (!in) return true;
+    voral::domain_steps::dialect how;
+    how.check = voral::domain_steps::dialect::files::none;
+    how.fold_case = false;
+    how.reverse_marks = false;
+    how.transformation_block = false;
+    how.quiet_without_brace = true;
+    voral::domain_loc dom;
+    int transformed = 0, line = 0;
+    int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line, how);
+    std::fclose(in);
+    return r == voral::domain_steps::unclosed;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzScratch scratch;
+    // The two-file dialect reports missing files on standard output.
+    static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    (void)quiet;
     std::string text = scratch.expand(data, size);
     if (text.empty()) text = "\n";  // a memory stream needs at least one byte
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
@@ -18,7 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              scratch.sink);
         std::rewind(in);
     }
+    {
+        std::vector<voral::domain_loc> domains;
+        int count = 0, transformed = 0;
+        voral::QAV_getdomain2(in, domains, count, 64, transformed, scratch.base, 2, scratch.sink);
+        std::rewind(in);
+        voral::QAV_newgetdomain(in, domains, count, 64, transformed, scratch.sink);
+        std::rewind(in);
+    }
     voral::QAV_count_domain(in);
     std::fclose(in);
+    if (!string_reader_would_end_process(text, scratch.sink)) {
+        for (int max : {1, 3}) {
+            std::vector<voral::domain_loc> domains;
+            int count = 0, transformed = 0;
+            voral::qavg_getdomain(text, domains, count, max, transformed, scratch.sink);
+        }
+    }
     return 0;
 }

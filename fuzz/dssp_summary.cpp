@@ -1,5 +1,5 @@
 // Bytes as a DSSP stream through the secondary-structure summaries, and as a summary
-// file of the older layout through its readers.
+// file of either layout through its readers.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace voral;
+    // The older readers write their messages to standard output: into the void here.
+    static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+    (void)quiet;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::fopen("/dev/null", "w");
     if (!in || !out) return 0;
@@ -23,11 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::rewind(in);
         if (get_dssp_sum(in, first, last, type, sum, 50, out) == 0 && sum.size() > 50) __builtin_trap();
     }
-    std::fflush(stdout);
     const std::vector<brookn> numbers = sum_get_brk(in);
     for (int type = 1; type <= 3; ++type) {
         const range r = sum_get_brange(in, type, first, last);
         if (r.s != -1 && (r.s < 1 || r.e > static_cast<int>(numbers.size()))) __builtin_trap();
+    }
+
+    const std::vector<sum_info> info = QAV_sum_get_info(in);
+    if (std::ftell(in) != 0) __builtin_trap();  // rewound
+    for (int type = 1; type <= 3; ++type) QAV_sum_get_brange(in, type, first, last);
+    // A stretch around the indexes the file holds, and one far outside them.
+    const int low = info.empty() ? 1 : info.front().seqno - (size > 1 ? data[1] % 8 : 0);
+    for (const int start : {low, -2147483647}) {
+        const int end = start + (size > 2 ? data[2] % 40 : 10);
+        int count = 0;
+        const std::vector<int> index = QAV_sum_get_index(in, start, end, count);
+        const std::vector<int> acc = QAV_sum_get_acc(in, start, end);
+        if (index.size() != acc.size() || index.size() != static_cast<std::size_t>(end - start + 1)) __builtin_trap();
+        for (int k : index)
+            if (k < -1 || k >= count) __builtin_trap();
     }
     std::fclose(out);
     std::fclose(in);

@@ -66,8 +66,8 @@ struct sum_info {
 };
 
 // One record per line. A line whose leading four fields cannot all be read keeps the
-// defaults of the fields it lacks (a blank cid or in matches no residue) and gives a
-// warning on standard error naming the line.
+// defaults of the fields it lacks (a blank cid or in matches no residue); one warning on
+// standard error says how many such lines there are and where the first is.
 std::vector<sum_info> QAV_sum_get_info(std::FILE* sum);
 
 // The seqno range of a segment in a summary file of the newer layout. A blank chain or
@@ -80,8 +80,8 @@ range QAV_sum_get_brange(std::FILE* sum, int type, brookn first, brookn last);
 
 // last - first + 1 entries, all -1; the k-th record (from 0, in file order) whose seqno
 // lies in [first, last] sets entry seqno - first to k. count receives the number of such
-// records. An index written twice gives a warning on standard error, and the later k
-// stays. first > last gives an empty result and count 0; a stretch of more than INT_MAX
+// records. Indexes written more than once give one warning on standard error, and the
+// last k of each stays. first > last gives an empty result and count 0; a stretch of more than INT_MAX
 // indexes a message on standard error and an empty result.
 std::vector<int> QAV_sum_get_index(std::FILE* sum, int first, int last, int& count);
 
@@ -105,6 +105,9 @@ int read_dssp_sum(std::FILE* dssp, brookn first, brookn last, int type, std::str
 // the number; false (pos unchanged) when no number is there or it does not fit an int.
 bool scan_int(std::string_view text, std::size_t& pos, int& value);
 
+// " %c" at pos: the first character after white space; false at the text's end.
+bool scan_char(std::string_view text, std::size_t& pos, unsigned char& c);
+
 // The lines of a summary file, whole and without their newlines, with the rewinds and
 // messages every summary-file reader shares.
 std::vector<std::string> read_summary_lines(std::FILE* sum);
@@ -115,6 +118,17 @@ struct summary_key {
     brookn residue;
     int value;
 };
+// Counts the lines of a summary file whose residue cannot be read, for one warning on
+// standard error that names how many and the first of them.
+struct unreadable_lines {
+    std::size_t count = 0;
+    std::size_t first = 0;
+    void add(std::size_t line) {
+        if (count++ == 0) first = line;
+    }
+    void report(const char* what) const;
+};
+
 // The range search shared by both layouts, over the records in file order.
 range find_summary_range(const std::vector<summary_key>& keys, int type, brookn first, brookn last);
 }  // namespace detail

@@ -8,6 +8,7 @@
 // followed by a transformation block: twelve numbers, three rows of R[i][0..2] V[i].
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,7 @@ int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg
 // The parts of one domain line.
 struct domain_line {
     std::string filename;     // the first word
+    std::string filename2;    // the second file name, in the two-file dialect only
     std::string id;           // the first word after the first blank
     std::string descriptors;  // after the first "{", up to the next "}" or the end
     bool closed = false;      // the line holds a "}" somewhere
@@ -56,19 +58,67 @@ struct domain_line {
 // Splits a domain line; -1 with a message naming line_no when it lacks a blank or "{".
 int split_domain_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg);
 
+// Splits a line of the two-file dialect: the first word, the first word after the
+// first blank (filename2) and the first word after the next blank (the identifier).
+// -1 with a message naming line_no when it lacks a blank, a "{" or that third word.
+int split_two_file_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg);
+
 // Keeps dom.filename when it can be opened, else replaces it with the path found
 // through dirfile for the identifier's code; -1 with the not-found report otherwise.
 int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg);
 
 // Parses descriptor text (already in the case wanted) into dom's segment arrays.
 // -1 on a missing token or a number that is not one, after "error in domain
-// descriptors\n".
-int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg);
+// descriptors\n". Without reverse_marks "REVERSE" is no keyword and dom gets no
+// reverse and no length array.
+int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
+                      bool reverse_marks = true);
 
 // Reads the twelve numbers of a transformation block into dom.R and dom.V, then
 // discards the rest of the line of the last one read. -1 with "error: transformation
 // missing in domain file\n" when the input ends before a number.
 int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* msg);
+
+// What sets one dialect of domain descriptions apart from another; the defaults are
+// the main reader's.
+struct dialect {
+    enum class files {
+        locate,      // keep a file that opens, else look it up through dirfile
+        none,        // take the file name as written
+        must_exist,  // each named file must open ("error: file %s not found\n" on stdout)
+    };
+    bool two_files = false;  // a second file name stands before the identifier
+    files check = files::locate;
+    std::string dirfile;                // the directories file of files::locate
+    bool fold_case = true;              // descriptor letters a-z read as upper case
+    bool reverse_marks = true;          // as for parse_descriptors
+    bool transformation_block = true;   // a line without "}" is followed by one
+    bool quiet_without_brace = false;   // a line without "{" fails without a message
+};
+
+// define_domain's result for a line without "}" in a dialect without transformation
+// blocks, left to the caller to report.
+inline constexpr int unclosed = 2;
+
+// Reads the next domain of in into dom as dialect how reads it, with QAV_define's
+// results (0, 1, -1) and unclosed.
+int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* msg, int& line,
+                  const dialect& how);
+
+// What a list reader writes when a domain fails (after the per-domain messages) and
+// when a domain is read beyond the maximum; null for nothing.
+struct list_messages {
+    const char* failed;
+    const char* exceeded;
+};
+inline constexpr list_messages file_list_messages{"error in domain specification file\n",
+                                                  "error have exceeded maximum domain limit\n"};
+
+// QAV_getdomain's loop and identifier check over any per-domain reader: define reads
+// the next domain into its record and sets its transformation flag.
+int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int& transformed,
+                     std::FILE* msg, const std::function<int(domain_loc&, int&)>& define,
+                     const list_messages& say);
 
 }  // namespace domain_steps
 

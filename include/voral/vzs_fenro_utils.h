@@ -1,17 +1,23 @@
 #pragma once
-// Loading domain description files, and the settings the domain writers print.
+// Domain descriptions in FENRO form: loading domain description files, the settings
+// the domain writers print, the writers of domain assignments as domain lines with
+// their commentary, and the colouring script.
 
+#include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "voral/qav_domain.h"
+#include "voral/rdssp.h"
+#include "voral/vzd_structs.h"
 
 namespace voral {
 
 // The protein code and the structure file path the domain writers print; unset
-// until their setters run.
+// until their setters run. The first four characters of code are the PDB code.
 extern std::optional<std::string> code;
 extern std::optional<std::string> pdb_file;
 
@@ -25,5 +31,32 @@ const std::string& vzs_set_pdb_file(std::string_view s);
 // / "FATAL ERROR : error in getdomain" and status -1. Parser messages go to standard
 // output. The file stays open.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
+
+// The writers below take segment ends as positions (from 1) in bn, the residue
+// numbering, and require code and pdb_file to be set.
+
+// The segment text of d: its first segment, and its second when d.type is 2.
+std::string vzs_write_domain_defn(const Vzd_Domain& d, std::span<const brookn> bn);
+// The domain line of d: "<pdb_file> <code><id> { <segments>}\n".
+std::string vzs_write_domain_string(const Vzd_Domain& d, std::span<const brookn> bn);
+// The domain line of dl.domains[index] with the segments of every entry of domains,
+// then of bits_left_over, that has been merged into it.
+std::string vzs_write_domain_defn_with_all(const Vzd_Domain_List& dl, int index,
+                                           std::span<const brookn> bn);
+// The domain line of d followed by the segments of bit.
+std::string vzs_write_domain_string_with_bit(const Vzd_Domain& d, const Vzd_Domain& bit,
+                                             std::span<const brookn> bn);
+
+// Progress commentary on standard output (flushed): the domain line of d and the
+// remark of the given type; a type outside 1 to 6 gives a warning.
+void vzd_d_comments(int type, const Vzd_Domain& d, std::span<const brookn> bn);
+void vzs_bit_comments(const Vzd_Domain& bit, const Vzd_Domain& d, std::span<const brookn> bn);
+void vzs_glob_comments(int type, const Vzd_Domain& d, std::span<const brookn> bn);
+
+// Prints the domains of dl as domain lines on text and, when script is not null, a
+// RasMol script that loads pdbXXXX.ent and colours each domain. chain '*' shows all
+// chains, any other character restricts the display to that chain.
+void vzd_print_domains(const Vzd_Domain_List& dl, std::span<const brookn> bn, std::FILE* text,
+                       std::FILE* script, char chain);
 
 }  // namespace voral

@@ -30,8 +30,7 @@ brookn summary_number(const std::string& line, bool& read) {
     std::size_t i = 6;
     if (!detail::scan_int(line, i, b.n)) return b;
     read = true;
-    i = skip_space(line, i);
-    if (i < line.size()) b.in = static_cast<unsigned char>(line[i]);
+    detail::scan_char(line, i, b.in);
     return b;
 }
 
@@ -55,6 +54,13 @@ bool scan_int(std::string_view text, std::size_t& pos, int& value) {
     return true;
 }
 
+bool scan_char(std::string_view text, std::size_t& pos, unsigned char& c) {
+    pos = skip_space(text, pos);
+    if (pos == text.size()) return false;
+    c = static_cast<unsigned char>(text[pos++]);
+    return true;
+}
+
 std::vector<std::string> read_summary_lines(std::FILE* sum) {
     std::vector<std::string> lines;
     if (sum == nullptr) {
@@ -67,6 +73,11 @@ std::vector<std::string> read_summary_lines(std::FILE* sum) {
     std::rewind(sum);
     if (lines.empty()) std::fputs("error: sum file is empty\n", stdout);
     return lines;
+}
+
+// One message for a whole file, however many of its lines are bad.
+void unreadable_lines::report(const char* what) const {
+    if (count > 0) std::fprintf(stderr, "warning: sum file lines %s: %zu, the first line %zu\n", what, count, first);
 }
 
 // An empty file has no range of any type, not even the whole file: (-1, -1), after the
@@ -108,11 +119,13 @@ std::vector<brookn> sum_get_brk(std::FILE* sum) {
     const std::vector<std::string> lines = detail::read_summary_lines(sum);
     std::vector<brookn> numbers;
     numbers.reserve(lines.size());
+    detail::unreadable_lines unread;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bool read = false;
         numbers.push_back(summary_number(lines[i], read));
-        if (!read) std::fprintf(stderr, "warning: sum file line %zu holds no residue number\n", i + 1);
+        if (!read) unread.add(i + 1);
     }
+    unread.report("that hold no residue number");
     return numbers;
 }
 

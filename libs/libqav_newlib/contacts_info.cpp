@@ -10,29 +10,17 @@ namespace voral {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// " %c": the first character after white space.
-bool scan_char(std::string_view text, std::size_t& pos, unsigned char& c) {
-    while (pos < text.size() && is_space(text[pos])) ++pos;
-    if (pos == text.size()) return false;
-    c = static_cast<unsigned char>(text[pos++]);
-    return true;
-}
-
 // "%d %c %d %c" from the start: index, chain, residue number, insertion code. Reading
 // stops at the first field that is not there; the fields after it keep their defaults.
 bool scan_residue(std::string_view line, sum_info& r) {
     std::size_t pos = 0;
-    return detail::scan_int(line, pos, r.seqno) && scan_char(line, pos, r.cid) && detail::scan_int(line, pos, r.n) &&
-           scan_char(line, pos, r.in);
+    return detail::scan_int(line, pos, r.seqno) && detail::scan_char(line, pos, r.cid) && detail::scan_int(line, pos, r.n) &&
+           detail::scan_char(line, pos, r.in);
 }
 
-sum_info summary_record(const std::string& line, std::size_t number) {
+sum_info summary_record(const std::string& line, bool& read) {
     sum_info r;
-    if (!scan_residue(line, r))
-        std::fprintf(stderr, "warning: sum file line %zu: cannot read its index, chain, residue number and insertion code\n",
-                     number);
+    read = scan_residue(line, r);
     std::string name = line.size() > 14 ? line.substr(14, 3) : std::string();
     name.resize(3, ' ');
     r.aa = QAV_a3to1(name);
@@ -66,7 +54,13 @@ std::vector<sum_info> QAV_sum_get_info(std::FILE* sum) {
     const std::vector<std::string> lines = detail::read_summary_lines(sum);
     std::vector<sum_info> info;
     info.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) info.push_back(summary_record(lines[i], i + 1));
+    detail::unreadable_lines unread;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bool read = false;
+        info.push_back(summary_record(lines[i], read));
+        if (!read) unread.add(i + 1);
+    }
+    unread.report("whose index, chain, residue number and insertion code cannot be read");
     return info;
 }
 
@@ -89,12 +83,17 @@ std::vector<int> QAV_sum_get_index(std::FILE* sum, int first, int last, int& cou
     const std::vector<sum_info> info = QAV_sum_get_info(sum);
     if (sum == nullptr) return {};
     std::vector<int> index(size, -1);
+    std::size_t repeats = 0;
+    int repeated = 0;
     for (const sum_info& r : info) {
         if (!in_stretch(r.seqno, first, last)) continue;
         int& entry = index[static_cast<std::size_t>(static_cast<long long>(r.seqno) - first)];
-        if (entry != -1) std::fprintf(stderr, "warning: sum file index %d appears more than once; the last is kept\n", r.seqno);
+        if (entry != -1 && repeats++ == 0) repeated = r.seqno;
         entry = count++;
     }
+    if (repeats > 0)
+        std::fprintf(stderr, "warning: sum file repeats %zu indexes, the first %d; the last line of each is kept\n", repeats,
+                     repeated);
     return index;
 }
 

@@ -124,6 +124,23 @@ int split_domain_line(std::string_view text, int line_no, domain_line& out, std:
     return 0;
 }
 
+int split_two_file_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg) {
+    if (split_domain_line(text, line_no, out, msg) != 0) return -1;
+    std::size_t blank = text.find(' ');
+    out.filename2 = std::move(out.id);
+    // The identifier is looked for after the blank that follows the first one, so with
+    // two blanks after the first file it is the second file name again.
+    std::size_t next = text.find(' ', blank + 1);
+    out.id = next == std::string_view::npos ? std::string() : first_word(text.substr(next + 1));
+    if (out.id.empty()) {
+        std::fprintf(msg,
+                     "error: line %d of domain file has no identifier after its two file names\n",
+                     line_no);
+        return -1;
+    }
+    return 0;
+}
+
 int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg) {
     if (QAV_testfile(dom.filename)) return 0;
     std::string found = QAV_getfile(dom.id, dirfile, 4, msg);
@@ -137,7 +154,8 @@ int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* 
     return 0;
 }
 
-int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg) {
+int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
+                      bool reverse_marks) {
     dom.type.clear();
     dom.start.clear();
     dom.end.clear();
@@ -148,7 +166,7 @@ int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg) 
     while (*p != '\0') {
         while (*p == ' ') ++p;
         int reverse = 0;
-        if (starts_with(p, "REVERSE")) {
+        if (reverse_marks && starts_with(p, "REVERSE")) {
             reverse = 1;
             // "REVERSE" with nothing after it marks no segment: an error, like any
             // other descriptor whose tokens run out.
@@ -188,8 +206,10 @@ int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg) 
         dom.type.push_back(type);
         dom.start.push_back(s);
         dom.end.push_back(e);
-        dom.reverse.push_back(reverse);
-        dom.length.push_back(0);
+        if (reverse_marks) {
+            dom.reverse.push_back(reverse);
+            dom.length.push_back(0);
+        }
         ++dom.nobj;
         if (last) break;
     }
@@ -226,50 +246,76 @@ int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* ms
     return 0;
 }
 
-}  // namespace domain_steps
+namespace {
 
-int QAV_define(domain_loc& dom, int& transformed, std::string_view base, int selector,
-               std::FILE* in, std::FILE* msg, int& line) {
-    using namespace domain_steps;
+// Each file named on the line must open; the report goes to standard output whatever
+// the message stream.
+int check_files_exist(const domain_loc& dom) {
+    for (const std::string* name : {&dom.filename, &dom.filename2}) {
+        if (!QAV_testfile(*name)) {
+            std::printf("error: file %s not found\n", name->c_str());
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* msg, int& line,
+                  const dialect& how) {
     transformed = 0;
     std::string text;
     if (int r = read_domain_line(in, text, line, msg); r != 0) return r;
+    if (how.quiet_without_brace && text.find('{') == std::string::npos) return -1;
     domain_line parts;
-    if (split_domain_line(text, line, parts, msg) != 0) return -1;
+    int split = how.two_files ? split_two_file_line(text, line, parts, msg)
+                              : split_domain_line(text, line, parts, msg);
+    if (split != 0) return -1;
     dom.filename = std::move(parts.filename);
+    if (how.two_files) dom.filename2 = std::move(parts.filename2);
     dom.id = std::move(parts.id);
-    std::string dirfile(base);
-    dirfile += selector == 0 ? "/pdb.directories" : "/dssp.directories";
-    if (locate_structure_file(dom, dirfile, msg) != 0) return -1;
-    std::transform(parts.descriptors.begin(), parts.descriptors.end(), parts.descriptors.begin(),
-                   QAV_ltou);
+    switch (how.check) {
+        case dialect::files::locate:
+            if (locate_structure_file(dom, how.dirfile, msg) != 0) return -1;
+            break;
+        case dialect::files::must_exist:
+            if (check_files_exist(dom) != 0) return -1;
+            break;
+        case dialect::files::none:
+            break;
+    }
+    if (how.fold_case)
+        std::transform(parts.descriptors.begin(), parts.descriptors.end(),
+                       parts.descriptors.begin(), QAV_ltou);
     dom.R = dom.r = identity3;
     dom.V = dom.v = vec3{};
-    if (parse_descriptors(dom, parts.descriptors, msg) != 0) return -1;
+    if (parse_descriptors(dom, parts.descriptors, msg, how.reverse_marks) != 0) return -1;
     if (!parts.closed) {
+        if (!how.transformation_block) return unclosed;
         transformed = 1;
         if (read_transformation(in, dom, line, msg) != 0) return -1;
     }
     return 0;
 }
 
-int QAV_getdomain(std::FILE* in, std::vector<domain_loc>& domains, int& count, int max,
-                  int& transformed, std::string_view base, int selector, std::FILE* msg) {
+int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int& transformed,
+                     std::FILE* msg, const std::function<int(domain_loc&, int&)>& define,
+                     const list_messages& say) {
     transformed = 0;
     int n = 0;
-    int line = 0;
     for (;;) {
         domain_loc dom;
         int block = 0;
-        int r = QAV_define(dom, block, base, selector, in, msg, line);
+        int r = define(dom, block);
         if (block == 1) transformed = 1;
         if (r == -1) {
-            std::fputs("error in domain specification file\n", msg);
+            if (say.failed) std::fputs(say.failed, msg);
             return -1;
         }
         if (r == 0) {
             if (n >= max) {
-                std::fputs("error have exceeded maximum domain limit\n", msg);
+                if (say.exceeded) std::fputs(say.exceeded, msg);
                 return -1;
             }
             if (domains.size() <= static_cast<std::size_t>(n)) domains.resize(n + 1);
@@ -289,6 +335,24 @@ int QAV_getdomain(std::FILE* in, std::vector<domain_loc>& domains, int& count, i
         }
     }
     return 0;
+}
+
+}  // namespace domain_steps
+
+int QAV_define(domain_loc& dom, int& transformed, std::string_view base, int selector,
+               std::FILE* in, std::FILE* msg, int& line) {
+    domain_steps::dialect how;
+    how.dirfile = std::string(base) + (selector == 0 ? "/pdb.directories" : "/dssp.directories");
+    return domain_steps::define_domain(dom, transformed, in, msg, line, how);
+}
+
+int QAV_getdomain(std::FILE* in, std::vector<domain_loc>& domains, int& count, int max,
+                  int& transformed, std::string_view base, int selector, std::FILE* msg) {
+    int line = 0;
+    return domain_steps::read_domain_list(
+        domains, count, max, transformed, msg,
+        [&](domain_loc& dom, int& t) { return QAV_define(dom, t, base, selector, in, msg, line); },
+        domain_steps::file_list_messages);
 }
 
 }  // namespace voral

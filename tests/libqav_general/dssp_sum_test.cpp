@@ -123,7 +123,7 @@ TEST(SumGetBrk, OlderLayout) {
         "12\n"
         "xxxxxB 7 X 8");  // no newline: still a line
     const test::Run run_lines = test::run_captured([&] { sum_get_brk(f); });
-    EXPECT_EQ(run_lines.err, "warning: sum file line 4 holds no residue number\n");
+    EXPECT_EQ(run_lines.err, "warning: sum file lines that hold no residue number: 1, the first line 4\n");
     std::vector<brookn> b = sum_get_brk(f);
     ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(b[0], (brookn{12, 'A', 'A'}));

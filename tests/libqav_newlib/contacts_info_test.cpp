@@ -77,8 +77,8 @@ TEST(QavSumGetInfo, OddLines) {
     const test::Run run = run_captured([&] { info = QAV_sum_get_info(f); std::printf("%zu", info.size()); });
     EXPECT_EQ(run.out, "6");
     EXPECT_EQ(run.err,
-              "warning: sum file line 4: cannot read its index, chain, residue number and insertion code\n"
-              "warning: sum file line 5: cannot read its index, chain, residue number and insertion code\n");
+              "warning: sum file lines whose index, chain, residue number and insertion code cannot be read: 2, the "
+              "first line 4\n");
     info = QAV_sum_get_info(f);
     ASSERT_EQ(info.size(), 6u);
     struct Want {
@@ -213,8 +213,7 @@ TEST(QavSumGetIndexAcc, Stretches) {
         {"first after last", one_to_twenty, 5, 4, {}, 0, {}, ""},
         {"file order, not index order", numbered({3, 1, 2}), 1, 3, {1, 2, 0}, 3, {30, 10, 20}, ""},
         {"indexes written twice", twice, 2, 3, {2, 3}, 4, {20, 30},
-         "warning: sum file index 2 appears more than once; the last is kept\n"
-         "warning: sum file index 3 appears more than once; the last is kept\n"
+         "warning: sum file repeats 2 indexes, the first 2; the last line of each is kept\n"
          "error: sum file holds 2 more records with indexes 2 to 3 than there are indexes; their accessibility is not "
          "stored\n"},
         {"too many to hold", one_to_twenty, -2147483647, 2147483647, {}, 0, {},
