@@ -1,0 +1,13 @@
+// mirel, the single-domain screen: "FAIL " for a file of exactly one domain made of
+// four or more segments, "PASS " for any other file with a domain, nothing without.
+
+#include <cstdio>
+
+#include "screen_flow.h"
+#include "single_domain.h"
+
+int main(int argc, char** argv) {
+    const std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);
+    voral::single_domain_test(domain, stdout);
+    return 0;
+}

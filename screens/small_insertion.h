@@ -1,0 +1,30 @@
+#pragma once
+// The small-insertion test of kesto: joins each domain's abutting segments into
+// runs, then looks for a single-run domain that starts a gap of a discontinuous
+// domain and is small beside it.
+
+#include <cstdio>
+#include <vector>
+
+#include "voral/local.h"
+#include "voral/qav_domain.h"
+
+namespace voral {
+
+// Ascending order of two ints for std::qsort: the first minus the second.
+int vza_cmp_int(const void* a, const void* b);
+
+// Replaces the segments of d (positions in start[k].n and end[k].n) by its runs of
+// abutting segments, sorted: nobj becomes the number of runs. Each segment left in no
+// run is reported with "error not assinged" (no line end) on out and dropped.
+void join_runs(domain_loc& d, std::FILE* out);
+
+// Whether a host of size positions fails against an insertion of len positions.
+bool_t insertion_too_small(long long size, long long len);
+
+// Joins every domain into runs, then tests every gap of every discontinuous domain.
+// Returns TRUE when some gap starts with a single-run domain that the host outsizes
+// more than 1.6 times. The verdict word is the caller's to write.
+bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out);
+
+}  // namespace voral

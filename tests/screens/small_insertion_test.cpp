@@ -1,0 +1,150 @@
+#include "small_insertion.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "screen_domains.h"
+#include "test_support.h"
+
+namespace voral {
+namespace {
+
+using test::make_domain;
+using Runs = std::vector<std::pair<int, int>>;
+
+Runs runs_of(const domain_loc& d) {
+    Runs r;
+    for (int k = 0; k < d.nobj; ++k) r.emplace_back(d.start[k].n, d.end[k].n);
+    return r;
+}
+
+TEST(VzaCmpInt, IsTheDifferenceAndKeepsOrderAtTheExtremes) {
+    struct Case { int a, b, want; };
+    for (const Case c : {Case{5, 3, 2}, Case{3, 5, -2}, Case{7, 7, 0},
+                         Case{INT_MAX, -1, INT_MAX}, Case{INT_MIN, 1, INT_MIN}}) {
+        EXPECT_EQ(vza_cmp_int(&c.a, &c.b), c.want) << c.a << " - " << c.b;
+    }
+    std::vector<int> v{INT_MAX, 3, INT_MIN, -2, 0};
+    std::qsort(v.data(), v.size(), sizeof(int), vza_cmp_int);
+    EXPECT_EQ(v, (std::vector<int>{INT_MIN, -2, 0, 3, INT_MAX}));
+}
+
+TEST(JoinRuns, JoinsAbuttingSegmentsAndReportsLeftovers) {
+    struct Case {
+        const char* what;
+        domain_loc d;
+        Runs want;
+        std::string out;
+    };
+    std::vector<Case> cases = {
+        {"one segment", make_domain({{0, 49}}), {{0, 49}}, ""},
+        {"two abutting", make_domain({{0, 9}, {10, 19}}), {{0, 19}}, ""},
+        {"abutting, listed backwards", make_domain({{10, 19}, {0, 9}}), {{0, 19}}, ""},
+        {"grown at both ends over passes", make_domain({{20, 29}, {10, 19}, {30, 39}, {0, 9}}),
+         {{0, 39}}, ""},
+        {"two runs", make_domain({{0, 49}, {80, 129}}), {{0, 49}, {80, 129}}, ""},
+        // Starts and ends are sorted separately.
+        {"runs listed backwards", make_domain({{80, 129}, {0, 49}}), {{0, 49}, {80, 129}}, ""},
+        {"two copies stay two runs", make_domain({{0, 9}, {0, 9}}), {{0, 9}, {0, 9}}, ""},
+        {"overlap left over", make_domain({{0, 9}, {10, 19}, {10, 29}}), {{0, 19}},
+         "error not assinged"},
+        {"segment that follows itself", make_domain({{5, 4}}), {}, "error not assinged"},
+        {"no segment", make_domain({}), {}, ""},
+    };
+    for (Case& c : cases) {
+        test::MemStream out;
+        join_runs(c.d, out);
+        EXPECT_EQ(runs_of(c.d), c.want) << c.what;
+        EXPECT_EQ(out.str(), c.out) << c.what;
+    }
+}
+
+TEST(JoinRuns, HandlesMoreSegmentsAndRunsThanAnyFixedLimit) {
+    domain_loc d;
+    for (int k = 0; k < 80; ++k) {  // 80 runs of two abutting segments each
+        d.start.push_back({20 * k, 'A', ' '});
+        d.end.push_back({20 * k + 4, 'A', ' '});
+        d.start.push_back({20 * k + 5, 'A', ' '});
+        d.end.push_back({20 * k + 9, 'A', ' '});
+    }
+    d.nobj = static_cast<int>(d.start.size());
+    test::MemStream out;
+    join_runs(d, out);
+    ASSERT_EQ(d.nobj, 80);
+    EXPECT_EQ(d.start[79].n, 1580);
+    EXPECT_EQ(d.end[79].n, 1589);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(InsertionTooSmall, ComparesTheSinglePrecisionRatioWithTheDouble) {
+    struct Case { long long size, len; bool_t want; };
+    for (const Case c : {Case{100, 30, TRUE}, Case{90, 40, TRUE}, Case{70, 60, FALSE},
+                         // 16/10 in single precision lies just above the double 1.6.
+                         Case{16, 10, TRUE}, Case{8, 5, TRUE}, Case{3, 2, FALSE},
+                         // No length to compare with: never a failure.
+                         Case{100, 0, FALSE}, Case{100, -9, FALSE}}) {
+        EXPECT_EQ(insertion_too_small(c.size, c.len), c.want) << c.size << "/" << c.len;
+    }
+}
+
+TEST(SmallInsertionTest, Verdicts) {
+    struct Case {
+        const char* what;
+        std::vector<domain_loc> domains;
+        bool_t want;
+    };
+    const domain_loc host = make_domain({{0, 49}, {80, 129}});
+    std::vector<Case> cases = {
+        {"ratio 3.33", {host, make_domain({{50, 79}})}, TRUE},
+        {"ratio 2.25", {make_domain({{0, 49}, {90, 129}}), make_domain({{50, 89}})}, TRUE},
+        {"ratio 1.17", {make_domain({{0, 49}, {110, 129}}), make_domain({{50, 109}})}, FALSE},
+        {"exact 8/5", {make_domain({{0, 7}, {18, 25}}), make_domain({{8, 17}})}, TRUE},
+        {"ratio 1.5", {make_domain({{0, 0}, {3, 4}}), make_domain({{1, 2}})}, FALSE},
+        {"insertion listed first", {make_domain({{50, 79}}), host}, TRUE},
+        {"abutting host is one run", {make_domain({{0, 9}, {10, 19}}), make_domain({{20, 21}})},
+         FALSE},
+        {"discontinuous insertion", {host, make_domain({{50, 51}, {60, 61}})}, FALSE},
+        {"insertion need not fill the gap",
+         {host, make_domain({{50, 69}}), make_domain({{70, 79}})}, TRUE},
+        {"only the run at the gap's start is tested",
+         {make_domain({{0, 9}, {30, 39}}), make_domain({{10, 24}}), make_domain({{25, 29}})},
+         FALSE},
+        {"a discontinuous domain hit first ends the search",
+         {host, make_domain({{50, 59}, {200, 210}}), make_domain({{50, 79}})}, FALSE},
+        {"nothing starts the gap", {host, make_domain({{51, 79}})}, FALSE},
+        {"no domain", {}, FALSE},
+        {"inverted insertion", {host, make_domain({{50, 40}})}, FALSE},
+    };
+    for (Case& c : cases) {
+        test::MemStream out;
+        EXPECT_EQ(small_insertion_test(c.domains, out), c.want) << c.what;
+        EXPECT_EQ(out.str(), "") << c.what;
+    }
+}
+
+TEST(SmallInsertionTest, FindsAnInsertionInAGapPastTheSixtiethRun) {
+    domain_loc big;
+    for (int k = 0; k < 70; ++k) {
+        big.start.push_back({20 * k, 'A', ' '});
+        big.end.push_back({20 * k + 9, 'A', ' '});
+    }
+    big.nobj = 70;
+    std::vector<domain_loc> domains{big, make_domain({{1210, 1219}})};
+    test::MemStream out;
+    EXPECT_EQ(small_insertion_test(domains, out), TRUE);
+}
+
+TEST(SmallInsertionTest, ReportsLeftoversOfEveryDomainRunTogether) {
+    std::vector<domain_loc> domains{make_domain({{0, 9}, {10, 19}, {10, 29}}),
+                                    make_domain({{40, 49}, {50, 59}, {50, 69}})};
+    test::MemStream out;
+    EXPECT_EQ(small_insertion_test(domains, out), FALSE);
+    EXPECT_EQ(out.str(), "error not assinged" "error not assinged");
+}
+
+}  // namespace
+}  // namespace voral
