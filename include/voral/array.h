@@ -73,9 +73,9 @@ void seqtoi(std::string& s, int n);
 char* QAV_KXstrblank(char* b, int n);
 
 // Tidies a block in place: identifiers lose their blanks; sequences whose identifier
-// starts with "space" are spacers and stay as they are; core runs of at least window
-// columns stay, the residues between them are re-packed against the cores and empty
-// columns go. Returns 0.
+// starts with "space" are spacers, left out of the tidying and only cut to the block's
+// new length; core runs of at least window columns stay, the residues between them are
+// re-packed against the cores and empty columns go. slen is left as it was. Returns 0.
 int QAV_clean_block(std::vector<seqdat>& seqs, int nseq, int window);
 
 // QAV_clean_block that also marks the non-core positions of data[0].values with -1

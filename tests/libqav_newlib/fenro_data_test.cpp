@@ -1,6 +1,7 @@
 // FENRO alignment data rows: reading them, and flags by cutoff and window.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "test_support.h"
@@ -143,6 +144,7 @@ TEST(Getfenrorel, WindowKeepsOnlyLongRuns) {
         std::vector<int> expected;
     };
     const Case cases[] = {
+        {INT_MIN, {1, 1, 0, 1, 1, 1, 0, 1}},
         {0, {1, 1, 0, 1, 1, 1, 0, 1}},
         {1, {1, 1, 0, 1, 1, 1, 0, 1}},
         {2, {1, 1, 0, 1, 1, 1, 0, 0}},
