@@ -1,6 +1,8 @@
 // Bytes as a DSSP stream through the secondary-structure summaries, and as a summary
 // file of either layout through its readers.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::ftell(in) != 0) __builtin_trap();  // rewound
     for (int type = 1; type <= 3; ++type) QAV_sum_get_brange(in, type, first, last);
     // A stretch around the indexes the file holds, and one far outside them.
-    const int low = info.empty() ? 1 : info.front().seqno - (size > 1 ? data[1] % 8 : 0);
+    // Worked out wide and kept 40 below INT_MAX, so that neither end of a stretch overflows
+    // for a file whose first index lies at either end of the int range.
+    const long long seqno = info.empty() ? 1 : info.front().seqno;
+    const int low = static_cast<int>(
+        std::clamp<long long>(seqno - (size > 1 ? data[1] % 8 : 0), INT_MIN, INT_MAX - 40));
     for (const int start : {low, -2147483647}) {
         const int end = start + (size > 2 ? data[2] % 40 : 10);
         int count = 0;

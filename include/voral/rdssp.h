@@ -58,7 +58,8 @@ struct br {
 // whose third character is '#'; chain-break lines ('!' in column 14, blank residue
 // number) are residue lines too. Every reader below returns one entry per residue line,
 // in file order; the size of the result is the number of residue lines. A file that
-// cannot be opened gives a message on standard error naming it and an empty result.
+// cannot be opened gives a message on standard error naming it and an empty result; one
+// that opens but cannot be read (a directory) is named likewise, with what was read.
 // Lines of any length are read whole; fields beyond the end of a short line read as
 // blanks, and a numeric field holding no number reads as 0.
 

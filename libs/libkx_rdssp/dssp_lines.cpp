@@ -29,9 +29,13 @@ bool line_reader::next(std::string_view& line) {
         end_ -= pos_;
         pos_ = 0;
         if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+        errno = 0;
         std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, f_);
         end_ += got;
-        if (got == 0) eof_ = true;
+        if (got == 0) {
+            eof_ = true;
+            if (std::ferror(f_)) error_ = errno != 0 ? errno : EIO;
+        }
     }
 }
 
@@ -39,6 +43,10 @@ file_ptr open_dssp(const std::string& path) {
     file_ptr f(std::fopen(path.c_str(), "r"));
     if (!f) std::fprintf(stderr, "Cannot Open File: %s: %s\n", path.c_str(), std::strerror(errno));
     return f;
+}
+
+void report_read_error(const std::string& path, int error) {
+    std::fprintf(stderr, "Cannot Read File: %s: %s\n", path.c_str(), std::strerror(error));
 }
 
 namespace {

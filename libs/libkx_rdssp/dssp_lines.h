@@ -19,11 +19,13 @@ using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
 // Reads a stream in large blocks and hands out one line at a time, newline included
 // (the last line may lack one). Lines of any length come whole; bytes of value 0 are
-// kept. A line stays valid until the next call.
+// kept. A line stays valid until the next call. A read that fails ends the lines like the
+// end of the file, and error() then holds its errno.
 class line_reader {
 public:
     explicit line_reader(std::FILE* f) : f_(f), buf_(1 << 16) {}
     bool next(std::string_view& line);
+    int error() const { return error_; }
 
 private:
     std::FILE* f_;
@@ -31,10 +33,15 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    int error_ = 0;
 };
 
 // Opens path for reading; when it cannot, says so on standard error, naming the file.
 file_ptr open_dssp(const std::string& path);
+
+// A file that opened but could not be read (a directory, an I/O error): said on standard
+// error, naming the file, so that it is not taken for a file without residue lines.
+void report_read_error(const std::string& path, int error);
 
 inline bool is_header(std::string_view line) { return line.size() > 2 && line[2] == '#'; }
 
@@ -49,9 +56,10 @@ void for_each_residue_line(const std::string& path, Fn&& fn) {
     while (lines.next(line)) {
         if (is_header(line)) {
             while (lines.next(line)) fn(line);
-            return;
+            break;
         }
     }
+    if (lines.error() != 0) report_read_error(path, lines.error());
 }
 
 // The character at 0-based index i; a blank past the end of the line's text.

@@ -111,6 +111,12 @@ TEST(GetBn, UnreadableFileGivesMessageAndEmptyTable) {
     run = test::run_captured([&] { std::printf("%zu", get_bn("").size()); });
     EXPECT_EQ(run.out, "0");
     EXPECT_NE(run.err.find("Cannot Open File: "), std::string::npos);
+    // A directory opens for reading but gives no bytes: said so, not taken for an empty file.
+    const std::string folder = dir.path.string();
+    run = test::run_captured([&] { std::printf("%zu %zu", get_bn(folder).size(), get_aa(folder).size()); });
+    EXPECT_EQ(run.out, "0 0");
+    const std::string msg = "Cannot Read File: " + folder + ": Is a directory\n";
+    EXPECT_EQ(run.err, msg + msg);
 }
 
 TEST(Strbit, CopiesColumnsAndPadsPastTheEnd) {
