@@ -17,15 +17,10 @@ namespace {
 bool string_reader_would_end_process(std::string& text, std::FILE* sink) {
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
     if (!in) return true;
-    voral::domain_steps::dialect how;
-    how.check = voral::domain_steps::dialect::files::none;
-    how.fold_case = false;
-    how.reverse_marks = false;
-    how.transformation_block = false;
-    how.quiet_without_brace = true;
     voral::domain_loc dom;
     int transformed = 0, line = 0;
-    int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line, how);
+    int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line,
+                                               voral::qavg_dialect());
     std::fclose(in);
     return r == voral::domain_steps::unclosed;
 }

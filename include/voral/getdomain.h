@@ -70,9 +70,10 @@ int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* 
 // Parses descriptor text (already in the case wanted) into dom's segment arrays.
 // -1 on a missing token or a number that is not one, after "error in domain
 // descriptors\n". Without reverse_marks "REVERSE" is no keyword and dom gets no
-// reverse and no length array.
+// reverse and no length array. With stop_at_brace the list also ends where a
+// descriptor would start on a "}" (for text that runs on past the closing brace).
 int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
-                      bool reverse_marks = true);
+                      bool reverse_marks = true, bool stop_at_brace = false);
 
 // Reads the twelve numbers of a transformation block into dom.R and dom.V, then
 // discards the rest of the line of the last one read. -1 with "error: transformation
@@ -92,6 +93,9 @@ struct dialect {
     std::string dirfile;                // the directories file of files::locate
     bool fold_case = true;              // descriptor letters a-z read as upper case
     bool reverse_marks = true;          // as for parse_descriptors
+    // The descriptors are parsed where they stand on the line rather than cut at the
+    // "}": the token stepper then reaches past a "}" that follows a token directly.
+    bool in_place = false;
     bool transformation_block = true;   // a line without "}" is followed by one
     bool quiet_without_brace = false;   // a line without "{" fails without a message
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/getdomain.h"
 #include "voral/qav_domain.h"
 
 namespace voral {
@@ -25,6 +26,10 @@ int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::F
 // report.
 int qavg_getdomain(std::string_view text, std::vector<domain_loc>& domains, int& count, int max,
                    int& transformed, std::FILE* msg);
+
+// How this reader reads a domain line, as a dialect of the file reader's steps (for a
+// caller that must tell beforehand whether a line would end the process).
+domain_steps::dialect qavg_dialect();
 
 // The token stepper of this reader, the same as QAV_skiptononspace.
 const char* qavg_skiptononspace(const char* pos, std::FILE* msg);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "stream_lines.h"
 #include "voral/getfile.h"
 #include "voral/text_util.h"
 
@@ -9,18 +10,6 @@ namespace voral {
 namespace {
 
 constexpr std::string_view white = " \t\n\v\f\r";
-
-// Reads one whole line (any length) without its newline; false at end of file with
-// nothing read. A last line without a newline still counts.
-bool read_line(std::FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(f)) != EOF) {
-        if (c == '\n') return true;
-        line.push_back(static_cast<char>(c));
-    }
-    return !line.empty();
-}
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -75,7 +64,7 @@ std::string lookup_structure_file(std::string_view code, std::string_view dirfil
     }
     std::string found;
     std::string line;
-    while (found.empty() && read_line(dirs, line)) {
+    while (found.empty() && detail::next_line(dirs, line)) {
         auto w = words(line);
         if (w.size() < 3) continue;  // blank or incomplete lines name no directory
         std::string path = candidate(w[0], w[1], given, w[2]);

@@ -155,7 +155,7 @@ int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* 
 }
 
 int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
-                      bool reverse_marks) {
+                      bool reverse_marks, bool stop_at_brace) {
     dom.type.clear();
     dom.start.clear();
     dom.end.clear();
@@ -163,7 +163,7 @@ int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
     dom.length.clear();
     dom.nobj = 0;
     const char* p = text.c_str();
-    while (*p != '\0') {
+    while (*p != '\0' && !(stop_at_brace && *p == '}')) {
         while (*p == ' ') ++p;
         int reverse = 0;
         if (reverse_marks && starts_with(p, "REVERSE")) {
@@ -285,12 +285,14 @@ int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* m
         case dialect::files::none:
             break;
     }
+    if (how.in_place) parts.descriptors = text.substr(text.find('{') + 1);
     if (how.fold_case)
         std::transform(parts.descriptors.begin(), parts.descriptors.end(),
                        parts.descriptors.begin(), QAV_ltou);
     dom.R = dom.r = identity3;
     dom.V = dom.v = vec3{};
-    if (parse_descriptors(dom, parts.descriptors, msg, how.reverse_marks) != 0) return -1;
+    if (parse_descriptors(dom, parts.descriptors, msg, how.reverse_marks, how.in_place) != 0)
+        return -1;
     if (!parts.closed) {
         if (!how.transformation_block) return unclosed;
         transformed = 1;

@@ -10,6 +10,17 @@ namespace voral {
 
 const char* qavg_skiptononspace(const char* pos, std::FILE* msg) { return skiptononspace(pos, msg); }
 
+domain_steps::dialect qavg_dialect() {
+    domain_steps::dialect how;
+    how.check = domain_steps::dialect::files::none;
+    how.fold_case = false;
+    how.reverse_marks = false;
+    how.transformation_block = false;
+    how.quiet_without_brace = true;
+    how.in_place = true;
+    return how;
+}
+
 int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::FILE* msg) {
     transformed = 0;
     // An empty text holds no line; a memory stream over it is not even needed.
@@ -18,14 +29,8 @@ int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::F
     // it, so lines, comments and limits are judged by the same code.
     std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!in) vze_error_fatal("qavg_getdomain", "cannot read the domain string");
-    domain_steps::dialect how;
-    how.check = domain_steps::dialect::files::none;
-    how.fold_case = false;
-    how.reverse_marks = false;
-    how.transformation_block = false;
-    how.quiet_without_brace = true;
     int line = 0;
-    int r = domain_steps::define_domain(dom, transformed, in, msg, line, how);
+    int r = domain_steps::define_domain(dom, transformed, in, msg, line, qavg_dialect());
     std::fclose(in);
     if (r == domain_steps::unclosed) vze_error_fatal("qavg_getdomain", "error in format");
     return r;

@@ -1,6 +1,8 @@
 // Fatal reports, warnings, checked allocation and string copies of the domain library.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +14,26 @@
 
 using namespace voral;
 using voral::test::run_captured;
+
+// A request the system cannot meet must come back null, as without the sanitizer, so
+// that the helpers' own report is what the test sees.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+namespace {
+
+// Standard error without the sanitizer's own notices (lines that begin with "==").
+std::string without_sanitizer_notes(const std::string& err) {
+    std::string out;
+    for (std::size_t at = 0; at < err.size();) {
+        std::size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(at, 2, "==") != 0) out += err.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+}  // namespace
 
 namespace {
 
@@ -39,6 +61,23 @@ TEST(VzmMop, ZeroBytesAndNullBlockAreOrdinaryRequests) {
     EXPECT_STREQ(grown, "abc");
     std::free(zero);
     std::free(grown);
+}
+
+TEST(VzmMop, AFailedRequestEndsThroughTheFatalReportNamingRealloc) {
+    const std::size_t too_much = SIZE_MAX / 2;
+    for (int which : {0, 1, 2}) {
+        auto run = run_captured([&] {
+            void* block = which == 2 ? vzm_malloc(8) : nullptr;
+            if (which == 0) vzm_malloc(too_much);
+            else vzm_realloc(block, too_much);
+            std::printf("returned");
+        });
+        EXPECT_EQ(without_sanitizer_notes(run.err),
+                  "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n")
+            << which;
+        EXPECT_EQ(run.out, "") << which;
+        EXPECT_EQ(run.status, 255) << which;
+    }
 }
 
 TEST(VzmMop, ExhaustionEndsThroughTheFatalReport) {

@@ -78,6 +78,30 @@ TEST(DomainString, OnlyUpperCaseKeywordsAndNoReverse) {
     }
 }
 
+// The descriptors are read where they stand on the line: the token stepper looks past
+// a "}" that follows a token directly, and parsing goes on until it stands on a "}".
+TEST(DomainString, TokensAfterAClosingBraceAreWithinReach) {
+    struct Case {
+        std::string line;
+        int result, nobj;
+        std::string messages;
+    } cases[] = {
+        {"f.pdb d {A 1 _ to A 9 _} B 2 _ to B 5 _\n", 0, 2, ""},
+        {"f.pdb d {ALL} x\n", -1, 0, "error in domain descriptors\n"},
+        {"f.pdb d {ALL } x\n", 0, 1, ""},
+        {"f.pdb d {CHAIN A} \n", 0, 1, ""},
+        {"f.pdb d {CHAIN A}\n", 0, 1, "error in domain descriptors\n"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.line);
+        EXPECT_EQ(p.result, c.result) << c.line;
+        EXPECT_EQ(p.messages, c.messages) << c.line;
+        if (c.result == 0) {
+            EXPECT_EQ(p.domains.at(0).nobj, c.nobj) << c.line;
+        }
+    }
+}
+
 TEST(DomainString, LinesLimitsAndTheMaximum) {
     struct Case {
         std::string text;
