@@ -10,7 +10,7 @@ namespace voral::dssp {
 
 bool line_reader::next(std::string_view& line) {
     for (;;) {
-        const char* start = buf_.data() + pos_;
+        const char* start = buf_.get() + pos_;
         if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
             std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
             line = std::string_view(start, len);
@@ -23,14 +23,13 @@ bool line_reader::next(std::string_view& line) {
             pos_ = end_;
             return true;
         }
-        // Keep the unfinished line at the front and fill up behind it; a line longer than
-        // the buffer doubles it.
-        std::memmove(buf_.data(), start, end_ - pos_);
+        // Keep the unfinished line at the front and fill up behind it.
+        std::memmove(buf_.get(), start, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
-        if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+        if (end_ == size_) grow();
         errno = 0;
-        std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, f_);
+        std::size_t got = std::fread(buf_.get() + end_, 1, size_ - end_, f_);
         end_ += got;
         if (got == 0) {
             eof_ = true;
@@ -39,9 +38,22 @@ bool line_reader::next(std::string_view& line) {
     }
 }
 
+// A line longer than the block doubles it.
+void line_reader::grow() {
+    auto bigger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+    std::memcpy(bigger.get(), buf_.get(), end_);
+    buf_ = std::move(bigger);
+    size_ *= 2;
+}
+
 file_ptr open_dssp(const std::string& path) {
     file_ptr f(std::fopen(path.c_str(), "r"));
-    if (!f) std::fprintf(stderr, "Cannot Open File: %s: %s\n", path.c_str(), std::strerror(errno));
+    if (!f) {
+        std::fprintf(stderr, "Cannot Open File: %s: %s\n", path.c_str(), std::strerror(errno));
+        return f;
+    }
+    // The line reader keeps its own block; stdio's would only be a second copy.
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);
     return f;
 }
 

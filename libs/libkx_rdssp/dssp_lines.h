@@ -23,13 +23,20 @@ using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 // end of the file, and error() then holds its errno.
 class line_reader {
 public:
-    explicit line_reader(std::FILE* f) : f_(f), buf_(1 << 16) {}
+    // The block is left uninitialised and stays small: the screens read one DSSP file
+    // per run, and zero-filling a large block costs more page faults than the reading.
+    explicit line_reader(std::FILE* f)
+        : f_(f), buf_(std::make_unique_for_overwrite<char[]>(initial_size)), size_(initial_size) {}
     bool next(std::string_view& line);
     int error() const { return error_; }
 
 private:
+    void grow();
+
+    static constexpr std::size_t initial_size = 1 << 14;
     std::FILE* f_;
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
