@@ -31,10 +31,14 @@ std::optional<std::string> read_line(std::FILE* f) {
     return line;
 }
 
-std::string cut_at_newline(std::string line) {
-    const auto nl = line.find('\n');
-    if (nl != std::string::npos) line.resize(nl);
-    return line;
+bool next_line(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(f)) != EOF) {
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
 }
 
 bool scan_int(std::FILE* f, int& value) {

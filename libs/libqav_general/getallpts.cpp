@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "stream_lines.h"
+#include "voral/detail/text_input.h"
 #include "voral/pdb_readers.h"
 #include "voral/residue_codes.h"
 #include "voral/text_util.h"

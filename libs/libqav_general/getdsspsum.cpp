@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "stream_lines.h"
+#include "voral/detail/text_input.h"
 #include "voral/dssp_sum.h"
 
 namespace voral {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "stream_lines.h"
+#include "voral/detail/text_input.h"
 #include "voral/getfile.h"
 #include "voral/text_util.h"
 

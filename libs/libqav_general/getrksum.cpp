@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "voral/detail/text_input.h"
 #include "voral/secondary_structure.h"
 #include "voral/text_util.h"
 
@@ -15,19 +16,6 @@ namespace voral {
 namespace {
 
 constexpr int kMaxResidue = 999;  // residue r is kept at index r - 1 of 1000 characters
-
-// One whole line without its newline; false at end of file.
-bool read_whole_line(std::FILE* in, std::string& line) {
-    line.clear();
-    int ch;
-    bool any = false;
-    while ((ch = std::fgetc(in)) != EOF) {
-        any = true;
-        if (ch == '\n') break;
-        line.push_back(static_cast<char>(ch));
-    }
-    return any;
-}
 
 // The token `index` tokens after the record name, or null when the line has fewer.
 const char* token_after_name(const char* line, int index) {
@@ -55,7 +43,7 @@ std::string getrksum(std::FILE* in, int& nhelix, int& nstrand) {
     int last = 0;
     int highest = 0;
     std::string line;
-    while (read_whole_line(in, line)) {
+    while (detail::next_line(in, line)) {
         if (line.starts_with("REMARK")) continue;
         const bool sheet = line.starts_with("SHEET");
         const bool helix = line.starts_with("HELIX");

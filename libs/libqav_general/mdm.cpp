@@ -1,18 +1,19 @@
 // Mutation data matrices: reading them and looking a pair up.
+#include <utility>
+
 #include "voral/detail/text_input.h"
 #include "voral/scoring.h"
 
 namespace voral {
 
 std::optional<int_matrix> readmdm(std::FILE* fp, std::string& title, std::string& index, int& n) {
-    const auto title_line = detail::read_line(fp);
-    const auto index_line = title_line ? detail::read_line(fp) : std::nullopt;
-    if (!index_line) {
+    std::string title_line, index_line;
+    if (!detail::next_line(fp, title_line) || !detail::next_line(fp, index_line)) {
         std::printf("error: premature end of MDM file\n");
         return std::nullopt;
     }
-    title = detail::cut_at_newline(*title_line);
-    index = detail::cut_at_newline(*index_line);
+    title = std::move(title_line);
+    index = std::move(index_line);
     n = static_cast<int>(index.size());
 
     // Rows grow as values arrive, so a long index line costs nothing the file does not hold.

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "stream_lines.h"
+#include "voral/detail/text_input.h"
 #include "voral/dssp_sum.h"
 
 namespace voral {

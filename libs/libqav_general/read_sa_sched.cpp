@@ -7,19 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "voral/detail/text_input.h"
 #include "voral/qav_random.h"
 
 namespace voral {
 
 namespace {
-
-// Reads one line, of any length, without its line end; false at the end of the file.
-bool read_line(std::FILE* fp, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(fp)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    return c != EOF || !line.empty();
-}
 
 // The white-space separated words of a line, with the line they stand on.
 struct word {
@@ -69,7 +62,7 @@ std::vector<sched_entry> read_sa_sched(std::FILE* fp, std::string_view name) {
         std::printf("error: bad schedule entry in %.*s at line %d\n", static_cast<int>(name.size()),
                     name.data(), at);
     };
-    while (read_line(fp, line)) {
+    while (detail::next_line(fp, line)) {
         number++;
         split(line, number, pending);
         std::size_t used = 0;

@@ -1,4 +1,6 @@
 // Property matrices: floats for every pair of residue letters, with '_' letters held as 0.
+#include <utility>
+
 #include "voral/detail/text_input.h"
 #include "voral/scoring.h"
 
@@ -8,14 +10,13 @@ std::optional<float_matrix> QAV_readpm(std::FILE* fp, std::string& title, std::s
                                        float& high, float& low, int print, std::FILE* out) {
     high = -10000.0f;
     low = 10000.0f;
-    const auto title_line = detail::read_line(fp);
-    const auto index_line = title_line ? detail::read_line(fp) : std::nullopt;
-    if (!index_line) {
+    std::string title_line, index_line;
+    if (!detail::next_line(fp, title_line) || !detail::next_line(fp, index_line)) {
         std::fprintf(out, "error: premature end of matrix file\n");
         return std::nullopt;
     }
-    title = detail::cut_at_newline(*title_line);
-    index = detail::cut_at_newline(*index_line);
+    title = std::move(title_line);
+    index = std::move(index_line);
     if (print) std::fprintf(out, "%s\n", index.c_str());
 
     const std::size_t n = index.size();

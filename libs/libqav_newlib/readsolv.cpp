@@ -1,4 +1,6 @@
 // Solvation matrices: a row of m ints for every residue letter of the index.
+#include <utility>
+
 #include "voral/detail/text_input.h"
 #include "voral/scoring.h"
 
@@ -16,11 +18,11 @@ std::nullopt_t premature(const char* what) {
 std::optional<int_matrix> QAV_readsolv(std::FILE* fp, std::string& title, std::string& index,
                                        int& n, int& m) {
     const char* header_end = "error: premature end of solvation file\n";
-    const auto title_line = detail::read_line(fp);
-    const auto index_line = title_line ? detail::read_line(fp) : std::nullopt;
-    if (!index_line) return premature(header_end);
-    title = detail::cut_at_newline(*title_line);
-    index = detail::cut_at_newline(*index_line);
+    std::string title_line, index_line;
+    if (!detail::next_line(fp, title_line) || !detail::next_line(fp, index_line))
+        return premature(header_end);
+    title = std::move(title_line);
+    index = std::move(index_line);
     n = static_cast<int>(index.size());
     // A negative column count cannot describe a matrix: it is refused like a missing one.
     if (!detail::scan_int(fp, m) || m < 0) return premature(header_end);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "test_support.h"
 #include "voral/kxutil.h"
@@ -16,18 +15,14 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 #endif
 
 using namespace voral;
+using voral::test::File;
+using voral::test::text_file;
 using voral::test::run_captured;
 
 namespace {
 
 const std::string enomem = std::strerror(ENOMEM);
 constexpr std::size_t kTooBig = SIZE_MAX / 2;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-File text(const std::string& s) { return File(voral::test::text_stream(s)); }
 
 // The report without the sanitizer's own note on a failed allocation, when it runs.
 std::string report(const std::string& err) {
@@ -190,7 +185,7 @@ TEST(ToolkitTokens, GetTokenNeedsADelimiterAfterEveryToken) {
         {std::string("ab \xff" "cd ", 7), {"ab"}},     // 255 reads as the end
     };
     for (const auto& c : cases) {
-        auto f = text(c.input);
+        auto f = text_file(c.input);
         std::vector<std::string> got;
         while (auto t = KXGetToken(f.get(), " ,")) got.push_back(*t);
         EXPECT_EQ(got, c.tokens) << c.input;

@@ -3,28 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "test_support.h"
 #include "voral/array.h"
 
 using namespace voral;
+using voral::test::File;
+using voral::test::stdout_of;
+using voral::test::text_file;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-File text(const std::string& s) { return File(voral::test::text_stream(s)); }
-
-template <class F>
-std::string stdout_of(F&& f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 std::string dots_to_blanks(std::string s) {
     std::replace(s.begin(), s.end(), '.', ' ');
@@ -40,14 +28,14 @@ struct Read {
 
 Read read_agetbloc(const std::string& content) {
     Read r{0, -1, {}, {}};
-    auto f = text(content);
+    auto f = text_file(content);
     r.out = stdout_of([&] { r.status = Agetbloc(f.get(), r.seqs, r.n); });
     return r;
 }
 
 Read read_getbloc(const std::string& content, int convert = 0) {
     Read r{0, -1, {}, {}};
-    auto f = text(content);
+    auto f = text_file(content);
     r.out = stdout_of([&] { r.status = getbloc(f.get(), r.seqs, r.n, convert); });
     return r;
 }

@@ -1,28 +1,15 @@
 // Mutation data matrices, and predicted against observed state strings.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "test_support.h"
 #include "voral/qav_nr.h"
 #include "voral/scoring.h"
 
 using namespace voral;
+using voral::test::File;
+using voral::test::stdout_of;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-template <class F>
-std::string stdout_of(F&& f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 TEST(Readmdm, ReadsThePublishedPam250) {
     File f(std::fopen(voral::test::data_path("align/pam250.mdm").c_str(), "r"));

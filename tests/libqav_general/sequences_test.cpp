@@ -1,19 +1,13 @@
 // Counting the sequences of a block file and reading line lists.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "test_support.h"
 #include "voral/sequences.h"
 
 using namespace voral;
+using voral::test::File;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 TEST(Numseq, CountsHeaderIdentifiersAndRewinds) {
     File real(std::fopen(voral::test::data_path("align/1r19_abcd.blk").c_str(), "r"));

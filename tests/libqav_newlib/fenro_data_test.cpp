@@ -2,27 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 
 #include "test_support.h"
 #include "voral/align_data.h"
 
 using namespace voral;
+using voral::test::File;
+using voral::test::stdout_of;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-template <class F>
-std::string stdout_of(F&& f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 struct Read {
     int status = 0, nrows = -1, nseq = -1, nlines = -1;

@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 
 #include "test_support.h"
 #include "voral/array.h"
 #include "voral/scoring.h"
 
 using namespace voral;
+using voral::test::File;
+using voral::test::stdout_of;
 using voral::test::MemStream;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-template <class F>
-std::string stdout_of(F&& f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 TEST(SeqIdentity, CountsOverTheAlignedLength) {
     int same = -1, aligned = -1;

@@ -1,20 +1,15 @@
 // Sequence files and two versions of one sequence related to each other.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "test_support.h"
 #include "voral/sequences.h"
 
 using namespace voral;
+using voral::test::File;
+using voral::test::stdout_of;
 using voral::test::MemStream;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 seqdat readseq(const std::string& content, int letters_only) {
     File f(voral::test::text_stream(content));
@@ -58,14 +53,6 @@ TEST(Readseq, ReadsOneSequenceAfterAnother) {
     const seqdat second = QAV_readseq(1, f.get());
     EXPECT_EQ(second.id, "b");
     EXPECT_EQ(second.seq, " LV");
-}
-
-template <class F>
-std::string stdout_of(F&& f) {
-    testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 TEST(Compseq, EqualApartFromBlanks) {

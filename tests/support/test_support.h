@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace voral::test {
@@ -58,5 +59,17 @@ private:
 // A read stream over the given text (a real temporary file, so rewind and
 // byte-by-byte reads behave as on disk).
 std::FILE* text_stream(const std::string& text);
+
+// A FILE* closed when it goes out of scope.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// text_stream, owned.
+File text_file(const std::string& text);
+
+// What fn writes to standard output, captured in this process (fn may assert).
+std::string stdout_of(const std::function<void()>& fn);
 
 }  // namespace voral::test

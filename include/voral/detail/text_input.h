@@ -12,8 +12,10 @@ namespace voral::detail {
 // the end of the file.
 std::optional<std::string> read_line(std::FILE* f);
 
-// The line without its line feed and everything after it.
-std::string cut_at_newline(std::string line);
+// The next line, whole and without its line feed, into `line`; false at the end of the
+// file with nothing read. A last line without a line feed is still a line. The stream
+// is left just after the line taken.
+bool next_line(std::FILE* f, std::string& line);
 
 // Skips white space and reads a decimal int ("%d"); values beyond the int range are
 // clamped. False at the end of the file or when the text is not a number (the
