@@ -10,7 +10,7 @@ using test::MemStream;
 using test::TempDir;
 using test::text_stream;
 
-const std::string file_spec_error = "error in domain specification file\n";
+const std::string domain_file_error = "error in domain specification file\n";
 const std::string descriptor_error = "error in domain descriptors\n";
 
 struct Parsed {
@@ -95,7 +95,7 @@ TEST(Getdomain, RejectsDescriptorsThatRunOut) {
         Parsed p = parse(pdb() + " 1hpvA {" + descriptors + "}\n");
         EXPECT_EQ(p.result, -1) << descriptors;
         EXPECT_EQ(p.count, -7) << descriptors;
-        EXPECT_EQ(p.messages, descriptor_error + file_spec_error) << descriptors;
+        EXPECT_EQ(p.messages, descriptor_error + domain_file_error) << descriptors;
     }
 }
 
@@ -154,7 +154,7 @@ TEST(Getdomain, TransformationErrors) {
     for (const auto& c : cases) {
         Parsed p = parse(pdb() + " 1hpvA {ALL \n" + c.after);
         EXPECT_EQ(p.result, -1) << c.after;
-        EXPECT_EQ(p.messages, c.messages + file_spec_error) << c.after;
+        EXPECT_EQ(p.messages, c.messages + domain_file_error) << c.after;
         EXPECT_EQ(p.transformed, 1) << c.after;
         EXPECT_EQ(p.count, -7) << c.after;
     }
@@ -170,18 +170,18 @@ TEST(Getdomain, SkipsCommentsAndBlankLinesAndNamesBadLines) {
         {"", 0, 0, ""},
         {"# {ALL}\n% x {y}\n\n  \t \r\n", 0, 0, ""},
         {"# c\n\n   \n" + good + "%x\n" + pdb() + " 1hpvB ALL\n", -1, -7,
-         "error: line 6 of domain file has no \"{\" before its descriptors\n" + file_spec_error},
+         "error: line 6 of domain file has no \"{\" before its descriptors\n" + domain_file_error},
         {pdb() + "{ALL}\n", -1, -7,
          "error: line 1 of domain file has no blank between file name and identifier\n" +
-             file_spec_error},
+             domain_file_error},
         {good + pdb() + " 1hpvB {ALL }", 0, 1, ""},  // an unfinished last line is not read
         {good + "\xff" + pdb() + " 1hpvB {ALL }\n", 0, 1, ""},
         {pdb() + " 1hpvA {AL\xffL }\n", 0, 0, ""},
         {good + "#" + std::string(1998, 'c') + "\n" + pdb() + " 1hpvB {ALL }\n", 0, 2, ""},
         {good + "#" + std::string(1999, 'c') + "\n", -1, -7,
-         "error: line length in domain file exceeds memory limit\n" + file_spec_error},
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error},
         {pdb() + " 1hpvA {ALL }" + std::string(3000, ' ') + "\n", -1, -7,
-         "error: line length in domain file exceeds memory limit\n" + file_spec_error},
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.text);
@@ -234,8 +234,8 @@ TEST(Getdomain, FindsMissingStructureFilesThroughTheDirectoriesFile) {
         std::string messages;
     } cases[] = {
         {0, base, 0, ""},
-        {1, base, -1, "error: no directories file found\n" + not_found + file_spec_error},
-        {0, base + "/pdb", -1, "error: no directories file found\n" + not_found + file_spec_error},
+        {1, base, -1, "error: no directories file found\n" + not_found + domain_file_error},
+        {0, base + "/pdb", -1, "error: no directories file found\n" + not_found + domain_file_error},
     };
     for (const auto& c : cases) {
         Parsed p = parse("no-such-file.pdb 1abcA {ALL }\n", 10, c.base, c.selector);

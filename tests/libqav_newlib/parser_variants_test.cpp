@@ -16,7 +16,7 @@ using test::run_captured;
 using test::TempDir;
 using test::text_stream;
 
-const std::string file_spec_error = "error in domain specification file\n";
+const std::string domain_file_error = "error in domain specification file\n";
 
 struct Parsed {
     int result = 0;
@@ -174,17 +174,17 @@ TEST(Newgetdomain, MissingFilesAreReportedOnStandardOutputWithoutLookup) {
         std::string messages;
     } cases[] = {
         {pdb() + " missing2.pdb 1abcA {ALL }\n", "error: file missing2.pdb not found\n",
-         file_spec_error},
+         domain_file_error},
         {"missing1.pdb " + pdb() + " 1abcA {ALL }\n", "error: file missing1.pdb not found\n",
-         file_spec_error},
+         domain_file_error},
         {"missing1.pdb missing2.pdb 1abcA {ALL }\n", "error: file missing1.pdb not found\n",
-         file_spec_error},
+         domain_file_error},
         {pdb() + " " + pdb() + "{ALL}\n", "",
          "error: line 1 of domain file has no identifier after its two file names\n" +
-             file_spec_error},
+             domain_file_error},
         {pdb() + " " + pdb() + "{ALL} \t\n", "",
          "error: line 1 of domain file has no identifier after its two file names\n" +
-             file_spec_error},
+             domain_file_error},
     };
     for (const auto& c : cases) {
         Parsed p;
@@ -207,16 +207,16 @@ TEST(Newgetdomain, SharesTheMainReadersLimitsAndChecks) {
     } cases[] = {
         {"", 5, 0, 0, ""},
         {two + "a {ALL}\n", 5, 0, 1, "error in domain descriptors\n"},
-        {two + "a {CHAIN}\n", 5, -1, -7, "error in domain descriptors\n" + file_spec_error},
+        {two + "a {CHAIN}\n", 5, -1, -7, "error in domain descriptors\n" + domain_file_error},
         {two + "a {ALL }\n" + two + "b {ALL }\n", 1, 0, 1, ""},
         {two + "a {ALL }\n", 0, -1, -7, "error have exceeded maximum domain limit\n"},
         {two + "a {ALL }\n" + two + "a {ALL }\n", 5, -1, 2,
          "error: domain identifiers must not be the same\n"
          "       found two copies of a, domains 1 & 2\n"},
         {two + "a {ALL \n1 0 0\n", 5, -1, -7,
-         "error: transformation missing in domain file\n" + file_spec_error},
+         "error: transformation missing in domain file\n" + domain_file_error},
         {two + "a {ALL }" + std::string(1990, ' ') + "\n", 5, -1, -7,
-         "error: line length in domain file exceeds memory limit\n" + file_spec_error},
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error},
     };
     for (const auto& c : cases) {
         Parsed p = parse(Reader::newgetdomain, c.text, c.max);

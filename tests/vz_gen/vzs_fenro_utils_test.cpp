@@ -17,7 +17,7 @@ std::string line(const std::string& id, const std::string& rest = "{ALL }") {
 }
 
 const std::string fatal_getdomain = "FATAL ERROR : main\nFATAL ERROR : error in getdomain\n";
-const std::string spec_error = "error in domain specification file\n";
+const std::string domain_file_error = "error in domain specification file\n";
 
 // Loads the file in a child whose working directory is cwd and prints, after the
 // loader's own output, "[n]" with the number of domains and their identifiers.
@@ -52,12 +52,12 @@ TEST(VzsReadFenro, LoadsOrEndsTheProcess) {
         {"last line without newline", line("1hpvA") + pdb() + " 1hpvB {ALL }", "",
          fatal_getdomain, 255},
         {"bad line", pdb() + " 1hpvB ALL\n" + line("1hpvA"),
-         "error: line 1 of domain file has no \"{\" before its descriptors\n" + spec_error,
+         "error: line 1 of domain file has no \"{\" before its descriptors\n" + domain_file_error,
          fatal_getdomain, 255},
         {"missing structure file", "absent.pdb 1abcA {ALL }\n",
          "error: no directories file found\n"
          "% file for 1abcA not found, nor was any corrsponding file\n"
-         "%   found in $FENRODIR\n" + spec_error,
+         "%   found in $FENRODIR\n" + domain_file_error,
          fatal_getdomain, 255},
         {"byte 255 ends the file", line("1hpvA") + "\xff" + line("1hpvB"), "[1 1hpvA]", "", 0},
     };
