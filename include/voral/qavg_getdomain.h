@@ -21,7 +21,7 @@ namespace voral {
 int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::FILE* msg);
 
 // As QAV_getdomain over qavg_define: a failed domain gives -1 without a further
-// message, and a domain beyond max gives "error in domain specification file\n". As
+// message, and a domain beyond max gives the file reader's failed-domain message. As
 // each call rereads the same line, a max above 1 ends in the duplicate-identifier
 // report.
 int qavg_getdomain(std::string_view text, std::vector<domain_loc>& domains, int& count, int max,

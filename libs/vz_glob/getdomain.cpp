@@ -41,7 +41,7 @@ int qavg_getdomain(std::string_view text, std::vector<domain_loc>& domains, int&
     return domain_steps::read_domain_list(
         domains, count, max, transformed, msg,
         [&](domain_loc& dom, int& t) { return qavg_define(dom, t, text, msg); },
-        {nullptr, "error in domain specification file\n"});
+        {nullptr, domain_steps::file_list_messages.failed});
 }
 
 }  // namespace voral
