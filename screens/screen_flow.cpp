@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "boundary_map.h"
+#include "voral/boundary_map.h"
 #include "voral/getfile.h"
 #include "voral/kxutil.h"
 #include "voral/rdssp.h"

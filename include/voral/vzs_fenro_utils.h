@@ -32,6 +32,23 @@ const std::string& vzs_set_pdb_file(std::string_view s);
 // output. The file stays open.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
+// What loading a domain description file gives when the process must not end: the
+// domains, or the fatal pair the loader would have reported (where, what), e.g.
+// ("main", "error in getdomain") or ("vz_realloc", "out of memory").
+struct fenro_load {
+    std::vector<domain_loc> domains;
+    bool ok = false;
+    std::string where;
+    std::string what;
+};
+
+// Loads the domain description text held in memory as vzs_read_fenro loads a file,
+// without ending the process and without writing to standard error: parser messages
+// go to msg. A structure file name that is relative and cannot be opened as it stands
+// is first tried relative to folder (empty: only as it stands), then looked up as the
+// parser does; the record keeps the name that opened.
+fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg);
+
 // The writers below take segment ends as positions (from 1) in bn, the residue
 // numbering, and require code and pdb_file to be set.
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "screen_flow.h"
-#include "small_insertion.h"
+#include "voral/small_insertion.h"
 
 int main(int argc, char** argv) {
     voral::bool_t fail = voral::FALSE;

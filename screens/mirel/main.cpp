@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "screen_flow.h"
-#include "single_domain.h"
+#include "voral/single_domain.h"
 
 int main(int argc, char** argv) {
     const std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);

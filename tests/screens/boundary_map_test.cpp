@@ -1,4 +1,4 @@
-#include "boundary_map.h"
+#include "voral/boundary_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "small_insertion.h"
+#include "voral/small_insertion.h"
 
 #include <gtest/gtest.h>
 

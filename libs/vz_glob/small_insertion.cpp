@@ -1,4 +1,4 @@
-#include "small_insertion.h"
+#include "voral/small_insertion.h"
 
 #include <climits>
 #include <cstdlib>
@@ -105,12 +105,14 @@ long long run_length(const domain_loc& d, int m) {
 
 }  // namespace
 
-bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out) {
+bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
+                            insertion_finding* first) {
     for (domain_loc& d : domain) join_runs(d, out);
 
     bool_t fail = FALSE;
     for (const domain_loc& host : domain) {
         if (host.nobj < 2) continue;
+        const int host_index = static_cast<int>(&host - domain.data());
         for (int k = 0; k + 1 < host.nobj; ++k) {
             const long long res1 = static_cast<long long>(host.end[k].n) + 1;
             // The first run anywhere (host included) that starts the gap decides; a
@@ -124,7 +126,12 @@ bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out) {
             if (!hit || hit->nobj != 1) continue;
             long long size = 0;
             for (int m = 0; m < host.nobj; ++m) size += run_length(host, m);
-            if (insertion_too_small(size, run_length(*hit, 0))) fail = TRUE;
+            const long long len = run_length(*hit, 0);
+            if (!insertion_too_small(size, len)) continue;
+            if (first && !fail)
+                *first = {static_cast<int>(hit - domain.data()), host_index, len, size,
+                          static_cast<float>(size) / static_cast<float>(len)};
+            fail = TRUE;
         }
     }
     return fail;

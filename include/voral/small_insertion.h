@@ -22,9 +22,21 @@ void join_runs(domain_loc& d, std::FILE* out);
 // Whether a host of size positions fails against an insertion of len positions.
 bool_t insertion_too_small(long long size, long long len);
 
+// The first failing insertion the test meets (hosts in file order, then their gaps in
+// order): indexes into the domain array, and the two sizes in positions.
+struct insertion_finding {
+    int insertion = -1;          // the single-run domain that starts the gap
+    int host = -1;               // the discontinuous domain whose gap it starts
+    long long insertion_size = 0;
+    long long host_size = 0;
+    float ratio = 0.0f;          // host_size / insertion_size in single precision
+};
+
 // Joins every domain into runs, then tests every gap of every discontinuous domain.
 // Returns TRUE when some gap starts with a single-run domain that the host outsizes
-// more than 1.6 times. The verdict word is the caller's to write.
-bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out);
+// more than 1.6 times; first, when given, receives the first such finding. The verdict
+// word is the caller's to write.
+bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
+                            insertion_finding* first = nullptr);
 
 }  // namespace voral

@@ -1,4 +1,4 @@
-#include "boundary_map.h"
+#include "voral/boundary_map.h"
 
 namespace voral {
 
@@ -7,10 +7,13 @@ std::string pdb_code(std::string_view id) {
     return std::string(stem.substr(0, 4));
 }
 
-void map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
-                    std::FILE* out) {
+std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
+                                                const std::vector<brookn>& dssp_bn,
+                                                std::FILE* out) {
+    std::vector<std::pair<int, int>> unmatched;
     const int num_atoms = static_cast<int>(dssp_bn.size());
-    for (domain_loc& d : domain) {
+    for (std::size_t j = 0; j < domain.size(); ++j) {
+        domain_loc& d = domain[j];
         for (int k = 0; k < d.nobj; ++k) {
             const brookn start = d.start[k];
             const brookn end = d.end[k];
@@ -31,9 +34,13 @@ void map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& 
                     ++matches;
                 }
             }
-            if (matches != 2) std::fputs("ERROR not matched\n", out);
+            if (matches != 2) {
+                std::fputs("ERROR not matched\n", out);
+                unmatched.emplace_back(static_cast<int>(j), k);
+            }
         }
     }
+    return unmatched;
 }
 
 }  // namespace voral

@@ -1,4 +1,4 @@
-#include "single_domain.h"
+#include "voral/single_domain.h"
 
 namespace voral {
 

@@ -1,0 +1,45 @@
+#pragma once
+// DSSP files read whole for the modern interfaces: what kind of file the text is, and
+// the residue table as one record of columns, read in one pass over text in memory.
+// Columns are cut as the classic readers of rdssp.h cut them, so the numbering equals
+// get_bn's for the same file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/rdssp.h"
+
+namespace voral {
+
+enum class dssp_form {
+    classic,   // a header line ("  #  RESIDUE ...") followed by the residue table
+    mmcif,     // the mmCIF form mkdssp writes by default ("data_" ... "_dssp_" categories)
+    no_table,  // neither: empty, binary, truncated before its header line, another format
+};
+
+dssp_form classify_dssp(std::string_view text);
+
+// Every column of the residue table; entry i of each vector is residue line i, break
+// lines included (numbering {0, '!', ' '}, is_break true).
+struct dssp_table {
+    std::vector<brookn> numbering;  // columns 6-12, as get_bn
+    std::string aa;                 // column 14, as get_aa
+    std::string ss;                 // column 17, as get_ss
+    std::vector<int> acc;           // columns 35-38, as get_acc
+    std::vector<ps> phipsi;         // as get_phipsi
+    std::vector<threed> ca;         // as get_ca
+    std::vector<bool> is_break;     // '!' in column 14
+};
+
+// The residue numbering / the whole table of DSSP text. name is what messages call the
+// file. Throws read_error: "<name>: DSSP file in mmCIF form; write the classic form
+// with `mkdssp --output-format dssp`" for mmCIF, "<name>: no DSSP residue table" for
+// anything else without a header line.
+std::vector<brookn> read_dssp_numbering(std::string_view text, const std::string& name);
+dssp_table read_dssp_table(std::string_view text, const std::string& name);
+
+// read_input(path) then read_dssp_table: gzip and plain files alike.
+dssp_table read_dssp_file(const std::string& path);
+
+}  // namespace voral
