@@ -1,0 +1,51 @@
+#pragma once
+// The batch engine behind `voral screen` and the Python module: screens one input (a
+// domain description file or one chain of a CathDomall file) into a result row, and
+// many inputs with worker threads, rows in input order. Nothing here ends the process
+// or writes to the standard streams: every failure becomes an ERROR row with its reason.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace voral {
+
+// Where DSSP files are found, first match wins: dssp_dir (files <code>.dssp, code in
+// any case), else the directories file dssp_dirs, else $VORALDIR/dssp_files.
+struct screen_options {
+    bool kesto = true;
+    bool mirel = true;
+    bool lenient = false;    // unmatched boundaries: verdict as the screens give it
+    std::string dssp_dir;
+    std::string dssp_dirs;
+    std::size_t cache_proteins = 64;  // DSSP numberings kept per worker (least recently used)
+};
+
+// One row of output. kesto: "PASS", "FAIL", "ERROR" or "-" (not run); mirel: the same
+// and "NONE" for a file without domains.
+struct screen_row {
+    std::string input;   // the path as given, or the CathDomall chain name
+    std::string code;    // the protein's PDB code ("" when unknown)
+    std::string kesto = "-";
+    std::string mirel = "-";
+    std::string reason;  // why FAIL or ERROR; unmatched boundaries under lenient
+    bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
+};
+
+// One domain description file ("-" for standard input).
+screen_row screen_file(const std::string& path, const screen_options& options);
+
+// Many files with jobs worker threads (0: the machine's cores); rows in input order.
+// progress, when given, is called from one thread with the number of rows done.
+std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
+                                    const screen_options& options, unsigned jobs,
+                                    const std::function<void(std::size_t)>& progress = {});
+
+// Every chain of a CathDomall file, one row per chain line (a malformed line is an
+// ERROR row naming its line), in file order.
+std::vector<screen_row> screen_cath_domall(const std::string& path,
+                                           const screen_options& options, unsigned jobs,
+                                           const std::function<void(std::size_t)>& progress = {});
+
+}  // namespace voral
