@@ -228,17 +228,20 @@ TEST(VzsReadFenro, LeavesNoDescriptorOpen) {
 
 TEST(VzsReadFenro, FallbackLookupWorksWhereTheLiteralRootExists) {
     // The root "$FENRODIR/fenro.defaults" is used as written, relative to the
-    // working directory.
+    // working directory. The lookup goes by each domain's own code, even where two
+    // domains name the same missing file.
     TempDir dir;
     std::string found = dir.write("pdb/1abc.ent", "");
+    std::string other = dir.write("pdb/2xyz.ent", "");
     dir.write("$FENRODIR/fenro.defaults/pdb.directories", dir.file("pdb") + " _ .ent\n");
-    std::string path = dir.write("domains", "absent.pdb 1abcA {A 5 _ to A 9 _}\n");
+    std::string path = dir.write("domains", "absent.pdb 1abcA {A 5 _ to A 9 _}\n"
+                                            "absent.pdb 2xyzA {A 5 _ to A 9 _}\n");
     test::Run run = run_captured([&] {
         if (chdir(dir.path.c_str()) != 0) std::_Exit(3);
         auto domains = vzs_read_fenro(path);
-        std::printf("%s", domains.at(0).filename.c_str());
+        std::printf("%s %s", domains.at(0).filename.c_str(), domains.at(1).filename.c_str());
     });
-    EXPECT_EQ(run.out, found);
+    EXPECT_EQ(run.out, found + " " + other);
     EXPECT_EQ(run.status, 0);
 }
 
