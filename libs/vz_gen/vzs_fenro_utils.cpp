@@ -76,22 +76,16 @@ int read_all(std::FILE* in, std::string& text, text_extent& extent) {
     return 0;
 }
 
-// A failed load gives no domains: those read before the failure are not to be used.
-// Room for the domains the count promises, at most one per line: address space only,
-// since a record's memory is first touched when a domain is parsed into it. It spares
-// a large file the copies of every record as the array grows. Where the address space
-// is not there the records simply grow one by one; the screens' new-handler, which
-// would end the process, is set aside meanwhile.
+// Room for the domains the count promises, at most one per line and one per 16 bytes
+// (a real domain line is longer): address space only, since a record's memory is first
+// touched when a domain is parsed into it. It spares a large file the copies of every
+// record as the array grows; where it falls short the array grows as usual.
 void reserve_records(std::vector<domain_loc>& domains, std::size_t count, std::string_view text) {
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    const std::new_handler handler = std::set_new_handler(nullptr);
-    try {
-        domains.reserve(std::min(count, lines));
-    } catch (const std::bad_alloc&) {
-    }
-    std::set_new_handler(handler);
+    domains.reserve(std::min({count, lines, text.size() / 16}));
 }
 
+// A failed load gives no domains: those read before the failure are not to be used.
 fenro_load failed(fenro_load& r, const char* where, const char* what) {
     r.domains.clear();
     r.ok = false;
