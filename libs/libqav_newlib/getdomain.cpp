@@ -18,8 +18,8 @@ using domain_steps::max_line_length;
 constexpr std::string_view white = " \t\n\v\f\r";
 
 // A byte of value 255 ends the input, as it ends the domain count; it is pushed
-// back so that every later read ends there too.
-// The stream is read by one reader at a time: no lock is taken for each byte.
+// back so that every later read ends there too. The stream is read by one reader at
+// a time, so no lock is taken for each byte.
 int next_byte(std::FILE* in) {
     int c = getc_unlocked(in);
     if (c == 0xff) {
