@@ -27,7 +27,7 @@ struct Segment {
 // bare ':' means any chain), so a blank chain goes unqualified: such files have one chain.
 std::string chain_range(int from, int to, unsigned char cid) {
     std::string s = std::to_string(from) + "-" + std::to_string(to);
-    if (cid != ' ') s += std::string(" and :") + static_cast<char>(cid);
+    if (fenro_text::shown(cid) != '_') s += std::string(" and :") + static_cast<char>(cid);
     return s;
 }
 
