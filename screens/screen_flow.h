@@ -11,9 +11,9 @@ namespace voral {
 
 // Returns every domain of the file named by the one argument, in file order, with
 // start[k].n and end[k].n as positions in the DSSP numbering. Messages go to standard
-// output; the process ends here on a bad command line, an unset VORALDIR, a domain
-// file that cannot be loaded, or a protein without a DSSP file. A file with no domain
-// gives an empty array without any lookup.
+// output; the process ends here on a bad command line, an unset VORALDIR or a protein
+// without a DSSP file, and a domain file that cannot be loaded throws fatal_error. A
+// file with no domain gives an empty array without any lookup.
 std::vector<domain_loc> screen_flow(int argc, char** argv);
 
 }  // namespace voral

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/fatal_error.h"
 #include "voral/qav_domain.h"
 #include "voral/rdssp.h"
 #include "voral/vzd_structs.h"
@@ -25,11 +26,11 @@ extern std::optional<std::string> pdb_file;
 const std::string& vzs_set_code(std::string_view s);
 const std::string& vzs_set_pdb_file(std::string_view s);
 
-// Every domain of the file at path, in file order. Does not return on failure: an
-// unopenable file ends the process with status 1 ("Cannot Open File: "), a file the
-// parser rejects or that holds fewer domains than its count with "FATAL ERROR : main"
-// / "FATAL ERROR : error in getdomain" and status -1. Parser messages go to standard
-// output. The file stays open.
+// Every domain of the file at path, in file order. Parser messages go to standard
+// output. Throws fatal_error after the report on failure: an unopenable file with
+// status 1 ("Cannot Open File: <path>: <reason>" on standard error), a file the parser
+// rejects or that holds fewer domains than its count with status -1 after "FATAL ERROR
+// : main" / "FATAL ERROR : error in getdomain". The file is closed before it returns.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
 // What loading a domain description file gives when the process must not end: the
@@ -50,7 +51,9 @@ struct fenro_load {
 fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue
-// numbering, and require code and pdb_file to be set.
+// numbering, and require code and pdb_file to be set. A writer called without them, or
+// with a position outside bn or an index outside the list, reports it through
+// vze_error_fatal and throws fatal_error (status -1); so does vzd_print_domains.
 
 // The segment text of d: its first segment, and its second when d.type is 2.
 std::string vzs_write_domain_defn(const Vzd_Domain& d, std::span<const brookn> bn);

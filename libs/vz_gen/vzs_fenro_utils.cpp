@@ -1,5 +1,8 @@
 #include "voral/vzs_fenro_utils.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "voral/count_domain.h"
 #include "voral/getdomain.h"
 #include "voral/kxutil.h"
@@ -23,6 +26,9 @@ const std::string& vzs_set_pdb_file(std::string_view s) { return *(pdb_file = vz
 
 std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
     std::FILE* in = KXfopen(std::string(path), "r", 1);
+    // Closed on every way out, the throwing ones included: a caller loading thousands of
+    // files must not run out of streams.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(in, &std::fclose);
     int count = count_domain(in);
     std::rewind(in);
     std::vector<domain_loc> domains(static_cast<std::size_t>(count));
