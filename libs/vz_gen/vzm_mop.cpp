@@ -10,15 +10,12 @@ namespace voral {
 
 namespace {
 
-constexpr const char* where = "vz_realloc";
-constexpr const char* what = "out of memory";
-
-[[noreturn]] void out_of_memory() { vze_error_fatal(where, what); }
+[[noreturn]] void out_of_memory() { vze_error_fatal("vz_realloc", "out of memory"); }
 
 // A new-handler may only throw std::bad_alloc, and must not allocate: it reports with
 // plain writes and leaves the status (-1) to whoever catches the bad_alloc.
 [[noreturn]] void new_handler() {
-    detail::fatal_report(where, what);
+    detail::fatal_report("vz_realloc", "out of memory");
     throw std::bad_alloc();
 }
 
