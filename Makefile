@@ -8,8 +8,14 @@ all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: all
-	@bash examples/run.sh $(BUILD)
+# The demo builds only the two programs, in a folder of its own: one translation unit per
+# library folder (a unity build) and light optimisation, so a fresh clone shows its first
+# verdict within a minute.
+demo:
+	cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DVORAL_TESTS=OFF > /dev/null
+	cmake --build build-demo -j $(JOBS) --target kesto mirel
+	@bash examples/run.sh build-demo
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -33,4 +39,4 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-demo build-asan build-fuzz build-bench

@@ -5,21 +5,24 @@
 #include <cstdio>
 #include <string_view>
 
+#include "voral/fatal_error.h"
+
 namespace voral {
 
 // G = Rg - 2.257 N^0.3657 in ångström for the one domain described in description
 // ("FILE ID {SEGMENTS}\n", keywords in upper case): 0 for a domain as compact as
 // expected, positive for one more spread out. Any failure prints its message on
-// standard output and ends the process with status -1.
+// standard output and throws fatal_error (status -1) whose message is the one printed.
 float vz_globularity(std::string_view description);
 
-// The measure without ending the process: 0 with G set, or -1 after the message that
-// vz_globularity prints before it ends (the reader's messages and this function's
-// own go to out). A description line with "{" but no "}" still ends the process in
-// the reader.
+// The measure without an exception for its own failures: 0 with G set, or -1 after the
+// message that vz_globularity prints before it throws (the reader's messages and this
+// function's own go to out). A description line with "{" but no "}" still throws
+// fatal_error in the reader (vze_error_fatal "qavg_getdomain", "error in format").
 int vz_globularity_measure(std::string_view description, float& G, std::FILE* out);
 
-// Prints the usage text of the domain screen parvex and ends the process with -1.
+// Prints the usage text of the domain screen parvex on standard output and throws
+// fatal_error with status -1.
 [[noreturn]] void exit_error();
 
 }  // namespace voral

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/fatal_error.h"
+
 namespace voral {
 
 // The toolkit's streams. They hold the process's standard streams from the start, so
@@ -25,28 +27,33 @@ void KXinitfile();
 // message for the current errno, with a line end, to std_err.
 void KXerror(const char* text);
 
-// KXerror(text); a non-zero flag then ends the process with exit status 0.
+// The toolkit's fatal paths write their report through KXerror and then throw
+// fatal_error carrying the line written (without its line end) and the exit status
+// the toolkit's programs ended with: 1 for KXfopen and KXfclose, 0 for the others.
+
+// KXerror(text); with a non-zero flag it then throws fatal_error (status 0).
 void error(const char* text, int flag);
 
 // Opens path with mode. On failure reports "Cannot Open File: <path>" through KXerror,
-// then ends the process with status 1 when fatal is exactly 1, else returns null.
+// then throws fatal_error (status 1) when fatal is exactly 1, else returns null.
 std::FILE* KXfopen(const std::string& path, const char* mode, int fatal);
 
 // Closes stream. A failing close is reported as "Error closing File" and, when fatal
-// is exactly 1, ends the process with status 1. Returns the close status.
+// is exactly 1, thrown as fatal_error (status 1). Returns the close status.
 int KXfclose(std::FILE* stream, int fatal);
 
-// ---- Allocation, two policies. The plain forms report through KXerror and end the
-// process with exit status 0; the NQ forms report and return null. A request for zero
+// ---- Allocation, two policies. The plain forms report through KXerror and throw
+// fatal_error (status 0); the NQ forms report and return null. A request for zero
 // bytes is not a failure (it yields a distinct block).
 
-void* KXmalloc(std::size_t size);                  // "malloc error", exit 0
-void* KXrealloc(void* block, std::size_t size);    // "realloc error", exit 0
+void* KXmalloc(std::size_t size);                  // "malloc error", throws
+void* KXrealloc(void* block, std::size_t size);    // "realloc error", throws; block stays valid
 void* KXmallocNQ(std::size_t size);                // "malloc error", null
 void* KXreallocNQ(void* block, std::size_t size);  // "realloc error", null; block stays valid
-// Releases a toolkit block; null is reported as "Attempt to free NULL pointer", exit 0.
+// Releases a toolkit block; null is reported as "Attempt to free NULL pointer" and
+// thrown.
 void KXfree(void* block);
-// Ends the process (exit 0) after "malloc/realloc error" when p is null; the second
+// Throws fatal_error (status 0) after "malloc/realloc error" when p is null; the second
 // argument is accepted and ignored, as callers have always passed one.
 void mcheck(const void* p, const char* ignored = nullptr);
 

@@ -8,7 +8,7 @@
 // the lower bound beside the storage and subtract it on access, so no pointer ever
 // points outside its storage. Debug builds assert every index against the bounds.
 //
-// The allocators end the process through nrerror when storage cannot be had. Each has
+// The allocators fail through nrerror when storage cannot be had. Each has
 // a release function taking the same bounds; a handle that is never released frees
 // its storage when it goes out of scope. Elements start at zero.
 
@@ -20,12 +20,14 @@
 #include <string_view>
 #include <utility>
 
+#include "voral/fatal_error.h"
 #include "voral/rdssp.h"
 
 namespace voral {
 
-// Writes the three-line numerical error report to standard error and ends the
-// process with status 1.
+// Writes the three-line numerical error report to standard error and throws
+// fatal_error carrying error_text, with status 1. Every failure in this header (the
+// allocators, bad ranges, a singular matrix) ends here.
 [[noreturn]] void nrerror(std::string_view error_text);
 
 namespace nr {
@@ -167,14 +169,14 @@ Matrix<int> imatrix(int nrl, int nrh, int ncl, int nch);
 
 // A view of rows oldrl ... oldrh and columns oldcl ... oldch of a, indexed from newrl
 // and newcl: new row newrl + k is old row oldrl + k. Writes through it change a, and
-// it must not outlive a. Bounds outside a end the process with "bad range in
+// it must not outlive a. Bounds outside a fail through nrerror with "bad range in
 // submatrix()".
 Matrix<float> submatrix(Matrix<float>& a, int oldrl, int oldrh, int oldcl, int oldch,
                         int newrl, int newcl);
 
 // A view of the row-major block a as a matrix indexed [nrl ... nrh][ncl ... nch];
-// row nrl + k starts at a[k * (nch - ncl + 1)]. A block too small for the bounds ends
-// the process with "bad range in convert_matrix()".
+// row nrl + k starts at a[k * (nch - ncl + 1)]. A block too small for the bounds fails
+// through nrerror with "bad range in convert_matrix()".
 Matrix<float> convert_matrix(std::span<float> a, int nrl, int nrh, int ncl, int nch);
 
 // Release functions. The bounds must be those the handle was made with (asserted in
@@ -192,7 +194,7 @@ void free_convert_matrix(Matrix<float>& b, int nrl, int nrh, int ncl, int nch);
 
 // Replaces a[1 ... n][1 ... n] by its LU decomposition (Crout, partial pivoting with
 // implicit row scaling); indx[1 ... n] receives the row permutation and d the parity,
-// +1 or -1. A row of zeros ends the process with "Singular matrix in routine LUDCMP";
+// +1 or -1. A row of zeros fails through nrerror with "Singular matrix in routine LUDCMP";
 // a pivot that is exactly zero after elimination becomes 1.0e-20.
 void ludcmp(nr::Matrix<float>& a, int n, nr::Vector<int>& indx, float& d);
 

@@ -16,8 +16,8 @@ namespace voral {
 
 // Reads the first domain line of text into dom: 0 when one was read, 1 when text ends
 // before a newline, -1 on an error (reported on msg; a line without "{" silently). A
-// line without "}" ends the process (vze_error_fatal "qavg_getdomain", "error in
-// format"). Every call starts again at the beginning of text; transformed is set to 0.
+// line without "}" throws fatal_error after vze_error_fatal's report ("qavg_getdomain",
+// "error in format"). Every call starts again at the beginning of text; transformed is set to 0.
 int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::FILE* msg);
 
 // As QAV_getdomain over qavg_define: a failed domain gives -1 without a further
@@ -28,7 +28,7 @@ int qavg_getdomain(std::string_view text, std::vector<domain_loc>& domains, int&
                    int& transformed, std::FILE* msg);
 
 // How this reader reads a domain line, as a dialect of the file reader's steps (for a
-// caller that must tell beforehand whether a line would end the process).
+// caller that must tell beforehand whether a line would throw).
 domain_steps::dialect qavg_dialect();
 
 // The token stepper of this reader, the same as QAV_skiptononspace.

@@ -98,8 +98,9 @@ std::string get_sheet(const std::string& path);  // column 34
 std::vector<int> get_n(const std::string& path);    // columns 1-5
 std::vector<int> get_acc(const std::string& path);  // columns 35-38
 std::vector<br> get_bridge(const std::string& path);  // columns 26-29 and 30-33
-// type is "NHO1", "ONH1", "NHO2" or "ONH2" (exact case); any other name ends the process
-// with status 1 at the first residue line.
+// type is "NHO1", "ONH1", "NHO2" or "ONH2" (exact case); any other name is reported on
+// standard error ("ERROR: Unrecognised hbond type: <type>") at the first residue line
+// and thrown as fatal_error with status 1 (nget_hb likewise).
 std::vector<hbond> get_hb(const std::string& path, std::string_view type);
 std::vector<float> get_tco(const std::string& path);
 std::vector<float> get_kappa(const std::string& path);

@@ -1,11 +1,14 @@
 #pragma once
-// Failure reports of the domain library: fatal errors end the process on standard
-// error, warnings go to standard output.
+// Failure reports of the domain library: fatal errors are reported on standard error
+// and thrown as voral::fatal_error, warnings go to standard output.
+
+#include "voral/fatal_error.h"
 
 namespace voral {
 
-// Writes "FATAL ERROR : <where>" and "FATAL ERROR : <what>" to standard error and
-// ends the process with exit status -1 (255 to the parent).
+// Writes "FATAL ERROR : <where>" and "FATAL ERROR : <what>" to standard error, then
+// throws fatal_error("<where>: <what>") with status -1 (255 to a parent process once
+// kesto or mirel end with it).
 [[noreturn]] void vze_error_fatal(const char* where, const char* what);
 
 // Writes "WARNING : <what>" to standard output.

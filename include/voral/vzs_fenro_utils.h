@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/fatal_error.h"
 #include "voral/qav_domain.h"
 #include "voral/rdssp.h"
 #include "voral/vzd_structs.h"
@@ -26,10 +27,10 @@ extern std::optional<std::string> pdb_file;
 std::string vzs_set_code(std::string_view s);
 std::string vzs_set_pdb_file(std::string_view s);
 
-// Every domain of the file at path, in file order. Does not return on failure: a file
-// that cannot be opened or read (a directory) ends the process with status 1 ("Cannot
+// Every domain of the file at path, in file order. Throws fatal_error after the report
+// on failure: a file that cannot be opened or read (a directory) with status 1 ("Cannot
 // Open File: "), a file the parser rejects or that holds fewer domains than its count
-// with "FATAL ERROR : main" / "FATAL ERROR : error in getdomain" and status -1, and
+// with status -1 after "FATAL ERROR : main" / "FATAL ERROR : error in getdomain", and
 // exhausted memory with "vz_realloc" / "out of memory". Parser messages go to standard
 // output, flushed before the fatal pair. The file is read once, whole (a pipe works),
 // and closed; reading stops at a line longer than the parser takes, which the parser
@@ -54,7 +55,9 @@ struct fenro_load {
 fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue
-// numbering, and require code and pdb_file to be set.
+// numbering, and require code and pdb_file to be set. A writer called without them, or
+// with a position outside bn or an index outside the list, reports it through
+// vze_error_fatal and throws fatal_error (status -1); so does vzd_print_domains.
 
 // The segment text of d: its first segment, and its second when d.type is 2.
 std::string vzs_write_domain_defn(const Vzd_Domain& d, std::span<const brookn> bn);

@@ -1,5 +1,6 @@
 #pragma once
-// String copies of the domain library.
+// String copies of the domain library. Exhausted memory throws std::bad_alloc, after
+// the "vz_realloc" / "out of memory" report where vzm_install_new_handler is in force.
 
 #include <string>
 #include <string_view>

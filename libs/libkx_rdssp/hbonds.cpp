@@ -1,6 +1,7 @@
-#include <cstdlib>
+#include <string>
 
 #include "dssp_lines.h"
+#include "voral/fatal_error.h"
 
 namespace voral {
 
@@ -11,11 +12,11 @@ std::vector<hbond> get_hb(const std::string& path, std::string_view type) {
     for (int i = 0; i < 4; ++i)
         if (type == names[i]) which = i;
     return dssp::read_table<std::vector<hbond>>(path, [&](std::string_view l) {
-        // An unknown name ends the process only once there is a residue line to read.
+        // An unknown name is fatal only once there is a residue line to read.
         if (which < 0) {
             std::fprintf(stderr, "ERROR: Unrecognised hbond type: %.*s\n", static_cast<int>(type.size()),
                          type.data());
-            std::exit(1);
+            throw fatal_error("Unrecognised hbond type: " + std::string(type), 1);
         }
         const std::array<range, 16>& f = i_fields(l);
         hbond h;

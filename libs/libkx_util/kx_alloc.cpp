@@ -1,5 +1,7 @@
-// The toolkit's allocators: the plain forms end the process, the NQ forms return null.
+// The toolkit's allocators: the plain forms throw, the NQ forms return null.
 #include <cstdlib>
+
+#include "kx_fatal.h"
 
 #include "voral/kxutil.h"
 
@@ -26,29 +28,27 @@ void* KXreallocNQ(void* block, std::size_t size) {
 }
 
 void* KXmalloc(std::size_t size) {
-    void* p = KXmallocNQ(size);
-    if (!p) std::exit(0);
+    void* p = std::malloc(at_least_one(size));
+    if (!p) detail::kx_fatal("malloc error", 0);
     return p;
 }
 
 void* KXrealloc(void* block, std::size_t size) {
-    void* p = KXreallocNQ(block, size);
-    if (!p) std::exit(0);
+    void* p = std::realloc(block, at_least_one(size));
+    if (!p) detail::kx_fatal("realloc error", 0);
     return p;
 }
 
 void KXfree(void* block) {
     if (!block) {
-        KXerror("Attempt to free NULL pointer");
-        std::exit(0);
+        detail::kx_fatal("Attempt to free NULL pointer", 0);
     }
     std::free(block);
 }
 
 void mcheck(const void* p, const char* /*ignored*/) {
     if (!p) {
-        KXerror("malloc/realloc error");
-        std::exit(0);
+        detail::kx_fatal("malloc/realloc error", 0);
     }
 }
 

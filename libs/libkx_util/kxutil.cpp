@@ -1,8 +1,11 @@
 #include "voral/kxutil.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "kx_fatal.h"
+#include "voral/fatal_error.h"
 
 namespace voral {
 
@@ -22,9 +25,16 @@ void KXerror(const char* text) {
     std::fprintf(std_err, "%s\n", std::strerror(err));
 }
 
-void error(const char* text, int flag) {
+void detail::kx_fatal(const char* text, int status) {
+    const int err = errno;
     KXerror(text);
-    if (flag) std::exit(0);
+    std::string line = text && *text ? std::string(text) + ": " : std::string();
+    throw fatal_error(line + std::strerror(err), status);
+}
+
+void error(const char* text, int flag) {
+    if (flag) detail::kx_fatal(text, 0);
+    KXerror(text);
 }
 
 std::FILE* KXfopen(const std::string& path, const char* mode, int fatal) {
@@ -33,16 +43,16 @@ std::FILE* KXfopen(const std::string& path, const char* mode, int fatal) {
     const int err = errno;
     const std::string report = "Cannot Open File: " + path;
     errno = err;
+    if (fatal == 1) detail::kx_fatal(report.c_str(), 1);
     KXerror(report.c_str());
-    if (fatal == 1) std::exit(1);
     return nullptr;
 }
 
 int KXfclose(std::FILE* stream, int fatal) {
     const int status = std::fclose(stream);
     if (status != 0) {
+        if (fatal == 1) detail::kx_fatal("Error closing File", 1);
         KXerror("Error closing File");
-        if (fatal == 1) std::exit(1);
     }
     return status;
 }

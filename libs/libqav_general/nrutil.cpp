@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
+
+#include "voral/fatal_error.h"
 
 #include "voral/qav_nr.h"
 
@@ -13,7 +16,7 @@ void nrerror(std::string_view error_text) {
     std::fprintf(stderr, "Numerical Recipes run-time error...\n");
     std::fprintf(stderr, "%.*s\n", static_cast<int>(error_text.size()), error_text.data());
     std::fprintf(stderr, "...now exiting to system...\n");
-    std::exit(1);
+    throw fatal_error(std::string(error_text), 1);
 }
 
 namespace nr {
@@ -58,12 +61,14 @@ Matrix<T> make_matrix(int nrl, int nrh, int ncl, int nch, std::string_view failu
     bool ok = false;
     Row<T>* rows = row_array<T>(nrl, nrh, ok);
     if (!ok) nrerror(failure1);
+    // Owned from here, so that a row that fails frees the rows made before it.
+    Matrix<T> m(rows, nrl, nrh, true);
     for (long long k = 0; k < count_of(nrl, nrh); ++k) {
         T* r = elements<T>(ncl, nch, ok);
         if (!ok) nrerror(failure2);
         rows[k] = Row<T>(r, ncl, nch);
     }
-    return Matrix<T>(rows, nrl, nrh, true);
+    return m;
 }
 
 bool fits_int(long long x) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "fatal_report.h"
 #include "voral/vze_error.h"
 
 namespace voral {
@@ -10,6 +11,13 @@ namespace voral {
 namespace {
 
 [[noreturn]] void out_of_memory() { vze_error_fatal("vz_realloc", "out of memory"); }
+
+// A new-handler may only throw std::bad_alloc, and must not allocate: it reports with
+// plain writes and leaves the status (-1) to whoever catches the bad_alloc.
+[[noreturn]] void new_handler() {
+    detail::fatal_report("vz_realloc", "out of memory");
+    throw std::bad_alloc();
+}
 
 }  // namespace
 
@@ -26,6 +34,6 @@ void* vzm_realloc(void* block, std::size_t size) {
     return resized;
 }
 
-void vzm_install_new_handler() { std::set_new_handler(out_of_memory); }
+void vzm_install_new_handler() { std::set_new_handler(new_handler); }
 
 }  // namespace voral

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
 #include "voral/count_domain.h"
+#include "voral/fatal_error.h"
 #include "voral/getdomain.h"
 #include "voral/kxutil.h"
 #include "voral/vze_error.h"
@@ -170,9 +172,10 @@ std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
         // A file that opens but cannot be read (a directory, an I/O error) is reported
         // as one that cannot be opened, with the same status: it has no domains to give.
         std::fflush(stdout);
+        const std::string report = "Cannot Open File: " + name;
         errno = read_errno;
-        KXerror(("Cannot Open File: " + name).c_str());
-        std::exit(1);
+        KXerror(report.c_str());
+        throw fatal_error(report + ": " + std::strerror(read_errno), 1);
     }
     fenro_load r = vzs_parse_fenro(text, "", stdout);
     if (!r.ok) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "voral/fatal_error.h"
 #include "voral/qavg_getdomain.h"
 #include "voral/globularity.h"
 #include "voral/pdb_readers.h"
@@ -59,6 +60,38 @@ float compactness(const domain_loc& dom) {
     return static_cast<float>(static_cast<double>(rg) - expected);
 }
 
+// Messages written to memory and passed on to standard output when done (also when the
+// reader throws on the way), so that the exception can carry the reason it printed.
+class gathered_messages {
+public:
+    gathered_messages() : f_(open_memstream(&text_, &size_)) {}
+    ~gathered_messages() {
+        finish();
+        std::free(text_);
+    }
+    gathered_messages(const gathered_messages&) = delete;
+    gathered_messages& operator=(const gathered_messages&) = delete;
+
+    // Standard output itself when no memory stream could be had.
+    std::FILE* stream() const { return f_ ? f_ : stdout; }
+
+    // Ends the gathering and writes what was gathered to standard output.
+    void finish() noexcept {
+        if (!f_) return;
+        std::fclose(f_);
+        f_ = nullptr;
+        if (text_) std::fwrite(text_, 1, size_, stdout);
+    }
+
+    // What was gathered, once finished.
+    std::string text() const { return text_ ? std::string(text_, size_) : std::string(); }
+
+private:
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* f_;
+};
+
 }  // namespace
 
 int vz_globularity_measure(std::string_view description, float& G, std::FILE* out) {
@@ -79,9 +112,13 @@ int vz_globularity_measure(std::string_view description, float& G, std::FILE* ou
 }
 
 float vz_globularity(std::string_view description) {
+    gathered_messages messages;
     float G = 0.0f;
-    if (vz_globularity_measure(description, G, stdout) == -1) std::exit(-1);
-    return G;
+    if (vz_globularity_measure(description, G, messages.stream()) == 0) return G;
+    messages.finish();
+    std::string reason = messages.text();
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    throw fatal_error(reason.empty() ? "no domain read from the domain description" : reason, -1);
 }
 
 void exit_error() {
@@ -92,7 +129,7 @@ void exit_error() {
     std::printf("          -a  => report all (don't filter)\n");
     std::printf("          -c  => include comments\n");
     std::printf("          -t  => use thesis method (default is better)\n");
-    std::exit(-1);
+    throw fatal_error("usage: parvex -f <domain file> -d -p -w -a -c -t -P <parameter file>", -1);
 }
 
 }  // namespace voral

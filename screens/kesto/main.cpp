@@ -2,11 +2,13 @@
 // start of a gap of a discontinuous domain more than 1.6 times its size, else "PASS ".
 
 #include <cstdio>
+#include <new>
 
 #include "screen_flow.h"
+#include "voral/fatal_error.h"
 #include "voral/small_insertion.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     voral::bool_t fail = voral::FALSE;
     bool unmatched = false;
     {
@@ -16,4 +18,10 @@ int main(int argc, char** argv) {
     }
     std::fputs(fail ? "FAIL " : "PASS ", stdout);
     return voral::screen_end(unmatched);
+} catch (const voral::fatal_error& e) {
+    // The library has reported; end as the process always ended there. Returning from
+    // main flushes standard output as exit did.
+    return e.status();
+} catch (const std::bad_alloc&) {
+    return -1;  // the new-handler has reported "out of memory"
 }

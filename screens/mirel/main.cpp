@@ -2,12 +2,20 @@
 // four or more segments, "PASS " for any other file with a domain, nothing without.
 
 #include <cstdio>
+#include <new>
 
 #include "screen_flow.h"
+#include "voral/fatal_error.h"
 #include "voral/single_domain.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const voral::screen_domains s = voral::screen_flow(argc, argv);
     voral::single_domain_test(s.domain, stdout);
     return voral::screen_end(s.unmatched);
+} catch (const voral::fatal_error& e) {
+    // The library has reported; end as the process always ended there. Returning from
+    // main flushes standard output as exit did.
+    return e.status();
+} catch (const std::bad_alloc&) {
+    return -1;  // the new-handler has reported "out of memory"
 }

@@ -220,9 +220,10 @@ TEST(GetHb, TypeNames) {
         EXPECT_FLOAT_EQ(h.energy, c.energy) << c.type;
     }
     for (const char* bad : {"onh2", "ONH3", "", "ONH2 "}) {
-        auto run = test::run_captured([&] { get_hb(path, bad); });
+        auto run = test::catch_fatal([&] { get_hb(path, bad); });
         EXPECT_EQ(run.status, 1) << bad;
         EXPECT_EQ(run.err, std::string("ERROR: Unrecognised hbond type: ") + bad + "\n");
+        EXPECT_EQ(run.what, std::string("Unrecognised hbond type: ") + bad);
     }
     // Without residue lines the name is never looked at.
     auto run = test::run_captured([&] {

@@ -8,6 +8,7 @@
 #include "voral/kxutil.h"
 
 using namespace voral;
+using voral::test::catch_fatal;
 using voral::test::run_captured;
 
 namespace {
@@ -48,24 +49,29 @@ TEST(Error, FlagDecidesWhetherTheProcessEnds) {
     EXPECT_EQ(returns.out, "after");
     EXPECT_EQ(returns.status, 0);
 
-    auto ends = run_captured([] {
+    auto ends = catch_fatal([] {
         errno = ENOENT;
         error("hard", 5);
         std::printf("after");
     });
+    EXPECT_EQ(ends.err, "hard: " + enoent + "\n");
     EXPECT_EQ(ends.out, "");
+    EXPECT_TRUE(ends.threw);
+    EXPECT_EQ(ends.what, "hard: " + enoent);
     EXPECT_EQ(ends.status, 0);
 }
 
-TEST(KXfopen, MissingFileReportsAndEndsOnlyWhenFatalIsOne) {
+TEST(KXfopen, MissingFileReportsAndThrowsOnlyWhenFatalIsOne) {
     const std::string missing = "/nonexistent-voral/a.dom";
-    auto fatal = run_captured([&] {
+    auto fatal = catch_fatal([&] {
         KXfopen(missing, "r", 1);
         std::printf("after");
     });
+    EXPECT_TRUE(fatal.threw);
     EXPECT_EQ(fatal.status, 1);
     EXPECT_EQ(fatal.out, "");
     EXPECT_EQ(fatal.err, "Cannot Open File: " + missing + ": " + enoent + "\n");
+    EXPECT_EQ(fatal.what, "Cannot Open File: " + missing + ": " + enoent);
 
     for (int flag : {0, 2}) {
         auto soft = run_captured([&] {

@@ -17,6 +17,7 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 using namespace voral;
 using voral::test::File;
 using voral::test::text_file;
+using voral::test::catch_fatal;
 using voral::test::run_captured;
 
 namespace {
@@ -37,7 +38,8 @@ std::string report(const std::string& err) {
     return out;
 }
 
-TEST(ToolkitAllocation, PlainFormsEndWithStatusZeroAfterTheirReport) {
+TEST(ToolkitAllocation, PlainFormsThrowWithStatusZeroAfterTheirReport) {
+    void* block = KXmalloc(8);  // a failed resize leaves it as it was
     struct Case {
         const char* name;
         std::function<void()> fail;
@@ -45,21 +47,24 @@ TEST(ToolkitAllocation, PlainFormsEndWithStatusZeroAfterTheirReport) {
     };
     const Case cases[] = {
         {"KXmalloc", [] { KXmalloc(kTooBig); }, "malloc error: " + enomem + "\n"},
-        {"KXrealloc", [] { KXrealloc(KXmalloc(8), kTooBig); }, "realloc error: " + enomem + "\n"},
+        {"KXrealloc", [&] { KXrealloc(block, kTooBig); }, "realloc error: " + enomem + "\n"},
         {"KXfree", [] { errno = ENOMEM; KXfree(nullptr); },
          "Attempt to free NULL pointer: " + enomem + "\n"},
         {"mcheck", [] { errno = ENOMEM; mcheck(nullptr, "ignored"); },
          "malloc/realloc error: " + enomem + "\n"},
     };
     for (const auto& c : cases) {
-        auto run = run_captured([&] {
+        auto run = catch_fatal([&] {
             c.fail();
             std::printf("returned");
         });
+        EXPECT_TRUE(run.threw) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(report(run.err), c.err) << c.name;
+        EXPECT_EQ(run.what + "\n", c.err) << c.name;
     }
+    KXfree(block);
 }
 
 TEST(ToolkitAllocation, NoQuitFormsReportAndReturnNull) {

@@ -15,6 +15,7 @@
 #include "voral/qav_nr.h"
 
 using namespace voral;
+using voral::test::catch_fatal;
 using voral::test::run_captured;
 
 namespace {
@@ -32,10 +33,12 @@ void fill(nr::Matrix<float>& a, int n, const std::vector<float>& values) {
 
 }  // namespace
 
-TEST(Nrerror, WritesThreeLinesToStandardErrorAndExitsWithOne) {
-    auto r = run_captured([] { nrerror("bad thing"); });
+TEST(Nrerror, WritesThreeLinesToStandardErrorAndThrowsWithOne) {
+    auto r = catch_fatal([] { nrerror("bad thing"); });
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, report("bad thing"));
+    EXPECT_TRUE(r.threw);
+    EXPECT_EQ(r.what, "bad thing");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -107,9 +110,12 @@ TEST(IndexRange, EmptyRangesAreEmptyAndReversedOnesFail) {
         {[] { nr::imatrix(2, 0, 1, 1); }, "allocation failure 1 in imatrix()"},
         {[] { nr::imatrix(1, 2, 1, -1); }, "allocation failure 2 in imatrix()"},
     };
+    // In this process, so that the sanitized build also sees that a matrix whose row
+    // fails frees the rows made before it.
     for (const auto& c : cases) {
-        auto r = run_captured(c.call);
+        auto r = catch_fatal(c.call);
         EXPECT_EQ(r.err, report(c.message));
+        EXPECT_EQ(r.what, c.message);
         EXPECT_EQ(r.status, 1) << c.message;
     }
 }
@@ -195,12 +201,11 @@ TEST(IndexRange, SubmatrixRefusesRangesOutsideTheMatrix) {
         {1, 2, 3, 1, "bad range in submatrix()"},  // reversed columns
         {2, 0, 1, 2, "allocation failure in submatrix()"},
     };
+    nr::Matrix<float> a = nr::matrix(1, 3, 1, 3);
     for (const Case& c : cases) {
-        auto r = run_captured([&] {
-            nr::Matrix<float> a = nr::matrix(1, 3, 1, 3);
-            nr::submatrix(a, c.oldrl, c.oldrh, c.oldcl, c.oldch, 1, 1);
-        });
+        auto r = catch_fatal([&] { nr::submatrix(a, c.oldrl, c.oldrh, c.oldcl, c.oldch, 1, 1); });
         EXPECT_EQ(r.err, report(c.message)) << c.oldrl << " " << c.oldrh << " " << c.oldcl;
+        EXPECT_EQ(r.what, c.message);
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -217,17 +222,18 @@ TEST(IndexRange, ConvertMatrixViewsARowMajorBlock) {
     nr::free_convert_matrix(m, 1, 2, 0, 2);
     EXPECT_EQ(block[5], 6.0f);
 
-    auto small = run_captured([] {
+    auto small = catch_fatal([] {
         std::vector<float> five(5);
         nr::convert_matrix(five, 1, 2, 1, 3);
     });
     EXPECT_EQ(small.err, report("bad range in convert_matrix()"));
     EXPECT_EQ(small.status, 1);
-    auto reversed = run_captured([] {
+    auto reversed = catch_fatal([] {
         std::vector<float> six(6);
         nr::convert_matrix(six, 2, 0, 1, 3);
     });
     EXPECT_EQ(reversed.err, report("allocation failure in convert_matrix()"));
+    EXPECT_EQ(reversed.what, "allocation failure in convert_matrix()");
 }
 
 TEST(IndexRange, HandlesMoveAndReleaseOnce) {
@@ -244,7 +250,7 @@ TEST(IndexRange, HandlesMoveAndReleaseOnce) {
 }
 
 TEST(Ludcmp, RowOfZerosIsSingular) {
-    auto r = run_captured([] {
+    auto r = catch_fatal([] {
         nr::Matrix<float> a = nr::matrix(1, 3, 1, 3);
         fill(a, 3, {1, 2, 3, 0, 0, 0, 4, 5, 6});
         nr::Vector<int> indx = nr::ivector(1, 3);
@@ -254,6 +260,7 @@ TEST(Ludcmp, RowOfZerosIsSingular) {
     });
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, report("Singular matrix in routine LUDCMP"));
+    EXPECT_EQ(r.what, "Singular matrix in routine LUDCMP");
     EXPECT_EQ(r.status, 1);
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "voral/fatal_error.h"
+
 namespace voral::test {
 
 namespace {
@@ -39,7 +41,13 @@ Run run_captured(const std::function<void()>& fn) {
     if (pid == 0) {
         dup2(out, 1);
         dup2(err, 2);
-        fn();
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "uncaught exception: %s\n", e.what());
+            std::abort();
+        }
         std::fflush(nullptr);
         _exit(0);
     }
@@ -52,6 +60,30 @@ Run run_captured(const std::function<void()>& fn) {
     close(out);
     close(err);
     return r;
+}
+
+Fatal catch_fatal(const std::function<void()>& fn) {
+    Fatal f;
+    std::fflush(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        fn();
+    } catch (const fatal_error& e) {
+        f.what = e.what();
+        f.status = e.status();
+        f.threw = true;
+    } catch (...) {
+        // Any other exception goes on to the test, with the streams given back first.
+        std::fflush(nullptr);
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        throw;
+    }
+    std::fflush(nullptr);
+    f.err = testing::internal::GetCapturedStderr();
+    f.out = testing::internal::GetCapturedStdout();
+    return f;
 }
 
 TempDir::TempDir() {

@@ -19,8 +19,20 @@ struct Run {
 };
 
 // Runs fn in a forked child with standard output and error captured. A child that
-// returns from fn exits with status 0 after flushing its streams.
+// returns from fn exits with status 0 after flushing its streams; an exception that
+// leaves fn is written to standard error and aborts the child (status 1000 + SIGABRT).
 Run run_captured(const std::function<void()>& fn);
+
+// What fn wrote to standard output and standard error, run in this process, and the
+// fatal_error it threw: its message and status (threw stays false when fn returned).
+struct Fatal {
+    std::string out;
+    std::string err;
+    std::string what;
+    int status = 0;
+    bool threw = false;
+};
+Fatal catch_fatal(const std::function<void()>& fn);
 
 // A fresh directory under the system's temporary folder, removed with its contents.
 struct TempDir {

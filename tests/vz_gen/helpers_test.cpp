@@ -13,6 +13,7 @@
 #include "voral/vzstr_util.h"
 
 using namespace voral;
+using voral::test::catch_fatal;
 using voral::test::run_captured;
 
 // A request the system cannot meet must come back null, as without the sanitizer, so
@@ -37,11 +38,13 @@ std::string without_sanitizer_notes(const std::string& err) {
 
 namespace {
 
-TEST(VzeError, FatalWritesTwoLinesToStandardErrorAndExitsMinusOne) {
-    auto run = run_captured([] { vze_error_fatal("main", "error in getdomain"); });
+TEST(VzeError, FatalWritesTwoLinesToStandardErrorAndThrowsMinusOne) {
+    auto run = catch_fatal([] { vze_error_fatal("main", "error in getdomain"); });
     EXPECT_EQ(run.err, "FATAL ERROR : main\nFATAL ERROR : error in getdomain\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.threw);
+    EXPECT_EQ(run.what, "main: error in getdomain");
+    EXPECT_EQ(run.status, -1);
 }
 
 TEST(VzeError, WarningGoesToStandardOutput) {
@@ -63,31 +66,39 @@ TEST(VzmMop, ZeroBytesAndNullBlockAreOrdinaryRequests) {
     std::free(grown);
 }
 
-TEST(VzmMop, AFailedRequestEndsThroughTheFatalReportNamingRealloc) {
+TEST(VzmMop, AFailedRequestThrowsAfterTheFatalReportNamingRealloc) {
     const std::size_t too_much = SIZE_MAX / 2;
     for (int which : {0, 1, 2}) {
-        auto run = run_captured([&] {
-            void* block = which == 2 ? vzm_malloc(8) : nullptr;
+        void* block = which == 2 ? vzm_malloc(8) : nullptr;
+        auto run = catch_fatal([&] {
             if (which == 0) vzm_malloc(too_much);
             else vzm_realloc(block, too_much);
             std::printf("returned");
         });
+        std::free(block);  // a failed resize leaves the block as it was
         EXPECT_EQ(without_sanitizer_notes(run.err),
                   "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n")
             << which;
         EXPECT_EQ(run.out, "") << which;
-        EXPECT_EQ(run.status, 255) << which;
+        EXPECT_EQ(run.what, "vz_realloc: out of memory") << which;
+        EXPECT_EQ(run.status, -1) << which;
     }
 }
 
-TEST(VzmMop, ExhaustionEndsThroughTheFatalReport) {
+TEST(VzmMop, TheNewHandlerReportsAndThrowsBadAlloc) {
     auto run = run_captured([] {
-        // What operator new calls when the system has no memory left.
+        // What operator new calls when the system has no memory left. A new-handler may
+        // only throw bad_alloc; the screens end with -1 on it.
         vzm_install_new_handler();
-        std::get_new_handler()();
+        try {
+            std::get_new_handler()();
+        } catch (const std::bad_alloc&) {
+            std::printf("bad_alloc");
+        }
     });
     EXPECT_EQ(run.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out, "bad_alloc");
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(VzstrUtil, SaveAndCatenate) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "test_support.h"
+#include "voral/fatal_error.h"
 #include "voral/vzs_fenro_utils.h"
 
 namespace {
@@ -36,11 +38,16 @@ TEST(LoaderMemory, ExhaustionIsTheDocumentedReport) {
     // Reading the file: the text outgrows the limit.
     test::Run read = test::run_captured([&] {
         refuse_from = 1 << 20;
-        vzs_read_fenro(path);
+        try {
+            vzs_read_fenro(path);
+        } catch (const fatal_error& e) {
+            refuse_from = SIZE_MAX;
+            std::printf("<%d %s>", e.status(), e.what());
+        }
     });
-    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.out, "<-1 vz_realloc: out of memory>");
     EXPECT_EQ(read.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");
-    EXPECT_EQ(read.status, 255);
+    EXPECT_EQ(read.status, 0);
 
     // Parsing text in memory: the records outgrow it, and the pair comes back.
     test::Run parsed = test::run_captured([&] {

@@ -94,7 +94,7 @@ TEST_F(Writers, MergedEntriesFollowTheirHostThenTheBitsLeftOver) {
               "/data/pdb1abc.ent 1abcD1 { A 10 _ to A 11 B B 5 _ to _ 7 _ A 12 _ to A 12 _ }\n");
 }
 
-TEST_F(Writers, FaultsOfTheCallerEndTheProcessWithAReport) {
+TEST_F(Writers, FaultsOfTheCallerAreReportedAndThrown) {
     struct Case {
         const char* name;
         std::function<void()> fn;
@@ -116,9 +116,10 @@ TEST_F(Writers, FaultsOfTheCallerEndTheProcessWithAReport) {
          "FATAL ERROR : vzs_write_domain_string\nFATAL ERROR : code not set\n"},
     };
     for (const Case& c : cases) {
-        auto run = run_captured(c.fn);
+        auto run = voral::test::catch_fatal(c.fn);
         EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(run.status, 255) << c.name;
+        EXPECT_TRUE(run.what.starts_with("vzs_write_domain_string: ")) << c.name;
+        EXPECT_EQ(run.status, -1) << c.name;
     }
 }
 

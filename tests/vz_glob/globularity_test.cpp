@@ -10,7 +10,7 @@
 
 using namespace voral;
 using voral::test::data_path;
-using voral::test::run_captured;
+using voral::test::catch_fatal;
 using voral::test::TempDir;
 
 namespace {
@@ -77,19 +77,20 @@ TEST(Globularity, ADomainAsCompactAsExpectedMeasuresZero) {
     EXPECT_NEAR(vz_globularity(pdb + " pair {ALL }\n"), 0.0f, 0.002f);
 }
 
-TEST(Globularity, ThousandAtomsAreMeasuredAndOneMoreEndsTheProcess) {
-    auto run = run_captured([] {
+TEST(Globularity, ThousandAtomsAreMeasuredAndOneMoreThrows) {
+    auto run = catch_fatal([] {
         vz_globularity(description("1r19.pdb", "CHAIN A CHAIN B CHAIN C D 277 _ to D 402 _"));
         std::printf("returned");
     });
     EXPECT_EQ(run.out, "error: number of coordinates read surpasses memory limit\n");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.what, "error: number of coordinates read surpasses memory limit");
+    EXPECT_EQ(run.status, -1);
     // One segment across all four chains holds the same thousand atoms.
     EXPECT_EQ(vz_globularity(description("1r19.pdb", "A 277 _ to D 401 _")),
               vz_globularity(description("1r19.pdb", "CHAIN A CHAIN B CHAIN C D 277 _ to D 401 _")));
 }
 
-TEST(Globularity, FailuresPrintTheirMessageAndEndWithMinusOne) {
+TEST(Globularity, FailuresPrintTheirMessageAndThrowItWithMinusOne) {
     struct Case {
         std::string text, out;
     } cases[] = {
@@ -105,13 +106,17 @@ TEST(Globularity, FailuresPrintTheirMessageAndEndWithMinusOne) {
         {"", "error: no domain found in domain description\n"},
     };
     for (auto& c : cases) {
-        auto run = run_captured([&] {
+        auto run = catch_fatal([&] {
             vz_globularity(c.text);
             std::printf("returned");
         });
         EXPECT_EQ(run.out, c.out) << c.text;
         EXPECT_EQ(run.err, "") << c.text;
-        EXPECT_EQ(run.status, 255) << c.text;
+        // The message is the one printed, or a reason of its own when none was.
+        const std::string printed = c.out.empty() ? "" : c.out.substr(0, c.out.size() - 1);
+        EXPECT_EQ(run.what, printed.empty() ? "no domain read from the domain description" : printed)
+            << c.text;
+        EXPECT_EQ(run.status, -1) << c.text;
     }
 }
 
@@ -124,8 +129,8 @@ TEST(Globularity, MeasureWithoutEndingTheProcess) {
     EXPECT_EQ(out.str(), "error: file /no/such/x.pdb does not exist\n");
 }
 
-TEST(ExitError, PrintsTheUsageOfParvexAndEnds) {
-    auto run = run_captured([] {
+TEST(ExitError, PrintsTheUsageOfParvexAndThrows) {
+    auto run = catch_fatal([] {
         exit_error();
         std::printf("returned");  // never reached
     });
@@ -137,7 +142,8 @@ TEST(ExitError, PrintsTheUsageOfParvexAndEnds) {
               "          -a  => report all (don't filter)\n"
               "          -c  => include comments\n"
               "          -t  => use thesis method (default is better)\n");
-    EXPECT_EQ(run.status, 255);
+    EXPECT_TRUE(run.threw);
+    EXPECT_EQ(run.status, -1);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace voral {
 namespace {
 
 using test::MemStream;
-using test::run_captured;
 
 struct Parsed {
     int result = 0;
@@ -128,16 +127,17 @@ TEST(DomainString, LinesLimitsAndTheMaximum) {
     }
 }
 
-TEST(DomainString, ALineWithoutClosingBraceEndsTheProcess) {
+TEST(DomainString, ALineWithoutClosingBraceThrows) {
     for (std::string text : {"f.pdb d {ALL \n", "f.pdb d {A 1 _ to A 5 _\n1 0 0 0\n"}) {
-        auto run = run_captured([&] {
+        auto run = test::catch_fatal([&] {
             std::vector<domain_loc> d;
             int count = 0, transformed = 0;
             qavg_getdomain(text, d, count, 1, transformed, stdout);
         });
         EXPECT_EQ(run.err, "FATAL ERROR : qavg_getdomain\nFATAL ERROR : error in format\n") << text;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(run.what, "qavg_getdomain: error in format");
+        EXPECT_EQ(run.status, -1);
     }
 }
 
