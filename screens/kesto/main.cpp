@@ -7,19 +7,23 @@
 #include "screen_flow.h"
 #include "voral/fatal_error.h"
 #include "voral/small_insertion.h"
+#include "voral/vzm_mop.h"
 
 int main(int argc, char** argv) try {
     voral::bool_t fail = voral::FALSE;
+    bool unmatched = false;
     {
-        std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);
-        fail = voral::small_insertion_test(domain, stdout);
+        voral::screen_domains s = voral::screen_flow(argc, argv);
+        unmatched = s.unmatched;
+        fail = voral::small_insertion_test(s.domain, stdout);
     }
     std::fputs(fail ? "FAIL " : "PASS ", stdout);
-    return 0;
+    return voral::screen_end(unmatched);
 } catch (const voral::fatal_error& e) {
     // The library has reported; end as the process always ended there. Returning from
     // main flushes standard output as exit did.
     return e.status();
 } catch (const std::bad_alloc&) {
-    return -1;  // the new-handler has reported "out of memory"
+    voral::vzm_report_out_of_memory();
+    return -1;
 }

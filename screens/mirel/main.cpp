@@ -7,15 +7,17 @@
 #include "screen_flow.h"
 #include "voral/fatal_error.h"
 #include "voral/single_domain.h"
+#include "voral/vzm_mop.h"
 
 int main(int argc, char** argv) try {
-    const std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);
-    voral::single_domain_test(domain, stdout);
-    return 0;
+    const voral::screen_domains s = voral::screen_flow(argc, argv);
+    voral::single_domain_test(s.domain, stdout);
+    return voral::screen_end(s.unmatched);
 } catch (const voral::fatal_error& e) {
     // The library has reported; end as the process always ended there. Returning from
     // main flushes standard output as exit did.
     return e.status();
 } catch (const std::bad_alloc&) {
-    return -1;  // the new-handler has reported "out of memory"
+    voral::vzm_report_out_of_memory();
+    return -1;
 }
