@@ -6,8 +6,8 @@ set(summary "protein structure library and the domain screens kesto and mirel")
 
 # What libvoral needs from outside, gathered from its folders' own links, so that a
 # dependency a folder adds reaches users of the installed static library by itself.
-# Known ones map to their CMake package, pkg-config module and Debian package; a plain
-# name (m) is a system library.
+# Known ones map to their CMake package, pkg-config module and Debian package (zlib,
+# linked by its plain name z); another plain name (m) is a system library.
 get_property(folders GLOBAL PROPERTY voral_folders)
 set(deps_seen "")
 set(find_dependencies "")
@@ -23,9 +23,7 @@ foreach(folder ${folders})
     list(APPEND deps_seen ${dep})
     target_link_libraries(voral PRIVATE ${dep})
     if(dep STREQUAL "ZLIB::ZLIB" OR dep STREQUAL "z")
-      if(dep STREQUAL "ZLIB::ZLIB")
-        string(APPEND find_dependencies "find_dependency(ZLIB)\n")
-      endif()
+      string(APPEND find_dependencies "find_dependency(ZLIB)\n")
       list(APPEND pc_requires zlib)
       list(APPEND deb_depends zlib1g-dev)
     elseif(dep STREQUAL "Threads::Threads")

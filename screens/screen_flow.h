@@ -21,9 +21,9 @@ struct screen_domains {
 };
 
 // Runs the flow for the file named by the one argument. Messages go to standard
-// output; the process ends here on a bad command line, an unset VORALDIR, or a
-// protein without a DSSP file or whose DSSP file has no residue table, and a domain
-// file that cannot be loaded throws fatal_error. A file with no domain gives no domains, without any lookup.
+// output; the process ends here on a bad command line, an unset VORALDIR, or a protein
+// without a DSSP file or whose DSSP file has no residue table; a domain file that
+// cannot be loaded throws fatal_error, exhausted memory std::bad_alloc. A file with no domain gives no domains, without any lookup.
 screen_domains screen_flow(int argc, char** argv);
 
 // The exit status of a run whose verdict has been written: 0, or 3 when a boundary

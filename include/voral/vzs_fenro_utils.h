@@ -27,14 +27,15 @@ extern std::optional<std::string> pdb_file;
 std::string vzs_set_code(std::string_view s);
 std::string vzs_set_pdb_file(std::string_view s);
 
-// Every domain of the file at path, in file order. Throws fatal_error after the report
-// on failure: a file that cannot be opened or read (a directory) with status 1 ("Cannot
-// Open File: "), a file the parser rejects or that holds fewer domains than its count
-// with status -1 after "FATAL ERROR : main" / "FATAL ERROR : error in getdomain", and
-// exhausted memory with "vz_realloc" / "out of memory". Parser messages go to standard
-// output, flushed before the fatal pair. The file is read once, whole (a pipe works),
-// and closed; reading stops at a line longer than the parser takes, which the parser
-// then reports, whether or not it would have stopped before it.
+// Every domain of the file at path, in file order. Parser messages go to standard
+// output, flushed before any fatal report. On failure it reports as the programs always
+// did and throws fatal_error: a file that cannot be opened or read (a directory) with
+// status 1 after "Cannot Open File: <path>: <reason>" on standard error, a file the
+// parser rejects or that holds fewer domains than its count with status -1 after
+// "FATAL ERROR : main" / "FATAL ERROR : error in getdomain", and exhausted memory with
+// status -1 after "vz_realloc" / "out of memory". The file is read once, whole (a pipe
+// works), and closed; reading stops at a line longer than the parser takes, which the
+// parser then reports, whether or not it would have stopped before it.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
 // What loading a domain description file gives when the process must not end: the

@@ -12,13 +12,6 @@ namespace {
 
 [[noreturn]] void out_of_memory() { vze_error_fatal("vz_realloc", "out of memory"); }
 
-// A new-handler may only throw std::bad_alloc, and must not allocate: it reports with
-// plain writes and leaves the status (-1) to whoever catches the bad_alloc.
-[[noreturn]] void new_handler() {
-    detail::fatal_report("vz_realloc", "out of memory");
-    throw std::bad_alloc();
-}
-
 }  // namespace
 
 void* vzm_malloc(std::size_t size) {
@@ -34,6 +27,10 @@ void* vzm_realloc(void* block, std::size_t size) {
     return resized;
 }
 
-void vzm_install_new_handler() { std::set_new_handler(new_handler); }
+void vzm_report_out_of_memory() noexcept { detail::fatal_report("vz_realloc", "out of memory"); }
+
+// No handler: a new-handler may only throw std::bad_alloc, and whoever catches that (the
+// loader, the screens' main) reports it once, with the status that goes with it.
+void vzm_install_new_handler() { std::set_new_handler(nullptr); }
 
 }  // namespace voral

@@ -7,6 +7,7 @@
 #include "screen_flow.h"
 #include "voral/fatal_error.h"
 #include "voral/small_insertion.h"
+#include "voral/vzm_mop.h"
 
 int main(int argc, char** argv) try {
     voral::bool_t fail = voral::FALSE;
@@ -23,5 +24,6 @@ int main(int argc, char** argv) try {
     // main flushes standard output as exit did.
     return e.status();
 } catch (const std::bad_alloc&) {
-    return -1;  // the new-handler has reported "out of memory"
+    voral::vzm_report_out_of_memory();
+    return -1;
 }

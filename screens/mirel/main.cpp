@@ -7,6 +7,7 @@
 #include "screen_flow.h"
 #include "voral/fatal_error.h"
 #include "voral/single_domain.h"
+#include "voral/vzm_mop.h"
 
 int main(int argc, char** argv) try {
     const voral::screen_domains s = voral::screen_flow(argc, argv);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) try {
     // main flushes standard output as exit did.
     return e.status();
 } catch (const std::bad_alloc&) {
-    return -1;  // the new-handler has reported "out of memory"
+    voral::vzm_report_out_of_memory();
+    return -1;
 }

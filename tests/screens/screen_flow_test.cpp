@@ -30,20 +30,17 @@ TEST(ScreenFlow, MapsOntoTheRealNumberingAndReportsExhaustedMemory) {
         for (const domain_loc& dom : d)
             for (int k = 0; k < dom.nobj; ++k)
                 std::printf("%s %d-%d\n", dom.id.c_str(), dom.start[k].n, dom.end[k].n);
-        std::fflush(stdout);
-        try {
-            std::get_new_handler()();
-        } catch (const std::bad_alloc&) {
-            std::printf("bad_alloc");  // kesto and mirel end with -1 on it
-        }
+        // No handler stands between a failed operator new and its bad_alloc, which
+        // kesto and mirel report and end with -1 on (case.out-of-memory runs them).
+        std::printf("%s", std::get_new_handler() ? "a new-handler" : "no new-handler");
     });
     EXPECT_EQ(run.out,
               "ERROR not matched\n"
               "1hpv-1 0-98\n"
               "1hpv-2 100-198\n"
               "1hpv-2 149-200\n"
-              "bad_alloc");
-    EXPECT_EQ(run.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");
+              "no new-handler");
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
 

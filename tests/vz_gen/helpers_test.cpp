@@ -85,19 +85,15 @@ TEST(VzmMop, AFailedRequestThrowsAfterTheFatalReportNamingRealloc) {
     }
 }
 
-TEST(VzmMop, TheNewHandlerReportsAndThrowsBadAlloc) {
+TEST(VzmMop, NoHandlerDelaysBadAllocAndTheReportIsThePair) {
     auto run = run_captured([] {
-        // What operator new calls when the system has no memory left. A new-handler may
-        // only throw bad_alloc; the screens end with -1 on it.
+        std::set_new_handler([] { std::printf("retried "); });
         vzm_install_new_handler();
-        try {
-            std::get_new_handler()();
-        } catch (const std::bad_alloc&) {
-            std::printf("bad_alloc");
-        }
+        std::printf("%s", std::get_new_handler() ? "a new-handler" : "no new-handler");
+        vzm_report_out_of_memory();
     });
+    EXPECT_EQ(run.out, "no new-handler");
     EXPECT_EQ(run.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");
-    EXPECT_EQ(run.out, "bad_alloc");
     EXPECT_EQ(run.status, 0);
 }
 

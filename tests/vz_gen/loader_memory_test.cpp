@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "test_support.h"
-#include "voral/fatal_error.h"
 #include "voral/vzs_fenro_utils.h"
 
 namespace {
@@ -42,10 +40,10 @@ TEST(LoaderMemory, ExhaustionIsTheDocumentedReport) {
             vzs_read_fenro(path);
         } catch (const fatal_error& e) {
             refuse_from = SIZE_MAX;
-            std::printf("<%d %s>", e.status(), e.what());
+            std::printf("%s %d", e.what(), e.status());
         }
     });
-    EXPECT_EQ(read.out, "<-1 vz_realloc: out of memory>");
+    EXPECT_EQ(read.out, "vz_realloc: out of memory -1");
     EXPECT_EQ(read.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");
     EXPECT_EQ(read.status, 0);
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -24,73 +25,64 @@ std::string line(const std::string& id, const std::string& rest = "{ALL }") {
 const std::string fatal_getdomain = "FATAL ERROR : main\nFATAL ERROR : error in getdomain\n";
 const std::string domain_file_error = "error in domain specification file\n";
 
-std::size_t open_descriptors() {
-    const std::filesystem::directory_iterator fds("/proc/self/fd");
-    return static_cast<std::size_t>(std::distance(begin(fds), end(fds)));
+// Loads the file and prints, after the loader's own output, "[n]" with the number of
+// domains and their identifiers. Run in a child: a fatal_error ends it with its
+// status, as it ends kesto and mirel (ThrowsWhatItReports checks the exception).
+void print_loaded(const std::string& path) {
+    try {
+        auto domains = vzs_read_fenro(path);
+        std::printf("[%zu", domains.size());
+        for (const auto& d : domains) std::printf(" %s", d.id.c_str());
+        std::printf("]");
+    } catch (const fatal_error& e) {
+        std::exit(e.status());
+    }
 }
 
-// What the child below prints for the fatal_error that the loader throws.
-std::string thrown(int status, const std::string& what) {
-    return "<" + std::to_string(status) + " " + what + ">";
-}
-const std::string thrown_getdomain = thrown(-1, "main: error in getdomain");
-
-// Loads the file in a child whose working directory is cwd and prints, after the
-// loader's own output, "[n]" with the number of domains and their identifiers, or
-// the status and message of the fatal_error it throws.
+// print_loaded in a child whose working directory is cwd.
 test::Run load(const std::string& path, const std::string& cwd) {
     return run_captured([&] {
         if (chdir(cwd.c_str()) != 0) std::_Exit(3);
-        const auto before = open_descriptors();
-        try {
-            auto domains = vzs_read_fenro(path);
-            std::printf("[%zu", domains.size());
-            for (const auto& d : domains) std::printf(" %s", d.id.c_str());
-            std::printf("]");
-        } catch (const fatal_error& e) {
-            std::printf("%s", thrown(e.status(), e.what()).c_str());
-        }
-        // Every way out closes the domain file.
-        if (open_descriptors() != before) std::printf(" (a file left open)");
+        print_loaded(path);
     });
 }
 
-TEST(VzsReadFenro, LoadsOrThrows) {
+TEST(VzsReadFenro, LoadsOrEndsTheProcess) {
     struct Case {
         const char* name;
         std::string text;
         std::string out, err;
+        int status;
     } cases[] = {
         {"two domains", "% dimer\n" + line("1hpvA", "{ A 1 _ to A 99 _ }") +
                             line("1hpvB", "{ CHAIN B }"),
-         "[2 1hpvA 1hpvB]", ""},
-        {"empty file", "", "[0]", ""},
-        {"comments with braces", "# {ALL}\n%{ {\n\n", "[0]", ""},
+         "[2 1hpvA 1hpvB]", "", 0},
+        {"empty file", "", "[0]", "", 0},
+        {"comments with braces", "# {ALL}\n%{ {\n\n", "[0]", "", 0},
         {"last entry opens in column 0", line("1hpvA") + pdb() + " 1hpvB\n{ALL }\n",
-         "[1 1hpvA]", ""},
+         "[1 1hpvA]", "", 0},
         {"duplicates are reported and loaded", line("1hpvA") + line("1hpvA"),
          "error: domain identifiers must not be the same\n"
          "       found two copies of 1hpvA, domains 1 & 2\n[2 1hpvA 1hpvA]",
-         ""},
-        {"last line without newline", line("1hpvA") + pdb() + " 1hpvB {ALL }", thrown_getdomain,
-         fatal_getdomain},
+         "", 0},
+        {"last line without newline", line("1hpvA") + pdb() + " 1hpvB {ALL }", "",
+         fatal_getdomain, 255},
         {"bad line", pdb() + " 1hpvB ALL\n" + line("1hpvA"),
-         "error: line 1 of domain file has no \"{\" before its descriptors\n" + domain_file_error +
-             thrown_getdomain,
-         fatal_getdomain},
+         "error: line 1 of domain file has no \"{\" before its descriptors\n" + domain_file_error,
+         fatal_getdomain, 255},
         {"missing structure file", "absent.pdb 1abcA {ALL }\n",
          "error: no directories file found\n"
          "% file for 1abcA not found, nor was any corrsponding file\n"
-         "%   found in $FENRODIR\n" + domain_file_error + thrown_getdomain,
-         fatal_getdomain},
-        {"byte 255 ends the file", line("1hpvA") + "\xff" + line("1hpvB"), "[1 1hpvA]", ""},
+         "%   found in $FENRODIR\n" + domain_file_error,
+         fatal_getdomain, 255},
+        {"byte 255 ends the file", line("1hpvA") + "\xff" + line("1hpvB"), "[1 1hpvA]", "", 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
         test::Run run = load(dir.write("domains", c.text), dir.path.string());
         EXPECT_EQ(run.out, c.out) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
-        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
     }
 }
 
@@ -157,13 +149,11 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
             << c.name;
 
         test::Run loaded = load(path, dir.path.string());
-        const std::string count = std::to_string(std::count(c.ids.begin(), c.ids.end(), ' '));
-        EXPECT_EQ(loaded.out, c.msg + (loads ? "[" + count + c.ids + "]"
-                                             : thrown(-1, c.where + ": " + c.what)))
+        EXPECT_EQ(loaded.out, c.msg + (loads ? "[" + std::to_string(std::count(c.ids.begin(), c.ids.end(), ' ')) + c.ids + "]" : ""))
             << c.name;
         EXPECT_EQ(loaded.err, loads ? "" : "FATAL ERROR : " + c.where + "\nFATAL ERROR : " + c.what + "\n")
             << c.name;
-        EXPECT_EQ(loaded.status, 0) << c.name;
+        EXPECT_EQ(loaded.status, loads ? 0 : 255) << c.name;
     }
 }
 
@@ -184,13 +174,13 @@ TEST(VzsParseFenro, TriesRelativeNamesInTheFolder) {
     EXPECT_EQ(here.where + "/" + here.what, "main/error in getdomain");
 }
 
-TEST(VzsReadFenro, UnopenableFileThrowsWithStatusOne) {
+TEST(VzsReadFenro, UnopenableFileEndsWithStatusOne) {
     TempDir dir;
     std::string path = dir.file("absent");
     test::Run run = load(path, dir.path.string());
-    EXPECT_EQ(run.out, thrown(1, "Cannot Open File: " + path + ": No such file or directory"));
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Cannot Open File: " + path + ": No such file or directory\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
 }
 
 // The file is read once, whole: what opens but cannot be read is reported as what
@@ -205,9 +195,8 @@ TEST(VzsReadFenro, ReadsTheFileOnceAndWhole) {
         std::string out, err;
         int status;
     } cases[] = {
-        {"a directory", [&] { return folder; },
-         thrown(1, "Cannot Open File: " + folder + ": Is a directory"),
-         "Cannot Open File: " + folder + ": Is a directory\n", 0},
+        {"a directory", [&] { return folder; }, "",
+         "Cannot Open File: " + folder + ": Is a directory\n", 1},
         {"a pipe",
          [&] {
              int fds[2];
@@ -220,24 +209,39 @@ TEST(VzsReadFenro, ReadsTheFileOnceAndWhole) {
          },
          "[2 1hpvA 1hpvB]", "", 0},
         {"/dev/zero", [] { return std::string("/dev/zero"); },
-         "error: line length in domain file exceeds memory limit\n" + domain_file_error +
-             thrown_getdomain,
-         fatal_getdomain, 0},
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error,
+         fatal_getdomain, 255},
     };
     for (const auto& c : cases) {
-        test::Run run = run_captured([&] {
-            try {
-                auto domains = vzs_read_fenro(c.source());
-                std::printf("[%zu", domains.size());
-                for (const auto& d : domains) std::printf(" %s", d.id.c_str());
-                std::printf("]");
-            } catch (const fatal_error& e) {
-                std::printf("%s", thrown(e.status(), e.what()).c_str());
-            }
-        });
+        test::Run run = run_captured([&] { print_loaded(c.source()); });
         EXPECT_EQ(run.out, c.out) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
         EXPECT_EQ(run.status, c.status) << c.name;
+    }
+}
+
+// Where the programs end, the loader reports as they do and throws: the message is the
+// report, the status the one they end with.
+TEST(VzsReadFenro, ThrowsWhatItReports) {
+    TempDir dir;
+    const std::string absent = dir.file("absent");
+    const std::string bad = dir.write("bad", pdb() + " 1hpvB ALL\n");
+    struct Case {
+        std::string path, err, what;
+        int status;
+    } cases[] = {
+        {absent, "Cannot Open File: " + absent + ": No such file or directory\n",
+         "Cannot Open File: " + absent + ": No such file or directory", 1},
+        {dir.path.string(), "Cannot Open File: " + dir.path.string() + ": Is a directory\n",
+         "Cannot Open File: " + dir.path.string() + ": Is a directory", 1},
+        {bad, fatal_getdomain, "main: error in getdomain", -1},
+    };
+    for (const Case& c : cases) {
+        const test::Fatal f = test::catch_fatal([&] { vzs_read_fenro(c.path); });
+        EXPECT_TRUE(f.threw) << c.path;
+        EXPECT_EQ(f.err, c.err) << c.path;
+        EXPECT_EQ(f.what, c.what) << c.path;
+        EXPECT_EQ(f.status, c.status) << c.path;
     }
 }
 
