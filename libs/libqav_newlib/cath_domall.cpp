@@ -34,9 +34,11 @@ public:
     bool done() const { return next_ == list_.size(); }
     std::size_t left() const { return list_.size() - next_; }
     std::string_view first() const { return list_.empty() ? std::string_view() : list_[0]; }
-    // The next field; what names it in the message when the line has ended.
-    std::string_view take(const std::string& what) {
-        if (done()) throw line_error{"the line ends before " + what};
+    // The next field; what() names it in the message when the line has ended. Names
+    // are made only for messages: a release of CATH has half a million lines.
+    template <class Name>
+    std::string_view take(const Name& what) {
+        if (done()) throw line_error{"the line ends before " + what()};
         return list_[next_++];
     }
 
@@ -74,11 +76,12 @@ bool to_int(std::string_view s, int& value) {
     return ec == std::errc() && stop == end;
 }
 
-int number(std::string_view s, const std::string& what) {
+template <class Name>
+int number(std::string_view s, const Name& what) {
     int v = 0;
     if (!to_int(s, v)) {
         const bool digits = !s.empty() && s.find_first_not_of("-0123456789") == std::string_view::npos;
-        throw line_error{what + " " + quoted(s) + (digits ? " is out of range" : " is not a number")};
+        throw line_error{what() + " " + quoted(s) + (digits ? " is out of range" : " is not a number")};
     }
     return v;
 }
@@ -92,40 +95,52 @@ int count(std::string_view s, char letter, const char* what) {
     return v;
 }
 
-unsigned char one_char(std::string_view s, const std::string& what) {
-    if (s.size() != 1) throw line_error{what + " " + quoted(s) + " is not one character"};
+template <class Name>
+unsigned char one_char(std::string_view s, const Name& what) {
+    if (s.size() != 1) throw line_error{what() + " " + quoted(s) + " is not one character"};
     return static_cast<unsigned char>(s[0]);
 }
 
+// Where a field stands, for messages: "segment 2 of domain 1", "fragment 3".
+struct place {
+    const char* owner;  // "domain" or "fragment"
+    int k;
+    int segment;  // 0 for a fragment
+    std::string text() const {
+        return (segment > 0 ? "segment " + std::to_string(segment) + " of " : std::string()) + owner + " " +
+               std::to_string(k);
+    }
+};
+
 // '0' is CATH's chain character for a chain without identifier, '-' its insertion code
 // for none: both are blanks in a residue number.
-brookn residue(fields& f, const std::string& which) {
-    const unsigned char chain = one_char(f.take("the chain of the " + which), "the chain of the " + which);
-    const int n = number(f.take("the number of the " + which), "the number of the " + which);
-    const unsigned char code =
-        one_char(f.take("the insertion code of the " + which), "the insertion code of the " + which);
+brookn residue(fields& f, const place& at, const char* end) {
+    auto name = [&](const char* field) {
+        return [=, &at] { return std::string("the ") + field + " of the " + end + " of " + at.text(); };
+    };
+    const unsigned char chain = one_char(f.take(name("chain")), name("chain"));
+    const int n = number(f.take(name("number")), name("number"));
+    const unsigned char code = one_char(f.take(name("insertion code")), name("insertion code"));
     return brookn{n, chain == '0' ? static_cast<unsigned char>(' ') : chain,
                   code == '-' ? static_cast<unsigned char>(' ') : code};
 }
 
-std::string ordinal(const char* what, int k) { return std::string(what) + " " + std::to_string(k); }
-
 domain_loc read_domain(fields& f, const std::string& chain_name, int k) {
-    const std::string where = ordinal("domain", k);
-    const int segments = number(f.take("the number of segments of " + where), "the number of segments of " + where);
-    if (segments < 1) throw line_error{where + " has " + std::to_string(segments) + " segments"};
+    const place domain{"domain", k, 0};
+    auto name = [&] { return "the number of segments of " + domain.text(); };
+    const int segments = number(f.take(name), name);
+    if (segments < 1) throw line_error{domain.text() + " has " + std::to_string(segments) + " segments"};
     // Six fields a segment: a count beyond what the line holds cannot be honoured.
     if (static_cast<std::size_t>(segments) > f.left() / 6)
-        throw line_error{where + " has " + std::to_string(segments) + " segments but the line holds fewer"};
-    const std::string k_text = std::to_string(k);
+        throw line_error{domain.text() + " has " + std::to_string(segments) + " segments but the line holds fewer"};
     domain_loc d;
-    d.id = chain_name + (k < 10 ? "0" : "") + k_text;
+    d.id = chain_name + (k < 10 ? "0" : "") + std::to_string(k);
     d.nobj = segments;
     for (int s = 1; s <= segments; ++s) {
-        const std::string seg = "segment " + std::to_string(s) + " of " + where;
+        const place segment{"domain", k, s};
         d.type.push_back(SEG_RANGE);
-        d.start.push_back(residue(f, "start of " + seg));
-        d.end.push_back(residue(f, "end of " + seg));
+        d.start.push_back(residue(f, segment, "start"));
+        d.end.push_back(residue(f, segment, "end"));
     }
     d.reverse.assign(static_cast<std::size_t>(segments), 0);
     d.length.assign(static_cast<std::size_t>(segments), 0);
@@ -134,13 +149,13 @@ domain_loc read_domain(fields& f, const std::string& chain_name, int k) {
 
 // Fragments belong to no domain; they are checked and dropped.
 void skip_fragment(fields& f, int k) {
-    const std::string where = ordinal("fragment", k);
-    residue(f, "start of " + where);
-    residue(f, "end of " + where);
-    const std::string_view nr = f.take("the residue count of " + where);
+    const place fragment{"fragment", k, 0};
+    residue(f, fragment, "start");
+    residue(f, fragment, "end");
+    const std::string_view nr = f.take([&] { return "the residue count of " + fragment.text(); });
     int n = 0;
     if (nr.size() < 3 || nr.front() != '(' || nr.back() != ')' || !to_int(nr.substr(1, nr.size() - 2), n) || n < 0)
-        throw line_error{"the residue count of " + where + " " + quoted(nr) + " is not (number)"};
+        throw line_error{"the residue count of " + fragment.text() + " " + quoted(nr) + " is not (number)"};
 }
 
 cath_chain read_chain(std::string_view line, int number_of_line) {
@@ -149,16 +164,17 @@ cath_chain read_chain(std::string_view line, int number_of_line) {
     fields f(line);
     c.name = std::string(f.first());
     try {
-        const std::string_view name = f.take("the chain name");
+        const std::string_view name = f.take([] { return std::string("the chain name"); });
         if (name.size() != 5)
             throw line_error{"the chain name " + quoted(name) +
                              " is not 5 characters (PDB code and chain character)"};
-        const int domains = count(f.take("the number of domains"), 'D', "domains");
-        const int fragments = count(f.take("the number of fragments"), 'F', "fragments");
+        const int domains = count(f.take([] { return std::string("the number of domains"); }), 'D', "domains");
+        const int fragments =
+            count(f.take([] { return std::string("the number of fragments"); }), 'F', "fragments");
         for (int k = 1; k <= domains; ++k) c.domains.push_back(read_domain(f, c.name, k));
         for (int k = 1; k <= fragments; ++k) skip_fragment(f, k);
         if (!f.done())
-            throw line_error{"extra field " + quoted(f.take("")) + " after the " + std::to_string(domains) +
+            throw line_error{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
                              " domains and " + std::to_string(fragments) + " fragments counted"};
     } catch (const line_error& e) {
         c.domains.clear();
