@@ -6,7 +6,7 @@
 
 #include "dssp_cache.h"
 #include "ordered_run.h"
-#include "screen_domains.h"
+#include "screen_one.h"
 #include "shard.h"
 #include "voral/cath_domall.h"
 #include "voral/input.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "mem_stream.h"
-#include "screen_domains.h"
+#include "screen_one.h"
 #include "voral/fatal_error.h"
 #include "voral/input.h"
 #include "voral/vzs_fenro_utils.h"

@@ -1,4 +1,4 @@
-#include "screen_domains.h"
+#include "screen_one.h"
 
 #include "mem_stream.h"
 #include "reasons.h"
