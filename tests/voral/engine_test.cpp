@@ -247,10 +247,10 @@ TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
     screen_options lenient;
     lenient.lenient = true;
     row = screen(domains(), lenient);
-    // The host's second run keeps 120 as its end: 10 + 101 positions against 9.
+    // The host's second run is positions 19 to the unmapped 120: 10 + 102 against 9.
     EXPECT_EQ(row.kesto, "FAIL");
     EXPECT_EQ(row.mirel, "PASS");
-    EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (111), ratio 12.33 > 1.6; "
+    EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
                           "not in the DSSP numbering, screened as the screens do: " + named);
 }
 
