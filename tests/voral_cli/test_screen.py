@@ -214,7 +214,7 @@ def errors_dir(tmp_path):
     (d / "cut_table").mkdir()  # the table ends inside residue 41's line
     (d / "cut_table" / "1ubi.dssp").write_text("".join(lines[:header + 41]) + lines[header + 41][:20])
     (d / "wrong").mkdir()
-    shutil.copy(DATA / "1hpv.dssp", d / "wrong" / "1ubi.dssp")
+    shutil.copy(DATA / "1r19.dssp", d / "wrong" / "1ubi.dssp")  # numbered from 277
     (d / "parse.domains").write_text("pdb/1ubi.pdb 1ubi { A 1 _ to }\n")
     (d / "nostructure.domains").write_text("pdb/1xyz.pdb 1ubi { A 1 _ to A 76 _ }\n")
     (d / "ubi.domains").write_text(ubi)

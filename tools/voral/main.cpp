@@ -193,7 +193,10 @@ int main(int argc, char** argv) {
     add_screen_options(*screen, args);
     screen->footer(
         "Exit status: 0 every input got a verdict, 1 some input is an ERROR row, 2 usage error\n"
-        "or an input list, CathDomall file or the output could not be read or written.");
+        "or an input list, CathDomall file or the output could not be read or written.\n");
+    // CLI11 would call a misspelt command a missing one.
+    if (argc > 1 && argv[1][0] != '-' && std::strcmp(argv[1], "screen") != 0)
+        return usage(std::string("unknown command '") + argv[1] + "'");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
