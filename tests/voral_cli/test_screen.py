@@ -218,6 +218,7 @@ def errors_dir(tmp_path):
     (d / "parse.domains").write_text("pdb/1ubi.pdb 1ubi { A 1 _ to }\n")
     (d / "nostructure.domains").write_text("pdb/1xyz.pdb 1ubi { A 1 _ to A 76 _ }\n")
     (d / "ubi.domains").write_text(ubi)
+    (d / "unended.domains").write_text(ubi.rstrip("\n"))
     return d
 
 
@@ -236,6 +237,9 @@ ERROR_CASES = [
     ("no DSSP file", "nowhere", "ubi.domains", ["no DSSP file 1ubi.dssp in", "nowhere"]),
     ("parse error", "gz", "parse.domains", ["parse.domains: error in domain descriptors; "
                                             "error in domain specification file"]),
+    ("last line without a line feed", "gz", "unended.domains",
+     ["unended.domains: fewer domains read than counted by their '{' (a last line without a line feed "
+      "is not read)"]),
     ("missing structure file", "gz", "nostructure.domains",
      ["% file for 1ubi not found, nor was any corrsponding file"]),
     ("missing domain file", "gz", "absent.domains", ["absent.domains: No such file or directory"]),

@@ -10,6 +10,7 @@
 namespace voral::batch {
 
 unsigned worker_count(unsigned jobs, std::size_t count) {
+    if (count <= 1) return 1;  // without asking the system for its cores
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, count)));
 }

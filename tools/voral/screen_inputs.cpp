@@ -22,6 +22,11 @@ screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
         fenro_load loaded = vzs_parse_fenro(text, folder, said.get());
         std::string messages = one_line(said.str());
         if (!loaded.ok) {
+            // The loader's pair alone means the parser read fewer domains than the
+            // file's braces promise; the usual cause is worth naming.
+            if (messages.empty() && loaded.what == "error in getdomain")
+                messages = "fewer domains read than counted by their '{' (a last line without "
+                           "a line feed is not read)";
             if (messages.empty()) messages = loaded.what;
             return error_row(path, "", path + ": " + messages, options);
         }
