@@ -60,6 +60,8 @@ def test_unreadable_list_or_output_exit_2(tmp_path):
     assert status == 2 and "none" in err and out == ""
     status, _, err = run(["screen", "-o", str(tmp_path / "no" / "out.tsv"), "x"])
     assert status == 2 and "out.tsv" in err
+    status, _, err = run(["screen", "-o", "/dev/full", "x"])  # a full disk is no success
+    assert status == 2 and "/dev/full: No space left on device" in err
 
 
 # --- the example data --------------------------------------------------------------

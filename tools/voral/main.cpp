@@ -131,9 +131,9 @@ int run_screen(const screen_args& a) {
         throw run_error{e.what()};
     }
     progress.clear();
-    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    bool written = std::fflush(out) == 0 && !std::ferror(out);
+    if (out != stdout) written = std::fclose(out) == 0 && written;
     const int write_errno = errno;
-    if (out != stdout) std::fclose(out);
     if (!written)
         throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
     if (!a.quiet) {
