@@ -7,6 +7,7 @@
 // insertion code), each optionally preceded by "REVERSE". A line without "}" is
 // followed by a transformation block: twelve numbers, three rows of R[i][0..2] V[i].
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -40,10 +41,14 @@ const char* QAV_skiptononspace(const char* pos, std::FILE* msg);
 // combine with their own line sources, file checks and descriptor rules.
 namespace domain_steps {
 
+// The longest line a domain description file may hold, without its newline.
+inline constexpr std::size_t max_line_length = 1999;
+
 // Reads the next line that is neither a comment nor blank into text (without its
 // newline). 0 when one was read, 1 when the input ended before a newline, -1 (with
-// the line-length message) for a line beyond 1999 characters. A byte of value 255
-// ends the input, here and for every later read.
+// the line-length message) for a line beyond max_line_length characters, and -1 with
+// a message naming the line for a line holding a NUL byte. A byte of value 255 ends
+// the input, here and for every later read.
 int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg);
 
 // The parts of one domain line.
@@ -63,9 +68,11 @@ int split_domain_line(std::string_view text, int line_no, domain_line& out, std:
 // -1 with a message naming line_no when it lacks a blank, a "{" or that third word.
 int split_two_file_line(std::string_view text, int line_no, domain_line& out, std::FILE* msg);
 
-// Keeps dom.filename when it can be opened, else replaces it with the path found
+// Keeps dom.filename when it can be opened; else, when it is relative and folder is
+// not empty, takes folder/filename if that opens; else replaces it with the path found
 // through dirfile for the identifier's code; -1 with the not-found report otherwise.
-int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg);
+int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
+                          std::string_view folder = {});
 
 // Parses descriptor text (already in the case wanted) into dom's segment arrays.
 // -1 on a missing token or a number that is not one, after "error in domain
@@ -91,6 +98,7 @@ struct dialect {
     bool two_files = false;  // a second file name stands before the identifier
     files check = files::locate;
     std::string dirfile;                // the directories file of files::locate
+    std::string folder;                 // files::locate tries relative names here too
     bool fold_case = true;              // descriptor letters a-z read as upper case
     bool reverse_marks = true;          // as for parse_descriptors
     // The descriptors are parsed where they stand on the line rather than cut at the

@@ -21,15 +21,19 @@ namespace voral {
 extern std::optional<std::string> code;
 extern std::optional<std::string> pdb_file;
 
-// Stores a copy of s in code (pdb_file) and returns the stored copy.
-const std::string& vzs_set_code(std::string_view s);
-const std::string& vzs_set_pdb_file(std::string_view s);
+// Stores a copy of s in code (pdb_file) and returns another copy, the caller's own:
+// a later call changes the setting, never what an earlier call returned.
+std::string vzs_set_code(std::string_view s);
+std::string vzs_set_pdb_file(std::string_view s);
 
-// Every domain of the file at path, in file order. Does not return on failure: an
-// unopenable file ends the process with status 1 ("Cannot Open File: "), a file the
-// parser rejects or that holds fewer domains than its count with "FATAL ERROR : main"
-// / "FATAL ERROR : error in getdomain" and status -1. Parser messages go to standard
-// output. The file stays open.
+// Every domain of the file at path, in file order. Does not return on failure: a file
+// that cannot be opened or read (a directory) ends the process with status 1 ("Cannot
+// Open File: "), a file the parser rejects or that holds fewer domains than its count
+// with "FATAL ERROR : main" / "FATAL ERROR : error in getdomain" and status -1, and
+// exhausted memory with "vz_realloc" / "out of memory". Parser messages go to standard
+// output, flushed before the fatal pair. The file is read once, whole (a pipe works),
+// and closed; reading stops at a line longer than the parser takes, which the parser
+// then reports, whether or not it would have stopped before it.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
 // What loading a domain description file gives when the process must not end: the

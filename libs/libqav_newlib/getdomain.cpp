@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "voral/getfile.h"
 #include "voral/text_util.h"
@@ -13,7 +14,7 @@ namespace voral {
 
 namespace {
 
-constexpr std::size_t max_line_length = 1999;
+using domain_steps::max_line_length;
 constexpr std::string_view white = " \t\n\v\f\r";
 
 // A byte of value 255 ends the input, as it ends the domain count; it is pushed
@@ -96,7 +97,14 @@ int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg
             text.push_back(static_cast<char>(c));
         }
         ++line;
-        if (!skipped_line(text)) return 0;
+        if (skipped_line(text)) continue;
+        // Every reader after this one takes the line as a C string: a NUL would cut it
+        // there and silently drop the segments after it.
+        if (text.find('\0') != std::string::npos) {
+            std::fprintf(msg, "error: line %d of domain file holds a NUL byte\n", line);
+            return -1;
+        }
+        return 0;
     }
 }
 
@@ -141,8 +149,20 @@ int split_two_file_line(std::string_view text, int line_no, domain_line& out, st
     return 0;
 }
 
-int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg) {
+int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
+                          std::string_view folder) {
     if (QAV_testfile(dom.filename)) return 0;
+    // A name written relative to the domain file's own folder, for callers that load
+    // the file's text from elsewhere than the working directory.
+    if (!folder.empty() && !dom.filename.empty() && dom.filename[0] != '/') {
+        std::string near(folder);
+        if (near.back() != '/') near += '/';
+        near += dom.filename;
+        if (QAV_testfile(near)) {
+            dom.filename = std::move(near);
+            return 0;
+        }
+    }
     std::string found = QAV_getfile(dom.id, dirfile, 4, msg);
     if (found.empty()) {
         std::fprintf(msg, "%% file for %s not found, nor was any corrsponding file\n",
@@ -277,7 +297,7 @@ int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* m
     dom.id = std::move(parts.id);
     switch (how.check) {
         case dialect::files::locate:
-            if (locate_structure_file(dom, how.dirfile, msg) != 0) return -1;
+            if (locate_structure_file(dom, how.dirfile, msg, how.folder) != 0) return -1;
             break;
         case dialect::files::must_exist:
             if (check_files_exist(dom) != 0) return -1;
@@ -326,15 +346,25 @@ int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int&
         if (r != 0 || n == max) break;
     }
     count = n;
-    for (int j = 0; j < n; ++j) {
-        for (int k = j + 1; k < n; ++k) {
-            if (domains[j].id == domains[k].id) {
-                std::fputs("error: domain identifiers must not be the same\n", msg);
-                std::fprintf(msg, "       found two copies of %s, domains %d & %d\n",
-                             domains[j].id.c_str(), j + 1, k + 1);
-                return -1;
-            }
+    // The pair the pairwise check would report first: the earliest domain that has a
+    // later copy, with its first copy. Each identifier keeps the index where it first
+    // occurred, so one pass finds it.
+    std::unordered_map<std::string_view, int> first;
+    first.reserve(static_cast<std::size_t>(n));
+    int dup_j = -1;
+    int dup_k = -1;
+    for (int k = 0; k < n; ++k) {
+        auto [it, fresh] = first.emplace(domains[k].id, k);
+        if (!fresh && (dup_j < 0 || it->second < dup_j)) {
+            dup_j = it->second;
+            dup_k = k;
         }
+    }
+    if (dup_j >= 0) {
+        std::fputs("error: domain identifiers must not be the same\n", msg);
+        std::fprintf(msg, "       found two copies of %s, domains %d & %d\n",
+                     domains[dup_j].id.c_str(), dup_j + 1, dup_k + 1);
+        return -1;
     }
     return 0;
 }

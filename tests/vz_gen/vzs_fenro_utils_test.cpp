@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "test_support.h"
 #include "voral/vzs_fenro_utils.h"
 
@@ -68,6 +70,94 @@ TEST(VzsReadFenro, LoadsOrEndsTheProcess) {
         EXPECT_EQ(run.err, c.err) << c.name;
         EXPECT_EQ(run.status, c.status) << c.name;
     }
+}
+
+// The loader over text in memory and the loader over a file: for each text, the same
+// messages (into msg, on standard output), the same fatal pair (returned, on standard
+// error), the same domains, and nothing on the standard streams from the former.
+TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
+    const std::string too_long = "error: line length in domain file exceeds memory limit\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string msg;
+        std::string where, what;  // empty: loads
+        std::string ids;
+    } cases[] = {
+        {"two domains", "% dimer\n" + line("1hpvA") + line("1hpvB", "{ CHAIN B }"), "", "", "",
+         " 1hpvA 1hpvB"},
+        {"empty text", "", "", "", "", ""},
+        {"duplicates load", line("1hpvA") + line("1hpvB") + line("1hpvA"),
+         "error: domain identifiers must not be the same\n"
+         "       found two copies of 1hpvA, domains 1 & 3\n",
+         "", "", " 1hpvA 1hpvB 1hpvA"},
+        {"bad line", "%\n" + pdb() + " 1hpvB ALL\n" + line("1hpvA"),
+         "error: line 2 of domain file has no \"{\" before its descriptors\n" + domain_file_error,
+         "main", "error in getdomain", ""},
+        {"fewer domains than counted", line("1hpvA", "{ALL } {"), "", "main", "error in getdomain",
+         ""},
+        // A NUL used to end the line where it stood, dropping the segments after it.
+        {"NUL in a domain line",
+         line("1hpvA") + line("1hpvB", std::string("{ A 1 _ to A 5 _\0 A 9 _ to A 12 _ }", 35)),
+         "error: line 2 of domain file holds a NUL byte\n" + domain_file_error, "main",
+         "error in getdomain", ""},
+        {"NUL in a comment is harmless", std::string("#\0\n", 3) + line("1hpvA"), "", "", "",
+         " 1hpvA"},
+        // Counted braces no longer cost a record each before parsing.
+        {"a line of braces", line("1hpvA") + "x " + std::string(5000, '{') + "\n", too_long + domain_file_error,
+         "main", "error in getdomain", ""},
+        // The parser would have stopped after the one counted domain; the loader reads no
+        // further than an over-long line, so it cannot know what follows, and refuses.
+        {"long comment after the last domain", line("1hpvA") + "#" + std::string(2500, 'x') + "\n",
+         too_long + domain_file_error, "main", "error in getdomain", ""},
+        {"byte 255 ends the text", line("1hpvA") + "\xff" + std::string(3000, '{'), "", "", "",
+         " 1hpvA"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("domains", c.text);
+        const bool loads = c.where.empty();
+        test::Run parsed = run_captured([&] {
+            test::MemStream msg;
+            fenro_load r = vzs_parse_fenro(c.text, "", msg);
+            std::string ids;
+            for (const auto& d : r.domains) ids += " " + d.id;
+            std::string got = msg.str() + "|" + (r.ok ? "ok" : "failed") + "|" + r.where + "|" +
+                              r.what + "|" + ids;
+            std::FILE* out = std::fopen(dir.file("result").c_str(), "w");
+            std::fputs(got.c_str(), out);
+            std::fclose(out);
+        });
+        EXPECT_EQ(parsed.out + parsed.err, "") << c.name;
+        EXPECT_EQ(test::read_file(dir.file("result")),
+                  c.msg + "|" + (loads ? "ok" : "failed") + "|" + c.where + "|" + c.what + "|" +
+                      (loads ? c.ids : ""))
+            << c.name;
+
+        test::Run loaded = load(path, dir.path.string());
+        EXPECT_EQ(loaded.out, c.msg + (loads ? "[" + std::to_string(std::count(c.ids.begin(), c.ids.end(), ' ')) + c.ids + "]" : ""))
+            << c.name;
+        EXPECT_EQ(loaded.err, loads ? "" : "FATAL ERROR : " + c.where + "\nFATAL ERROR : " + c.what + "\n")
+            << c.name;
+        EXPECT_EQ(loaded.status, loads ? 0 : 255) << c.name;
+    }
+}
+
+TEST(VzsParseFenro, TriesRelativeNamesInTheFolder) {
+    TempDir dir;
+    dir.write("data/1abc.pdb", "");
+    const std::string text = "1abc.pdb 1abcA {ALL }\n" + pdb() + " 1hpvA {ALL }\n";
+    test::MemStream msg;
+    fenro_load near = vzs_parse_fenro(text, dir.file("data"), msg);
+    ASSERT_TRUE(near.ok) << msg.str();
+    EXPECT_EQ(near.domains.at(0).filename, dir.file("data") + "/1abc.pdb");
+    EXPECT_EQ(near.domains.at(1).filename, pdb());  // absolute: as it stands
+
+    // Without a folder the name is looked up as the parser does, and is not found.
+    fenro_load here = vzs_parse_fenro(text, "", msg);
+    EXPECT_FALSE(here.ok);
+    EXPECT_TRUE(here.domains.empty());
+    EXPECT_EQ(here.where + "/" + here.what, "main/error in getdomain");
 }
 
 TEST(VzsReadFenro, UnopenableFileEndsWithStatusOne) {
