@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "voral/dssp_text.h"
+#include "voral/input.h"
 #include "voral/rdssp.h"
 
 namespace {
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     const std::string path = build_file(source.c_str(), residue_lines);
 
     using namespace voral;
+    const std::string text = read_input(path);  // for the reader of text in memory
     struct Reader {
         const char* name;
         std::function<std::size_t()> run;
@@ -112,6 +115,10 @@ int main(int argc, char** argv) {
         {"get_alpha", [&] { return get_alpha(path).size(); }},
         {"get_phipsi", [&] { return get_phipsi(path).size(); }},
         {"get_ca", [&] { return get_ca(path).size(); }},
+        // Every column above that the table holds, in one pass: text in memory, and the
+        // file read and parsed.
+        {"read_dssp_table", [&] { return read_dssp_table(text, path).numbering.size(); }},
+        {"read_dssp_file", [&] { return read_dssp_file(path).numbering.size(); }},
     };
 
     // Rounds run every reader once in turn, so that drift of the machine touches all alike.
@@ -130,10 +137,10 @@ int main(int argc, char** argv) {
     const double floor = median(times[0]);
     std::printf("file: %d residue lines (%zu lines in all) built from %s; median of %d rounds\n",
                 residue_lines, results[0], source.c_str(), repeats);
-    std::printf("%-12s %10s %8s %8s\n", "reader", "ms", "x fgets", "entries");
+    std::printf("%-16s %10s %8s %8s\n", "reader", "ms", "x fgets", "entries");
     for (std::size_t i = 0; i < readers.size(); ++i) {
         const double m = median(times[i]);
-        std::printf("%-12s %10.2f %8.2f %8zu\n", readers[i].name, m * 1e3, m / floor, results[i]);
+        std::printf("%-16s %10.2f %8.2f %8zu\n", readers[i].name, m * 1e3, m / floor, results[i]);
         if (i > 0 && results[i] != static_cast<std::size_t>(residue_lines)) {
             std::fprintf(stderr, "%s read %zu entries, not %d\n", readers[i].name, results[i], residue_lines);
             std::remove(path.c_str());

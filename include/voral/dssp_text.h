@@ -35,7 +35,11 @@ struct dssp_table {
 // The residue numbering / the whole table of DSSP text. name is what messages call the
 // file. Throws read_error: "<name>: DSSP file in mmCIF form; write the classic form
 // with `mkdssp --output-format dssp`" for mmCIF, "<name>: no DSSP residue table" for
-// anything else without a header line.
+// anything else without a header line, "<name>: DSSP residue table has no residue lines"
+// for a header line with nothing after it (a file cut short). read_dssp_table also
+// throws "<name>:<line>: residue line without ..." for a residue line (not a break line)
+// whose hydrogen-bond, angle and coordinate columns cannot be located: the classic
+// readers would read zeros there.
 std::vector<brookn> read_dssp_numbering(std::string_view text, const std::string& name);
 dssp_table read_dssp_table(std::string_view text, const std::string& name);
 

@@ -103,6 +103,39 @@ inline float float_at(std::string_view line, range r) {
     return v;
 }
 
+// ---- One residue line's columns: what the readers of files and of text share. ----
+
+// Columns 6-12. A number field that holds no number at all, blank (a break line) or
+// text, marks the line as a chain break: no residue number can be matched against it.
+brookn residue_number(std::string_view line);
+
+inline char amino_acid(std::string_view line) { return col(line, 13); }     // column 14
+inline char structure(std::string_view line) { return col(line, 16); }      // column 17
+inline bool is_break_line(std::string_view line) { return col(line, 13) == '!'; }
+
+// The whole accessibility field, columns 35-38: its last three columns alone would turn
+// an accessibility of 1234 into 234.
+inline int accessibility(std::string_view line) { return int_at(line, 34, 37); }
+
+// The variable-width columns of a line cut by its own layout (fields: i_fields's table).
+enum : std::size_t { TCO = 8, KAPPA = 9, ALPHA = 10, PHI = 11, PSI = 12, XCA = 13, YCA = 14, ZCA = 15 };
+inline ps torsions(std::string_view line, const std::array<range, 16>& f) {
+    return ps{float_at(line, f[PHI]), float_at(line, f[PSI])};
+}
+inline threed ca_position(std::string_view line, const std::array<range, 16>& f) {
+    return threed{float_at(line, f[XCA]), float_at(line, f[YCA]), float_at(line, f[ZCA])};
+}
+
+// i_fields without its messages or its shared table: fills fields and returns true when
+// the line is the classic 128-column one or holds the 4 commas and 12 dots of the other
+// layouts; false, with fields untouched, when it does not.
+bool locate_fields(std::string_view line, std::array<range, 16>& fields);
+
+// DSSP text in memory: the position of its first residue line, and in header_line the
+// 1-based line number of its header line. Throws read_error for mmCIF, for text without
+// a header line and for a header line with nothing after it.
+std::size_t table_start(std::string_view text, const std::string& name, int& header_line);
+
 // Every residue line turned into one entry by fn, in a vector (or string, for chars).
 template <class Table, class Fn>
 Table read_table(const std::string& path, Fn&& fn) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "voral/rdssp.h"
+#include "dssp_lines.h"
 
 namespace voral {
 
@@ -84,39 +84,48 @@ marks scan(std::string_view line, std::size_t from) {
 
 }  // namespace
 
-const std::array<range, 16>& i_fields(std::string_view line) {
-    if (line.size() == 129) return rcol;
+namespace dssp {
 
-    const int size = static_cast<int>(line.size());
+bool locate_fields(std::string_view line, std::array<range, 16>& fields) {
+    if (line.size() == 129) {
+        fields = rcol;
+        return true;
+    }
     const marks m = scan(line, first_field);
-    const int commas = m.commas;
-    const int dots = m.dots;
+    if (m.commas != 4 || m.dots != 12) return false;
     const int* c = m.c;
     const int* d = m.d;
-    if (commas != 4) report("ERROR: incorrect number of commas in DSSP file\n", line);
-    if (dots != 12) report("ERROR: incorrect number of dots in DSSP file\n", line);
-    if (commas != 4 || dots != 12) {
-        // Fields that cannot be located are not guessed at: every field of this line lies
-        // past its end and reads as blanks.
-        cran.fill(range{size, size - 1});
-        return cran;
-    }
-    cran = {{{first_field, c[0] - 1},
-             {c[0] + 1, d[0] + 1},
-             {d[0] + 2, c[1] - 1},
-             {c[1] + 1, d[1] + 1},
-             {d[1] + 2, c[2] - 1},
-             {c[2] + 1, d[2] + 1},
-             {d[2] + 2, c[3] - 1},
-             {c[3] + 1, d[3] + 1},
-             {d[3] + 2, d[4] + 3},
-             {d[4] + 4, d[5] + 1},
-             {d[5] + 2, d[6] + 1},
-             {d[6] + 2, d[7] + 1},
-             {d[7] + 2, d[8] + 1},
-             {d[8] + 2, d[9] + 1},
-             {d[9] + 2, d[10] + 1},
-             {d[10] + 2, d[11] + 1}}};
+    fields = {{{first_field, c[0] - 1},
+               {c[0] + 1, d[0] + 1},
+               {d[0] + 2, c[1] - 1},
+               {c[1] + 1, d[1] + 1},
+               {d[1] + 2, c[2] - 1},
+               {c[2] + 1, d[2] + 1},
+               {d[2] + 2, c[3] - 1},
+               {c[3] + 1, d[3] + 1},
+               {d[3] + 2, d[4] + 3},
+               {d[4] + 4, d[5] + 1},
+               {d[5] + 2, d[6] + 1},
+               {d[6] + 2, d[7] + 1},
+               {d[7] + 2, d[8] + 1},
+               {d[8] + 2, d[9] + 1},
+               {d[9] + 2, d[10] + 1},
+               {d[10] + 2, d[11] + 1}}};
+    return true;
+}
+
+}  // namespace dssp
+
+const std::array<range, 16>& i_fields(std::string_view line) {
+    if (line.size() == 129) return rcol;
+    if (dssp::locate_fields(line, cran)) return cran;
+    const marks m = scan(line, first_field);
+    if (m.commas != 4) report("ERROR: incorrect number of commas in DSSP file\n", line);
+    if (m.dots != 12) report("ERROR: incorrect number of dots in DSSP file\n", line);
+    // Fields that cannot be located are not guessed at: every field of this line lies
+    // past its end and reads as blanks.
+    const int size = static_cast<int>(line.size());
+    cran.fill(range{size, size - 1});
     return cran;
 }
 

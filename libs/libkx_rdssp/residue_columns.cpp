@@ -12,18 +12,16 @@ std::string chars_at(const std::string& path, std::size_t index) {
 
 }  // namespace
 
-std::string get_aa(const std::string& path) { return chars_at(path, 13); }
-std::string get_ss(const std::string& path) { return chars_at(path, 16); }
+std::string get_aa(const std::string& path) { return dssp::read_table<std::string>(path, dssp::amino_acid); }
+std::string get_ss(const std::string& path) { return dssp::read_table<std::string>(path, dssp::structure); }
 std::string get_sheet(const std::string& path) { return chars_at(path, 33); }
 
 std::vector<int> get_n(const std::string& path) {
     return dssp::read_table<std::vector<int>>(path, [](std::string_view l) { return dssp::int_at(l, 0, 4); });
 }
 
-// The whole accessibility field, columns 35-38: its last three columns alone would turn
-// an accessibility of 1234 into 234.
 std::vector<int> get_acc(const std::string& path) {
-    return dssp::read_table<std::vector<int>>(path, [](std::string_view l) { return dssp::int_at(l, 34, 37); });
+    return dssp::read_table<std::vector<int>>(path, dssp::accessibility);
 }
 
 std::vector<br> get_bridge(const std::string& path) {

@@ -28,21 +28,26 @@ struct file_closer {
     throw read_error(name + ": " + reason);
 }
 
-// Every byte of the stream as it stands.
+// Every byte of the stream as it stands, read straight into the string: a regular file
+// in one piece of its own size, a pipe in growing pieces.
 std::string read_raw(std::FILE* f, const std::string& name) {
     std::string data;
     struct stat st;
+    std::size_t want = std::size_t{1} << 16;
     if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
-    char block[1 << 16];
+        want = static_cast<std::size_t>(st.st_size) + 1;  // + 1: the end is seen at once
+    std::size_t have = 0;
     for (;;) {
+        data.resize(have + want);
         errno = 0;
-        std::size_t got = std::fread(block, 1, sizeof block, f);
-        data.append(block, got);
-        if (got < sizeof block) {
+        const std::size_t got = std::fread(data.data() + have, 1, want, f);
+        have += got;
+        if (got < want) {
+            data.resize(have);
             if (std::ferror(f)) fail(name, std::strerror(errno != 0 ? errno : EIO));
             return data;
         }
+        want = have;  // doubles what there is room for
     }
 }
 
