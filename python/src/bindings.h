@@ -1,7 +1,6 @@
 #pragma once
 // What the binding files share: the functions that add each topic to the module, the
-// Python records they build, and the memory stream that keeps the library's messages off
-// the process's standard output.
+// Python records they build, and how errors and the library's messages reach Python.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -40,26 +39,8 @@ py::array numbering_array(std::span<const brookn> numbering, bool underscore_bla
 // One character per entry, as a NumPy array of one-character strings.
 py::array chars_array(std::string_view chars);
 
-// Raises voral.Error with the message (and, when given, the exit status the library's
-// programs end with).
+// Raises voral.Error with the message.
 [[noreturn]] void raise_error(const std::string& message);
-
-// A stdio stream that writes into memory: the library reports on a FILE*, the bindings
-// hand it this one and pass the text on in an exception or to the caller's log.
-class message_stream {
-public:
-    message_stream();
-    message_stream(const message_stream&) = delete;
-    message_stream& operator=(const message_stream&) = delete;
-    ~message_stream();
-    std::FILE* get() const { return f_; }
-    std::string text() const;
-
-private:
-    char* buf_ = nullptr;  // owned by the C library until the stream is closed
-    std::size_t size_ = 0;
-    std::FILE* f_ = nullptr;
-};
 
 // Writes text to log (any object with a write method) unless log is None or text empty.
 void pass_on(const py::object& log, const std::string& text);

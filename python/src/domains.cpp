@@ -2,6 +2,7 @@
 // process, vzs_parse_fenro.
 
 #include "bindings.h"
+#include "mem_stream.h"
 #include "voral/input.h"
 #include "voral/vzs_fenro_utils.h"
 
@@ -29,15 +30,6 @@ py::object domain(const domain_loc& d) {
     return record("Domain")(d.id, d.filename, py::tuple(segments), transformation);
 }
 
-// The parser's messages as one line each, without the '%' that starts some of them.
-std::string joined(std::string messages) {
-    while (!messages.empty() && messages.back() == '\n') messages.pop_back();
-    std::string out;
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        out += messages[i] == '\n' ? std::string("; ") : std::string(1, messages[i]);
-    return out;
-}
-
 py::list read_domains(const fs::path& file, const py::object& log) {
     const std::string path = file.string();
     fenro_load loaded;
@@ -47,13 +39,13 @@ py::list read_domains(const fs::path& file, const py::object& log) {
         const std::string text = read_input(path);
         // Structure files named relative to the domain file are found from anywhere.
         const std::string folder = file.parent_path().string();
-        message_stream msg;
+        batch::mem_stream msg;
         loaded = vzs_parse_fenro(text, folder, msg.get());
-        messages = msg.text();
+        messages = msg.str();
     }
     pass_on(log, messages);
     if (!loaded.ok)
-        raise_error(path + ": " + loaded.what + (messages.empty() ? "" : ": " + joined(messages)));
+        raise_error(path + ": " + loaded.what + (messages.empty() ? "" : ": " + batch::one_line(messages)));
     py::list out;
     for (const domain_loc& d : loaded.domains) out.append(domain(d));
     return out;

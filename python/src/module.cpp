@@ -1,8 +1,6 @@
 // The extension voral._voral: the readers and the screens, each topic in a file of its
 // own, and the translation of the library's exceptions into voral.Error.
 
-#include <cstdlib>
-
 #include "bindings.h"
 #include "voral/fatal_error.h"
 #include "voral/input.h"
@@ -19,20 +17,6 @@ py::object residue(const brookn& b) {
 void raise_error(const std::string& message) {
     PyErr_SetObject(record("Error").ptr(), py::str(message).ptr());
     throw py::error_already_set();
-}
-
-message_stream::message_stream() : f_(open_memstream(&buf_, &size_)) {
-    if (!f_) throw std::bad_alloc();
-}
-
-message_stream::~message_stream() {
-    std::fclose(f_);
-    std::free(buf_);  // open_memstream's buffer comes from malloc
-}
-
-std::string message_stream::text() const {
-    std::fflush(f_);
-    return {buf_, size_};
 }
 
 void pass_on(const py::object& log, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bindings.h"
+#include "mem_stream.h"
 #include "voral/input.h"
 #include "voral/pdb_readers.h"
 
@@ -31,14 +32,14 @@ ca_atoms read_ca_atoms(const std::string& path, std::optional<char> chain) {
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
     if (!in) throw read_error(path + ": cannot read it from memory");
     ca_atoms r;
-    message_stream msg;
+    batch::mem_stream msg;
     brookn first;
     if (chain) first.cid = static_cast<unsigned char>(*chain);
     int count = 0;
     r.status = QAV_igetca(in, r.coords, r.aa, r.numb, count, first, first,
                           chain ? SEG_CHAIN : SEG_ALL, INT_MAX, 0, precision, msg.get());
     std::fclose(in);
-    r.messages = msg.text();
+    r.messages = msg.str();
     return r;
 }
 
@@ -59,8 +60,7 @@ py::object read_ca(const fs::path& file, const std::optional<std::string>& chain
         r = read_ca_atoms(path, c);
     }
     if (r.status != 0) {
-        std::string m = r.messages;
-        while (!m.empty() && m.back() == '\n') m.pop_back();
+        std::string m = batch::one_line(r.messages);
         if (m.starts_with("error: ")) m.erase(0, 7);
         raise_error(path + (c ? std::string(": chain '") + *c + "'" : "") + ": " + m);
     }

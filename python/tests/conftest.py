@@ -25,3 +25,6 @@ def program(name):
     if not path:
         pytest.skip(f"VORAL_{name.upper()} is not set (run the tests through ctest)")
     return path
+
+
+CASES_DIR = SOURCE / "tests" / "cases"
