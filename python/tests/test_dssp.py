@@ -59,7 +59,7 @@ def test_gzip_file_reads_as_plain(tmp_path):
     assert a.numbering.tolist() == b.numbering.tolist() and np.array_equal(a.ca, b.ca)
 
 
-def test_bad_input_raises_error_and_interpreter_lives(tmp_path):
+def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
     header = next(l for l in (DATA / "1ubi.dssp").read_text().splitlines(True) if l[2:3] == "#")
     cases = {
         "empty.dssp": b"",
@@ -79,4 +79,5 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path):
     (tmp_path / "header_only.dssp").write_text(header)
     with pytest.raises(voral.Error, match="no residue lines"):
         voral.read_dssp(tmp_path / "header_only.dssp")
+    assert capfd.readouterr() == ("", "")
     assert len(voral.read_dssp(DATA / "1ubi.dssp")) == 76

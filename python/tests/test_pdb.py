@@ -79,9 +79,10 @@ def bad_inputs(tmp_path):
     ]
 
 
-def test_bad_input_raises_error_and_interpreter_lives(tmp_path):
+def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
     for path, chain, words in bad_inputs(tmp_path):
         with pytest.raises(voral.Error) as e:
             voral.read_ca(path, chain=chain)
         assert words in str(e.value), (path, str(e.value))
+    assert capfd.readouterr() == ("", "")
     assert len(voral.read_ca(DATA / "1ubi.pdb").xyz) == 76
