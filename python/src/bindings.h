@@ -28,6 +28,13 @@ void bind_screen(py::module_& m);
 // A record type of the voral package (Residue, Domain, ...), defined in Python.
 py::object record(const char* name);
 
+// Text from files as Python strings. Files need not be UTF-8: names and identifiers keep
+// undecodable bytes as surrogates (as os does for paths, so they round-trip), messages show
+// them as escapes, and single characters (chains, codes) are taken byte for code point.
+py::str data_text(std::string_view s);
+py::str message_text(std::string_view s);
+py::str char_text(unsigned char c);
+
 // A residue number as a voral.Residue; chain and insertion code are one-character strings.
 py::object residue(const brookn& b);
 

@@ -27,7 +27,8 @@ py::object domain(const domain_loc& d) {
                                           d.reverse[k] != 0, segment_kind(d.type[k])));
     py::object transformation =
         record("Transformation")(py::make_tuple(row(d.R[0]), row(d.R[1]), row(d.R[2])), row(d.V));
-    return record("Domain")(d.id, d.filename, py::tuple(segments), transformation);
+    return record("Domain")(data_text(d.id), data_text(d.filename), py::tuple(segments),
+                           transformation);
 }
 
 py::list read_domains(const fs::path& file, const py::object& log) {

@@ -68,7 +68,7 @@ py::object read_ca(const fs::path& file, const std::optional<std::string>& chain
     auto x = xyz.mutable_unchecked<2>();
     for (std::size_t i = 0; i < r.coords.size(); ++i)
         for (int k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{precision};
-    return record("CaTrace")(xyz, numbering_array(r.numb, true), r.aa);
+    return record("CaTrace")(xyz, numbering_array(r.numb, true), data_text(r.aa));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ screen_options options(const std::optional<fs::path>& dssp, const std::optional<
 }
 
 py::object result(const screen_row& r) {
-    return record("ScreenResult")(r.input, r.code, r.kesto, r.mirel, r.reason);
+    return record("ScreenResult")(data_text(r.input), data_text(r.code), r.kesto, r.mirel,
+                                  message_text(r.reason));
 }
 
 py::object screen(const fs::path& domain_file, const std::optional<fs::path>& dssp,

@@ -2,6 +2,7 @@
 
 import gzip
 import io
+import os
 import shutil
 
 import pytest
@@ -60,6 +61,15 @@ def test_fields_by_hand(tmp_path):
     start, end, reverse, kind = two.segments[0]
     number, chain, insertion = start
     assert (number, chain, insertion, reverse, kind) == (-3, "A", " ", False, "range")
+
+
+def test_bytes_that_are_not_utf8(tmp_path):
+    """Identifiers keep their bytes as os keeps a path's; chains are one byte each."""
+    shutil.copy(DATA / "1ubi.pdb", tmp_path / "1ubi.pdb")
+    (tmp_path / "d").write_bytes(b"1ubi.pdb 1ubi-\xe9 { \xe9 1 _ to \xe9 2 _ }\n")
+    (domain,) = voral.read_domains(tmp_path / "d")
+    assert os.fsencode(domain.id) == b"1ubi-\xe9"
+    assert domain.segments[0].start == (1, "\xe9", " ")
 
 
 def test_messages_go_to_log_only(tmp_path, capfd):

@@ -62,6 +62,7 @@ def bad_inputs(tmp_path):
     line = "ATOM      2  CA  MET A   1      27.340  24.430   2.614  1.00  9.67           C\n"
     (tmp_path / "bad_x.pdb").write_text(line.replace("27.340", "27.3x0"))
     (tmp_path / "bad_n.pdb").write_text(line.replace("   1   ", "   ?   "))
+    (tmp_path / "latin1.pdb").write_bytes(line.replace("27.340", "27.3\xe90").encode("latin-1"))
     (tmp_path / "broken.pdb.gz").write_bytes(gzip.compress(line.encode())[:-8])
     (tmp_path / "binary.pdb").write_bytes(bytes(range(256)) * 4)
     return [
@@ -72,6 +73,7 @@ def bad_inputs(tmp_path):
         (tmp_path / "binary.pdb", None, "begin of sequence not found"),
         (tmp_path / "bad_x.pdb", None, "27.3x0"),
         (tmp_path / "bad_n.pdb", None, "ATOM"),
+        (tmp_path / "latin1.pdb", None, "27.3\\xe90"),
         (tmp_path / "broken.pdb.gz", None, "broken.pdb.gz"),
         (DATA / "1ubi.pdb", "Z", "chain 'Z'"),
         (DATA / "1ubi.pdb", "AB", "one character"),
