@@ -11,7 +11,9 @@ Screens::
     screen(domain_file)       kesto's and mirel's verdicts -> ScreenResult
     screen_many(paths, jobs)  the same for many files, in parallel, in input order
 
-Every failure raises voral.Error. Blank chain identifiers and insertion codes are ' '.
+A reader that fails, or a bad argument, raises voral.Error; a file the screens cannot
+screen gives the verdict ERROR with its reason. Blank chain identifiers and insertion
+codes are ' ' in every result.
 """
 
 from dataclasses import dataclass
