@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all demo test test-sanitize fuzz bench clean
+.PHONY: all demo test test-sanitize fuzz fuzz-long bench clean
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -23,6 +23,10 @@ fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORAL_FUZZ=ON > /dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# Every fuzz target for 10 minutes each, before a release (CI runs each for 20 s).
+fuzz-long:
+	$(MAKE) fuzz FUZZ_SECONDS=600
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORAL_BENCH=ON -DVORAL_TESTS=OFF > /dev/null

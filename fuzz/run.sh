@@ -16,7 +16,8 @@ for bin in "$build"/fuzz/fuzz_*; do
     tail -50 "$scratch/log"
     status=1
   else
-    grep -E '^(#[0-9]+ +DONE|Done)' "$scratch/log" | tail -1 || true
+    # The log may hold bytes of the inputs tried: read it as text all the same.
+    grep -a -E '^(#[0-9]+ +DONE|Done)' "$scratch/log" | tail -1 || true
   fi
   rm -rf "$scratch"
 done

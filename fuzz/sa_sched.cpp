@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::rewind(fp);
     std::vector<voral::sched_entry> entries = voral::read_sa_sched(fp, "fuzz");
     std::fclose(fp);
-    // An entry takes two words of a byte or more, each followed by a separator but the last.
-    if (entries.size() * 4 > size + 1) __builtin_trap();
+    // An entry takes three bytes at least: a float, then a sign or a separator, then a
+    // digit ("1-1"); a digit right after the float would have been part of it.
+    if (entries.size() * 3 > size) __builtin_trap();
     return 0;
 }

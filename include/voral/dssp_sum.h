@@ -47,7 +47,8 @@ std::vector<brookn> sum_get_brk(std::FILE* sum);
 
 // The 1-based line positions of a segment in a summary file of the older layout;
 // (-1, -1) with "error: end of sum file before range found\n" on standard output when
-// it is not there (and (-1, -1) after the empty-file message for an empty file).
+// it is not there. An empty file gives (-1, -1) after the empty-file message, followed
+// by the not-found message for every type but 1.
 range sum_get_brange(std::FILE* sum, int type, brookn first, brookn last);
 
 // One line of a summary file of the newer layout: "%d %c %d %c" from the start of the
@@ -75,7 +76,8 @@ std::vector<sum_info> QAV_sum_get_info(std::FILE* sum);
 // the first and last records' seqno; type 2 the seqno of the chain's first record and
 // of the record before the next chain (or of the last record); type 3 (and any other)
 // the seqno of the records equal to first and last. Not found: (-1, -1) with
-// "error: end of sum file before range found\n" on standard output.
+// "error: end of sum file before range found\n" on standard output; an empty file as
+// for sum_get_brange.
 range QAV_sum_get_brange(std::FILE* sum, int type, brookn first, brookn last);
 
 // last - first + 1 entries, all -1; the k-th record (from 0, in file order) whose seqno

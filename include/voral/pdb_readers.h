@@ -23,7 +23,10 @@ namespace voral {
 // not found, the limit was passed, or a line to be taken could not be read (its
 // number or coordinates unreadable, or too large for an int once scaled; the line
 // is quoted). After -1 the three containers are as they were before the call and
-// `count` is 0. When a reader stops, `in` stands just after the last line it used.
+// `count` is 0. When a reader stops, `in` stands just after the last line it used,
+// also on a stream that cannot seek (a pipe), which is then read line by line. Of a
+// PDB file of several models (an NMR ensemble) only the first is read: its ENDMDL
+// record, or a second MODEL record, ends the reading.
 int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
                std::vector<brookn>& numb, int& count, brookn first, brookn last, int type,
                int limit, int reverse, int precision, std::FILE* out);
@@ -48,7 +51,8 @@ vec3 QAV_build_cb(const vec3& n, const vec3& ca, const vec3& c, double angle, do
 // unless `no_coords` is non-zero, seq one one-letter code per atom and count their
 // number. The classes: 1 Cα, 2 backbone (N, Cα, C, O), 3 every atom, 4 Cα or Cβ.
 // Returns 1, or 0 when the file cannot be opened (count is then left alone). Both
-// report what they read on standard output.
+// report what they read on standard output. They read the first model only, as the
+// segment readers do.
 int getallpts(const std::string& path, char& chain, std::string_view first,
               std::string_view last, std::vector<vec3>& coords, int& count, std::string& seq,
               int no_coords, int atom_class);

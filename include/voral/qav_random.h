@@ -60,11 +60,13 @@ struct sched_entry {
     int count = 0;
 };
 
-// Reads the annealing schedule in the file fname: pairs of a float and an int separated
-// by white space, to the end of the file. A file that cannot be opened gives
-// "error: unable to open %s\n" on standard output and no result. An entry that is not
-// such a pair ends the reading with "error: bad schedule entry in %s at line %d\n" on
-// standard output; the entries before it are returned.
+// Reads the annealing schedule in the file fname: pairs read as "%f %d" reads them (a
+// float then an int, white space and line ends skipped before each), to the end of the
+// file. A float beyond the float range reads as infinity, an int beyond the int range
+// as INT_MAX or INT_MIN. A file that cannot be opened gives "error: unable to open %s\n"
+// on standard output and no result. An entry that does not convert ends the reading
+// with "error: bad schedule entry in %s at line %d\n" on standard output, naming the
+// line where the entry begins; the entries before it are returned.
 std::optional<std::vector<sched_entry>> read_sa_sched(std::string_view fname);
 std::optional<std::vector<sched_entry>> QAV_read_sa_sched(std::string_view fname);
 

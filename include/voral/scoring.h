@@ -49,10 +49,12 @@ std::optional<int_matrix> QAV_readmdm(std::FILE* fp, std::string& title, std::st
 int lookmdm(std::string_view index, const int_matrix& mdm, char a, char b);
 int QAV_lookmdm(std::string_view index, const int_matrix& mdm, char a, char b);
 
-// Property matrix: a title line, an index line, then floats for the rows and columns
-// whose letter is not '_' (those are held as 0). high and low get the extreme values
-// read; a non-zero print writes the matrix to out. Nothing after
-// "error: premature end of matrix file\n" on out.
+// Property matrix: a title line, an index line of at most 998 letters, then floats for
+// the rows and columns whose letter is not '_' (those are held as 0). A carriage return
+// ending either line is not part of it. high and low get the extreme values read; a
+// non-zero print writes the matrix to out. Nothing after
+// "error: premature end of matrix file\n" on out (a line missing, an index that is
+// too long, values missing or not numbers).
 std::optional<float_matrix> QAV_readpm(std::FILE* fp, std::string& title, std::string& index,
                                        float& high, float& low, int print, std::FILE* out);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "voral/detail/pdb_models.h"
 #include "voral/detail/text_input.h"
 #include "voral/pdb_readers.h"
 #include "voral/residue_codes.h"
@@ -65,8 +66,10 @@ int read_points(const char* caller, const std::string& path, char& chain,
     std::vector<vec3> rows;
     std::string previous;  // residue id of the atom taken last
     std::string line;
+    detail::first_model model;
     while (detail::next_line(f.get(), line)) {
         const std::string_view l = line;
+        if (model.over(l)) break;
         if (!l.starts_with("ATOM  ") || !selected(cols(l, 14, 16), atom_class)) continue;
         std::string id(cols(l, 23, 27));
         rmsp(id);

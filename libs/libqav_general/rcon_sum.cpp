@@ -81,13 +81,14 @@ void unreadable_lines::report(const char* what) const {
 }
 
 // An empty file has no range of any type, not even the whole file: (-1, -1), after the
-// empty-file message its reader wrote. A chain that runs to the end of the file ends at
+// empty-file message its reader wrote, and for a chain or a range the not-found message
+// as for any range that is not there. A chain that runs to the end of the file ends at
 // the last record's value: for an index that is the last index, which is not the number
 // of records when the indexes have gaps or do not start at 1.
 range find_summary_range(const std::vector<summary_key>& keys, int type, brookn first, brookn last) {
     range r{-1, -1};
-    if (keys.empty()) return r;
-    if (type == SEGMENT_ALL) return range{keys.front().value, keys.back().value};
+    if (type == SEGMENT_ALL)
+        return keys.empty() ? r : range{keys.front().value, keys.back().value};
     if (type == SEGMENT_CHAIN) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const bool same = keys[i].residue.cid == first.cid;

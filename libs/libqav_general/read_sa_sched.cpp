@@ -1,83 +1,132 @@
 // The reader of annealing schedule files.
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "voral/detail/text_input.h"
 #include "voral/qav_random.h"
 
 namespace voral {
 
 namespace {
 
-// The white-space separated words of a line, with the line they stand on.
-struct word {
-    std::string text;
-    int line;
+// The schedule text and a place in it, with the number of the line that place is on.
+struct cursor {
+    std::string_view text;
+    std::size_t pos = 0;
+    int line = 1;
+
+    bool at_end() const { return pos == text.size(); }
+    char peek(std::size_t ahead = 0) const {
+        return pos + ahead < text.size() ? text[pos + ahead] : '\0';
+    }
+    // White space as the conversions skip it, line ends counted.
+    void skip_space() {
+        for (; !at_end() && std::isspace(static_cast<unsigned char>(text[pos])); ++pos)
+            if (text[pos] == '\n') ++line;
+    }
+    // Takes as many characters from the start of `word` as follow here, ignoring case;
+    // returns how many.
+    std::size_t take_word(std::string_view word) {
+        std::size_t n = 0;
+        while (n < word.size() && std::tolower(static_cast<unsigned char>(peek(n))) == word[n]) ++n;
+        pos += n;
+        return n;
+    }
+    std::size_t take_digits(bool hex) {
+        std::size_t n = 0;
+        while (hex ? std::isxdigit(static_cast<unsigned char>(peek(n)))
+                   : std::isdigit(static_cast<unsigned char>(peek(n))))
+            ++n;
+        pos += n;
+        return n;
+    }
+    bool take(char c) {
+        if (peek() != c && peek() != std::toupper(static_cast<unsigned char>(c))) return false;
+        ++pos;
+        return true;
+    }
 };
 
-bool parse_float(const std::string& s, float& out) {
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size() && !(errno == ERANGE && std::isinf(out));
-}
-
-bool parse_int(const std::string& s, int& out) {
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    out = static_cast<int>(v);
+// "%f": the longest text here that is a float or the beginning of one (decimal or
+// hexadecimal, infinity, NaN); the conversion fails when that text is not a whole
+// float ("1e", "0x", "infin"). A value beyond the float range reads as infinity, as
+// the conversion gives it.
+bool scan_f(cursor& c, float& value) {
+    c.skip_space();
+    const std::size_t start = c.pos;
+    if (c.peek() == '+' || c.peek() == '-') ++c.pos;
+    bool whole;
+    if (c.take('i')) {
+        const std::size_t n = 1 + c.take_word("nfinity");
+        whole = n == 3 || n == 8;
+    } else if (c.take('n')) {
+        whole = c.take_word("an") == 2;
+        if (whole && c.peek() == '(') {
+            ++c.pos;
+            while (std::isalnum(static_cast<unsigned char>(c.peek())) || c.peek() == '_') ++c.pos;
+            whole = c.take(')');
+        }
+    } else {
+        const bool hex = c.peek() == '0' && (c.peek(1) == 'x' || c.peek(1) == 'X');
+        if (hex) c.pos += 2;
+        std::size_t digits = c.take_digits(hex);
+        if (c.take('.')) digits += c.take_digits(hex);
+        whole = digits > 0;
+        if (whole && c.take(hex ? 'p' : 'e')) {
+            if (c.peek() == '+' || c.peek() == '-') ++c.pos;
+            whole = c.take_digits(false) > 0;
+        }
+    }
+    if (!whole) return false;
+    value = std::strtof(std::string(c.text.substr(start, c.pos - start)).c_str(), nullptr);
     return true;
 }
 
-// Splits a line into words; a word is a run of characters that are not white space
-// (a NUL byte is part of a word, so such a word never parses).
-void split(const std::string& line, int number, std::vector<word>& words) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) i++;
-        std::size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) i++;
-        if (i > start) words.push_back({line.substr(start, i - start), number});
-    }
+// "%d": an optional sign and decimal digits. A count beyond the int range is held at
+// its nearer end, as the integer conversion saturates.
+bool scan_d(cursor& c, int& value) {
+    c.skip_space();
+    const bool negative = c.peek() == '-';
+    if (c.peek() == '+' || c.peek() == '-') ++c.pos;
+    if (!std::isdigit(static_cast<unsigned char>(c.peek()))) return false;
+    long long v = 0;
+    for (; std::isdigit(static_cast<unsigned char>(c.peek())); ++c.pos)
+        if (v <= INT_MAX) v = v * 10 + (c.peek() - '0');
+    if (negative) v = -v;
+    value = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+    return true;
+}
+
+std::string read_all(std::FILE* fp) {
+    std::string text;
+    char buf[1 << 14];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;) text.append(buf, n);
+    return text;
 }
 
 }  // namespace
 
-// A value and its count may stand on different lines, as white space includes line
-// ends. Reading stops at the first word that does not fit its place (or a value left
-// without a count at the end), naming the line where that entry begins.
+// Pairs are read as "%f %d" reads them, so a value and its count may stand on different
+// lines and one number may end where the next begins ("100.5" gives the count 100, and
+// ".5" begins the next entry). Reading stops at the first entry that does not convert
+// (or a value left without a count at the end), naming the line where that entry begins.
 std::vector<sched_entry> read_sa_sched(std::FILE* fp, std::string_view name) {
+    const std::string text = read_all(fp);
     std::vector<sched_entry> entries;
-    std::vector<word> pending;  // words not yet made into an entry
-    std::string line;
-    int number = 0;
-    auto bad = [&](int at) {
-        std::printf("error: bad schedule entry in %.*s at line %d\n", static_cast<int>(name.size()),
-                    name.data(), at);
-    };
-    while (detail::next_line(fp, line)) {
-        number++;
-        split(line, number, pending);
-        std::size_t used = 0;
-        for (; used + 2 <= pending.size(); used += 2) {
-            sched_entry e;
-            if (!parse_float(pending[used].text, e.value) ||
-                !parse_int(pending[used + 1].text, e.count)) {
-                bad(pending[used].line);
-                return entries;
-            }
-            entries.push_back(e);
+    cursor c{text};
+    for (c.skip_space(); !c.at_end(); c.skip_space()) {
+        const int line = c.line;
+        sched_entry e;
+        if (!scan_f(c, e.value) || !scan_d(c, e.count)) {
+            std::printf("error: bad schedule entry in %.*s at line %d\n", static_cast<int>(name.size()),
+                        name.data(), line);
+            break;
         }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+        entries.push_back(e);
     }
-    if (!pending.empty()) bad(pending[0].line);
     return entries;
 }
 

@@ -1,6 +1,7 @@
 // The Cα atoms of one segment of a PDB file.
 
 #include "segment_reader.h"
+#include "voral/detail/pdb_models.h"
 #include "voral/pdb_readers.h"
 #include "voral/residue_codes.h"
 
@@ -33,8 +34,10 @@ int QAV_igetca(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
     using namespace detail;
     segment_collector seg(coords, aa, numb, first, last, type, limit, precision, out);
     line_source lines(in);
+    first_model model;
     std::string_view l;
     while (lines.next(l)) {
+        if (model.over(l)) break;
         if (!l.starts_with("ATOM  ") || columns(l, 13, 16) != " CA ") continue;
         const std::string_view name = columns(l, 18, 20);
         if (pdb_cap(name)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "segment_reader.h"
+#include "voral/detail/pdb_models.h"
 #include "voral/pdb_readers.h"
 #include "voral/qav_vector.h"
 #include "voral/residue_codes.h"
@@ -63,8 +64,10 @@ int QAV_igetcb(std::FILE* in, std::vector<icoord>& coords, std::string& aa,
     segment_collector seg(coords, aa, numb, first, last, type, limit, precision, out);
     glycine gly;
     line_source lines(in);
+    first_model model;
     std::string_view l;
     while (lines.next(l)) {
+        if (model.over(l)) break;
         if (!l.starts_with("ATOM  ")) continue;
         const std::string_view name = columns(l, 18, 20);
         if (pdb_cap(name)) continue;

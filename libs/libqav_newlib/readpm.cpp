@@ -6,12 +6,29 @@
 
 namespace voral {
 
+namespace {
+
+// The longest index the matrix file format holds; the matrix is its square.
+constexpr std::size_t kMaxIndex = 998;
+
+// A line without its line end, a carriage return before the newline included: it is no
+// residue letter.
+bool read_line(std::FILE* fp, std::string& line) {
+    if (!detail::next_line(fp, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+}  // namespace
+
 std::optional<float_matrix> QAV_readpm(std::FILE* fp, std::string& title, std::string& index,
                                        float& high, float& low, int print, std::FILE* out) {
     high = -10000.0f;
     low = 10000.0f;
     std::string title_line, index_line;
-    if (!detail::next_line(fp, title_line) || !detail::next_line(fp, index_line)) {
+    // A longer index is no index of residue letters, and would cost its square in memory
+    // before a value is read.
+    if (!read_line(fp, title_line) || !read_line(fp, index_line) || index_line.size() > kMaxIndex) {
         std::fprintf(out, "error: premature end of matrix file\n");
         return std::nullopt;
     }

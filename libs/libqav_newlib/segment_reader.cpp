@@ -8,14 +8,32 @@
 
 namespace voral::detail {
 
-line_source::line_source(std::FILE* f) : f_(f), buf_(1 << 16) {}
+line_source::line_source(std::FILE* f)
+    : f_(f), seekable_(std::ftell(f) >= 0), buf_(seekable_ ? 1 << 16 : 0) {}
 
 line_source::~line_source() {
     if (end_ > pos_) std::fseek(f_, -static_cast<long>(end_ - pos_), SEEK_CUR);
 }
 
+// What was read past the line handed out could not be put back: read no further.
+bool line_source::next_unbuffered(std::string_view& line) {
+    int c;
+    while ((c = std::getc(f_)) != EOF) {
+        if (c == '\n') {
+            newline_ = true;
+            line = carry_;
+            return true;
+        }
+        carry_.push_back(static_cast<char>(c));
+    }
+    newline_ = false;
+    line = carry_;
+    return !carry_.empty();
+}
+
 bool line_source::next(std::string_view& line) {
     carry_.clear();
+    if (!seekable_) return next_unbuffered(line);
     for (;;) {
         if (pos_ == end_) {
             pos_ = 0;

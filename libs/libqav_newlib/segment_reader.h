@@ -13,10 +13,11 @@
 
 namespace voral::detail {
 
-// Lines of a stream, whatever their length, without their newline. The stream is
-// read in large blocks; when the source is done, the stream is put back just after
-// the last line handed out (where the stream can seek), so a caller can go on
-// reading from there. A line stays valid until the next call.
+// Lines of a stream, whatever their length, without their newline. When the source
+// is done, the stream stands just after the last line handed out, so a caller can go
+// on reading from there: a stream that can seek is read in large blocks and put back,
+// one that cannot (a pipe, a terminal) is read line by line. A line stays valid until
+// the next call.
 class line_source {
 public:
     explicit line_source(std::FILE* f);
@@ -29,7 +30,10 @@ public:
     bool had_newline() const { return newline_; }
 
 private:
+    bool next_unbuffered(std::string_view& line);
+
     std::FILE* f_;
+    bool seekable_;
     std::vector<char> buf_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

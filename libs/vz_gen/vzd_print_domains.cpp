@@ -1,5 +1,6 @@
 // A finished domain assignment as domain lines, with a RasMol script that shows each
 // domain in its own colour.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,8 +22,39 @@ struct Segment {
     int e;
 };
 
+// RasMol residues from..to of one chain. Residue numbers alone would also pick the
+// residues of every other chain that carry them. RasMol cannot name a blank chain (a
+// bare ':' means any chain), so a blank chain goes unqualified: such files have one chain.
+std::string chain_range(int from, int to, unsigned char cid) {
+    std::string s = std::to_string(from) + "-" + std::to_string(to);
+    if (fenro_text::shown(cid) != '_') s += std::string(" and :") + static_cast<char>(cid);
+    return s;
+}
+
+// The RasMol expression for positions s..e of the numbering. A segment whose ends lie on
+// different chains is cut into its runs of one chain (chain-break lines are no residue),
+// each selected within its chain; the runs are joined with "or".
+std::string selection(std::span<const brookn> bn, Segment seg) {
+    const brookn& a = fenro_text::at(bn, seg.s, where);
+    const brookn& b = fenro_text::at(bn, seg.e, where);
+    if (a.cid == b.cid) return chain_range(a.n, b.n, a.cid);
+    std::string s;
+    const auto lo = static_cast<std::size_t>(std::min(seg.s, seg.e)) - 1;
+    const auto hi = static_cast<std::size_t>(std::max(seg.s, seg.e)) - 1;
+    for (std::size_t p = lo; p <= hi; ++p) {
+        if (bn[p].cid == '!') continue;
+        std::size_t q = p;
+        while (q < hi && bn[q + 1].cid == bn[p].cid) ++q;
+        if (!s.empty()) s += " or ";
+        s += "(" + chain_range(bn[p].n, bn[q].n, bn[p].cid) + ")";
+        p = q;
+    }
+    return s;
+}
+
 // Writes one segment of domain number index on both streams; true when it looks wrong
-// (its ends on different chains, or its first residue number not below its last).
+// (its ends on different chains, or its first residue number not below its last). The
+// script selects the segment and colours it; the rest of the protein stays on screen.
 bool print_segment(Segment seg, std::span<const brookn> bn, std::FILE* text, std::FILE* script,
                    std::size_t index, bool first) {
     std::string t = fenro_text::segment(bn, seg.s, seg.e, where);
@@ -31,7 +63,7 @@ bool print_segment(Segment seg, std::span<const brookn> bn, std::FILE* text, std
     const brookn& b = fenro_text::at(bn, seg.e, where);
     if (script) {
         if (first) std::fprintf(script, "# domain %zu\n", index + 1);
-        std::fprintf(script, "restrict %d-%d\n", a.n, b.n);
+        std::fprintf(script, "select %s\n", selection(bn, seg).c_str());
         std::fprintf(script, "colour %s\n", colours[index % 10]);
     }
     return fenro_text::shown(a.cid) != fenro_text::shown(b.cid) || a.n >= b.n;

@@ -168,13 +168,24 @@ TEST(SumGetBrange, Types) {
         EXPECT_EQ(run.out, c.out + std::to_string(c.s) + " " + std::to_string(c.e)) << c.type;
         std::fclose(f);
     }
-    std::FILE* f = text_stream("");
-    auto run = test::run_captured([&] {
-        range r = sum_get_brange(f, 1, {}, {});
-        std::printf("%d %d", r.s, r.e);
-    });
-    EXPECT_EQ(run.out, "error: sum file is empty\n-1 -1");
-    std::fclose(f);
+}
+
+// An empty summary file has no range: both twins say so, and for a chain or a residue
+// range also that the range was not found, as for any range that is not there.
+TEST(SumGetBrange, EmptyFileInBothLayouts) {
+    const char* empty = "error: sum file is empty\n";
+    const char* missing = "error: end of sum file before range found\n";
+    for (auto* reader : {&sum_get_brange, &QAV_sum_get_brange}) {
+        for (int type : {1, 2, 3, 0}) {
+            std::FILE* f = text_stream("");
+            auto run = test::run_captured([&] {
+                range r = reader(f, type, {1, 'A', ' '}, {2, 'A', ' '});
+                std::printf("%d %d", r.s, r.e);
+            });
+            EXPECT_EQ(run.out, std::string(empty) + (type == 1 ? "" : missing) + "-1 -1") << type;
+            std::fclose(f);
+        }
+    }
 }
 
 TEST(DsspSum, UnopenedFiles) {

@@ -170,6 +170,13 @@ TEST(ReadSaSched, ReadsPairsToTheEndOfTheFile) {
         {"  5 7   2.5e-1\t-3\n\n0.125\n  9\r\n", {{5.0f, 7}, {0.25f, -3}, {0.125f, 9}}},
         {"", {}},
         {"\n \n", {}},
+        // One number may end where the next begins, as the conversions read them.
+        {"10.0 100.5\n1.0 50\n", {{10.0f, 100}, {0.5f, 1}, {0.0f, 50}}},
+        {"1.5 2.5 7", {{1.5f, 2}, {0.5f, 7}}},
+        {"1e99 3\n-1E+99 4\n1e-99 5\n", {{INFINITY, 3}, {-INFINITY, 4}, {0.0f, 5}}},
+        {"1.0 99999999999\n2 -99999999999\n", {{1.0f, INT_MAX}, {2.0f, INT_MIN}}},
+        {"inf 1 -Infinity 2 0x1.8p1 3 .5e1 4 +7. 5", {{INFINITY, 1}, {-INFINITY, 2}, {3.0f, 3}, {5.0f, 4}, {7.0f, 5}}},
+        {"nan 1 NAN(x_1) 2", {{NAN, 1}, {NAN, 2}}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -213,9 +220,13 @@ TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {
         {"10.0 100 2.0\n", 1, 1},  // a value without its count
         {"10.0 100\n2.0\n\n", 1, 2},
         {"10.0 100\n2.0\nx\n", 1, 2},                 // the entry begins on line 2
-        {"1.5 2.5\n", 0, 1},                          // a count must be an int
-        {"1.0 99999999999\n", 0, 1},                  // beyond an int
-        {"1e99 3\n", 0, 1},                           // beyond a float
+        {"1.5 2.5\n", 1, 1},                          // 2, then .5 without a count
+        {"1e 3\n", 0, 1},                             // no exponent after the e
+        {"0x 3\n", 0, 1},
+        {"infin 3\n", 0, 1},
+        {"nan(x 3)\n", 0, 1},
+        {"- 3\n", 0, 1},
+        {"1.0 +\n", 0, 1},
         {std::string("1.0 5\n2.0\0 6\n", 13), 1, 2},  // a NUL byte inside a word
         {"1.0 5 # comment\n", 1, 1},
     };

@@ -7,7 +7,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "test_support.h"
 #include "voral/pdb_readers.h"
@@ -604,6 +607,137 @@ TEST(PdbReaders, OlderReadersOnAMissingFile) {
     EXPECT_EQ(a.run.out, "getallpts: can't open file /nonexistent/x.pdb\n");
     const OldRead p = old_read(false, "/nonexistent/x.pdb", 'A', "ALL", "", 0, 1);
     EXPECT_EQ(p.run.out, "getpts: can't open file /nonexistent/x.pdb\n");
+}
+
+// ---- multi-model files and streams that cannot seek ----
+
+// The atoms of the first model of a PDB file, cut from its lines by this test: the
+// lines after the first MODEL record and before the ENDMDL that closes it.
+std::vector<std::string> first_model_lines(const std::string& pdb) {
+    std::vector<std::string> lines;
+    std::istringstream in(pdb);
+    bool inside = false;
+    for (std::string l; std::getline(in, l);) {
+        if (l.starts_with("MODEL ")) inside = true;
+        else if (l.starts_with("ENDMDL")) break;
+        else if (inside && l.starts_with("ATOM  ")) lines.push_back(l);
+    }
+    return lines;
+}
+
+icoord scaled(const std::string& l) {
+    auto v = [&](std::size_t at) { return static_cast<int>(std::stof(l.substr(at, 8)) * 1000.0f); };
+    return {v(30), v(38), v(46)};
+}
+
+// 2K39, an NMR ensemble of ubiquitin cut to residues 1-10 in 3 models (tests/data/pdb).
+TEST(PdbReaders, AnEnsembleReadsAsItsFirstModel) {
+    const std::string pdb = test::read_file(data_path("pdb/2k39_truncated.pdb"));
+    const std::vector<std::string> model = first_model_lines(pdb);
+    std::vector<icoord> ca, cb;
+    std::vector<int> cb_residues;
+    for (const std::string& l : model) {
+        if (l.substr(12, 4) == " CA ") ca.push_back(scaled(l));
+        if (l.substr(12, 4) == " CB ") cb.push_back(scaled(l));
+        if (l.substr(12, 4) == " CB " || (l.substr(12, 4) == " CA " && l.substr(17, 3) == "GLY"))
+            cb_residues.push_back(std::stoi(l.substr(22, 4)));
+    }
+    ASSERT_EQ(ca.size(), 10u);
+    ASSERT_EQ(cb_residues.size(), 10u);  // residue 10 is a glycine: its Cβ is built
+    struct Case {
+        const char* what;
+        reader_fn fn;
+        int type;
+        brookn first, last;
+    };
+    for (const Case& c : {Case{"Cα, whole file", QAV_igetca, SEG_ALL, {}, {}},
+                          Case{"Cα, chain A", QAV_igetca, SEG_CHAIN, {1, 'A', ' '}, {}},
+                          Case{"Cβ, whole file", QAV_igetcb, SEG_ALL, {}, {}},
+                          Case{"Cβ, chain A", QAV_igetcb, SEG_CHAIN, {1, 'A', ' '}, {}}}) {
+        const Read r = read_text(c.fn, pdb, c.first, c.last, c.type);
+        ASSERT_EQ(r.rc, 0) << c.what << r.msg;
+        if (c.fn == QAV_igetca) {
+            EXPECT_EQ(r.coords, ca) << c.what;
+        } else {
+            EXPECT_EQ(residue_numbers(r), cb_residues) << c.what;
+            EXPECT_EQ(std::vector<icoord>(r.coords.begin(), r.coords.begin() + 9), cb) << c.what;
+        }
+    }
+    // The older readers: one Cα per residue of model 1.
+    const OldRead all = old_read(false, data_path("pdb/2k39_truncated.pdb"), 'A', "ALL", "", 0, 1);
+    EXPECT_EQ(all.count, 10);
+    EXPECT_EQ(all.seq, "MQIFVKTLTG");
+    // A second MODEL record ends the first model even where its ENDMDL is missing.
+    const std::string open_model = "MODEL        1\n" + atom(" CA ", ' ', "ALA", 'A', 1, ' ', 1, 2, 3) +
+                                   "MODEL        2\n" + atom(" CA ", ' ', "ALA", 'A', 1, ' ', 4, 5, 6);
+    const Read one = read_text(QAV_igetca, open_model, {}, {}, SEG_ALL);
+    EXPECT_EQ(one.coords, (std::vector<icoord>{{1000, 2000, 3000}}));
+}
+
+// A real pipe carrying text, written by a thread; `read` is its reading end.
+struct Pipe {
+    std::FILE* read = nullptr;
+    std::thread writer;
+    explicit Pipe(std::string text) {
+        int fd[2];
+        if (::pipe(fd) != 0) return;
+        writer = std::thread([fd1 = fd[1], text = std::move(text)] {
+            for (std::size_t at = 0; at < text.size();) {
+                const ssize_t n = ::write(fd1, text.data() + at, text.size() - at);
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            ::close(fd1);
+        });
+        read = ::fdopen(fd[0], "r");
+    }
+    ~Pipe() {
+        while (std::fgetc(read) != EOF) {}  // drained, so that the writer can finish
+        std::fclose(read);
+        writer.join();
+    }
+};
+
+std::string next_line_of(std::FILE* f) {
+    char buf[256];
+    return std::fgets(buf, sizeof buf, f) ? buf : "(end of file)";
+}
+
+// Each reader takes a segment from a real pipe, and the stream is left just after the
+// last line it used, as on a file: the caller reads the next line, and the PDB readers
+// a second segment, from there.
+TEST(PdbReaders, APipeIsLeftJustAfterTheLastLineUsed) {
+    struct Case {
+        const char* file;
+        reader_fn fn;
+        brookn first, last;
+    };
+    const brookn a10{10, 'A', ' '}, a20{20, 'A', ' '}, b30{30, 'B', ' '}, b40{40, 'B', ' '};
+    for (const Case& c : {Case{"1hpv.pdb", QAV_igetca, a10, a20}, Case{"1hpv.pdb", QAV_igetcb, a10, a20},
+                          Case{"1hpv.dssp", QAV_igetcadssp, a10, a20}}) {
+        const std::string text = test::read_file(data_path(c.file));
+        test::File file(test::text_stream(text));
+        Pipe pipe(text);
+        ASSERT_NE(pipe.read, nullptr);
+        std::vector<Read> got(2);
+        std::vector<std::string> next(2);
+        for (int k = 0; k < 2; ++k) {
+            std::FILE* in = k == 0 ? file.get() : pipe.read;
+            Read& r = got[static_cast<std::size_t>(k)];
+            MemStream msg;
+            r.rc = c.fn(in, r.coords, r.aa, r.numb, r.count, c.first, c.last, SEG_RANGE, 1000, 0, 1000, msg);
+            next[static_cast<std::size_t>(k)] = next_line_of(in);
+            if (c.fn != QAV_igetcadssp)  // its reading begins at the header line
+                r.rc += 10 * c.fn(in, r.coords, r.aa, r.numb, r.count, b30, b40, SEG_RANGE, 1000, 0, 1000, msg);
+            r.msg = msg.str() + next_line_of(in);
+        }
+        EXPECT_EQ(got[1].rc, 0) << c.file << got[1].msg;
+        EXPECT_EQ(got[1].msg, got[0].msg) << c.file;
+        EXPECT_EQ(next[1], next[0]) << c.file;
+        EXPECT_EQ(got[1].coords, got[0].coords) << c.file;
+        EXPECT_EQ(got[1].numb, got[0].numb) << c.file;
+        EXPECT_EQ(got[1].numb.back(), c.fn == QAV_igetcadssp ? (brookn{20, 'A', '_'}) : (brookn{40, 'B', '_'}));
+    }
 }
 
 TEST(PdbReaders, NumberOfAtoms) {

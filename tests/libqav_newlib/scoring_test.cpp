@@ -132,6 +132,43 @@ TEST(Readpm, IncompleteFiles) {
     }
 }
 
+// The index is at most 998 letters; a carriage return ending a line is no letter.
+TEST(Readpm, IndexLengthAndLineEnds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t n;  // 0: refused
+    };
+    const Case cases[] = {
+        {"998 letters", "t\n" + std::string(998, '_') + "\n", 998},
+        {"999 letters", "t\n" + std::string(999, '_') + "\n", 0},
+        {"30 000 letters", "t\n" + std::string(30000, '_'), 0},
+        {"998 letters and a carriage return", "t\r\n" + std::string(998, '_') + "\r\n", 998},
+        {"lines ended by CR LF", "charge\r\nAB\r\n1 2\r\n3 4\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        File f(voral::test::text_stream(c.text));
+        std::string title, index;
+        float high = 0, low = 0;
+        MemStream out;
+        const auto m = QAV_readpm(f.get(), title, index, high, low, 0, out);
+        if (c.n == 0) {
+            EXPECT_FALSE(m) << c.what;
+            EXPECT_EQ(out.str(), "error: premature end of matrix file\n") << c.what;
+            continue;
+        }
+        ASSERT_TRUE(m) << c.what << out.str();
+        EXPECT_EQ(m->size(), c.n) << c.what;
+        EXPECT_EQ(index.size(), c.n) << c.what;
+        EXPECT_EQ(title.back(), c.n == 2 ? 'e' : 't') << c.what;
+    }
+    File crlf(voral::test::text_stream("charge\r\nAB\r\n1 2\r\n3 4\r\n"));
+    std::string title, index;
+    float high = 0, low = 0;
+    MemStream out;
+    EXPECT_EQ(QAV_readpm(crlf.get(), title, index, high, low, 0, out), (float_matrix{{1, 2}, {3, 4}}));
+}
+
 TEST(Readsolv, RowsOfMValues) {
     File f(voral::test::text_stream("solvation\nAB\n3\n1 2 3\n4 5 -6\n"));
     std::string title, index;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,10 +82,10 @@ TEST_F(PrintDomains, MergedEntryIsWrittenAfterItsHostAndNumberedByIndex) {
               "wireframe off\n"
               "backbone 80\n"
               "# domain 2\n"
-              "restrict 5-6\ncolour green\n"
-              "restrict 1-2\ncolour green\n"
-              "restrict 3-4\ncolour green\n"
-              "restrict 3-4\ncolour green\n");
+              "select 5-6 and :B\ncolour green\n"
+              "select 1-2 and :A\ncolour green\n"
+              "select 3-4 and :A\ncolour green\n"
+              "select 3-4 and :A\ncolour green\n");
 }
 
 TEST_F(PrintDomains, ElevenEntriesWarnAndColoursRepeatEveryTen) {
@@ -101,12 +102,13 @@ TEST_F(PrintDomains, ElevenEntriesWarnAndColoursRepeatEveryTen) {
               "# WARNING, too many domains, some overlap in colours\n"
               "load pdb2xyz.ent\n"
               "restrict *:B.*\n");
-    EXPECT_NE(s.find("# domain 1\nrestrict 1-2\ncolour red\nrestrict 1-2\ncolour red\n"),
+    const std::string seg = "select 1-2 and :A\n";
+    EXPECT_NE(s.find("# domain 1\n" + seg + "colour red\n" + seg + "colour red\n"),
               std::string::npos);
     EXPECT_EQ(s.find("# domain 4\n"), std::string::npos);
-    EXPECT_NE(s.find("# domain 5\nrestrict 1-2\ncolour purple\n"), std::string::npos);
-    EXPECT_NE(s.find("# domain 10\nrestrict 1-2\ncolour redorange\n"), std::string::npos);
-    EXPECT_TRUE(s.ends_with("# domain 11\nrestrict 1-2\ncolour red\n"));
+    EXPECT_NE(s.find("# domain 5\n" + seg + "colour purple\n"), std::string::npos);
+    EXPECT_NE(s.find("# domain 10\n" + seg + "colour redorange\n"), std::string::npos);
+    EXPECT_TRUE(s.ends_with("# domain 11\n" + seg + "colour red\n"));
     code = "2xyz";
     dl.domains.pop_back();
     MemStream ten;
@@ -123,6 +125,20 @@ TEST_F(PrintDomains, ACodeShorterThanFourCharactersIsLoadedWhole) {
     vzd_print_domains(dl, numbering, text, script, '*');
     EXPECT_EQ(script.str().substr(0, script.str().find("wireframe")),
               "#\n# Domains of 1ab\n#\nload pdb1ab.ent\n");
+}
+
+TEST_F(PrintDomains, BlankChainsGoUnqualifiedAndSegmentsAcrossChainsAreCut) {
+    const std::vector<brookn> bn = {{1, ' ', ' '}, {2, ' ', ' '}, {0, '!', ' '}, {1, 'A', ' '}, {3, 'A', 'B'}};
+    Vzd_Domain_List dl;
+    dl.domains = {dom(1, 2), dom(2, 5), dom(5, 1)};
+    MemStream text;
+    MemStream script;
+    vzd_print_domains(dl, bn, text, script, '*');
+    const std::string s = script.str();
+    EXPECT_EQ(s.substr(s.find("# domain 1")),
+              "# domain 1\nselect 1-2\ncolour red\n"
+              "# domain 2\nselect (2-2) or (1-3 and :A)\ncolour green\n"
+              "# domain 3\nselect (1-2) or (1-3 and :A)\ncolour blue\n");
 }
 
 TEST_F(PrintDomains, StrangeSegmentsWarnOncePerDomainLine) {
@@ -160,47 +176,104 @@ TEST_F(PrintDomains, StrangeSegmentsWarnOncePerDomainLine) {
 
 const char* rasmol = "/usr/lib/rasmol/rasmol.8";
 
-// Runs script with RasMol in dir and returns what it printed.
-std::string run_rasmol(const std::filesystem::path& dir, const std::string& script) {
+// One command RasMol read, as it echoes it after its prompt, and the lines it replied.
+struct Exchange {
+    std::string command;
+    std::vector<std::string> reply;
+};
+
+// Runs RasMol on the commands of script, fed on its standard input as a user types them
+// (in this mode it reports how many atoms each selection holds), and returns the
+// exchanges it printed.
+std::vector<Exchange> run_rasmol(const std::filesystem::path& dir, const std::string& script) {
     std::string cmd = "cd '" + dir.string() + "' && timeout 60 env -u DISPLAY " + rasmol +
-                      " -nodisplay -script '" + script + "' 2>&1";
+                      " -nodisplay < '" + script + "' 2>&1";
     std::string out;
     std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "popen failed";
+    if (!p) return {{"popen failed", {}}};
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     int status = pclose(p);
-    if (status != 0) out += "\nexit status " + std::to_string(status) + " (timeout?)\n";
-    return out;
+    std::vector<Exchange> t;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        if (l.starts_with("RasMol> "))
+            t.push_back({l.substr(8), {}});
+        else if (!t.empty() && l.find_first_not_of(' ') != std::string::npos)
+            t.back().reply.push_back(l);
+    }
+    if (status != 0) t.push_back({"exit status " + std::to_string(status) + " (timeout?)", {"!"}});
+    return t;
 }
 
-// Lines by which RasMol reports a script error or a missing file.
-std::vector<std::string> rasmol_errors(const std::string& out) {
-    static const std::regex bad(R"(^(".*", line [0-9]+:.*|.*Error:.*)$)");
+// The number of atoms a reply says are selected, or -1 when it is not such a reply.
+int selected(const std::vector<std::string>& reply) {
+    static const std::regex count(R"(^(No|[0-9]+) atoms? selected!$)");
+    std::smatch m;
+    if (reply.size() != 1 || !std::regex_match(reply[0], m, count)) return -1;
+    return m[1] == "No" ? 0 : std::stoi(m[1]);
+}
+
+// Replies a good script never draws: any reply to a command that selects nothing
+// (colour, wireframe, a comment, ...), a selection without its count, a failed load.
+std::vector<std::string> rasmol_errors(const std::vector<Exchange>& t) {
     std::vector<std::string> errors;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (std::regex_match(l, bad)) errors.push_back(l);
+    for (const Exchange& x : t) {
+        const bool selects = x.command.starts_with("select ") || x.command.starts_with("restrict ");
+        bool bad = selects ? selected(x.reply) < 0 : !x.reply.empty();
+        if (x.command.starts_with("load ")) {
+            bad = false;
+            for (const std::string& r : x.reply) bad |= r.find("Error") != std::string::npos;
+        }
+        if (bad) errors.push_back(x.command + " -> " + (x.reply.empty() ? "" : x.reply.back()));
+    }
     return errors;
 }
 
-TEST_F(PrintDomains, RasMolRunsTheScriptOnTheRealEntryWithoutError) {
+// Residues from..to of one chain.
+struct Residues {
+    char chain;
+    int from, to;
+};
+
+// The atoms of the given residues, counted from the coordinate records of a PDB file:
+// chain in column 22, residue number in columns 23-26.
+int atoms_in(const std::string& pdb, const std::vector<Residues>& residues) {
+    std::istringstream in(pdb);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) {
+        if (!(l.starts_with("ATOM  ") || l.starts_with("HETATM")) || l.size() < 27) continue;
+        const int number = std::stoi(l.substr(22, 4));
+        for (const Residues& r : residues)
+            if (l[21] == r.chain && number >= r.from && number <= r.to) ++n;
+    }
+    return n;
+}
+
+TEST_F(PrintDomains, RasMolSelectsEachSegmentWithinItsChain) {
     struct stat st;
     if (stat(rasmol, &st) != 0) GTEST_SKIP() << "RasMol is not installed (" << rasmol << " is absent)";
-    // HIV protease: chains A and B, both numbered 1-99, a chain-break line between.
+    // HIV protease: chains A and B, both numbered 1-99, a chain-break line between, so
+    // residue numbers alone name two places.
     std::vector<brookn> bn = get_bn(voral::test::data_path("1hpv.dssp"));
     ASSERT_EQ(bn.size(), 199u);
     ASSERT_EQ(bn[99], (brookn{0, '!', ' '}));
+    const std::string pdb = voral::test::read_file(voral::test::data_path("1hpv.pdb"));
     voral::test::TempDir dir;
-    std::filesystem::copy_file(voral::test::data_path("1hpv.pdb"), dir.path / "pdb1hpv.ent");
+    dir.write("pdb1hpv.ent", pdb);
     code = "1hpv";
     pdb_file = "pdb1hpv.ent";
     Vzd_Domain_List dl;
     dl.domains = {dom(1, 50, -2, 2, 150, 199), dom(51, 99), dom(101, 149, 0)};
     dl.domains[0].id = "A";
     dl.domains[1].id = "B";
-    dl.bits_left_over = {dom(60, 70, 1)};
+    dl.bits_left_over = {dom(60, 70, 1), dom(95, 105, 1)};  // the second crosses the chains
+    // The segments in the order the script colours them, as residues of 1hpv.pdb.
+    const std::vector<std::vector<Residues>> segments = {
+        {{'A', 1, 50}}, {{'B', 50, 99}}, {{'B', 1, 49}},               // domain 1
+        {{'A', 51, 99}}, {{'A', 60, 70}}, {{'A', 95, 99}, {'B', 1, 5}},  // domain 2
+    };
     for (char chain : {'*', 'B'}) {
         std::string path = dir.file(std::string("domains_") + chain + ".spt");
         std::FILE* script = std::fopen(path.c_str(), "w");
@@ -209,13 +282,24 @@ TEST_F(PrintDomains, RasMolRunsTheScriptOnTheRealEntryWithoutError) {
         vzd_print_domains(dl, bn, text, script, chain);
         std::fputs("quit\n", script);  // RasMol waits for more commands otherwise
         std::fclose(script);
-        std::string out = run_rasmol(dir.path, path);
-        EXPECT_EQ(rasmol_errors(out), std::vector<std::string>{}) << out;
-        EXPECT_EQ(out.find("exit status"), std::string::npos) << out;
+        const std::vector<Exchange> t = run_rasmol(dir.path, path);
+        EXPECT_EQ(rasmol_errors(t), std::vector<std::string>{}) << voral::test::read_file(path);
+        std::vector<int> got, want;
+        for (const Exchange& x : t) {
+            // The display is restricted once, to the chain asked for, and never again.
+            if (x.command.starts_with("restrict ")) {
+                EXPECT_EQ(selected(x.reply), atoms_in(pdb, {{chain, -9999, 9999}})) << x.command;
+            }
+            if (x.command.starts_with("select ")) got.push_back(selected(x.reply));
+        }
+        for (const auto& seg : segments) want.push_back(atoms_in(pdb, seg));
+        EXPECT_EQ(got, want) << voral::test::read_file(path);
+        EXPECT_EQ(std::count(want.begin(), want.end(), 0), 0);
+        EXPECT_EQ(voral::test::read_file(path).find("restrict ") == std::string::npos, chain == '*');
     }
     // A script RasMol rejects shows that the check sees its errors.
-    std::string broken = dir.write("broken.spt", "load pdb1hpv.ent\ncolour notacolour\nload pdb9zzz.ent\nquit\n");
-    EXPECT_EQ(rasmol_errors(run_rasmol(dir.path, broken)).size(), 2u);
+    std::string broken = dir.write("broken.spt", "load pdb1hpv.ent\ncolour notacolour\nselect 1-5:A.CA\nload pdb9zzz.ent\nquit\n");
+    EXPECT_EQ(rasmol_errors(run_rasmol(dir.path, broken)).size(), 3u);
 }
 
 }  // namespace
