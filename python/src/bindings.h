@@ -1,0 +1,55 @@
+#pragma once
+// What the binding files share: the functions that add each topic to the module, the
+// Python records they build, and how errors and the library's messages reach Python.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "voral/rdssp.h"
+
+namespace voral::python {
+
+namespace py = pybind11;
+namespace fs = std::filesystem;  // paths: Python str or any os.PathLike
+
+void bind_domains(py::module_& m);
+void bind_dssp(py::module_& m);
+void bind_pdb(py::module_& m);
+void bind_screen(py::module_& m);
+
+// A record type of the voral package (Residue, Domain, ...), defined in Python.
+py::object record(const char* name);
+
+// Text from files as Python strings. Files need not be UTF-8: names and identifiers keep
+// undecodable bytes as surrogates (as os does for paths, so they round-trip), messages show
+// them as escapes, and single characters (chains, codes) are taken byte for code point.
+py::str data_text(std::string_view s);
+py::str message_text(std::string_view s);
+py::str char_text(unsigned char c);
+
+// A residue number as a voral.Residue; chain and insertion code are one-character strings.
+py::object residue(const brookn& b);
+
+// Residue numbers as a NumPy array of voral.RESIDUE_DTYPE (number, chain, insertion).
+// underscore_blank: the reader wrote blanks as '_'; they become blanks, as every other
+// reader gives them.
+py::array numbering_array(std::span<const brookn> numbering, bool underscore_blank = false);
+
+// One character per entry, as a NumPy array of one-character strings.
+py::array chars_array(std::string_view chars);
+
+// Raises voral.Error with the message.
+[[noreturn]] void raise_error(const std::string& message);
+
+// Writes text to log (any object with a write method) unless log is None or text empty.
+void pass_on(const py::object& log, const std::string& text);
+
+}  // namespace voral::python

@@ -1,0 +1,92 @@
+// voral.read_ca: the Cα atoms of a PDB file through the segment reader QAV_igetca.
+
+#include <climits>
+#include <optional>
+
+#include "bindings.h"
+#include "mem_stream.h"
+#include "voral/input.h"
+#include "voral/pdb_readers.h"
+
+namespace voral::python {
+
+namespace {
+
+// The package reads coordinates as integers in thousandths of an ångström.
+constexpr int precision = 1000;
+
+struct ca_atoms {
+    std::vector<icoord> coords;
+    std::string aa;
+    std::vector<brookn> numb;
+    std::string messages;
+    int status = 0;
+};
+
+// The whole file (no chain) or one chain, read from the file's text in memory so that
+// gzip files are read too.
+ca_atoms read_ca_atoms(const std::string& path, std::optional<char> chain) {
+    std::string text = read_input(path);
+    // fmemopen wants at least one byte; an empty file then holds one blank line.
+    if (text.empty()) text = "\n";
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    if (!in) throw read_error(path + ": cannot read it from memory");
+    ca_atoms r;
+    batch::mem_stream msg;
+    brookn first;
+    if (chain) first.cid = static_cast<unsigned char>(*chain);
+    int count = 0;
+    r.status = QAV_igetca(in, r.coords, r.aa, r.numb, count, first, first,
+                          chain ? SEG_CHAIN : SEG_ALL, INT_MAX, 0, precision, msg.get());
+    std::fclose(in);
+    r.messages = msg.str();
+    return r;
+}
+
+std::optional<char> chain_argument(const std::optional<std::string>& chain) {
+    if (!chain) return std::nullopt;
+    if (chain->size() != 1 || static_cast<unsigned char>((*chain)[0]) > 127)
+        raise_error("read_ca: chain must be one character, not '" + *chain + "'");
+    // Domain files write a blank chain as '_'; both name it here.
+    return (*chain)[0] == '_' ? ' ' : (*chain)[0];
+}
+
+py::object read_ca(const fs::path& file, const std::optional<std::string>& chain) {
+    const std::string path = file.string();
+    const std::optional<char> c = chain_argument(chain);
+    ca_atoms r;
+    {
+        py::gil_scoped_release unlocked;
+        r = read_ca_atoms(path, c);
+    }
+    if (r.status != 0) {
+        std::string m = batch::one_line(r.messages);
+        if (m.starts_with("error: ")) m.erase(0, 7);
+        raise_error(path + (c ? std::string(": chain '") + *c + "'" : "") + ": " + m);
+    }
+    py::array_t<double> xyz({static_cast<py::ssize_t>(r.coords.size()), py::ssize_t{3}});
+    auto x = xyz.mutable_unchecked<2>();
+    for (std::size_t i = 0; i < r.coords.size(); ++i)
+        for (int k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{precision};
+    return record("CaTrace")(xyz, numbering_array(r.numb, true), data_text(r.aa));
+}
+
+}  // namespace
+
+void bind_pdb(py::module_& m) {
+    m.def("read_ca", &read_ca, py::arg("path"), py::arg("chain") = py::none(),
+          R"(Read the Calpha atoms of a PDB file (plain or gzip) as a voral.CaTrace.
+
+Takes ATOM records only, skips ACE and FOR caps, and of alternate locations keeps
+blank, 'A' and '1'. chain=None reads every chain; a one-character chain (' ' or '_'
+for a blank one) reads that chain from its first Calpha to the next chain's.
+
+    trace = voral.read_ca("1hpv.pdb", chain="B")
+    trace.xyz.shape          # (99, 3)
+    trace.numbering[0]       # (1, 'B', ' ')
+
+Raises voral.Error when the file cannot be read, a coordinate line is malformed, or
+the file (or chain) has no Calpha atom.)");
+}
+
+}  // namespace voral::python

@@ -1,0 +1,84 @@
+"""Type stub of the voral package: the records of __init__.py and the functions of the
+extension voral._voral, for editors and type checkers."""
+
+import os
+from typing import IO, Iterable, List, NamedTuple, Optional, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+_Path = Union[str, os.PathLike[str]]
+
+class Error(Exception):
+    status: Optional[int]
+
+RESIDUE_DTYPE: np.dtype
+
+class Residue(NamedTuple):
+    number: int
+    chain: str
+    insertion: str
+
+class Segment(NamedTuple):
+    start: Residue
+    end: Residue
+    reverse: bool
+    kind: str  # 'range', 'chain' or 'all'
+
+class Transformation(NamedTuple):
+    rotation: Tuple[Tuple[float, float, float], ...]
+    translation: Tuple[float, float, float]
+
+class Domain(NamedTuple):
+    id: str
+    structure_file: str
+    segments: Tuple[Segment, ...]
+    transformation: Transformation
+
+class DsspTable:
+    numbering: npt.NDArray[np.void]
+    aa: npt.NDArray[np.str_]
+    ss: npt.NDArray[np.str_]
+    acc: npt.NDArray[np.int32]
+    phi: npt.NDArray[np.float32]
+    psi: npt.NDArray[np.float32]
+    ca: npt.NDArray[np.float32]
+    is_break: npt.NDArray[np.bool_]
+    def __init__(self, numbering: npt.NDArray[np.void], aa: npt.NDArray[np.str_],
+                 ss: npt.NDArray[np.str_], acc: npt.NDArray[np.int32],
+                 phi: npt.NDArray[np.float32], psi: npt.NDArray[np.float32],
+                 ca: npt.NDArray[np.float32], is_break: npt.NDArray[np.bool_]) -> None: ...
+    def __len__(self) -> int: ...
+
+class CaTrace(NamedTuple):
+    xyz: npt.NDArray[np.float64]
+    numbering: npt.NDArray[np.void]
+    sequence: str
+
+class ScreenResult(NamedTuple):
+    input: str
+    code: str
+    kesto: str
+    mirel: str
+    reason: str
+    @property
+    def error(self) -> bool: ...
+
+def read_ca(path: _Path, chain: Optional[str] = None) -> CaTrace:
+    """Read the Calpha atoms of a PDB file (plain or gzip) as a voral.CaTrace."""
+
+def read_dssp(path: _Path) -> DsspTable:
+    """Read the residue table of a DSSP file (classic form, plain or gzip)."""
+
+def read_domains(path: _Path, *, log: Optional[IO[str]] = None) -> List[Domain]:
+    """Read a domain description file (plain or gzip) as a list of voral.Domain."""
+
+def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
+           dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+           lenient: bool = False) -> ScreenResult:
+    """Screen one domain description file with kesto and mirel."""
+
+def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] = None,
+                dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                lenient: bool = False) -> List[ScreenResult]:
+    """Screen many domain description files; one voral.ScreenResult each, in input order."""
