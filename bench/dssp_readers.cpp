@@ -8,6 +8,7 @@
 // on the same bytes.
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
 
     using namespace voral;
     const std::string text = read_input(path);  // for the reader of text in memory
+    // The same file gzipped (level 6, gzip's default), for the reader of gzip files.
+    const std::string gz_path = path + ".gz";
+    if (gzFile gz = gzopen(gz_path.c_str(), "wb6")) {
+        gzwrite(gz, text.data(), static_cast<unsigned>(text.size()));
+        gzclose(gz);
+    }
     struct Reader {
         const char* name;
         std::function<std::size_t()> run;
@@ -119,6 +126,7 @@ int main(int argc, char** argv) {
         // file read and parsed.
         {"read_dssp_table", [&] { return read_dssp_table(text, path).numbering.size(); }},
         {"read_dssp_file", [&] { return read_dssp_file(path).numbering.size(); }},
+        {"read_dssp_file gz", [&] { return read_dssp_file(gz_path).numbering.size(); }},
     };
 
     // Rounds run every reader once in turn, so that drift of the machine touches all alike.
@@ -137,13 +145,14 @@ int main(int argc, char** argv) {
     const double floor = median(times[0]);
     std::printf("file: %d residue lines (%zu lines in all) built from %s; median of %d rounds\n",
                 residue_lines, results[0], source.c_str(), repeats);
-    std::printf("%-16s %10s %8s %8s\n", "reader", "ms", "x fgets", "entries");
+    std::printf("%-18s %10s %8s %8s\n", "reader", "ms", "x fgets", "entries");
     for (std::size_t i = 0; i < readers.size(); ++i) {
         const double m = median(times[i]);
-        std::printf("%-16s %10.2f %8.2f %8zu\n", readers[i].name, m * 1e3, m / floor, results[i]);
+        std::printf("%-18s %10.2f %8.2f %8zu\n", readers[i].name, m * 1e3, m / floor, results[i]);
         if (i > 0 && results[i] != static_cast<std::size_t>(residue_lines)) {
             std::fprintf(stderr, "%s read %zu entries, not %d\n", readers[i].name, results[i], residue_lines);
             std::remove(path.c_str());
+            std::remove(gz_path.c_str());
             return 1;
         }
     }
@@ -152,5 +161,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::remove(path.c_str());
+    std::remove(gz_path.c_str());
     return 0;
 }

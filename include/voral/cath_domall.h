@@ -25,7 +25,10 @@ struct cath_chain {
     std::string error;  // empty when the line parsed; else "line N: <what is wrong>"
 };
 
-// Every chain line of text, in file order (comments and blank lines skipped).
+// Every chain line of text, in file order (comments and blank lines skipped). A line is
+// read whole or not at all: counts that disagree with the fields present (one missing or
+// one left over), a residue number outside int, or a field of the wrong form make it an
+// error, and reading goes on with the next line. Fragments are checked, then dropped.
 std::vector<cath_chain> read_cath_domall(std::string_view text);
 
 }  // namespace voral

@@ -20,6 +20,11 @@ struct screen_options {
     std::string dssp_dir;
     std::string dssp_dirs;
     std::size_t cache_proteins = 64;  // DSSP numberings kept per worker (least recently used)
+    std::size_t cache_bytes = 8u << 20;  // and at most this many bytes of them per worker
+    // Screen only the shard-th (from 1) of shards equal slices of the inputs, by
+    // position: the rows of slices 1..shards, concatenated, are the rows of the whole.
+    unsigned shard = 1;
+    unsigned shards = 1;
 };
 
 // One row of output. kesto: "PASS", "FAIL", "ERROR" or "-" (not run); mirel: the same
@@ -43,9 +48,21 @@ std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
                                     const std::function<void(std::size_t)>& progress = {});
 
 // Every chain of a CathDomall file, one row per chain line (a malformed line is an
-// ERROR row naming its line), in file order.
+// ERROR row naming its line), in file order. Throws read_error when the file itself
+// cannot be read.
 std::vector<screen_row> screen_cath_domall(const std::string& path,
                                            const screen_options& options, unsigned jobs,
                                            const std::function<void(std::size_t)>& progress = {});
+
+// The streaming forms of the two above, for inputs by the million: each row goes to
+// sink as soon as the rows before it are done, on the calling thread, and only a small
+// window of rows is held. progress gets (inputs done, inputs in the slice); for a
+// CathDomall file an input is a line, comments included.
+using row_sink = std::function<void(screen_row&&)>;
+using progress_fn = std::function<void(std::size_t done, std::size_t total)>;
+void screen_many(const std::vector<std::string>& paths, const screen_options& options,
+                 unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
+void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
+                        const row_sink& sink, const progress_fn& progress = {});
 
 }  // namespace voral

@@ -9,6 +9,8 @@
 namespace voral {
 
 void detail::fatal_report(const char* where, const char* what) noexcept {
+    // What was written on standard output comes first when both streams share a file.
+    std::fflush(stdout);
     std::fprintf(stderr, "FATAL ERROR : %s\n", where);
     std::fprintf(stderr, "FATAL ERROR : %s\n", what);
 }

@@ -1,0 +1,207 @@
+// CATH's domain boundary file, one chain per line, read into domain records.
+//
+// A line is taken whole or not at all: its domain and fragment counts must match the
+// fields that follow exactly (a missing field or one left over is an error of that
+// line, since either means the counts and the boundaries disagree), every residue
+// number must be an int, and the next line is read whatever this one held.
+
+#include "voral/cath_domall.h"
+
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+namespace voral {
+
+namespace {
+
+struct line_error {
+    std::string what;
+};
+
+// The fields of one line, handed out in order.
+class fields {
+public:
+    explicit fields(std::string_view line) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && is_blank(line[i])) ++i;
+            const std::size_t start = i;
+            while (i < line.size() && !is_blank(line[i])) ++i;
+            if (i > start) list_.push_back(line.substr(start, i - start));
+        }
+    }
+    bool done() const { return next_ == list_.size(); }
+    std::size_t left() const { return list_.size() - next_; }
+    std::string_view first() const { return list_.empty() ? std::string_view() : list_[0]; }
+    // The next field; what() names it in the message when the line has ended. Names
+    // are made only for messages: a release of CATH has half a million lines.
+    template <class Name>
+    std::string_view take(const Name& what) {
+        if (done()) throw line_error{"the line ends before " + what()};
+        return list_[next_++];
+    }
+
+private:
+    static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+    std::vector<std::string_view> list_;
+    std::size_t next_ = 0;
+};
+
+// A field as a message shows it: in quotes, bytes outside printable ASCII as \xNN, and
+// cut short when long, so that a line of binary garbage still gives a readable reason.
+std::string quoted(std::string_view s) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i == 40) {
+            out += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+// A whole field as a decimal int, an optional minus sign allowed.
+bool to_int(std::string_view s, int& value) {
+    const char* end = s.data() + s.size();
+    auto [stop, ec] = std::from_chars(s.data(), end, value);
+    return ec == std::errc() && stop == end;
+}
+
+template <class Name>
+int number(std::string_view s, const Name& what) {
+    int v = 0;
+    if (!to_int(s, v)) {
+        const bool digits = !s.empty() && s.find_first_not_of("-0123456789") == std::string_view::npos;
+        throw line_error{what() + " " + quoted(s) + (digits ? " is out of range" : " is not a number")};
+    }
+    return v;
+}
+
+// "D02" / "F00": the letter and a count of at least one digit.
+int count(std::string_view s, char letter, const char* what) {
+    int v = -1;
+    if (s.size() < 2 || s[0] != letter || s[1] == '-' || !to_int(s.substr(1), v))
+        throw line_error{std::string("the number of ") + what + " " + quoted(s) + " is not " + letter +
+                         " followed by a number"};
+    return v;
+}
+
+template <class Name>
+unsigned char one_char(std::string_view s, const Name& what) {
+    if (s.size() != 1) throw line_error{what() + " " + quoted(s) + " is not one character"};
+    return static_cast<unsigned char>(s[0]);
+}
+
+// Where a field stands, for messages: "segment 2 of domain 1", "fragment 3".
+struct place {
+    const char* owner;  // "domain" or "fragment"
+    int k;
+    int segment;  // 0 for a fragment
+    std::string text() const {
+        return (segment > 0 ? "segment " + std::to_string(segment) + " of " : std::string()) + owner + " " +
+               std::to_string(k);
+    }
+};
+
+// '0' is CATH's chain character for a chain without identifier, '-' its insertion code
+// for none: both are blanks in a residue number.
+brookn residue(fields& f, const place& at, const char* end) {
+    auto name = [&](const char* field) {
+        return [=, &at] { return std::string("the ") + field + " of the " + end + " of " + at.text(); };
+    };
+    const unsigned char chain = one_char(f.take(name("chain")), name("chain"));
+    const int n = number(f.take(name("number")), name("number"));
+    const unsigned char code = one_char(f.take(name("insertion code")), name("insertion code"));
+    return brookn{n, chain == '0' ? static_cast<unsigned char>(' ') : chain,
+                  code == '-' ? static_cast<unsigned char>(' ') : code};
+}
+
+domain_loc read_domain(fields& f, const std::string& chain_name, int k) {
+    const place domain{"domain", k, 0};
+    auto name = [&] { return "the number of segments of " + domain.text(); };
+    const int segments = number(f.take(name), name);
+    if (segments < 1) throw line_error{domain.text() + " has " + std::to_string(segments) + " segments"};
+    // Six fields a segment: a count beyond what the line holds cannot be honoured.
+    if (static_cast<std::size_t>(segments) > f.left() / 6)
+        throw line_error{domain.text() + " has " + std::to_string(segments) + " segments but the line holds fewer"};
+    domain_loc d;
+    d.id = chain_name + (k < 10 ? "0" : "") + std::to_string(k);
+    d.nobj = segments;
+    for (int s = 1; s <= segments; ++s) {
+        const place segment{"domain", k, s};
+        d.type.push_back(SEG_RANGE);
+        d.start.push_back(residue(f, segment, "start"));
+        d.end.push_back(residue(f, segment, "end"));
+    }
+    d.reverse.assign(static_cast<std::size_t>(segments), 0);
+    d.length.assign(static_cast<std::size_t>(segments), 0);
+    return d;
+}
+
+// Fragments belong to no domain; they are checked and dropped.
+void skip_fragment(fields& f, int k) {
+    const place fragment{"fragment", k, 0};
+    residue(f, fragment, "start");
+    residue(f, fragment, "end");
+    const std::string_view nr = f.take([&] { return "the residue count of " + fragment.text(); });
+    int n = 0;
+    if (nr.size() < 3 || nr.front() != '(' || nr.back() != ')' || !to_int(nr.substr(1, nr.size() - 2), n) || n < 0)
+        throw line_error{"the residue count of " + fragment.text() + " " + quoted(nr) + " is not (number)"};
+}
+
+cath_chain read_chain(std::string_view line, int number_of_line) {
+    cath_chain c;
+    c.line = number_of_line;
+    fields f(line);
+    c.name = std::string(f.first());
+    try {
+        const std::string_view name = f.take([] { return std::string("the chain name"); });
+        if (name.size() != 5)
+            throw line_error{"the chain name " + quoted(name) +
+                             " is not 5 characters (PDB code and chain character)"};
+        const int domains = count(f.take([] { return std::string("the number of domains"); }), 'D', "domains");
+        const int fragments =
+            count(f.take([] { return std::string("the number of fragments"); }), 'F', "fragments");
+        for (int k = 1; k <= domains; ++k) c.domains.push_back(read_domain(f, c.name, k));
+        for (int k = 1; k <= fragments; ++k) skip_fragment(f, k);
+        if (!f.done())
+            throw line_error{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
+                             " domains and " + std::to_string(fragments) + " fragments counted"};
+    } catch (const line_error& e) {
+        c.domains.clear();
+        c.error = "line " + std::to_string(number_of_line) + ": " + e.what;
+    }
+    return c;
+}
+
+bool skipped(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+}  // namespace
+
+std::vector<cath_chain> read_cath_domall(std::string_view text) {
+    std::vector<cath_chain> chains;
+    int number_of_line = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        const std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++number_of_line;
+        if (!skipped(line)) chains.push_back(read_chain(line, number_of_line));
+    }
+    return chains;
+}
+
+}  // namespace voral

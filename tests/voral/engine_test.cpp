@@ -1,0 +1,288 @@
+// The batch engine's parts that work on data alone: shards, the ordered worker run,
+// the DSSP cache, and screening domains against a numbering.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "../screens/screen_domains.h"
+#include "dssp_cache.h"
+#include "ordered_run.h"
+#include "reasons.h"
+#include "screen_one.h"
+#include "shard.h"
+
+namespace voral::batch {
+namespace {
+
+TEST(Shard, SlicesAreEqualAndAddUpToTheWhole) {
+    for (std::size_t total : {0u, 1u, 5u, 6u, 7u, 100u, 10001u}) {
+        for (unsigned n : {1u, 2u, 3u, 7u, 16u}) {
+            std::size_t next = 0;
+            for (unsigned k = 1; k <= n; ++k) {
+                const slice s = shard_slice(total, k, n);
+                EXPECT_EQ(s.begin, next) << total << " " << k << "/" << n;
+                EXPECT_LE(s.size(), total / n + 1);
+                EXPECT_GE(s.size(), total / n);
+                next = s.end;
+            }
+            EXPECT_EQ(next, total) << total << " in " << n;
+        }
+    }
+    EXPECT_THROW(shard_slice(10, 0, 3), std::invalid_argument);
+    EXPECT_THROW(shard_slice(10, 4, 3), std::invalid_argument);
+    // Long lists: no product overflows.
+    const slice last = shard_slice(SIZE_MAX, 4000000000u, 4000000000u);
+    EXPECT_EQ(last.end, SIZE_MAX);
+}
+
+TEST(Shard, ParsesKOfN) {
+    struct Case { const char* text; bool ok; unsigned k = 0, n = 0; };
+    for (const Case c : {Case{"1/1", true, 1, 1}, Case{"3/10", true, 3, 10}, Case{"10/10", true, 10, 10},
+                         Case{"0/3", false}, Case{"4/3", false}, Case{"1/0", false}, Case{"1", false},
+                         Case{"/3", false}, Case{"1/", false}, Case{"-1/3", false}, Case{"+1/3", false},
+                         Case{"1 /3", false}, Case{"1/3x", false}, Case{"1/99999999999", false}}) {
+        const auto got = parse_shard(c.text);
+        ASSERT_EQ(got.has_value(), c.ok) << c.text;
+        if (got) {
+            EXPECT_EQ((std::pair{got->shard, got->shards}), (std::pair{c.k, c.n})) << c.text;
+        }
+    }
+}
+
+screen_row numbered(std::size_t i) {
+    screen_row row;
+    row.input = std::to_string(i);
+    return row;
+}
+
+TEST(OrderedRun, DeliversInInputOrderWhateverTheWorkers) {
+    for (unsigned jobs : {1u, 2u, 4u}) {
+        std::vector<std::string> seen;
+        run_ordered(
+            500, jobs,
+            [](std::size_t i, unsigned) -> std::optional<screen_row> {
+                // Uneven work: late inputs often finish before early ones.
+                if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (i % 10 == 3) return std::nullopt;  // an input without a row
+                return numbered(i);
+            },
+            [&](std::optional<screen_row>&& row) { seen.push_back(row ? row->input : "none"); });
+        ASSERT_EQ(seen.size(), 500u) << jobs;
+        for (std::size_t i = 0; i < 500; ++i)
+            ASSERT_EQ(seen[i], i % 10 == 3 ? "none" : std::to_string(i)) << jobs << " jobs";
+    }
+}
+
+TEST(OrderedRun, AFailureStopsTheRunAndComesOut) {
+    for (unsigned jobs : {1u, 3u}) {
+        std::size_t delivered = 0;
+        EXPECT_THROW(run_ordered(
+                         10000, jobs,
+                         [](std::size_t i, unsigned) -> std::optional<screen_row> {
+                             if (i == 50) throw std::runtime_error("worker");
+                             return numbered(i);
+                         },
+                         [&](std::optional<screen_row>&&) { ++delivered; }),
+                     std::runtime_error);
+        EXPECT_EQ(delivered, 50u);
+        EXPECT_THROW(run_ordered(
+                         10000, jobs, [](std::size_t i, unsigned) { return std::optional(numbered(i)); },
+                         [](std::optional<screen_row>&& row) {
+                             if (row->input == "20") throw std::runtime_error("sink");
+                         }),
+                     std::runtime_error);
+    }
+}
+
+dssp_numbering numbering_of(const std::string& code, std::size_t residues) {
+    dssp_numbering d;
+    d.path = code + ".dssp";
+    for (std::size_t i = 0; i < residues; ++i) d.numbering.push_back({static_cast<int>(i + 1), 'A', ' '});
+    return d;
+}
+
+TEST(DsspCache, LoadsEachProteinOnceAndDropsTheLeastRecentlyUsed) {
+    dssp_cache cache(2, 1 << 20);
+    std::vector<std::string> loaded;
+    auto load = [&](const std::string& code) {
+        loaded.push_back(code);
+        return numbering_of(code, 10);
+    };
+    for (const char* code : {"1abc", "1abc", "2abc", "1abc", "3abc", "1abc", "2abc"})
+        EXPECT_EQ(cache.get(code, load).path, std::string(code) + ".dssp");
+    // 3abc pushed out 2abc (1abc was used more recently), so 2abc is read again.
+    EXPECT_EQ(loaded, (std::vector<std::string>{"1abc", "2abc", "3abc", "2abc"}));
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST(DsspCache, HoldsToItsByteBound) {
+    const std::size_t bound = 64 * 1024;
+    dssp_cache cache(100, bound);
+    std::size_t loads = 0;
+    auto load = [&](const std::string& code) {
+        ++loads;
+        return numbering_of(code, code == "huge" ? 100000 : 1000);  // 12 KB each, or 1.2 MB
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int p = 0; p < 20; ++p) {
+            cache.get("p" + std::to_string(p), load);
+            EXPECT_LE(cache.bytes(), bound);
+        }
+    EXPECT_EQ(loads, 40u);  // twenty proteins of 12 KB do not fit in 64 KB
+    // Too large to keep, but still given.
+    EXPECT_EQ(cache.get("huge", load).numbering.size(), 100000u);
+    EXPECT_EQ(cache.get("huge", load).numbering.size(), 100000u);
+    EXPECT_EQ(loads, 42u);
+    EXPECT_LE(cache.bytes(), bound);
+}
+
+// The engine's screening of loaded domains, against a numbering of chain A 1-99 that
+// the lookup gives for code 1abc (positions 0-98).
+struct Screen : ::testing::Test {
+    dssp_numbering chain_a = numbering_of("1abc", 99);
+    dssp_numbering missing{"", {}, "no DSSP file for 1abc found through dirs"};
+    std::vector<std::string> asked;
+    numbering_lookup lookup = [this](const std::string& code) -> const dssp_numbering& {
+        asked.push_back(code);
+        return code == "1abc" ? chain_a : missing;
+    };
+    screen_options both;
+
+    screen_row screen(std::vector<domain_loc> domains, const screen_options& o) {
+        return screen_domains("in.domains", std::move(domains), lookup, o);
+    }
+    screen_row screen(std::vector<domain_loc> domains) { return screen(std::move(domains), both); }
+};
+
+using test::make_domain;
+
+TEST_F(Screen, VerdictsAndTheirReasons) {
+    struct Case {
+        const char* what;
+        std::vector<domain_loc> domains;
+        const char* kesto;
+        const char* mirel;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"one compact domain", {make_domain({{1, 76}}, "1abc")}, "PASS", "PASS", ""},
+        {"the flap of a protease cut out of its core",
+         {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
+         "FAIL", "PASS", "1abc-A2 (16 residues) in the gap of 1abc-A1 (83), ratio 5.19 > 1.6"},
+        {"an insertion as large as its host",
+         {make_domain({{1, 30}, {80, 99}}, "1abc-A1"), make_domain({{31, 79}}, "1abc-A2")},
+         "PASS", "PASS", ""},
+        {"a lone domain of four abutting pieces",
+         {make_domain({{1, 17}, {18, 34}, {35, 59}, {60, 76}}, "1abc")},
+         "PASS", "FAIL", "1abc is the only domain, in 4 segments"},
+        {"both fail: a lone domain whose gap starts itself",
+         {make_domain({{1, 10}, {20, 30}, {60, 70}, {90, 99}}, "1abc")}, "PASS", "FAIL",
+         "1abc is the only domain, in 4 segments"},
+        {"overlapping segments are dropped by kesto, and said so",
+         {make_domain({{1, 10}, {11, 20}, {11, 30}}, "1abc")}, "PASS", "PASS",
+         "1 overlapping segment(s) in no run, dropped by kesto"},
+    };
+    for (const Case& c : cases) {
+        const screen_row row = screen(c.domains);
+        EXPECT_EQ(row.input, "in.domains");
+        EXPECT_EQ(row.code, "1abc") << c.what;
+        EXPECT_EQ(row.kesto, c.kesto) << c.what;
+        EXPECT_EQ(row.mirel, c.mirel) << c.what;
+        EXPECT_EQ(row.reason, c.reason) << c.what;
+    }
+}
+
+TEST_F(Screen, RunsOnlyTheScreensAskedFor) {
+    screen_options kesto_only, mirel_only;
+    kesto_only.mirel = false;
+    mirel_only.kesto = false;
+    const auto flap = [] {
+        return std::vector{make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")};
+    };
+    screen_row row = screen(flap(), kesto_only);
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"FAIL", "-"}));
+    row = screen(flap(), mirel_only);
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"-", "PASS"}));
+    EXPECT_EQ(row.reason, "");
+    row = screen({make_domain({{1, 5}}, "9xyz")}, kesto_only);
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"ERROR", "-"}));
+}
+
+TEST_F(Screen, NoDomainPassesKestoAndGivesMirelNone) {
+    const screen_row row = screen({});
+    EXPECT_EQ(row.kesto, "PASS");
+    EXPECT_EQ(row.mirel, "NONE");
+    EXPECT_EQ(row.code, "");
+    EXPECT_TRUE(asked.empty());  // no DSSP file is looked for
+    EXPECT_FALSE(row.error());
+}
+
+TEST_F(Screen, TheFirstDomainNamesTheProtein) {
+    const screen_row row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")});
+    EXPECT_EQ(asked, std::vector<std::string>{"9xyz"});
+    EXPECT_EQ(row.kesto, "ERROR");
+    EXPECT_EQ(row.mirel, "ERROR");
+    EXPECT_EQ(row.reason, "no DSSP file for 1abc found through dirs");
+    EXPECT_TRUE(row.error());
+}
+
+TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
+    auto domains = [] {
+        domain_loc whole = make_domain({}, "1abc-2");
+        whole.nobj = 1;
+        whole.type = {SEG_CHAIN};
+        whole.start = whole.end = {{0, 'B', '?'}};
+        return std::vector{make_domain({{1, 10}, {20, 120}}, "1abc-1"), make_domain({{11, 19}}, "1abc-3"), whole};
+    };
+    const std::string named =
+        "1abc-1 A 20 _ to A 120 _, 1abc-2 CHAIN B (a whole chain or structure has no boundaries to find)";
+    screen_row row = screen(domains());
+    EXPECT_EQ(row.kesto, "ERROR");
+    EXPECT_EQ(row.mirel, "ERROR");
+    EXPECT_EQ(row.reason, "not in the DSSP numbering of 1abc.dssp: " + named);
+
+    screen_options lenient;
+    lenient.lenient = true;
+    row = screen(domains(), lenient);
+    // The host's second run is positions 19 to the unmapped 120: 10 + 102 against 9.
+    EXPECT_EQ(row.kesto, "FAIL");
+    EXPECT_EQ(row.mirel, "PASS");
+    EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
+                          "not in the DSSP numbering, screened as the screens do: " + named);
+}
+
+TEST(Reasons, SegmentsAreWrittenAsDomainFilesWriteThem) {
+    EXPECT_EQ(segment_text(SEG_RANGE, {5, 'A', ' '}, {-3, ' ', 'B'}), "A 5 _ to _ -3 B");
+    EXPECT_EQ(segment_text(SEG_CHAIN, {0, 'C', '?'}, {0, 'C', '?'}), "CHAIN C");
+    EXPECT_EQ(segment_text(SEG_ALL, {0, '?', '?'}, {0, '?', '?'}), "ALL");
+    std::vector<domain_loc> many;
+    std::vector<std::pair<int, int>> unmatched;
+    for (int i = 0; i < 8; ++i) {
+        many.push_back(make_domain({{i, i}}, "d" + std::to_string(i)));
+        unmatched.emplace_back(i, 0);
+    }
+    EXPECT_EQ(unmatched_text(unmatched, many),
+              "d0 A 0 _ to A 0 _, d1 A 1 _ to A 1 _, d2 A 2 _ to A 2 _, d3 A 3 _ to A 3 _, "
+              "d4 A 4 _ to A 4 _ and 3 more");
+}
+
+TEST(CathChain, AMalformedLineIsAnErrorRowNamingIt) {
+    cath_chain bad;
+    bad.name = "1cnsA";
+    bad.line = 7;
+    bad.error = "line 7: expected D followed by two digits";
+    const numbering_lookup never = [](const std::string&) -> const dssp_numbering& {
+        throw std::logic_error("no lookup for a malformed line");
+    };
+    const screen_row row = screen_chain(bad, never, screen_options{});
+    EXPECT_EQ(row.input, "1cnsA");
+    EXPECT_EQ(row.code, "1cns");
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"ERROR", "ERROR"}));
+    EXPECT_EQ(row.reason, bad.error);
+}
+
+}  // namespace
+}  // namespace voral::batch

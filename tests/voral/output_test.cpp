@@ -1,0 +1,79 @@
+// What `voral screen` writes: rows in its three formats, the summary, the progress text.
+
+#include <gtest/gtest.h>
+
+#include "progress.h"
+#include "row_format.h"
+
+namespace voral::cli {
+namespace {
+
+screen_row row(std::string input, std::string code, std::string kesto, std::string mirel,
+               std::string reason) {
+    screen_row r;
+    r.input = std::move(input);
+    r.code = std::move(code);
+    r.kesto = std::move(kesto);
+    r.mirel = std::move(mirel);
+    r.reason = std::move(reason);
+    return r;
+}
+
+TEST(RowFormat, EachFormatWritesOneLinePerRow) {
+    const screen_row fail = row("dom/1hpv_flap.domains", "1hpv", "FAIL", "PASS",
+                                "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6");
+    EXPECT_EQ(header(row_format::tsv), "input\tcode\tkesto\tmirel\treason\n");
+    EXPECT_EQ(format_row(fail, row_format::tsv),
+              "dom/1hpv_flap.domains\t1hpv\tFAIL\tPASS\t1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), "
+              "ratio 5.19 > 1.6\n");
+    EXPECT_EQ(format_row(fail, row_format::jsonl),
+              "{\"input\":\"dom/1hpv_flap.domains\",\"code\":\"1hpv\",\"kesto\":\"FAIL\",\"mirel\":\"PASS\","
+              "\"reason\":\"1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6\"}\n");
+    EXPECT_EQ(format_row(fail, row_format::text),
+              "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: 1hpv-A2 (16 residues) in the gap of "
+              "1hpv-A1 (83), ratio 5.19 > 1.6.\n");
+    EXPECT_EQ(format_row(row("a", "", "-", "NONE", "no domain"), row_format::text), "a: mirel NONE: no domain.\n");
+    EXPECT_EQ(format_row(row("a", "1abc", "PASS", "-", ""), row_format::text), "a (1abc): kesto PASS.\n");
+    EXPECT_EQ(header(row_format::jsonl), "");
+    EXPECT_EQ(header(row_format::text), "");
+}
+
+TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
+    const screen_row odd = row("a\tb\nc\\d\"e\x01", "", "ERROR", "ERROR", "bad\r");
+    EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\n");
+    EXPECT_EQ(format_row(odd, row_format::jsonl),
+              "{\"input\":\"a\\tb\\nc\\\\d\\\"e\\u0001\",\"code\":\"\",\"kesto\":\"ERROR\",\"mirel\":\"ERROR\","
+              "\"reason\":\"bad\\r\"}\n");
+    // UTF-8 passes; a byte that is not UTF-8 becomes U+FFFD, so the line stays JSON.
+    struct Case { std::string in, json; };
+    for (const Case& c : {Case{"\xc3\xa9", "\xc3\xa9"}, Case{"\xe2\x82\xac", "\xe2\x82\xac"},
+                          Case{"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"}, Case{"\xff", "\\ufffd"},
+                          Case{"\xc3", "\\ufffd"}, Case{"\xc3(", "\\ufffd("}, Case{"\xc0\xaf", "\\ufffd\\ufffd"},
+                          Case{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, Case{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}}) {
+        const std::string line = format_row(row(c.in, "", "-", "-", ""), row_format::jsonl);
+        EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
+    }
+    EXPECT_EQ(format_named("csv"), std::nullopt);
+}
+
+TEST(Summary, CountsVerdictsOfTheScreensRun) {
+    tally t;
+    t.add(row("a", "1abc", "PASS", "PASS", ""));
+    t.add(row("b", "1abc", "FAIL", "NONE", ""));
+    t.add(row("c", "", "ERROR", "ERROR", "x"));
+    EXPECT_EQ(t.errors, 1u);
+    EXPECT_EQ(summary(t, true, true, 1.234),
+              "voral: 3 inputs in 1.23 s; kesto 1 PASS, 1 FAIL, 1 ERROR; mirel 1 PASS, 0 FAIL, 1 NONE, 1 ERROR\n");
+    tally one;
+    one.add(row("a", "1abc", "-", "FAIL", ""));
+    EXPECT_EQ(summary(one, false, true, 0), "voral: 1 input in 0.00 s; mirel 0 PASS, 1 FAIL, 0 NONE, 0 ERROR\n");
+}
+
+TEST(Progress, SaysDoneRateAndTimeLeft) {
+    EXPECT_EQ(progress_text(0, 10000, 0.0), "0/10000 inputs");
+    EXPECT_EQ(progress_text(1000, 10000, 2.0), "1000/10000 inputs  500/s  0:18 left");
+    EXPECT_EQ(progress_text(100, 100000, 1.0), "100/100000 inputs  100/s  16:39 left");
+}
+
+}  // namespace
+}  // namespace voral::cli

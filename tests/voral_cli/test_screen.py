@@ -1,0 +1,357 @@
+"""voral screen end to end: conventions, verdicts against kesto and mirel, every error
+path with its message, order, shards, formats and CathDomall files."""
+import gzip
+import json
+import os
+import pty
+import shutil
+import subprocess
+
+import pytest
+
+from voral_run import (CASES, DATA, EXAMPLES, KESTO, MIREL, VORAL, example_copy, rows,
+                       run)
+
+EXAMPLE_VERDICTS = {  # examples/README.md: what kesto and mirel print for each file
+    "1hpv.domains": ("PASS", "PASS"),
+    "1hpv_flap.domains": ("FAIL", "PASS"),
+    "1hpv_large_insertion.domains": ("PASS", "PASS"),
+    "1r19.domains": ("PASS", "PASS"),
+    "1ubi.domains": ("PASS", "PASS"),
+    "1ubi_pieces.domains": ("PASS", "FAIL"),
+}
+
+
+# --- conventions -------------------------------------------------------------------
+
+@pytest.mark.parametrize("args", [["--help"], ["screen", "--help"], ["--version"]])
+def test_help_and_version_go_to_stdout(args):
+    status, out, err = run(args)
+    assert (status, err) == (0, "")
+    assert out.startswith("voral ") if args == ["--version"] else "voral" in out
+    if args == ["screen", "--help"]:
+        for option in ["--files-from", "--cath-domall", "--kesto", "--mirel", "--lenient", "--dssp",
+                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--quiet"]:
+            assert option in out
+
+
+@pytest.mark.parametrize("args, says", [
+    ([], "subcommand"),
+    (["frobnicate"], "frobnicate"),
+    (["screen"], "no input"),
+    (["screen", "--bogus", "a"], "--bogus"),
+    (["screen", "--shard", "0/3", "a"], "--shard"),
+    (["screen", "--shard", "4/3", "a"], "--shard"),
+    (["screen", "--shard", "x", "a"], "--shard"),
+    (["screen", "-j", "0", "a"], "jobs"),
+    (["screen", "--format", "csv", "a"], "format"),
+    (["screen", "--dssp", "d", "--dssp-dirs", "f", "a"], "dssp"),
+    (["screen", "-", "-"], "standard input"),
+    (["screen", "--cath-domall", "c", "a"], "--cath-domall"),
+])
+def test_usage_errors_exit_2_with_a_short_usage(args, says):
+    status, out, err = run(args)
+    assert status == 2 and out == ""
+    assert says in err and "usage: voral screen" in err and len(err.splitlines()) < 8
+
+
+def test_unreadable_list_or_output_exit_2(tmp_path):
+    status, out, err = run(["screen", "--files-from", str(tmp_path / "none")])
+    assert status == 2 and "none" in err and out == ""
+    status, _, err = run(["screen", "-o", str(tmp_path / "no" / "out.tsv"), "x"])
+    assert status == 2 and "out.tsv" in err
+    status, _, err = run(["screen", "-o", "/dev/full", "x"])  # a full disk is no success
+    assert status == 2 and "/dev/full: No space left on device" in err
+
+
+# --- the example data --------------------------------------------------------------
+
+def test_examples_give_the_screens_verdicts_with_reasons():
+    names = sorted(EXAMPLE_VERDICTS)
+    status, out, err = run(["screen", *names], cwd=EXAMPLES, env={"VORALDIR": str(EXAMPLES)})
+    assert status == 0, err
+    got = {r[0]: (r[2], r[3]) for r in rows(out)}
+    assert got == EXAMPLE_VERDICTS
+    reasons = {r[0]: r[4] for r in rows(out)}
+    assert reasons["1hpv_flap.domains"] == \
+        "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"
+    assert reasons["1ubi_pieces.domains"] == "1ubi is the only domain, in 4 segments"
+    assert [r[0] for r in rows(out)] == names  # input order
+    # Not a terminal: no progress line, only the summary.
+    assert err == err.strip("\r") and err.count("\n") == 1
+    assert err.startswith("voral: 6 inputs in ") and \
+        "; kesto 5 PASS, 1 FAIL, 0 ERROR; mirel 5 PASS, 1 FAIL, 0 NONE, 0 ERROR" in err
+
+
+def test_structure_files_resolve_against_the_domain_files_folder(tmp_path):
+    # From elsewhere, with the DSSP folder given: the domain files name pdb/1hpv.pdb.
+    status, out, err = run(["screen", "-q", "--dssp", str(EXAMPLES / "dssp"),
+                            str(EXAMPLES / "1hpv_flap.domains")], cwd=tmp_path)
+    assert (status, err) == (0, "")
+    assert rows(out)[0][1:4] == ["1hpv", "FAIL", "PASS"]
+
+
+def test_one_screen_only_and_the_other_formats(tmp_path):
+    env = {"VORALDIR": str(EXAMPLES)}
+    _, out, _ = run(["screen", "-q", "--mirel", "1hpv_flap.domains"], cwd=EXAMPLES, env=env)
+    assert rows(out)[0][2:5] == ["-", "PASS", ""]
+    _, out, _ = run(["screen", "-q", "--kesto", "1ubi_pieces.domains"], cwd=EXAMPLES, env=env)
+    assert rows(out)[0][2:4] == ["PASS", "-"]
+    _, out, _ = run(["screen", "-q", "--format", "jsonl", "1hpv_flap.domains", "1ubi.domains"],
+                    cwd=EXAMPLES, env=env)
+    objects = [json.loads(line) for line in out.splitlines()]
+    assert objects[0] == {"input": "1hpv_flap.domains", "code": "1hpv", "kesto": "FAIL", "mirel": "PASS",
+                          "reason": "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"}
+    assert objects[1]["kesto"] == "PASS"
+    _, out, _ = run(["screen", "-q", "--format", "text", "1ubi_pieces.domains"], cwd=EXAMPLES, env=env)
+    assert out == ("1ubi_pieces.domains (1ubi): kesto PASS, mirel FAIL: "
+                   "1ubi is the only domain, in 4 segments.\n")
+    target = tmp_path / "out.tsv"
+    status, out, _ = run(["screen", "-q", "-o", str(target), "1ubi.domains"], cwd=EXAMPLES, env=env)
+    assert status == 0 and out == "" and rows(target.read_text())[0][2:4] == ["PASS", "PASS"]
+
+
+def test_inputs_from_lists_and_standard_input():
+    env = {"VORALDIR": str(EXAMPLES)}
+    listed = "1ubi.domains\n\n1hpv_flap.domains\r\n"
+    _, out, _ = run(["screen", "-q", "1r19.domains", "--files-from", "-"], cwd=EXAMPLES, env=env,
+                    stdin=listed.encode())
+    assert [r[0] for r in rows(out)] == ["1r19.domains", "1ubi.domains", "1hpv_flap.domains"]
+    text = (EXAMPLES / "1ubi_pieces.domains").read_bytes()
+    for given in [text, gzip.compress(text)]:  # a gzipped domain file reads the same
+        status, out, _ = run(["screen", "-q", "-"], cwd=EXAMPLES, env=env, stdin=given)
+        assert status == 0 and rows(out)[0] == ["-", "1ubi", "PASS", "FAIL",
+                                                "1ubi is the only domain, in 4 segments"]
+
+
+def test_progress_only_on_a_terminal_and_never_with_quiet():
+    env = dict(os.environ, VORALDIR=str(EXAMPLES))
+    for quiet in [False, True]:
+        master, slave = pty.openpty()
+        p = subprocess.run([VORAL, "screen", *(["-q"] if quiet else []), *sorted(EXAMPLE_VERDICTS)],
+                           cwd=EXAMPLES, env=env, stdout=subprocess.PIPE, stderr=slave, timeout=60)
+        os.close(slave)
+        err = b""
+        try:
+            while chunk := os.read(master, 4096):
+                err += chunk
+        except OSError:  # the terminal's other end is closed
+            pass
+        os.close(master)
+        assert p.returncode == 0
+        if quiet:
+            assert err == b""
+        else:
+            assert b"6/6 inputs" in err and b"\r\x1b[K" in err and b"voral: 6 inputs in" in err
+
+
+# --- verdict equality with kesto and mirel over the end-to-end cases ----------------
+
+def screen_case(case, tmp_path):
+    """Runs kesto, mirel and voral (strict and lenient) on a case's domain file, in a
+    scratch copy as tests/run_case.sh does. None for cases that are not one file."""
+    words = (case / "cmd").read_text().split()
+    if len(words) != 2:
+        return None
+    work = tmp_path / case.name
+    shutil.copytree(case, work)
+    voraldir = (case / "voraldir").read_text().strip() if (case / "voraldir").exists() else str(work)
+    if voraldir == "unset":
+        return None
+    env = {"VORALDIR": voraldir}
+    screens = {name: run([words[1]], cwd=work, env=env, program=prog)
+               for name, prog in [("kesto", KESTO), ("mirel", MIREL)]}
+    strict = run(["screen", "-q", words[1]], cwd=work, env=env)
+    lenient = run(["screen", "-q", "--lenient", words[1]], cwd=work, env=env)
+    return screens, strict, lenient
+
+
+def verdict(screen_out):
+    tail = screen_out[-5:]
+    return tail.strip() if tail in ("PASS ", "FAIL ") else "NONE"
+
+
+@pytest.mark.parametrize("case", sorted(p for p in CASES.iterdir() if p.is_dir()), ids=lambda p: p.name)
+def test_verdicts_equal_the_screens_on_every_case(case, tmp_path):
+    got = screen_case(case, tmp_path)
+    if got is None:
+        pytest.skip("not a run over one domain file")
+    screens, (s_status, s_out, s_err), (l_status, l_out, l_err) = got
+    accepted = all(status == 0 for status, _, _ in screens.values())
+    unmatched = any("ERROR not matched" in out for _, out, _ in screens.values())
+    strict, lenient = rows(s_out)[0], rows(l_out)[0]
+    assert s_err == "" and l_err == ""
+    if not accepted:  # the screens stopped: voral gives an ERROR row with a reason
+        assert strict[2:4] == ["ERROR", "ERROR"] and strict[4] and s_status == 1
+        return
+    want = [verdict(screens["kesto"][1]), verdict(screens["mirel"][1])]
+    assert want[0] != "NONE"
+    if unmatched:
+        assert strict[2:4] == ["ERROR", "ERROR"] and "not in the DSSP numbering" in strict[4]
+        assert s_status == 1
+    else:
+        assert strict[2:4] == want and s_status == 0
+    assert lenient[2:4] == want and l_status == 0  # lenient: the screens' own treatment
+
+
+# --- each error path with its message ----------------------------------------------
+
+@pytest.fixture
+def errors_dir(tmp_path):
+    """A folder of broken inputs over the example data; voral runs there with --dssp-dirs."""
+    d = example_copy(tmp_path)
+    ubi = (d / "1ubi.domains").read_text()
+    (d / "gz").mkdir()
+    (d / "gz" / "1ubi.dssp").write_bytes(gzip.compress((DATA / "1ubi.dssp").read_bytes()))
+    (d / "broken_gz").mkdir()
+    (d / "broken_gz" / "1ubi.dssp").write_bytes(gzip.compress((DATA / "1ubi.dssp").read_bytes())[:200])
+    (d / "cif").mkdir()
+    shutil.copy(DATA / "2n0n.dssp.cif", d / "cif" / "1ubi.dssp")
+    (d / "empty").mkdir()
+    (d / "empty" / "1ubi.dssp").write_text("")
+    lines = (DATA / "1ubi.dssp").read_text().splitlines(keepends=True)
+    header = next(i for i, l in enumerate(lines) if l.startswith("  #  RESIDUE"))
+    (d / "cut_head").mkdir()
+    (d / "cut_head" / "1ubi.dssp").write_text("".join(lines[:header]))
+    (d / "cut_table").mkdir()  # the table ends inside residue 41's line
+    (d / "cut_table" / "1ubi.dssp").write_text("".join(lines[:header + 41]) + lines[header + 41][:20])
+    (d / "wrong").mkdir()
+    shutil.copy(DATA / "1r19.dssp", d / "wrong" / "1ubi.dssp")  # numbered from 277
+    (d / "parse.domains").write_text("pdb/1ubi.pdb 1ubi { A 1 _ to }\n")
+    (d / "nostructure.domains").write_text("pdb/1xyz.pdb 1ubi { A 1 _ to A 76 _ }\n")
+    (d / "ubi.domains").write_text(ubi)
+    (d / "unended.domains").write_text(ubi.rstrip("\n"))
+    return d
+
+
+ERROR_CASES = [
+    # (what, DSSP folder or None, domain file, words the reason holds)
+    ("gzipped DSSP reads as plain", "gz", "ubi.domains", None),
+    ("broken gzip", "broken_gz", "ubi.domains", ["broken_gz/1ubi.dssp"]),
+    ("mmCIF DSSP", "cif", "ubi.domains",
+     ["cif/1ubi.dssp: DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`"]),
+    ("empty DSSP", "empty", "ubi.domains", ["empty/1ubi.dssp: no DSSP residue table"]),
+    ("DSSP cut before its table", "cut_head", "ubi.domains", ["cut_head/1ubi.dssp: no DSSP residue table"]),
+    ("DSSP cut inside its table", "cut_table", "ubi.domains",
+     ["not in the DSSP numbering of", "cut_table/1ubi.dssp: 1ubi A 1 _ to A 76 _"]),
+    ("the DSSP file of another protein", "wrong", "ubi.domains",
+     ["not in the DSSP numbering of", "wrong/1ubi.dssp: 1ubi A 1 _ to A 76 _"]),
+    ("no DSSP file", "nowhere", "ubi.domains", ["no DSSP file 1ubi.dssp in", "nowhere"]),
+    ("parse error", "gz", "parse.domains", ["parse.domains: error in domain descriptors; "
+                                            "error in domain specification file"]),
+    ("last line without a line feed", "gz", "unended.domains",
+     ["unended.domains: fewer domains read than counted by their '{' (a last line without a line feed "
+      "is not read)"]),
+    ("missing structure file", "gz", "nostructure.domains",
+     ["% file for 1ubi not found, nor was any corrsponding file"]),
+    ("missing domain file", "gz", "absent.domains", ["absent.domains: No such file or directory"]),
+]
+
+
+@pytest.mark.parametrize("what, dssp, domains, says", ERROR_CASES, ids=[c[0] for c in ERROR_CASES])
+def test_each_error_is_a_row_with_its_message(errors_dir, what, dssp, domains, says):
+    status, out, err = run(["screen", "-q", "--dssp", dssp, domains, "1hpv.domains"], cwd=errors_dir)
+    got = rows(out)
+    assert err == "" and [r[0] for r in got] == [domains, "1hpv.domains"], what  # the run goes on
+    if says is None:
+        assert status == 1 and got[0][2:4] == ["PASS", "PASS"]
+        return
+    assert status == 1 and got[0][2:4] == ["ERROR", "ERROR"], what
+    for words in says:
+        assert words in got[0][4], (what, got[0][4])
+
+
+def test_missing_dssp_through_a_directories_file_names_it(errors_dir):
+    (errors_dir / "dirs").write_text("nowhere _ .dssp\n")
+    _, out, _ = run(["screen", "-q", "--dssp-dirs", "dirs", "ubi.domains"], cwd=errors_dir)
+    assert rows(out)[0][4] == "no DSSP file for 1ubi found through dirs"
+    _, out, _ = run(["screen", "-q", "--dssp-dirs", "absent", "ubi.domains"], cwd=errors_dir)
+    assert rows(out)[0][4] == "no DSSP file for 1ubi found through absent (error: no directories file found)"
+    _, out, _ = run(["screen", "-q", "ubi.domains"], cwd=errors_dir)  # no VORALDIR
+    assert "VORALDIR is not set" in rows(out)[0][4]
+
+
+# --- many files: order, workers and shards ------------------------------------------
+
+@pytest.fixture
+def many(errors_dir):
+    """A list of 300 entries over the examples, with error rows mixed in."""
+    names = sorted(EXAMPLE_VERDICTS) + ["parse.domains", "absent.domains", "nostructure.domains"]
+    listed = [names[(i * 7) % len(names)] for i in range(300)]
+    (errors_dir / "list").write_text("\n".join(listed) + "\n")
+    return errors_dir, listed
+
+
+def test_one_and_two_workers_give_the_same_rows_in_input_order(many):
+    d, listed = many
+    outs = [run(["screen", "-q", "-j", j, "--files-from", "list"], cwd=d, env={"VORALDIR": str(d)})
+            for j in ["1", "2", "4"]]
+    assert outs[0][0] == 1 and outs[0] == outs[1] == outs[2]
+    assert [r[0] for r in rows(outs[0][1])] == listed
+
+
+@pytest.mark.parametrize("n", [2, 3, 7])
+def test_shards_add_up_to_the_whole(many, n):
+    d, _ = many
+    env = {"VORALDIR": str(d)}
+    _, whole, _ = run(["screen", "-q", "--files-from", "list"], cwd=d, env=env)
+    parts = [run(["screen", "-q", "-j", "2", "--shard", f"{k}/{n}", "--files-from", "list"], cwd=d, env=env)[1]
+             for k in range(1, n + 1)]
+    assert all(p.startswith("input\t") for p in parts)
+    assert parts[0] + "".join(p.split("\n", 1)[1] for p in parts[1:]) == whole
+
+
+# --- CathDomall files -------------------------------------------------------------
+
+CATH = """\
+# The four lines CATH publishes as examples of the format
+1chmA D02 F00  1  A    2 - A  156 -  1  A  157 - A  402 -
+1cnsA D02 F00  2  A    1 - A   87 -  A  146 - A  243 -  1  A   88 - A  145 -
+1amg0 D02 F01  1  0    1 - 0  360 -  1  0  362 - 0  417 -  0  361 - 0  361 - (1)
+1bcmA D02 F02  1  A  257 - A  487 -  1  A  492 - A  559 -  A  488 - A  491 - (4)  A  560 - A  560 - (1)
+# Chains of the bundled proteins, cut as the example domain files cut them
+1hpvA D02 F00  2  A 1 - A 42 -  A 59 - A 99 -  1  A 43 - A 58 -
+1hpvB D01 F00  1  B    1 - B   99 -
+1ubiA D01 F00  4  A 1 - A 17 -  A 18 - A 34 -  A 35 - A 59 -  A 60 - A 76 -
+1ubiA D02 F00  2  A 1 - A 30 -  A 50 - A 76 -  1  A 31 - A 49 -
+1ubiA D02 F00  1  A 1 - A 30 -
+1r19A D01 F00  1  A  277 - A  580 -
+"""
+
+
+def test_cath_domall_chains_get_rows_with_hand_worked_verdicts(tmp_path):
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text(CATH)
+    status, out, err = run(["screen", "-q", "--dssp", str(EXAMPLES / "dssp"), "--cath-domall", str(cath)])
+    got = rows(out)
+    assert status == 1 and err == ""
+    assert [r[:2] for r in got[:4]] == [["1chmA", "1chm"], ["1cnsA", "1cns"], ["1amg0", "1amg"],
+                                        ["1bcmA", "1bcm"]]
+    for r in got[:4]:  # parsed, but no DSSP file here for these proteins
+        assert r[2:4] == ["ERROR", "ERROR"] and r[4].startswith(f"no DSSP file {r[1]}.dssp in ")
+    assert got[4:] == [
+        # host A 1-42 + 59-99 (42 + 41 = 83), insertion A 43-58 (16) at the gap's start: 5.19
+        ["1hpvA", "1hpv", "FAIL", "PASS", "1hpvA02 (16 residues) in the gap of 1hpvA01 (83), ratio 5.19 > 1.6"],
+        ["1hpvB", "1hpv", "PASS", "PASS", ""],
+        # four abutting segments: one run for kesto, a lone domain of four for mirel
+        ["1ubiA", "1ubi", "PASS", "FAIL", "1ubiA01 is the only domain, in 4 segments"],
+        # host 30 + 27 = 57 against 19: 3.0
+        ["1ubiA", "1ubi", "FAIL", "PASS", "1ubiA02 (19 residues) in the gap of 1ubiA01 (57), ratio 3.00 > 1.6"],
+        # a second domain announced but missing: the line is malformed
+        got[8],
+        # 1r19 A 277-580 spans break lines; one domain, one segment
+        ["1r19A", "1r19", "PASS", "PASS", ""],
+    ]
+    assert got[8][:4] == ["1ubiA", "1ubi", "ERROR", "ERROR"] and got[8][4].startswith("line 11:")
+
+
+def test_cath_domall_shards_and_gzip(tmp_path):
+    cath = tmp_path / "CathDomall.gz"
+    cath.write_bytes(gzip.compress(CATH.encode()))
+    args = ["screen", "-q", "--dssp", str(EXAMPLES / "dssp"), "--cath-domall", str(cath)]
+    whole = run(args)[1]
+    parts = [run(args + ["--shard", f"{k}/3"])[1] for k in (1, 2, 3)]
+    assert len(rows(whole)) == 10
+    assert parts[0] + "".join(p.split("\n", 1)[1] for p in parts[1:]) == whole
+    status, _, err = run(["screen", "--cath-domall", str(tmp_path / "absent")])
+    assert status == 2 and "absent" in err

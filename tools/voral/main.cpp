@@ -1,0 +1,217 @@
+// voral: the package's command for people and pipelines. Its subcommand `screen` runs
+// the small-insertion (kesto) and single-domain (mirel) screens over many domain
+// description files or a CathDomall file, one row per input, with reasons.
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "progress.h"
+#include "row_format.h"
+#include "shard.h"
+#include "voral/input.h"
+#include "voral/screen_batch.h"
+
+namespace {
+
+using namespace voral;
+
+constexpr const char* screen_usage =
+    "usage: voral screen [options] FILE...\n"
+    "       voral screen [options] --files-from LIST\n"
+    "       voral screen [options] --cath-domall FILE\n";
+
+struct screen_args {
+    std::vector<std::string> files;
+    std::string files_from;
+    std::string cath_domall;
+    bool kesto = false;
+    bool mirel = false;
+    bool lenient = false;
+    std::string dssp_dir;
+    std::string dssp_dirs;
+    unsigned jobs = 0;
+    std::string shard = "1/1";
+    std::string format = "tsv";
+    std::string output;
+    bool quiet = false;
+};
+
+// A problem with the command line itself: the message, a short usage, status 2.
+struct usage_error {
+    std::string message;
+};
+
+// A run that cannot be done (a list or the output that cannot be read or written).
+struct run_error {
+    std::string message;
+};
+
+// The paths of a list file, one per line; blank lines are skipped and a carriage
+// return before the line feed is not part of the path.
+std::vector<std::string> read_list(const std::string& list) {
+    std::vector<std::string> paths;
+    const std::string text = read_input(list);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        std::string_view line(text.data() + at, nl - at);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (!line.empty()) paths.emplace_back(line);
+        at = nl + 1;
+    }
+    return paths;
+}
+
+std::vector<std::string> input_paths(const screen_args& a) {
+    std::vector<std::string> paths = a.files;
+    if (!a.files_from.empty()) {
+        std::vector<std::string> listed = read_list(a.files_from);
+        paths.insert(paths.end(), listed.begin(), listed.end());
+    }
+    std::size_t stdin_uses = a.files_from == "-" ? 1 : 0;
+    for (const std::string& p : paths) stdin_uses += p == "-";
+    if (stdin_uses > 1) throw usage_error{"standard input ('-') can be read only once"};
+    return paths;
+}
+
+int run_screen(const screen_args& a) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto shard = batch::parse_shard(a.shard);
+    if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
+    if (!a.cath_domall.empty() && (!a.files.empty() || !a.files_from.empty()))
+        throw usage_error{"--cath-domall screens its own chains; give no domain files with it"};
+    std::vector<std::string> paths;
+    try {
+        if (a.cath_domall.empty()) paths = input_paths(a);
+    } catch (const read_error& e) {
+        throw run_error{e.what()};
+    }
+    if (a.cath_domall.empty() && paths.empty() && a.files_from.empty())
+        throw usage_error{"no input: give domain files, --files-from LIST or --cath-domall FILE"};
+
+    screen_options options;
+    options.kesto = a.kesto || !a.mirel;
+    options.mirel = a.mirel || !a.kesto;
+    options.lenient = a.lenient;
+    options.dssp_dir = a.dssp_dir;
+    options.dssp_dirs = a.dssp_dirs;
+    options.shard = shard->shard;
+    options.shards = shard->shards;
+    const cli::row_format format = *cli::format_named(a.format);
+
+    std::FILE* out = stdout;
+    if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
+        throw run_error{a.output + ": " + std::strerror(errno)};
+
+    cli::tally tally;
+    cli::progress_line progress(stderr);
+    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
+    const auto sink = [&](screen_row&& row) {
+        std::fputs(cli::format_row(row, format).c_str(), out);
+        tally.add(row);
+    };
+    const progress_fn on_progress =
+        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
+                      : progress_fn();
+    std::fputs(cli::header(format).c_str(), out);
+    try {
+        if (a.cath_domall.empty())
+            screen_many(paths, options, a.jobs, sink, on_progress);
+        else
+            screen_cath_domall(a.cath_domall, options, a.jobs, sink, on_progress);
+    } catch (const read_error& e) {
+        progress.clear();
+        throw run_error{e.what()};
+    }
+    progress.clear();
+    bool written = std::fflush(out) == 0 && !std::ferror(out);
+    if (out != stdout) written = std::fclose(out) == 0 && written;
+    const int write_errno = errno;
+    if (!written)
+        throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    if (!a.quiet) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
+    }
+    return tally.errors > 0 ? 1 : 0;
+}
+
+void add_screen_options(CLI::App& screen, screen_args& a) {
+    screen.add_option("files", a.files, "Domain description files ('-': standard input)");
+    screen.add_option("--files-from", a.files_from,
+                      "Read the paths of domain files from LIST, one per line ('-': standard input)")
+        ->type_name("LIST");
+    screen.add_option("--cath-domall", a.cath_domall,
+                      "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files")
+        ->type_name("FILE");
+    screen.add_flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
+    screen.add_flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
+    screen.add_flag("--lenient", a.lenient,
+                    "Give boundaries missing from the DSSP numbering the screens' own treatment "
+                    "(a verdict, the boundaries named in the reason) instead of an ERROR row");
+    auto* dssp = screen.add_option("--dssp", a.dssp_dir, "Find DSSP files as DIR/<code>.dssp (code in any case)")
+                     ->type_name("DIR");
+    screen.add_option("--dssp-dirs", a.dssp_dirs,
+                      "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
+        ->type_name("FILE")
+        ->excludes(dssp);
+    screen.add_option("-j,--jobs", a.jobs, "Worker threads (default: the machine's cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
+    screen.add_option("--shard", a.shard, "Screen only the K-th of N equal slices of the inputs")
+        ->type_name("K/N");
+    screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
+        ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
+    screen.add_option("-o,--output", a.output, "Write the rows to FILE instead of standard output")
+        ->type_name("FILE");
+    screen.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "voral: %s\n%sTry 'voral --help' or 'voral screen --help'.\n", message.c_str(),
+                 screen_usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"voral: screen protein domain assignments (kesto, mirel) by the thousand", "voral"};
+    app.set_version_flag("--version", "voral " VORAL_VERSION);
+    app.require_subcommand(1);
+    app.footer("See voral(1).");
+    screen_args args;
+    CLI::App* screen = app.add_subcommand(
+        "screen", "Run the kesto and mirel screens over domain files or a CathDomall file, one row per input");
+    add_screen_options(*screen, args);
+    screen->footer(
+        "Exit status: 0 every input got a verdict, 1 some input is an ERROR row, 2 usage error\n"
+        "or an input list, CathDomall file or the output could not be read or written.\n");
+    // CLI11 would call a misspelt command a missing one.
+    if (argc > 1 && argv[1][0] != '-' && std::strcmp(argv[1], "screen") != 0)
+        return usage(std::string("unknown command '") + argv[1] + "'");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: standard output
+        return usage(e.what());
+    }
+    try {
+        return run_screen(args);
+    } catch (const usage_error& e) {
+        return usage(e.message);
+    } catch (const run_error& e) {
+        std::fprintf(stderr, "voral: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "voral: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A stdio stream that writes into memory: the library's routines report on a FILE*,
+// and the batch engine wants their words in a row's reason, not on a terminal.
+
+#include <cstdio>
+#include <string>
+
+namespace voral::batch {
+
+class mem_stream {
+public:
+    mem_stream();
+    ~mem_stream();
+    mem_stream(const mem_stream&) = delete;
+    mem_stream& operator=(const mem_stream&) = delete;
+
+    std::FILE* get() const { return file_; }
+    // Everything written so far.
+    std::string str();
+
+private:
+    std::FILE* file_ = nullptr;
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Messages as one line: each line of text, trimmed of its blanks, joined with "; ";
+// empty lines dropped.
+std::string one_line(const std::string& text);
+
+}  // namespace voral::batch

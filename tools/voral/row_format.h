@@ -1,0 +1,39 @@
+#pragma once
+// How `voral screen` writes its rows: tab-separated with a header row, JSON lines, or a
+// sentence per row; and the one-line summary of a run.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "voral/screen_batch.h"
+
+namespace voral::cli {
+
+enum class row_format { tsv, jsonl, text };
+
+std::optional<row_format> format_named(std::string_view name);
+
+// The header line of format (empty for those without one).
+std::string header(row_format format);
+
+// One row as a line of format, with its line feed. In tsv a tab, line feed, carriage
+// return or backslash inside a field is written \t, \n, \r or \\, so that every row is
+// one line of five fields.
+std::string format_row(const screen_row& row, row_format format);
+
+// Verdicts counted over a run, for the summary line.
+struct tally {
+    std::size_t inputs = 0;
+    std::size_t errors = 0;  // rows with an ERROR
+    std::array<std::size_t, 3> kesto{};  // PASS, FAIL, ERROR
+    std::array<std::size_t, 4> mirel{};  // PASS, FAIL, NONE, ERROR
+    void add(const screen_row& row);
+};
+
+// "voral: 6 inputs in 0.02 s; kesto 5 PASS, 1 FAIL, 0 ERROR; mirel ..." for the screens run.
+std::string summary(const tally& t, bool kesto, bool mirel, double seconds);
+
+}  // namespace voral::cli

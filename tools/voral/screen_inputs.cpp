@@ -1,0 +1,58 @@
+// The two kinds of input: domain description files and CathDomall chains.
+
+#include <filesystem>
+#include <new>
+
+#include "mem_stream.h"
+#include "screen_one.h"
+#include "voral/fatal_error.h"
+#include "voral/input.h"
+#include "voral/vzs_fenro_utils.h"
+
+namespace voral::batch {
+
+screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
+                       const screen_options& options) {
+    try {
+        const std::string text = read_input(path);
+        // Structure files are named relative to the domain file, wherever voral runs.
+        const std::string folder =
+            path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
+        mem_stream said;
+        fenro_load loaded = vzs_parse_fenro(text, folder, said.get());
+        std::string messages = one_line(said.str());
+        if (!loaded.ok) {
+            // The loader's pair alone means the parser read fewer domains than the
+            // file's braces promise; the usual cause is worth naming.
+            if (messages.empty() && loaded.what == "error in getdomain")
+                messages = "fewer domains read than counted by their '{' (a last line without "
+                           "a line feed is not read)";
+            if (messages.empty()) messages = loaded.what;
+            return error_row(path, "", path + ": " + messages, options);
+        }
+        screen_row row = screen_domains(path, std::move(loaded.domains), lookup, options);
+        // The parser's remarks on a file it loaded (two domains with one identifier).
+        if (!messages.empty() && !row.error())
+            row.reason += (row.reason.empty() ? "" : "; ") + messages;
+        return row;
+    } catch (const read_error& e) {
+        return error_row(path, "", e.what(), options);
+    } catch (const fatal_error& e) {
+        return error_row(path, "", path + ": " + e.what(), options);
+    } catch (const std::bad_alloc&) {
+        return error_row(path, "", path + ": out of memory", options);
+    }
+}
+
+screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup,
+                        const screen_options& options) {
+    if (!chain.error.empty())
+        return error_row(chain.name, chain.name.substr(0, 4), chain.error, options);
+    try {
+        return screen_domains(chain.name, std::move(chain.domains), lookup, options);
+    } catch (const std::bad_alloc&) {
+        return error_row(chain.name, chain.name.substr(0, 4), "out of memory", options);
+    }
+}
+
+}  // namespace voral::batch

@@ -1,0 +1,90 @@
+#include "screen_one.h"
+
+#include "mem_stream.h"
+#include "reasons.h"
+#include "voral/boundary_map.h"
+#include "voral/single_domain.h"
+#include "voral/small_insertion.h"
+
+namespace voral::batch {
+
+screen_row error_row(std::string input, std::string code, std::string reason,
+                     const screen_options& options) {
+    screen_row row;
+    row.input = std::move(input);
+    row.code = std::move(code);
+    if (options.kesto) row.kesto = "ERROR";
+    if (options.mirel) row.mirel = "ERROR";
+    row.reason = std::move(reason);
+    return row;
+}
+
+namespace {
+
+// The verdict word a test wrote ("PASS " / "FAIL "), without its blank.
+std::string verdict(const std::string& written) {
+    return written.substr(written.size() >= 5 ? written.size() - 5 : 0, 4);
+}
+
+void add(std::string& reason, const std::string& part) {
+    if (part.empty()) return;
+    if (!reason.empty()) reason += "; ";
+    reason += part;
+}
+
+std::size_t count_of(const std::string& text, std::string_view word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
+                          const numbering_lookup& lookup, const screen_options& options) {
+    screen_row row;
+    row.input = std::move(input);
+    if (domains.empty()) {  // kesto passes a file without domains; mirel gives no verdict
+        if (options.kesto) row.kesto = "PASS";
+        if (options.mirel) row.mirel = "NONE";
+        row.reason = "no domain";
+        return row;
+    }
+    row.code = pdb_code(domains[0].id);
+    const dssp_numbering& dssp = lookup(row.code);
+    if (!dssp.error.empty()) return error_row(std::move(row.input), row.code, dssp.error, options);
+
+    const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
+    mem_stream said;
+    const auto unmatched = map_boundaries(domains, dssp.numbering, said.get());
+    std::string notes;
+    if (!unmatched.empty()) {
+        const std::string which = unmatched_text(unmatched, as_read);
+        if (!options.lenient)
+            return error_row(std::move(row.input), row.code,
+                             "not in the DSSP numbering of " + dssp.path + ": " + which, options);
+        notes = "not in the DSSP numbering, screened as the screens do: " + which;
+    }
+    // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
+    if (options.mirel) {
+        mem_stream out;
+        single_domain_test(domains, out.get());
+        row.mirel = verdict(out.str());
+        if (row.mirel == "FAIL") row.reason = mirel_reason(domains[0]);
+    }
+    if (options.kesto) {
+        mem_stream out;
+        insertion_finding first;
+        const bool fail = small_insertion_test(domains, out.get(), &first);
+        row.kesto = fail ? "FAIL" : "PASS";
+        std::string kesto_says = fail ? kesto_reason(first, domains) : "";
+        add(kesto_says, row.reason);
+        row.reason = std::move(kesto_says);
+        if (const std::size_t dropped = count_of(out.str(), "error not assinged"))
+            add(notes, std::to_string(dropped) + " overlapping segment(s) in no run, dropped by kesto");
+    }
+    add(row.reason, notes);
+    return row;
+}
+
+}  // namespace voral::batch

@@ -1,0 +1,39 @@
+#pragma once
+// Screening one input's domains into a row, and the two kinds of input that give
+// domains: a domain description file and a chain of a CathDomall file.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dssp_source.h"
+#include "voral/cath_domall.h"
+#include "voral/qav_domain.h"
+#include "voral/screen_batch.h"
+
+namespace voral::batch {
+
+// The numbering of a protein by its code (a cache in front of load_dssp, in a run).
+using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
+
+// A row whose screens that run are all ERROR, for reason.
+screen_row error_row(std::string input, std::string code, std::string reason,
+                     const screen_options& options);
+
+// Screens domains, as loaded, the way kesto and mirel do: maps their boundaries onto
+// the numbering of the first domain's protein, then runs the tests the options ask for.
+// A boundary not in the numbering makes an ERROR row, or under options.lenient a
+// verdict with the unmatched segments named in the reason.
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
+                          const numbering_lookup& lookup, const screen_options& options);
+
+// A domain description file ("-": standard input), gzip or plain; structure files it
+// names relative to its own folder. Every failure is an ERROR row.
+screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
+                       const screen_options& options);
+
+// One chain of a CathDomall file: its error as an ERROR row, else its domains screened.
+screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup,
+                        const screen_options& options);
+
+}  // namespace voral::batch
