@@ -74,7 +74,7 @@ std::size_t table_start(std::string_view text, const std::string& name, int& hea
     const std::size_t start = after_header(text);
     if (start == std::string_view::npos) throw read_error(name + ": no DSSP residue table");
     if (start == text.size()) throw read_error(name + ": DSSP residue table has no residue lines");
-    header_line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+    header_line = static_cast<int>(dssp::count_line_feeds(text.substr(0, start)));
     return start;
 }
 

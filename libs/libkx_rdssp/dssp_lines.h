@@ -3,6 +3,7 @@
 // cutting of fixed columns and numbers out of a line without copying it.
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,6 +131,17 @@ inline threed ca_position(std::string_view line, const std::array<range, 16>& f)
 // the line is the classic 128-column one or holds the 4 commas and 12 dots of the other
 // layouts; false, with fields untouched, when it does not.
 bool locate_fields(std::string_view line, std::array<range, 16>& fields);
+
+// The number of line feeds in text, found with memchr: a plain byte loop costs more
+// than the rest of reading a numbering.
+inline std::size_t count_line_feeds(std::string_view text) {
+    std::size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++n;
+    return n;
+}
 
 // DSSP text in memory: the position of its first residue line, and in header_line the
 // 1-based line number of its header line. Throws read_error for mmCIF, for text without

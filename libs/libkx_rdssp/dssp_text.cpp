@@ -19,7 +19,7 @@ std::size_t for_each_line(std::string_view text, const std::string& name, Fn&& f
     int number = 0;
     std::size_t pos = dssp::table_start(text, name, number);
     const std::size_t lines =
-        static_cast<std::size_t>(std::count(text.begin() + static_cast<long>(pos), text.end(), '\n')) +
+        dssp::count_line_feeds(text.substr(pos)) +
         (text.back() != '\n');
     fn.reserve(lines);
     const char* const base = text.data();
