@@ -1,6 +1,7 @@
 // Feeds bytes to every reader of domain descriptions: the domain description parser
 // and the domain counter as a file, the older readers (the selector that skips the
-// file check, the two-file dialect) on the same file, and the domain string reader.
+// file check, the two-file dialect) on the same file, the loader over the text in
+// memory, and the domain string reader.
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "voral/getdomain.h"
 #include "voral/getdomain_variants.h"
 #include "voral/qavg_getdomain.h"
+#include "voral/vzs_fenro_utils.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     voral::QAV_count_domain(in);
     std::fclose(in);
+    voral::vzs_parse_fenro(text, scratch.base, scratch.sink);
     if (!string_reader_would_end_process(text, scratch.sink)) {
         for (int max : {1, 3}) {
             std::vector<voral::domain_loc> domains;

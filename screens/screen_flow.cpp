@@ -1,7 +1,9 @@
 #include "screen_flow.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "voral/boundary_map.h"
@@ -14,7 +16,19 @@
 
 namespace voral {
 
-std::vector<domain_loc> screen_flow(int argc, char** argv) {
+namespace {
+
+// Ends a run that cannot reach a verdict, after what it has written on standard output
+// so that the two streams keep the order of the flow when they share a file.
+[[noreturn]] void stop(const std::string& message) {
+    std::fflush(stdout);
+    std::fputs(message.c_str(), stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+screen_domains screen_flow(int argc, char** argv) {
     vzm_install_new_handler();
     if (argc != 2) {
         std::fputs("usage : tarvik <fenro_file>\n", stdout);
@@ -27,23 +41,34 @@ std::vector<domain_loc> screen_flow(int argc, char** argv) {
     }
     KXinitfile();
 
-    std::vector<domain_loc> domain = vzs_read_fenro(argv[1]);
-    if (domain.empty()) return domain;
+    screen_domains s{vzs_read_fenro(argv[1])};
+    if (s.domain.empty()) return s;
 
-    const std::string code_t = pdb_code(domain[0].id);
+    const std::string code_t = pdb_code(s.domain[0].id);
     const std::string directories = vzstr_cat_safe(vzstr_save(env), "/dssp_files");
     const std::string dssp_file_name = QAV_getfile(code_t, directories, 4, stdout);
-    // Without a DSSP file there is no numbering to map onto, and a verdict over
+    // Without a DSSP file, or with one that holds no residue table (empty, binary, cut
+    // before its header line), there is no numbering to map onto, and a verdict over
     // unmapped residue numbers would mean nothing: stop here instead.
-    if (dssp_file_name.empty()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "error: no DSSP file for %s found through %s\n", code_t.c_str(),
-                     directories.c_str());
-        std::exit(1);
-    }
+    if (dssp_file_name.empty())
+        stop("error: no DSSP file for " + code_t + " found through " + directories + "\n");
     const std::vector<brookn> dssp_bn = get_bn(dssp_file_name);
-    map_boundaries(domain, dssp_bn, stdout);
-    return domain;
+    if (dssp_bn.empty())
+        stop("error: no residue table in DSSP file " + dssp_file_name + " for " + code_t + "\n");
+    s.unmatched = !map_boundaries(s.domain, dssp_bn, stdout).empty();
+    return s;
+}
+
+int screen_end(bool unmatched) {
+    errno = 0;  // what a failed flush sets, rather than what an earlier call left
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (errno != 0)
+            std::fprintf(stderr, "error: cannot write standard output: %s\n", std::strerror(errno));
+        else
+            std::fputs("error: cannot write standard output\n", stderr);
+        return 1;
+    }
+    return unmatched ? 3 : 0;
 }
 
 }  // namespace voral

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -99,6 +100,9 @@ struct dialect {
     files check = files::locate;
     std::string dirfile;                // the directories file of files::locate
     std::string folder;                 // files::locate tries relative names here too
+    // files::locate: names that opened (as written, and the path they opened under),
+    // kept by the caller across the domains of one read; null: every name is tried.
+    std::unordered_map<std::string, std::string>* opened = nullptr;
     bool fold_case = true;              // descriptor letters a-z read as upper case
     bool reverse_marks = true;          // as for parse_descriptors
     // The descriptors are parsed where they stand on the line rather than cut at the

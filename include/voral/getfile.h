@@ -21,7 +21,8 @@ std::string QAV_getfile(std::string_view code, std::string_view dirfile, int n, 
 // As QAV_getfile, and finding nothing is reported on err as well.
 std::string getfile(std::string_view code, std::string_view dirfile, int n, std::FILE* err);
 
-// 1 when path can be opened for reading (it is closed again at once), else 0.
+// 1 when path is a regular file that can be opened for reading (it is closed again at
+// once), else 0: a directory, a device or a pipe is not a structure file.
 int QAV_testfile(std::string_view path);
 int testfile(std::string_view path);
 int file_exists(std::string_view path);

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -37,10 +41,15 @@ std::string candidate(std::string_view dir, std::string_view prefix, std::string
 int testfile(std::string_view path) {
     std::string p(path);
     if (p.find('\0') != std::string::npos) return 0;  // no file has such a name
-    std::FILE* f = std::fopen(p.c_str(), "r");
-    if (!f) return 0;
-    std::fclose(f);
-    return 1;
+    // Only a regular file that opens for reading counts: a directory opens too, and
+    // taken for a structure file it would shadow the real one on a later line. The
+    // open does not wait for a writer when the path is a pipe.
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular ? 1 : 0;
 }
 
 int file_exists(std::string_view path) { return testfile(path); }

@@ -6,7 +6,10 @@ namespace voral {
 
 std::FILE* newfile(std::string_view path, int quiet) {
     std::string p(path);
-    if (testfile(p)) {
+    // Anything that opens for reading is there already, a directory included.
+    std::FILE* existing = p.find('\0') == std::string::npos ? std::fopen(p.c_str(), "r") : nullptr;
+    if (existing) {
+        std::fclose(existing);
         std::printf("error: file %s already exists\n", p.c_str());
         return nullptr;
     }

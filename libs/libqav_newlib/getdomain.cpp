@@ -18,9 +18,10 @@ using domain_steps::max_line_length;
 constexpr std::string_view white = " \t\n\v\f\r";
 
 // A byte of value 255 ends the input, as it ends the domain count; it is pushed
-// back so that every later read ends there too.
+// back so that every later read ends there too. The stream is read by one reader at
+// a time, so no lock is taken for each byte.
 int next_byte(std::FILE* in) {
-    int c = std::getc(in);
+    int c = getc_unlocked(in);
     if (c == 0xff) {
         std::ungetc(c, in);
         return EOF;
@@ -149,20 +150,24 @@ int split_two_file_line(std::string_view text, int line_no, domain_line& out, st
     return 0;
 }
 
-int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
-                          std::string_view folder) {
-    if (QAV_testfile(dom.filename)) return 0;
+namespace {
+
+// The path under which a structure file opens as it is named: as it stands or, when
+// relative and a folder is given, in that folder; empty when neither opens.
+std::string opens_as_named(const std::string& name, std::string_view folder) {
+    if (QAV_testfile(name)) return name;
     // A name written relative to the domain file's own folder, for callers that load
     // the file's text from elsewhere than the working directory.
-    if (!folder.empty() && !dom.filename.empty() && dom.filename[0] != '/') {
-        std::string near(folder);
-        if (near.back() != '/') near += '/';
-        near += dom.filename;
-        if (QAV_testfile(near)) {
-            dom.filename = std::move(near);
-            return 0;
-        }
-    }
+    if (folder.empty() || name.empty() || name[0] == '/') return {};
+    std::string near(folder);
+    if (near.back() != '/') near += '/';
+    near += name;
+    return QAV_testfile(near) ? near : std::string();
+}
+
+// Replaces dom.filename with the path found through dirfile for the identifier's
+// code; -1 with the not-found report when there is none.
+int look_up_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg) {
     std::string found = QAV_getfile(dom.id, dirfile, 4, msg);
     if (found.empty()) {
         std::fprintf(msg, "%% file for %s not found, nor was any corrsponding file\n",
@@ -171,6 +176,16 @@ int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* 
         return -1;
     }
     dom.filename = std::move(found);
+    return 0;
+}
+
+}  // namespace
+
+int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
+                          std::string_view folder) {
+    std::string named = opens_as_named(dom.filename, folder);
+    if (named.empty()) return look_up_structure_file(dom, dirfile, msg);
+    dom.filename = std::move(named);
     return 0;
 }
 
@@ -296,9 +311,26 @@ int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* m
     if (how.two_files) dom.filename2 = std::move(parts.filename2);
     dom.id = std::move(parts.id);
     switch (how.check) {
-        case dialect::files::locate:
-            if (locate_structure_file(dom, how.dirfile, msg, how.folder) != 0) return -1;
+        case dialect::files::locate: {
+            // Within one read a name that opened is not tried again, so a file named by
+            // every domain of a large file is opened once rather than once per domain.
+            // The directories lookup depends on the identifier and is not remembered.
+            if (how.opened) {
+                auto known = how.opened->find(dom.filename);
+                if (known != how.opened->end()) {
+                    dom.filename = known->second;
+                    break;
+                }
+            }
+            std::string named = opens_as_named(dom.filename, how.folder);
+            if (named.empty()) {
+                if (look_up_structure_file(dom, how.dirfile, msg) != 0) return -1;
+                break;
+            }
+            if (how.opened) how.opened->emplace(dom.filename, named);
+            dom.filename = std::move(named);
             break;
+        }
         case dialect::files::must_exist:
             if (check_files_exist(dom) != 0) return -1;
             break;

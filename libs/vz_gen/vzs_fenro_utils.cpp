@@ -1,10 +1,12 @@
 #include "voral/vzs_fenro_utils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "voral/count_domain.h"
 #include "voral/getdomain.h"
@@ -74,6 +76,15 @@ int read_all(std::FILE* in, std::string& text, text_extent& extent) {
     return 0;
 }
 
+// Room for the domains the count promises, at most one per line and one per 16 bytes
+// (a real domain line is longer): address space only, since a record's memory is first
+// touched when a domain is parsed into it. It spares a large file the copies of every
+// record as the array grows; where it falls short the array grows as usual.
+void reserve_records(std::vector<domain_loc>& domains, std::size_t count, std::string_view text) {
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    domains.reserve(std::min({count, lines, text.size() / 16}));
+}
+
 // A failed load gives no domains: those read before the failure are not to be used.
 fenro_load failed(fenro_load& r, const char* where, const char* what) {
     r.domains.clear();
@@ -99,8 +110,11 @@ fenro_load parse_kept(std::string_view kept, bool cut, std::string_view folder, 
         domain_steps::dialect how;
         how.dirfile = std::string(env) + "/pdb.directories";
         how.folder = std::string(folder);
+        std::unordered_map<std::string, std::string> opened;
+        how.opened = &opened;
         int line = 0;
         int transformed = 0;
+        reserve_records(r.domains, count, kept);
         domain_steps::read_domain_list(
             r.domains, read, max, transformed, msg,
             [&](domain_loc& dom, int& t) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace voral {
 
@@ -109,27 +110,32 @@ bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
                             insertion_finding* first) {
     for (domain_loc& d : domain) join_runs(d, out);
 
+    // The domain holding the first run, in file order, that starts at each position:
+    // the search below always takes the first hit, domains in order and runs in order.
+    std::unordered_map<int, int> starts_at;
+    for (std::size_t j = 0; j < domain.size(); ++j)
+        for (int m = 0; m < domain[j].nobj; ++m)
+            starts_at.emplace(domain[j].start[m].n, static_cast<int>(j));
+
     bool_t fail = FALSE;
-    for (const domain_loc& host : domain) {
+    for (std::size_t host_index = 0; host_index < domain.size(); ++host_index) {
+        const domain_loc& host = domain[host_index];
         if (host.nobj < 2) continue;
-        const int host_index = static_cast<int>(&host - domain.data());
         for (int k = 0; k + 1 < host.nobj; ++k) {
             const long long res1 = static_cast<long long>(host.end[k].n) + 1;
             // The first run anywhere (host included) that starts the gap decides; a
             // discontinuous domain there ends the search without a test.
-            const domain_loc* hit = nullptr;
-            for (const domain_loc& d : domain) {
-                for (int m = 0; m < d.nobj && !hit; ++m)
-                    if (d.start[m].n == res1) hit = &d;
-                if (hit) break;
-            }
-            if (!hit || hit->nobj != 1) continue;
+            if (res1 > INT_MAX) continue;  // no run starts past the last int
+            const auto hit_at = starts_at.find(static_cast<int>(res1));
+            if (hit_at == starts_at.end()) continue;
+            const domain_loc& hit = domain[static_cast<std::size_t>(hit_at->second)];
+            if (hit.nobj != 1) continue;
             long long size = 0;
             for (int m = 0; m < host.nobj; ++m) size += run_length(host, m);
-            const long long len = run_length(*hit, 0);
+            const long long len = run_length(hit, 0);
             if (!insertion_too_small(size, len)) continue;
             if (first && !fail)
-                *first = {static_cast<int>(hit - domain.data()), host_index, len, size,
+                *first = {hit_at->second, static_cast<int>(host_index), len, size,
                           static_cast<float>(size) / static_cast<float>(len)};
             fail = TRUE;
         }

@@ -8,10 +8,12 @@
 
 int main(int argc, char** argv) {
     voral::bool_t fail = voral::FALSE;
+    bool unmatched = false;
     {
-        std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);
-        fail = voral::small_insertion_test(domain, stdout);
+        voral::screen_domains s = voral::screen_flow(argc, argv);
+        unmatched = s.unmatched;
+        fail = voral::small_insertion_test(s.domain, stdout);
     }
     std::fputs(fail ? "FAIL " : "PASS ", stdout);
-    return 0;
+    return voral::screen_end(unmatched);
 }

@@ -7,7 +7,7 @@
 #include "voral/single_domain.h"
 
 int main(int argc, char** argv) {
-    const std::vector<voral::domain_loc> domain = voral::screen_flow(argc, argv);
-    voral::single_domain_test(domain, stdout);
-    return 0;
+    const voral::screen_domains s = voral::screen_flow(argc, argv);
+    voral::single_domain_test(s.domain, stdout);
+    return voral::screen_end(s.unmatched);
 }

@@ -29,6 +29,7 @@ TEST(CountDomain, CountsBracesOutsideColumnZeroOnNonCommentLines) {
         std::rewind(f);
         EXPECT_EQ(QAV_count_domain(f), c.expect) << c.text;
         std::fclose(f);
+        EXPECT_EQ(count_domains(c.text), static_cast<std::size_t>(c.expect)) << c.text;
     }
 }
 

@@ -52,6 +52,10 @@ TEST(Getfile, SearchesTheDirectoriesFileInOrder) {
          {long_dir + "/a-long-prefix-of-many-letters1ubi.a-long-suffix"},
          "@/" + long_dir + " a-long-prefix-of-many-letters .a-long-suffix\n", "1ubi", 4,
          long_dir + "/a-long-prefix-of-many-letters1ubi.a-long-suffix"},
+        // A directory of the candidate's name opens too, but is no structure file: it
+        // used to shadow the real file on a later line.
+        {"a directory is passed over", {"d1/1ubi.dssp/x", "d2/1ubi.dssp"},
+         "@/d1 _ .dssp\n@/d2 _ .dssp\n", "1ubi", 4, "d2/1ubi.dssp"},
         {"nothing found", {"d1/2abc"}, "@/d1 _ _\n", "1ubi", 4, ""},
         {"empty directories file", {}, "", "1ubi", 4, ""},
     };
@@ -98,6 +102,8 @@ TEST(Testfile, AllThreeNamesTellReadableFiles) {
     std::string present = dir.write("present", "x");
     std::string locked = dir.write("locked", "x");
     chmod(locked.c_str(), 0);
+    std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         int expect;
@@ -106,6 +112,8 @@ TEST(Testfile, AllThreeNamesTellReadableFiles) {
         {dir.file("absent"), 0},
         {std::string("present\0x", 9), 0},  // a name with a zero byte names no file
         {locked, geteuid() == 0 ? 1 : 0},   // root reads every file
+        {dir.path.string(), 0},             // opens for reading, but is a directory
+        {fifo, 0},                          // and without waiting for a writer
     };
     for (const auto& c : cases) {
         EXPECT_EQ(testfile(c.path), c.expect) << c.path;

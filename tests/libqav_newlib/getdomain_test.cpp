@@ -182,6 +182,10 @@ TEST(Getdomain, SkipsCommentsAndBlankLinesAndNamesBadLines) {
          "error: line length in domain file exceeds memory limit\n" + domain_file_error},
         {pdb() + " 1hpvA {ALL }" + std::string(3000, ' ') + "\n", -1, -7,
          "error: line length in domain file exceeds memory limit\n" + domain_file_error},
+        // A NUL would cut the line for every later step: an error of its line.
+        {good + pdb() + " 1hpvB {A 1 _ to A 5 _" + std::string(1, '\0') + " A 9 _ to A 12 _}\n",
+         -1, -7, "error: line 2 of domain file holds a NUL byte\n" + domain_file_error},
+        {"%" + std::string(1, '\0') + "\n" + good, 0, 1, ""},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.text);
@@ -213,6 +217,13 @@ TEST(Getdomain, StopsAtTheMaximumAndChecksIdentifiers) {
     EXPECT_EQ(p.messages,
               "error: domain identifiers must not be the same\n"
               "       found two copies of 1hpvA, domains 1 & 3\n");
+
+    // The earliest domain with a later copy is reported, with that copy: b (1 & 4),
+    // not the pair a (2 & 3) that is found first in reading order.
+    p = parse(line("b") + line("a") + line("a") + line("b"));
+    EXPECT_EQ(p.messages,
+              "error: domain identifiers must not be the same\n"
+              "       found two copies of b, domains 1 & 4\n");
 
     p = parse(line("x") + line("1hpvA") + line("1hpva"));  // identifiers are case-exact
     EXPECT_EQ(p.result, 0);

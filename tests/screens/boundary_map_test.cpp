@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_domains.h"
@@ -93,6 +96,55 @@ TEST(MapBoundaries, EmptyNumberingMatchesNothing) {
     test::MemStream out;
     map_boundaries(domains, {}, out);
     EXPECT_EQ(out.str(), "ERROR not matched\nERROR not matched\n");
+}
+
+// The indexed mapping gives what the walk of the rule gives (each boundary at the
+// first equal entry, one report per segment with a boundary missing), on random
+// numberings full of repeated residue numbers.
+TEST(MapBoundaries, IndexAgreesWithTheWalkOverTheNumbering) {
+    std::mt19937 random(151226);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto residue = [&] {
+        return brookn{pick(-2, 12), static_cast<unsigned char>("AB!"[pick(0, 2)]),
+                      static_cast<unsigned char>(" A"[pick(0, 1)])};
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<brookn> bn(static_cast<std::size_t>(pick(0, 30)));
+        for (brookn& b : bn) b = residue();
+        std::vector<domain_loc> domains;
+        for (int j = pick(1, 4); j > 0; --j) {
+            domain_loc d = segment(residue(), residue());
+            d.start.push_back(residue());
+            d.end.push_back(d.start.back());  // a one-residue segment
+            d.type.push_back(SEG_RANGE);
+            d.nobj = 2;
+            domains.push_back(std::move(d));
+        }
+        std::vector<domain_loc> walked = domains;
+        std::string walk_out;
+        std::vector<std::pair<int, int>> walk_unmatched;
+        for (std::size_t j = 0; j < walked.size(); ++j) {
+            for (int k = 0; k < walked[j].nobj; ++k) {
+                const brookn s = walked[j].start[k], e = walked[j].end[k];
+                bool sf = false, ef = false;
+                for (std::size_t l = 0; l < bn.size() && !(sf && ef); ++l) {
+                    if (!sf && s == bn[l]) walked[j].start[k].n = static_cast<int>(l), sf = true;
+                    if (!ef && e == bn[l]) walked[j].end[k].n = static_cast<int>(l), ef = true;
+                }
+                if (!(sf && ef)) {
+                    walk_out += "ERROR not matched\n";
+                    walk_unmatched.emplace_back(static_cast<int>(j), k);
+                }
+            }
+        }
+        test::MemStream out;
+        EXPECT_EQ(map_boundaries(domains, bn, out), walk_unmatched) << "round " << round;
+        EXPECT_EQ(out.str(), walk_out) << "round " << round;
+        for (std::size_t j = 0; j < domains.size(); ++j) {
+            EXPECT_EQ(domains[j].start, walked[j].start) << "round " << round;
+            EXPECT_EQ(domains[j].end, walked[j].end) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

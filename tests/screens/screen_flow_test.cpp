@@ -26,7 +26,7 @@ TEST(ScreenFlow, MapsOntoTheRealNumberingAndReportsExhaustedMemory) {
         std::string name = "kesto";
         std::string arg = domains;
         char* argv[] = {name.data(), arg.data(), nullptr};
-        const std::vector<domain_loc> d = screen_flow(2, argv);
+        const std::vector<domain_loc> d = screen_flow(2, argv).domain;
         for (const domain_loc& dom : d)
             for (int k = 0; k < dom.nobj; ++k)
                 std::printf("%s %d-%d\n", dom.id.c_str(), dom.start[k].n, dom.end[k].n);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,67 @@ TEST(SmallInsertionTest, ReportsLeftoversOfEveryDomainRunTogether) {
     test::MemStream out;
     EXPECT_EQ(small_insertion_test(domains, out), FALSE);
     EXPECT_EQ(out.str(), "error not assinged" "error not assinged");
+}
+
+// The search as the rule states it, pair by pair: hosts in file order, each gap in
+// order, and for each gap the first run of any domain, in file order, that starts it.
+bool_t search_by_the_rule(std::vector<domain_loc> domain, insertion_finding& found) {
+    test::MemStream sink;
+    for (domain_loc& d : domain) join_runs(d, sink);
+    bool_t fail = FALSE;
+    for (std::size_t h = 0; h < domain.size(); ++h) {
+        const domain_loc& host = domain[h];
+        for (int k = 0; host.nobj >= 2 && k + 1 < host.nobj; ++k) {
+            const long long res1 = static_cast<long long>(host.end[k].n) + 1;
+            int hit = -1;
+            for (std::size_t l = 0; l < domain.size() && hit < 0; ++l)
+                for (int m = 0; m < domain[l].nobj && hit < 0; ++m)
+                    if (domain[l].start[m].n == res1) hit = static_cast<int>(l);
+            if (hit < 0 || domain[hit].nobj != 1) continue;
+            long long size = 0;
+            for (int m = 0; m < host.nobj; ++m) size += host.end[m].n - host.start[m].n + 1;
+            const long long len = domain[hit].end[0].n - domain[hit].start[0].n + 1;
+            if (!insertion_too_small(size, len)) continue;
+            if (!fail) found = {hit, static_cast<int>(h), len, size, 0.0f};
+            fail = TRUE;
+        }
+    }
+    return fail;
+}
+
+// The indexed search gives what the pairwise one gives, finding included, on random
+// assignments dense enough that gaps are often started by several runs at once.
+TEST(SmallInsertionTest, IndexedSearchAgreesWithThePairwiseRule) {
+    std::mt19937 random(20261215);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int failing = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<domain_loc> domain;
+        for (int j = pick(1, 12); j > 0; --j) {
+            domain_loc d = make_domain({});
+            for (int k = pick(1, 4); k > 0; --k) {
+                const int s = pick(0, 40);
+                d.type.push_back(SEG_RANGE);
+                d.start.push_back({s, 'A', ' '});
+                d.end.push_back({s + pick(0, 6), 'A', ' '});
+                d.reverse.push_back(0);
+                d.length.push_back(0);
+                ++d.nobj;
+            }
+            domain.push_back(std::move(d));
+        }
+        insertion_finding want, got;
+        const bool_t expected = search_by_the_rule(domain, want);
+        test::MemStream sink;
+        ASSERT_EQ(small_insertion_test(domain, sink, &got), expected) << "round " << round;
+        if (!expected) continue;
+        ++failing;
+        EXPECT_EQ(got.insertion, want.insertion) << "round " << round;
+        EXPECT_EQ(got.host, want.host) << "round " << round;
+        EXPECT_EQ(got.insertion_size, want.insertion_size) << "round " << round;
+        EXPECT_EQ(got.host_size, want.host_size) << "round " << round;
+    }
+    EXPECT_GT(failing, 300);  // the rounds do exercise findings, not only passes
 }
 
 }  // namespace

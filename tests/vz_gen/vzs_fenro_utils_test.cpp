@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include "test_support.h"
 #include "voral/vzs_fenro_utils.h"
@@ -169,19 +172,76 @@ TEST(VzsReadFenro, UnopenableFileEndsWithStatusOne) {
     EXPECT_EQ(run.status, 1);
 }
 
+// The file is read once, whole: what opens but cannot be read is reported as what
+// cannot be opened, a pipe loads, and an endless line ends at the parser's limit.
+TEST(VzsReadFenro, ReadsTheFileOnceAndWhole) {
+    TempDir dir;
+    const std::string folder = dir.path.string() + "/sub";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::function<std::string()> source;  // run in the child: the path to load
+        std::string out, err;
+        int status;
+    } cases[] = {
+        {"a directory", [&] { return folder; }, "",
+         "Cannot Open File: " + folder + ": Is a directory\n", 1},
+        {"a pipe",
+         [&] {
+             int fds[2];
+             if (pipe(fds) != 0) std::_Exit(3);
+             const std::string text = line("1hpvA") + line("1hpvB");
+             if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                 std::_Exit(3);
+             close(fds[1]);
+             return "/dev/fd/" + std::to_string(fds[0]);
+         },
+         "[2 1hpvA 1hpvB]", "", 0},
+        {"/dev/zero", [] { return std::string("/dev/zero"); },
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error,
+         fatal_getdomain, 255},
+    };
+    for (const auto& c : cases) {
+        test::Run run = run_captured([&] {
+            auto domains = vzs_read_fenro(c.source());
+            std::printf("[%zu", domains.size());
+            for (const auto& d : domains) std::printf(" %s", d.id.c_str());
+            std::printf("]");
+        });
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
+    }
+}
+
+TEST(VzsReadFenro, LeavesNoDescriptorOpen) {
+    TempDir dir;
+    const std::string path = dir.write("domains", line("1hpvA"));
+    auto open_descriptors = [] {
+        auto fds = std::filesystem::directory_iterator("/proc/self/fd");
+        return std::distance(std::filesystem::begin(fds), std::filesystem::end(fds));
+    };
+    const auto before = open_descriptors();
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(vzs_read_fenro(path).size(), 1u);
+    EXPECT_EQ(open_descriptors(), before);
+}
+
 TEST(VzsReadFenro, FallbackLookupWorksWhereTheLiteralRootExists) {
     // The root "$FENRODIR/fenro.defaults" is used as written, relative to the
-    // working directory.
+    // working directory. The lookup goes by each domain's own code, even where two
+    // domains name the same missing file.
     TempDir dir;
     std::string found = dir.write("pdb/1abc.ent", "");
+    std::string other = dir.write("pdb/2xyz.ent", "");
     dir.write("$FENRODIR/fenro.defaults/pdb.directories", dir.file("pdb") + " _ .ent\n");
-    std::string path = dir.write("domains", "absent.pdb 1abcA {A 5 _ to A 9 _}\n");
+    std::string path = dir.write("domains", "absent.pdb 1abcA {A 5 _ to A 9 _}\n"
+                                            "absent.pdb 2xyzA {A 5 _ to A 9 _}\n");
     test::Run run = run_captured([&] {
         if (chdir(dir.path.c_str()) != 0) std::_Exit(3);
         auto domains = vzs_read_fenro(path);
-        std::printf("%s", domains.at(0).filename.c_str());
+        std::printf("%s %s", domains.at(0).filename.c_str(), domains.at(1).filename.c_str());
     });
-    EXPECT_EQ(run.out, found);
+    EXPECT_EQ(run.out, found + " " + other);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -201,14 +261,16 @@ TEST(VzsReadFenro, ReturnsTheParsedRecords) {
     EXPECT_EQ(d.V, (vec3{1, 2, 3}));
 }
 
-TEST(VzsSettings, SettersStoreTheLatestCopy) {
+TEST(VzsSettings, SettersStoreTheLatestCopyAndReturnTheCallersOwn) {
     EXPECT_FALSE(code.has_value());
     EXPECT_FALSE(pdb_file.has_value());
     std::string first = "1hpv";
-    const std::string& stored = vzs_set_code(first);
+    const std::string kept = vzs_set_code(first);
     first[0] = 'X';
-    EXPECT_EQ(stored, "1hpv");
+    EXPECT_EQ(code, "1hpv");
+    // What a caller kept from the first call outlives the next one.
     EXPECT_EQ(vzs_set_code("2n0n"), "2n0n");
+    EXPECT_EQ(kept, "1hpv");
     EXPECT_EQ(code, "2n0n");
     EXPECT_EQ(vzs_set_pdb_file("/data/pdb2n0n.ent"), "/data/pdb2n0n.ent");
     EXPECT_EQ(pdb_file, "/data/pdb2n0n.ent");
