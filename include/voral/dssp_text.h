@@ -1,6 +1,6 @@
 #pragma once
-// DSSP files read whole for the modern interfaces: what kind of file the text is, and
-// the residue table as one record of columns, read in one pass over text in memory.
+// DSSP files for the modern interfaces: what kind of file the text is, and the residue
+// table as one record of columns, read in one pass over text in memory or over a file.
 // Columns are cut as the classic readers of rdssp.h cut them, so the numbering equals
 // get_bn's for the same file.
 
@@ -43,7 +43,9 @@ struct dssp_table {
 std::vector<brookn> read_dssp_numbering(std::string_view text, const std::string& name);
 dssp_table read_dssp_table(std::string_view text, const std::string& name);
 
-// read_input(path) then read_dssp_table: gzip and plain files alike.
+// The same from a file, gzip or plain, read a block at a time rather than whole. Also
+// throws read_input's errors ("<path>: No such file or directory", broken gzip data).
+std::vector<brookn> read_dssp_numbering_file(const std::string& path);
 dssp_table read_dssp_file(const std::string& path);
 
 }  // namespace voral

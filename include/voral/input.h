@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace voral {
 
@@ -25,5 +26,59 @@ std::string read_input(const std::string& path);
 
 // The same for a stream already open (name is what messages call it).
 std::string read_input(std::FILE* f, const std::string& name);
+
+// A file read piece by piece, gzip data inflated on the way, for readers that go through
+// a file once: only a block of it is in memory at a time, and a fresh block costs page
+// faults that weigh on a short run. Errors are those of read_input, thrown when met.
+class input_stream {
+public:
+    // Opens path ("-" is standard input); throws read_error when it cannot.
+    explicit input_stream(const std::string& path);
+    // Reads f, which the caller keeps open and closes. With gzip false the bytes are
+    // handed on as they stand, gzip or not.
+    input_stream(std::FILE* f, std::string name, bool gzip = true);
+    ~input_stream();
+    input_stream(const input_stream&) = delete;
+    input_stream& operator=(const input_stream&) = delete;
+
+    // At most n bytes of content into buf; 0 only at the end.
+    std::size_t read(char* buf, std::size_t n);
+    const std::string& name() const { return name_; }
+
+private:
+    struct inflater;
+    std::size_t read_file(char* buf, std::size_t n);
+    std::size_t read_gzip(char* buf, std::size_t n);
+    void start();
+
+    std::FILE* f_;
+    bool owned_;
+    std::string name_;
+    enum class mode { sniff, plain, gzip, done } mode_;
+    std::size_t head_size_ = 0;  // bytes read to tell gzip from plain, not yet handed on
+    char head_[2] = {};
+    std::unique_ptr<inflater> z_;
+};
+
+// The lines of an input_stream, one at a time, newline included (the last line may lack
+// one). Lines of any length come whole and bytes of value 0 are kept. A line stays valid
+// until the next call.
+class line_reader {
+public:
+    explicit line_reader(input_stream& in);
+    bool next(std::string_view& line);
+    // Everything not yet handed out, up to the end.
+    std::string rest();
+
+private:
+    void fill();
+
+    input_stream& in_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+};
 
 }  // namespace voral

@@ -24,6 +24,24 @@ bool starts_with_ci(std::string_view s, std::string_view prefix) {
            });
 }
 
+// Position just after the header line (the first line whose third character is '#', as
+// the classic readers find it), or npos.
+std::size_t after_header(std::string_view text) {
+    for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
+        if (dssp::is_header(line_at(text, pos, next))) return next;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+dssp_form classify_dssp(std::string_view text) {
+    if (dssp::is_mmcif_dssp(text)) return dssp_form::mmcif;
+    return after_header(text) == std::string_view::npos ? dssp_form::no_table : dssp_form::classic;
+}
+
+namespace dssp {
+
 // mkdssp's mmCIF output is a data block ("data_" first, after blank and comment lines)
 // that either holds categories of its own (_dssp_*, mkdssp 4.3 on) or names DSSP as
 // the software that wrote it (mkdssp 4.2 writes only _struct_conf and _software). A
@@ -34,7 +52,7 @@ bool is_mmcif_dssp(std::string_view text) {
     do {
         line = line_at(text, pos, next);
         pos = next;
-    } while (pos < text.size() && (line.find_first_not_of(" \t\r\n") == std::string_view::npos || line[0] == '#'));
+    } while (pos < text.size() && is_blank_or_comment(line));
     if (!line.starts_with("data_")) return false;
     for (pos = next; pos < text.size(); pos = next) {
         line = line_at(text, pos, next);
@@ -48,34 +66,6 @@ bool is_mmcif_dssp(std::string_view text) {
         }
     }
     return false;
-}
-
-// Position just after the header line (the first line whose third character is '#', as
-// the classic readers find it), or npos.
-std::size_t after_header(std::string_view text) {
-    for (std::size_t pos = 0, next = 0; pos < text.size(); pos = next) {
-        if (dssp::is_header(line_at(text, pos, next))) return next;
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
-
-dssp_form classify_dssp(std::string_view text) {
-    if (is_mmcif_dssp(text)) return dssp_form::mmcif;
-    return after_header(text) == std::string_view::npos ? dssp_form::no_table : dssp_form::classic;
-}
-
-namespace dssp {
-
-std::size_t table_start(std::string_view text, const std::string& name, int& header_line) {
-    if (is_mmcif_dssp(text))
-        throw read_error(name + ": DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
-    const std::size_t start = after_header(text);
-    if (start == std::string_view::npos) throw read_error(name + ": no DSSP residue table");
-    if (start == text.size()) throw read_error(name + ": DSSP residue table has no residue lines");
-    header_line = static_cast<int>(dssp::count_line_feeds(text.substr(0, start)));
-    return start;
 }
 
 }  // namespace dssp

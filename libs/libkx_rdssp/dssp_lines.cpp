@@ -8,44 +8,6 @@
 
 namespace voral::dssp {
 
-bool line_reader::next(std::string_view& line) {
-    for (;;) {
-        const char* start = buf_.get() + pos_;
-        if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-            std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
-            line = std::string_view(start, len);
-            pos_ += len;
-            return true;
-        }
-        if (eof_) {
-            if (pos_ == end_) return false;
-            line = std::string_view(start, end_ - pos_);
-            pos_ = end_;
-            return true;
-        }
-        // Keep the unfinished line at the front and fill up behind it.
-        std::memmove(buf_.get(), start, end_ - pos_);
-        end_ -= pos_;
-        pos_ = 0;
-        if (end_ == size_) grow();
-        errno = 0;
-        std::size_t got = std::fread(buf_.get() + end_, 1, size_ - end_, f_);
-        end_ += got;
-        if (got == 0) {
-            eof_ = true;
-            if (std::ferror(f_)) error_ = errno != 0 ? errno : EIO;
-        }
-    }
-}
-
-// A line longer than the block doubles it.
-void line_reader::grow() {
-    auto bigger = std::make_unique_for_overwrite<char[]>(size_ * 2);
-    std::memcpy(bigger.get(), buf_.get(), end_);
-    buf_ = std::move(bigger);
-    size_ *= 2;
-}
-
 file_ptr open_dssp(const std::string& path) {
     file_ptr f(std::fopen(path.c_str(), "r"));
     if (!f) {
@@ -57,9 +19,7 @@ file_ptr open_dssp(const std::string& path) {
     return f;
 }
 
-void report_read_error(const std::string& path, int error) {
-    std::fprintf(stderr, "Cannot Read File: %s: %s\n", path.c_str(), std::strerror(error));
-}
+void report_read_error(const read_error& e) { std::fprintf(stderr, "Cannot Read File: %s\n", e.what()); }
 
 namespace {
 

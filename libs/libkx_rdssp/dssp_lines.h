@@ -1,5 +1,5 @@
 #pragma once
-// What every DSSP reader shares: a whole-line reader, the residue-table loop, and the
+// What every DSSP reader shares: the residue-table loop, and the
 // cutting of fixed columns and numbers out of a line without copying it.
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/input.h"
 #include "voral/rdssp.h"
 
 namespace voral::dssp {
@@ -18,38 +19,12 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
-// Reads a stream in large blocks and hands out one line at a time, newline included
-// (the last line may lack one). Lines of any length come whole; bytes of value 0 are
-// kept. A line stays valid until the next call. A read that fails ends the lines like the
-// end of the file, and error() then holds its errno.
-class line_reader {
-public:
-    // The block is left uninitialised and stays small: the screens read one DSSP file
-    // per run, and zero-filling a large block costs more page faults than the reading.
-    explicit line_reader(std::FILE* f)
-        : f_(f), buf_(std::make_unique_for_overwrite<char[]>(initial_size)), size_(initial_size) {}
-    bool next(std::string_view& line);
-    int error() const { return error_; }
-
-private:
-    void grow();
-
-    static constexpr std::size_t initial_size = 1 << 14;
-    std::FILE* f_;
-    std::unique_ptr<char[]> buf_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-    bool eof_ = false;
-    int error_ = 0;
-};
-
 // Opens path for reading; when it cannot, says so on standard error, naming the file.
 file_ptr open_dssp(const std::string& path);
 
 // A file that opened but could not be read (a directory, an I/O error): said on standard
 // error, naming the file, so that it is not taken for a file without residue lines.
-void report_read_error(const std::string& path, int error);
+void report_read_error(const read_error& e);
 
 inline bool is_header(std::string_view line) { return line.size() > 2 && line[2] == '#'; }
 
@@ -59,15 +34,19 @@ template <class Fn>
 void for_each_residue_line(const std::string& path, Fn&& fn) {
     file_ptr f = open_dssp(path);
     if (!f) return;
-    line_reader lines(f.get());
+    input_stream in(f.get(), path, false);
+    line_reader lines(in);
     std::string_view line;
-    while (lines.next(line)) {
-        if (is_header(line)) {
-            while (lines.next(line)) fn(line);
-            break;
+    try {
+        while (lines.next(line)) {
+            if (is_header(line)) {
+                while (lines.next(line)) fn(line);
+                break;
+            }
         }
+    } catch (const read_error& e) {
+        report_read_error(e);
     }
-    if (lines.error() != 0) report_read_error(path, lines.error());
 }
 
 // The character at 0-based index i; a blank past the end of the line's text.
@@ -143,10 +122,14 @@ inline std::size_t count_line_feeds(std::string_view text) {
     return n;
 }
 
-// DSSP text in memory: the position of its first residue line, and in header_line the
-// 1-based line number of its header line. Throws read_error for mmCIF, for text without
-// a header line and for a header line with nothing after it.
-std::size_t table_start(std::string_view text, const std::string& name, int& header_line);
+// Whether text is DSSP output in mmCIF form: a data block ("data_" first, after blank
+// and comment lines) that holds DSSP's own categories or names DSSP as its software.
+bool is_mmcif_dssp(std::string_view text);
+
+// Lines before the first one that can tell what a file is.
+inline bool is_blank_or_comment(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos || line[0] == '#';
+}
 
 // Every residue line turned into one entry by fn, in a vector (or string, for chars).
 template <class Table, class Fn>

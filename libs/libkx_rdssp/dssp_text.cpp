@@ -12,30 +12,78 @@ namespace voral {
 
 namespace {
 
-// Calls fn(line, line_number) for every residue line, newline included as the classic
-// line reader hands it on (i_fields tells the classic layout by that length).
-template <class Fn>
-std::size_t for_each_line(std::string_view text, const std::string& name, Fn&& fn) {
-    int number = 0;
-    std::size_t pos = dssp::table_start(text, name, number);
-    const std::size_t lines =
-        dssp::count_line_feeds(text.substr(pos)) +
-        (text.back() != '\n');
-    fn.reserve(lines);
-    const char* const base = text.data();
-    while (pos < text.size()) {
-        const void* nl = std::memchr(base + pos, '\n', text.size() - pos);
-        const std::size_t next = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) + 1 : text.size();
-        fn(text.substr(pos, next - pos), ++number);
-        pos = next;
+// DSSP text in memory as lines, in the form line_reader hands them on.
+class text_lines {
+public:
+    explicit text_lines(std::string_view text) : text_(text) {}
+    bool next(std::string_view& line) {
+        if (pos_ == text_.size()) return false;
+        const void* nl = std::memchr(text_.data() + pos_, '\n', text_.size() - pos_);
+        const std::size_t next =
+            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+        line = text_.substr(pos_, next - pos_);
+        pos_ = next;
+        return true;
     }
-    return lines;
+    std::string rest() {
+        std::string out(text_.substr(pos_));
+        pos_ = text_.size();
+        return out;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// Calls fn(line, line_number) for every residue line, newline included as the classic
+// line reader hands it on (i_fields tells the classic layout by that length): every line
+// after the first whose third character is '#'. Lines come one at a time, so a file is
+// never held whole, except one that starts as an mmCIF data block: telling whether DSSP
+// wrote it takes all of it.
+template <class Lines, class Fn>
+void for_each_line(Lines& lines, const std::string& name, Fn&& fn) {
+    int number = 0;
+    bool in_table = false, any = false;
+    auto take = [&](std::string_view line) {
+        ++number;
+        if (in_table) {
+            any = true;
+            fn(line, number);
+        } else {
+            in_table = dssp::is_header(line);
+        }
+    };
+    std::string head;  // blank and comment lines before the first that tells the form
+    std::string_view line;
+    bool more;
+    while ((more = lines.next(line)) && dssp::is_blank_or_comment(line)) head += line;
+    if (more && line.starts_with("data_")) {
+        std::string text = head;
+        text += line;
+        text += lines.rest();
+        if (dssp::is_mmcif_dssp(text))
+            throw read_error(name + ": DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
+        text_lines all(text);
+        while (all.next(line)) take(line);
+    } else {
+        text_lines before(head);
+        while (before.next(line)) take(line);
+        if (more) {
+            take(line);
+            while (lines.next(line)) take(line);
+        }
+    }
+    if (!in_table) throw read_error(name + ": no DSSP residue table");
+    if (!any) throw read_error(name + ": DSSP residue table has no residue lines");
 }
 
 struct numbering_builder {
+    const std::string& name;
     std::vector<brookn> bn;
     void reserve(std::size_t n) { bn.reserve(n); }
     void operator()(std::string_view line, int) { bn.push_back(dssp::residue_number(line)); }
+    std::vector<brookn> result() { return std::move(bn); }
 };
 
 struct table_builder {
@@ -74,22 +122,40 @@ struct table_builder {
         t.ca.push_back(dssp::ca_position(line, fields));
         t.is_break.push_back(dssp::is_break_line(line));
     }
+    dssp_table result() { return std::move(t); }
 };
+
+// The text's line count is known beforehand, a file's is not: its columns grow.
+template <class Builder>
+auto read_text(std::string_view text, Builder&& b) {
+    b.reserve(dssp::count_line_feeds(text) + 1);
+    text_lines lines(text);
+    for_each_line(lines, b.name, b);
+    return b.result();
+}
+
+template <class Builder>
+auto read_file(const std::string& path, Builder&& b) {
+    input_stream in(path);
+    line_reader lines(in);
+    for_each_line(lines, path, b);
+    return b.result();
+}
 
 }  // namespace
 
 std::vector<brookn> read_dssp_numbering(std::string_view text, const std::string& name) {
-    numbering_builder b;
-    for_each_line(text, name, b);
-    return std::move(b.bn);
+    return read_text(text, numbering_builder{name, {}});
 }
 
 dssp_table read_dssp_table(std::string_view text, const std::string& name) {
-    table_builder b{name, {}, {}};
-    for_each_line(text, name, b);
-    return std::move(b.t);
+    return read_text(text, table_builder{name, {}, {}});
 }
 
-dssp_table read_dssp_file(const std::string& path) { return read_dssp_table(read_input(path), path); }
+std::vector<brookn> read_dssp_numbering_file(const std::string& path) {
+    return read_file(path, numbering_builder{path, {}});
+}
+
+dssp_table read_dssp_file(const std::string& path) { return read_file(path, table_builder{path, {}, {}}); }
 
 }  // namespace voral

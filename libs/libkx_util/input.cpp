@@ -1,9 +1,10 @@
-// Whole files for the modern readers: plain or gzip, told apart by the first two bytes.
+// Outside files, plain or gzip, told apart by their first two bytes.
 //
 // zlib rather than libdeflate: zlib inflates a stream of unknown length piece by piece
-// (standard input, a pipe), restarts cleanly on the next member of a concatenated file
-// (what `cat a.gz b.gz` and bgzip write) and is on every system; libdeflate only inflates
-// a whole buffer into a buffer whose size the caller must know beforehand.
+// (standard input, a pipe, a file read a block at a time), restarts cleanly on the next
+// member of a concatenated file (what `cat a.gz b.gz` and bgzip write) and is on every
+// system; libdeflate only inflates a whole buffer into a buffer whose size the caller
+// must know beforehand.
 
 #include "voral/input.h"
 
@@ -20,103 +21,206 @@ namespace voral {
 
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 [[noreturn]] void fail(const std::string& name, const std::string& reason) {
     throw read_error(name + ": " + reason);
 }
 
-// Every byte of the stream as it stands, read straight into the string: a regular file
-// in one piece of its own size, a pipe in growing pieces.
-std::string read_raw(std::FILE* f, const std::string& name) {
-    std::string data;
-    struct stat st;
-    std::size_t want = std::size_t{1} << 16;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        want = static_cast<std::size_t>(st.st_size) + 1;  // + 1: the end is seen at once
-    std::size_t have = 0;
-    for (;;) {
-        data.resize(have + want);
-        errno = 0;
-        const std::size_t got = std::fread(data.data() + have, 1, want, f);
-        have += got;
-        if (got < want) {
-            data.resize(have);
-            if (std::ferror(f)) fail(name, std::strerror(errno != 0 ? errno : EIO));
-            return data;
-        }
-        want = have;  // doubles what there is room for
-    }
-}
-
-bool is_gzip(std::string_view data) {
-    return data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1f &&
-           static_cast<unsigned char>(data[1]) == 0x8b;
-}
-
-struct inflater {
-    z_stream z{};
-    ~inflater() { inflateEnd(&z); }
-};
-
-// Every member of gzip data, one after the other. Zero bytes after the last member (the
-// padding some tape and block tools add) are ignored; anything else there is an error,
-// not silently dropped.
-std::string inflate_all(std::string_view data, const std::string& name) {
-    inflater in;
-    if (inflateInit2(&in.z, 16 + MAX_WBITS) != Z_OK) fail(name, "cannot start gzip decoding");
-    std::string out;
-    out.resize(data.size() < (std::size_t{1} << 26) ? data.size() * 4 + 256 : data.size());
-    std::size_t produced = 0;
-    in.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    std::size_t left = data.size();
-    for (;;) {
-        // zlib counts in uInt; feed larger inputs and outputs in slices.
-        const uInt in_now = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
-        in.z.avail_in = in_now;
-        if (produced == out.size()) out.resize(out.size() * 2);
-        const uInt out_now = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, UINT_MAX));
-        in.z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        in.z.avail_out = out_now;
-        const int rc = inflate(&in.z, Z_NO_FLUSH);
-        left -= in_now - in.z.avail_in;
-        produced += out_now - in.z.avail_out;
-        if (rc == Z_STREAM_END) {
-            const std::string_view rest = data.substr(data.size() - left);
-            if (is_gzip(rest)) {
-                inflateReset(&in.z);
-                continue;
-            }
-            if (rest.find_first_not_of('\0') != std::string_view::npos)
-                fail(name, "data after the end of the gzip stream");
-            break;
-        }
-        if (rc == Z_DATA_ERROR) fail(name, std::string("broken gzip data: ") + (in.z.msg ? in.z.msg : "invalid"));
-        if (rc == Z_MEM_ERROR) throw std::bad_alloc();
-        if (rc == Z_NEED_DICT) fail(name, "broken gzip data: needs a preset dictionary");
-        // Z_OK or Z_BUF_ERROR: more room or more input is needed; input that has run out
-        // before the member's end is a cut-off file.
-        if (left == 0 && in.z.avail_out != 0) fail(name, "gzip data cut short (truncated file)");
-    }
-    out.resize(produced);
-    return out;
+bool is_gzip(const char* p, std::size_t n) {
+    return n >= 2 && static_cast<unsigned char>(p[0]) == 0x1f && static_cast<unsigned char>(p[1]) == 0x8b;
 }
 
 }  // namespace
 
+// The compressed side: a block of the file and zlib's state over it.
+struct input_stream::inflater {
+    static constexpr std::size_t block = std::size_t{1} << 16;
+    z_stream z{};
+    std::unique_ptr<unsigned char[]> in = std::make_unique_for_overwrite<unsigned char[]>(block);
+    bool eof = false;  // the file has no more bytes behind those in the block
+
+    ~inflater() { inflateEnd(&z); }
+};
+
+input_stream::input_stream(const std::string& path)
+    : f_(path == "-" ? stdin : std::fopen(path.c_str(), "rb")), owned_(path != "-"), name_(path), mode_(mode::sniff) {
+    if (!f_) fail(path, std::strerror(errno));
+    // Reads go straight into the caller's block; stdio's would only be a second copy.
+    if (owned_) std::setvbuf(f_, nullptr, _IONBF, 0);
+}
+
+input_stream::input_stream(std::FILE* f, std::string name, bool gzip)
+    : f_(f), owned_(false), name_(std::move(name)), mode_(gzip ? mode::sniff : mode::plain) {}
+
+input_stream::~input_stream() {
+    if (owned_) std::fclose(f_);
+}
+
+std::size_t input_stream::read(char* buf, std::size_t n) {
+    if (n == 0) return 0;
+    if (mode_ == mode::sniff) start();
+    switch (mode_) {
+    case mode::plain:
+        if (head_size_ > 0) {
+            const std::size_t k = std::min(n, head_size_);
+            std::memcpy(buf, head_, k);
+            std::memmove(head_, head_ + k, head_size_ - k);
+            head_size_ -= k;
+            return k;
+        }
+        return read_file(buf, n);
+    case mode::gzip:
+        return read_gzip(buf, n);
+    default:
+        return 0;
+    }
+}
+
+// Reads as much as the file gives up to n bytes; fewer only at its end.
+std::size_t input_stream::read_file(char* buf, std::size_t n) {
+    errno = 0;
+    const std::size_t got = std::fread(buf, 1, n, f_);
+    if (got < n && std::ferror(f_)) fail(name_, std::strerror(errno != 0 ? errno : EIO));
+    return got;
+}
+
+void input_stream::start() {
+    head_size_ = read_file(head_, sizeof head_);
+    if (!is_gzip(head_, head_size_)) {
+        mode_ = mode::plain;
+        return;
+    }
+    z_ = std::make_unique<inflater>();
+    if (inflateInit2(&z_->z, 16 + MAX_WBITS) != Z_OK) fail(name_, "cannot start gzip decoding");
+    std::memcpy(z_->in.get(), head_, head_size_);
+    z_->z.next_in = z_->in.get();
+    z_->z.avail_in = static_cast<uInt>(head_size_);
+    head_size_ = 0;
+    mode_ = mode::gzip;
+}
+
+std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
+    z_stream& z = z_->z;
+    // Keeps what zlib has not used at the front of the block and fills up behind it.
+    auto refill = [&] {
+        std::memmove(z_->in.get(), z.next_in, z.avail_in);
+        const std::size_t got = read_file(reinterpret_cast<char*>(z_->in.get()) + z.avail_in, inflater::block - z.avail_in);
+        z_->eof = z.avail_in + got < inflater::block;
+        z.next_in = z_->in.get();
+        z.avail_in += static_cast<uInt>(got);
+    };
+    for (;;) {
+        if (z.avail_in == 0 && !z_->eof) refill();
+        // zlib counts in uInt; a larger request is served in part.
+        const uInt room = static_cast<uInt>(std::min<std::size_t>(n, UINT_MAX));
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = room;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const std::size_t produced = room - z.avail_out;
+        if (rc == Z_STREAM_END) {
+            // Another member follows, or zero bytes of padding (as some tape and block
+            // tools add) end the data; anything else there is an error, not dropped.
+            if (z.avail_in < 2 && !z_->eof) refill();
+            if (is_gzip(reinterpret_cast<const char*>(z.next_in), z.avail_in)) {
+                inflateReset(&z);
+            } else {
+                for (;;) {
+                    if (std::any_of(z.next_in, z.next_in + z.avail_in, [](unsigned char c) { return c != 0; }))
+                        fail(name_, "data after the end of the gzip stream");
+                    z.avail_in = 0;
+                    if (z_->eof) break;
+                    refill();
+                }
+                mode_ = mode::done;
+            }
+            if (produced > 0 || mode_ == mode::done) return produced;
+            continue;
+        }
+        if (rc == Z_DATA_ERROR) fail(name_, std::string("broken gzip data: ") + (z.msg ? z.msg : "invalid"));
+        if (rc == Z_MEM_ERROR) throw std::bad_alloc();
+        if (rc == Z_NEED_DICT) fail(name_, "broken gzip data: needs a preset dictionary");
+        if (produced > 0) return produced;
+        // Z_OK or Z_BUF_ERROR with nothing made: zlib needs more input, and input that
+        // has run out before the member's end is a cut-off file.
+        if (z.avail_in == 0 && z_->eof) fail(name_, "gzip data cut short (truncated file)");
+    }
+}
+
 std::string read_input(std::FILE* f, const std::string& name) {
-    std::string data = read_raw(f, name);
-    if (!is_gzip(data)) return data;
-    return inflate_all(data, name);
+    input_stream in(f, name);
+    // A regular file in one piece of its own size (+ 1: the end is seen at once), a pipe
+    // or inflated data in growing pieces.
+    std::size_t size = std::size_t{1} << 16;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        size = static_cast<std::size_t>(st.st_size) + 1;
+    std::string data;
+    std::size_t have = 0;
+    for (;;) {
+        if (have == data.size()) data.resize(std::max(size, data.size() * 2));
+        const std::size_t got = in.read(data.data() + have, data.size() - have);
+        if (got == 0) break;
+        have += got;
+    }
+    data.resize(have);
+    return data;
 }
 
 std::string read_input(const std::string& path) {
     if (path == "-") return read_input(stdin, path);
-    std::unique_ptr<std::FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!f) fail(path, std::strerror(errno));
     return read_input(f.get(), path);
+}
+
+// The block starts small and uninitialised: the screens read one DSSP file per run, and
+// zero-filling a large block costs more page faults than the reading.
+line_reader::line_reader(input_stream& in)
+    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
+
+bool line_reader::next(std::string_view& line) {
+    for (;;) {
+        const char* start = buf_.get() + pos_;
+        if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
+            const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+            line = std::string_view(start, len);
+            pos_ += len;
+            return true;
+        }
+        if (eof_) {
+            if (pos_ == end_) return false;
+            line = std::string_view(start, end_ - pos_);
+            pos_ = end_;
+            return true;
+        }
+        fill();
+    }
+}
+
+// Keeps the unfinished line at the front and reads behind it; a line longer than the
+// block doubles it.
+void line_reader::fill() {
+    std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    if (end_ == size_) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+        std::memcpy(bigger.get(), buf_.get(), end_);
+        buf_ = std::move(bigger);
+        size_ *= 2;
+    }
+    const std::size_t got = in_.read(buf_.get() + end_, size_ - end_);
+    end_ += got;
+    eof_ = got == 0;
+}
+
+std::string line_reader::rest() {
+    std::string out(buf_.get() + pos_, end_ - pos_);
+    pos_ = end_;
+    if (!eof_)
+        while (const std::size_t got = in_.read(buf_.get(), size_)) out.append(buf_.get(), got);
+    eof_ = true;
+    pos_ = end_ = 0;
+    return out;
 }
 
 }  // namespace voral

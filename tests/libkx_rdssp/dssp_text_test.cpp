@@ -1,7 +1,6 @@
 // DSSP text read whole: the kind of file, the one-pass table and its errors.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -14,24 +13,9 @@ namespace voral {
 namespace {
 
 using test::data_path;
+using test::gzip;
 using test::read_file;
 using test::TempDir;
-
-// One gzip member holding text (zlib's deflate; the reader is tested on gzip(1)'s
-// output in the input tests).
-std::string gzip(const std::string& text) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, text.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 std::string error_of(const std::function<void()>& fn) {
     try {
@@ -51,6 +35,7 @@ TEST_P(SameAsClassicReaders, EveryColumn) {
     const std::vector<brookn> bn = get_bn(path);
     ASSERT_FALSE(bn.empty());
     EXPECT_EQ(read_dssp_numbering(read_file(path), path), bn);
+    EXPECT_EQ(read_dssp_numbering_file(path), bn);
     EXPECT_EQ(t.numbering, bn);
     EXPECT_EQ(t.aa, get_aa(path));
     EXPECT_EQ(t.ss, get_ss(path));
@@ -141,13 +126,46 @@ TEST(ReadDsspFile, FilesWithoutATableNameThemselves) {
              ":33: residue line without the hydrogen-bond, angle and coordinate columns "
              "(4 commas and 12 decimal points from column 39 on)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of([&] { read_dssp_file(c.path); }), c.message);
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of([&] { read_dssp_file(c.path); }), c.message);
+        if (c.path != dir.file("cut.dssp")) {
+            EXPECT_EQ(error_of([&] { read_dssp_numbering_file(c.path); }), c.message);
+        }
+    }
     // The numbering needs only columns 6-12: the cut file still gives five residues.
     EXPECT_EQ(read_dssp_numbering(read_input(dir.file("cut.dssp")), "cut").size(), 5u);
+    EXPECT_EQ(read_dssp_numbering_file(dir.file("cut.dssp")).size(), 5u);
     EXPECT_EQ(error_of([&] { read_dssp_numbering(read_input(dir.file("header.dssp")), "h"); }),
               "h: DSSP residue table has no residue lines");
     EXPECT_EQ(error_of([&] { read_dssp_numbering(read_input(cif), "c"); }),
               "c: DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
+}
+
+// A file is read a line at a time, text in memory whole; both find the same table or
+// the same fault, whatever comes before the header line.
+TEST(ReadDsspNumberingFile, SameAsTheTextInMemory) {
+    TempDir dir;
+    const std::string residue = "    1    7 A M\n";
+    const std::string texts[] = {
+        "  #  RESIDUE\n" + residue + "    2        !\n",
+        "\n# a comment line\n\n  #  RESIDUE\n" + residue,
+        // A comment whose third character is '#' is the header line to the classic readers.
+        "###\n" + residue,
+        // A data block that DSSP did not write: still searched for a header line.
+        "data_1ABC\n_atom_site.id\n  #  RESIDUE\n" + residue,
+        "# mkdssp\ndata_1ABC\n_software.name DSSP\n  #  RESIDUE\n" + residue,
+        "  #  RESIDUE\r\n" + residue + "    3   -2 BA",
+        "==== Secondary Structure\n",
+        "",
+    };
+    for (const std::string& text : texts) {
+        std::vector<brookn> from_text, from_file;
+        const std::string text_error = error_of([&] { from_text = read_dssp_numbering(text, "t"); });
+        const std::string file = dir.write("t", text);
+        const std::string file_error = error_of([&] { from_file = read_dssp_numbering_file(file); });
+        EXPECT_EQ(from_file, from_text) << text;
+        EXPECT_EQ(file_error.empty() ? "" : file_error.substr(file.size()), text_error.empty() ? "" : text_error.substr(1));
+    }
 }
 
 TEST(ReadDsspTable, BreakLinesNeedNoColumns) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "test_support.h"
 #include "voral/input.h"
@@ -14,14 +16,29 @@ using voral::test::data_path;
 using voral::test::read_file;
 using voral::test::TempDir;
 
-// The message read_input throws for path, or "" when it reads.
+// The content of path through an input_stream asked for step bytes at a time.
+std::string read_in_steps(const std::string& path, std::size_t step) {
+    voral::input_stream in(path);
+    std::string out, block(step, '\0');
+    while (const std::size_t got = in.read(block.data(), step)) out.append(block, 0, got);
+    return out;
+}
+
+// The message read_input throws for path, or "" when it reads. A stream read in small
+// or large steps must stop with the same message.
 std::string error_of(const std::string& path) {
-    try {
-        read_input(path);
-    } catch (const read_error& e) {
-        return e.what();
-    }
-    return "";
+    auto message = [](const auto& fn) {
+        try {
+            fn();
+        } catch (const read_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string whole = message([&] { read_input(path); });
+    for (std::size_t step : {1, 7, 1 << 20})
+        EXPECT_EQ(message([&] { read_in_steps(path, step); }), whole) << "step " << step;
+    return whole;
 }
 
 // 1ubi.dssp.gz is gzip(1)'s compression of 1ubi.dssp (see tests/data/README.md).
@@ -47,6 +64,63 @@ TEST(ReadInput, ConcatenatedMembersAndPadding) {
     EXPECT_EQ(read_input(dir.write("three.gz", gz + gz + gz)), plain + plain + plain);
     // Zero bytes after the last member (block padding) are not data.
     EXPECT_EQ(read_input(dir.write("padded.gz", gz + std::string(512, '\0'))), plain);
+}
+
+// Inflated and plain content alike, whatever the size of the reads; gzip members that
+// end on either side of the stream's 64 KiB block boundary, where the next member's
+// magic bytes are cut apart.
+TEST(InputStream, AnyStepGivesTheWholeContent) {
+    TempDir dir;
+    auto stored = [](std::size_t member_size, char fill) {
+        std::string m = voral::test::gzip(std::string(member_size - 23, fill), 0);
+        EXPECT_EQ(m.size(), member_size);  // header 10, stored-block head 5, trailer 8
+        return m;
+    };
+    const std::string first_64k = std::string(65536 - 23, 'a');
+    const struct {
+        std::string name, bytes, content;
+    } cases[] = {
+        {"plain", plain, plain},
+        {"gz", gz, plain},
+        {"three.gz", gz + gz + gz, plain + plain + plain},
+        {"padded.gz", gz + std::string(70000, '\0'), plain},
+        {"empty", "", ""},
+        {"one_byte", "\x1f", "\x1f"},
+        {"magic_split.gz", stored(65535, 'a') + gz, std::string(65512, 'a') + plain},
+        {"block_end.gz", stored(65536, 'a') + gz, first_64k + plain},
+        {"padding_at_block_end.gz", stored(65535, 'a') + std::string(3, '\0'), std::string(65512, 'a')},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write(c.name, c.bytes);
+        EXPECT_EQ(read_input(path), c.content) << c.name;
+        for (std::size_t step : {1, 3, 4096, 1 << 20})
+            EXPECT_EQ(read_in_steps(path, step), c.content) << c.name << " step " << step;
+    }
+    EXPECT_EQ(error_of(dir.write("garbage_at_block_end.gz", stored(65535, 'a') + std::string("\0\0x", 3))),
+              dir.file("garbage_at_block_end.gz") + ": data after the end of the gzip stream");
+}
+
+// Lines of any length, NUL bytes kept, the last without its newline; rest() hands on
+// what is left, unfinished line included.
+TEST(LineReader, LinesOfAnyLengthAndTheRest) {
+    TempDir dir;
+    const std::string long_line = std::string(40000, 'x') + "\n";
+    const std::string text = "one\n" + long_line + std::string("nul\0byte\n", 9) + "\nlast";
+    for (const std::string& bytes : {text, voral::test::gzip(text)}) {
+        voral::input_stream in(dir.write("lines", bytes));
+        voral::line_reader lines(in);
+        std::vector<std::string> got;
+        std::string_view line;
+        while (lines.next(line)) got.emplace_back(line);
+        EXPECT_EQ(got, (std::vector<std::string>{"one\n", long_line, std::string("nul\0byte\n", 9), "\n", "last"}));
+        EXPECT_EQ(lines.rest(), "");
+    }
+    voral::input_stream in(dir.write("rest", text));
+    voral::line_reader lines(in);
+    std::string_view line;
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(lines.rest(), text.substr(4));
+    EXPECT_FALSE(lines.next(line));
 }
 
 TEST(ReadInput, OpenStreamsAndStandardInput) {

@@ -51,6 +51,11 @@ std::string read_file(const std::string& path);
 // Path of a fixture in tests/data.
 std::string data_path(const std::string& name);
 
+// One gzip member holding text, made by zlib's deflate at the given level (0 stores the
+// text as it is, so the member's size is known). The readers are tested on gzip(1)'s own
+// output through the fixtures.
+std::string gzip(const std::string& text, int level = 6);
+
 // A FILE* that writes to memory; str() returns what was written so far.
 class MemStream {
 public:

@@ -59,7 +59,7 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
         }
     }
     try {
-        out.numbering = read_dssp_numbering(read_input(out.path), out.path);
+        out.numbering = read_dssp_numbering_file(out.path);
     } catch (const read_error& e) {
         out.error = e.what();
     }

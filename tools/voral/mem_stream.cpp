@@ -1,24 +1,30 @@
 #include "mem_stream.h"
 
-#include <cstdlib>
 #include <new>
 #include <string_view>
 
 namespace voral::batch {
 
-mem_stream::mem_stream() : file_(open_memstream(&buffer_, &size_)) {
+// A stdio stream over a string (glibc's fopencookie), unbuffered: most streams of a run are
+// never written to, and open_memstream would clear a block of 8 KiB for each.
+mem_stream::mem_stream() {
+    cookie_io_functions_t io{};
+    io.write = [](void* cookie, const char* data, std::size_t size) -> ssize_t {
+        try {
+            static_cast<std::string*>(cookie)->append(data, size);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        return static_cast<ssize_t>(size);
+    };
+    file_ = fopencookie(&text_, "w", io);
     if (!file_) throw std::bad_alloc();
+    std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-mem_stream::~mem_stream() {
-    std::fclose(file_);
-    std::free(buffer_);  // open_memstream's buffer is malloc'd and ours to free
-}
+mem_stream::~mem_stream() { std::fclose(file_); }
 
-std::string mem_stream::str() {
-    std::fflush(file_);
-    return buffer_ ? std::string(buffer_, size_) : std::string();
-}
+std::string mem_stream::str() { return text_; }
 
 std::string one_line(const std::string& text) {
     constexpr std::string_view blanks = " \t\r\v\f";

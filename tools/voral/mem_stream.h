@@ -19,9 +19,8 @@ public:
     std::string str();
 
 private:
+    std::string text_;
     std::FILE* file_ = nullptr;
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
 };
 
 // Messages as one line: each line of text, trimmed of its blanks, joined with "; ";
