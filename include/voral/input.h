@@ -44,6 +44,9 @@ public:
     // At most n bytes of content into buf; 0 only at the end.
     std::size_t read(char* buf, std::size_t n);
     const std::string& name() const { return name_; }
+    // The size of a plain regular file, for a reader to size its records by; 0 for gzip
+    // data, a pipe or a terminal, whose size is not known beforehand.
+    std::size_t size_hint();
 
 private:
     struct inflater;

@@ -68,7 +68,7 @@ void for_each_line(Lines& lines, const std::string& name, Fn&& fn) {
         while (all.next(line)) take(line);
     } else {
         text_lines before(head);
-        while (before.next(line)) take(line);
+        for (std::string_view kept; before.next(kept);) take(kept);
         if (more) {
             take(line);
             while (lines.next(line)) take(line);
@@ -125,7 +125,9 @@ struct table_builder {
     dssp_table result() { return std::move(t); }
 };
 
-// The text's line count is known beforehand, a file's is not: its columns grow.
+// Room for every residue line: counted in text, estimated from a file's size, since
+// residue lines are at least 128 columns wide (a guess over the mark costs a few entries
+// of room; under it, the columns grow).
 template <class Builder>
 auto read_text(std::string_view text, Builder&& b) {
     b.reserve(dssp::count_line_feeds(text) + 1);
@@ -137,6 +139,7 @@ auto read_text(std::string_view text, Builder&& b) {
 template <class Builder>
 auto read_file(const std::string& path, Builder&& b) {
     input_stream in(path);
+    b.reserve(in.size_hint() / 128);
     line_reader lines(in);
     for_each_line(lines, path, b);
     return b.result();

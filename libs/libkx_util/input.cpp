@@ -65,7 +65,7 @@ std::size_t input_stream::read(char* buf, std::size_t n) {
             std::memcpy(buf, head_, k);
             std::memmove(head_, head_ + k, head_size_ - k);
             head_size_ -= k;
-            return k;
+            return k + (k < n ? read_file(buf + k, n - k) : 0);
         }
         return read_file(buf, n);
     case mode::gzip:
@@ -73,6 +73,13 @@ std::size_t input_stream::read(char* buf, std::size_t n) {
     default:
         return 0;
     }
+}
+
+std::size_t input_stream::size_hint() {
+    if (mode_ == mode::sniff) start();
+    struct stat st;
+    if (mode_ != mode::plain || fstat(fileno(f_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+    return static_cast<std::size_t>(st.st_size);
 }
 
 // Reads as much as the file gives up to n bytes; fewer only at its end.

@@ -141,29 +141,37 @@ TEST(ReadDsspFile, FilesWithoutATableNameThemselves) {
               "c: DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
 }
 
-// A file is read a line at a time, text in memory whole; both find the same table or
-// the same fault, whatever comes before the header line.
+// A file is read a line at a time, text in memory whole; both find the table the classic
+// reader finds (or the same fault), whatever comes before the header line.
 TEST(ReadDsspNumberingFile, SameAsTheTextInMemory) {
     TempDir dir;
     const std::string residue = "    1    7 A M\n";
-    const std::string texts[] = {
-        "  #  RESIDUE\n" + residue + "    2        !\n",
-        "\n# a comment line\n\n  #  RESIDUE\n" + residue,
+    const struct {
+        std::string text;
+        std::size_t residues;  // 0: an error
+    } cases[] = {
+        {"  #  RESIDUE\n" + residue + "    2        !\n", 2},
+        {"\n# a comment line\n\n  #  RESIDUE\n" + residue, 1},
         // A comment whose third character is '#' is the header line to the classic readers.
-        "###\n" + residue,
+        {"###\n" + residue, 1},
+        {"#\n\n  #  RESIDUE\n" + residue + "  #\n" + residue, 3},
         // A data block that DSSP did not write: still searched for a header line.
-        "data_1ABC\n_atom_site.id\n  #  RESIDUE\n" + residue,
-        "# mkdssp\ndata_1ABC\n_software.name DSSP\n  #  RESIDUE\n" + residue,
-        "  #  RESIDUE\r\n" + residue + "    3   -2 BA",
-        "==== Secondary Structure\n",
-        "",
+        {"data_1ABC\n_atom_site.id\n  #  RESIDUE\n" + residue, 1},
+        {"# mkdssp\ndata_1ABC\n_software.name DSSP\n  #  RESIDUE\n" + residue, 0},
+        {"  #  RESIDUE\r\n" + residue + "    3   -2 BA", 2},
+        {"==== Secondary Structure\n", 0},
+        {"", 0},
     };
-    for (const std::string& text : texts) {
+    for (const auto& c : cases) {
         std::vector<brookn> from_text, from_file;
-        const std::string text_error = error_of([&] { from_text = read_dssp_numbering(text, "t"); });
-        const std::string file = dir.write("t", text);
+        const std::string text_error = error_of([&] { from_text = read_dssp_numbering(c.text, "t"); });
+        const std::string file = dir.write("t", c.text);
         const std::string file_error = error_of([&] { from_file = read_dssp_numbering_file(file); });
-        EXPECT_EQ(from_file, from_text) << text;
+        EXPECT_EQ(from_text.size(), c.residues) << c.text;
+        if (c.residues > 0) {
+            EXPECT_EQ(from_text, get_bn(file)) << c.text;
+        }
+        EXPECT_EQ(from_file, from_text) << c.text;
         EXPECT_EQ(file_error.empty() ? "" : file_error.substr(file.size()), text_error.empty() ? "" : text_error.substr(1));
     }
 }

@@ -1,6 +1,7 @@
 // Whole files, plain or gzip, for the modern readers; failures name the file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,24 @@ TEST(InputStream, AnyStepGivesTheWholeContent) {
     }
     EXPECT_EQ(error_of(dir.write("garbage_at_block_end.gz", stored(65535, 'a') + std::string("\0\0x", 3))),
               dir.file("garbage_at_block_end.gz") + ": data after the end of the gzip stream");
+}
+
+// Only a plain regular file knows its content's size beforehand.
+TEST(InputStream, SizeHint) {
+    TempDir dir;
+    voral::input_stream plain_file(dir.write("plain", plain));
+    EXPECT_EQ(plain_file.size_hint(), plain.size());
+    char c;
+    ASSERT_EQ(plain_file.read(&c, 1), 1u);  // the hint is the file's, read or not
+    EXPECT_EQ(plain_file.size_hint(), plain.size());
+    voral::input_stream gz_file(dir.write("gz", gz));
+    EXPECT_EQ(gz_file.size_hint(), 0u);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(popen("printf abc", "r"), pclose);
+    ASSERT_TRUE(pipe);
+    voral::input_stream from_pipe(pipe.get(), "pipe");
+    EXPECT_EQ(from_pipe.size_hint(), 0u);
+    std::string got(8, '\0');
+    EXPECT_EQ(got.substr(0, from_pipe.read(got.data(), got.size())), "abc");
 }
 
 // Lines of any length, NUL bytes kept, the last without its newline; rest() hands on
