@@ -3,7 +3,7 @@
 #   1. 10,000 domain files over the example proteins: voral screen -j2 against a shell
 #      loop that runs kesto and mirel once per file (the way collections were screened);
 #   2. peak memory of voral screen -j2 over 100,000 files (/usr/bin/time -v);
-#   3. one file: voral screen against kesto (hyperfine).
+#   3. one file: voral screen against kesto (hyperfine, three rounds).
 # Usage: bench/voral_screen.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,18 +60,21 @@ printf '100,000 files: peak RSS %s kB, %s s elapsed, %s rows\n' \
   "$(awk -F': ' '/Elapsed/ {print $2}' time100k.txt)" "$(($(wc -l < voral100k.tsv) - 1))"
 
 cd "$root/examples"
-hyperfine -N --warmup 20 --runs 300 --export-json "$scratch/one.json" \
-  -n kesto "$kesto 1r19.domains" \
-  -n "voral screen" "$voral screen -q 1r19.domains" \
-  -n "voral screen --kesto" "$voral screen -q --kesto 1r19.domains" > /dev/null
-/usr/bin/python3 - "$scratch/one.json" <<'PY'
+# Three rounds, each timing the three commands back to back: on a shared machine the load
+# moves between rounds, and a ratio within one round is what can be compared.
+echo "| one file (1r19.domains), round | kesto median ms (min) | voral screen median ms (min) | x kesto | --kesto x kesto |"
+echo "|---|---:|---:|---:|---:|"
+for round in 1 2 3; do
+  hyperfine -N --warmup 20 --runs 300 --export-json "$scratch/one.json" \
+    -n kesto "$kesto 1r19.domains" \
+    -n "voral screen" "$voral screen -q 1r19.domains" \
+    -n "voral screen --kesto" "$voral screen -q --kesto 1r19.domains" > /dev/null 2>&1
+  /usr/bin/python3 - "$scratch/one.json" "$round" <<'PY'
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"]
-base = results[0]
-print("| one file (1r19.domains) | mean ms | median ms | min ms | median x kesto |")
-print("|---|---:|---:|---:|---:|")
-for r in results:
-    t = r["times"]
-    print(f"| {r['command']} | {1000 * statistics.mean(t):.2f} | {1000 * statistics.median(t):.2f} | "
-          f"{1000 * min(t):.2f} | {statistics.median(t) / statistics.median(base['times']):.2f} |")
+med = [statistics.median(r["times"]) for r in results]
+low = [min(r["times"]) for r in results]
+print(f"| {sys.argv[2]} | {1000 * med[0]:.2f} ({1000 * low[0]:.2f}) | {1000 * med[1]:.2f} ({1000 * low[1]:.2f}) | "
+      f"{med[1] / med[0]:.2f} | {med[2] / med[0]:.2f} |")
 PY
+done
