@@ -2,7 +2,7 @@
 // Reading outside files for the modern interfaces (the voral command, the batch engine,
 // the Python module): gzip content is inflated transparently, recognised by its first
 // bytes whatever the file's name, and failures are exceptions whose message names the
-// file. The spec's own readers keep their own opening and messages.
+// file. The package's classic readers keep their own opening and messages.
 
 #include <cstdio>
 #include <memory>
