@@ -1,6 +1,6 @@
 #pragma once
-// What every DSSP reader shares: the residue-table loop, and the
-// cutting of fixed columns and numbers out of a line without copying it.
+// What every DSSP reader shares: the residue-table loop, and the cutting of fixed
+// columns and numbers out of a line without copying it.
 
 #include <cstdio>
 #include <cstring>

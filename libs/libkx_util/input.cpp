@@ -152,18 +152,16 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
     }
 }
 
-std::string read_input(std::FILE* f, const std::string& name) {
-    input_stream in(f, name);
-    // A regular file in one piece of its own size (+ 1: the end is seen at once), a pipe
-    // or inflated data in growing pieces.
-    std::size_t size = std::size_t{1} << 16;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        size = static_cast<std::size_t>(st.st_size) + 1;
+namespace {
+
+// The whole content: a regular file in one piece of its own size (+ 1: the end is seen at
+// once), a pipe or inflated data in growing pieces.
+std::string read_all(input_stream& in) {
+    const std::size_t hint = in.size_hint();
     std::string data;
     std::size_t have = 0;
     for (;;) {
-        if (have == data.size()) data.resize(std::max(size, data.size() * 2));
+        if (have == data.size()) data.resize(std::max(hint > 0 ? hint + 1 : std::size_t{1} << 16, data.size() * 2));
         const std::size_t got = in.read(data.data() + have, data.size() - have);
         if (got == 0) break;
         have += got;
@@ -172,11 +170,16 @@ std::string read_input(std::FILE* f, const std::string& name) {
     return data;
 }
 
+}  // namespace
+
+std::string read_input(std::FILE* f, const std::string& name) {
+    input_stream in(f, name);
+    return read_all(in);
+}
+
 std::string read_input(const std::string& path) {
-    if (path == "-") return read_input(stdin, path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) fail(path, std::strerror(errno));
-    return read_input(f.get(), path);
+    input_stream in(path);
+    return read_all(in);
 }
 
 // The block starts small and uninitialised: the screens read one DSSP file per run, and
