@@ -7,6 +7,7 @@
 // '-' for no insertion code), then each fragment as six fields and "(NR)". Lines
 // starting with '#' are comments; fields are separated by any run of blanks.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,9 @@ struct cath_chain {
 // one left over), a residue number outside int, or a field of the wrong form make it an
 // error, and reading goes on with the next line. Fragments are checked, then dropped.
 std::vector<cath_chain> read_cath_domall(std::string_view text);
+
+// One line of such a file (without its line feed), number_of_line its 1-based number in
+// the file; nothing for a comment or blank line. For readers that take a file line by line.
+std::optional<cath_chain> read_cath_line(std::string_view line, int number_of_line);
 
 }  // namespace voral

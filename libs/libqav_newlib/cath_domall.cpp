@@ -198,10 +198,14 @@ std::vector<cath_chain> read_cath_domall(std::string_view text) {
         if (nl == std::string_view::npos) nl = text.size();
         const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
-        ++number_of_line;
-        if (!skipped(line)) chains.push_back(read_chain(line, number_of_line));
+        if (std::optional<cath_chain> c = read_cath_line(line, ++number_of_line)) chains.push_back(std::move(*c));
     }
     return chains;
+}
+
+std::optional<cath_chain> read_cath_line(std::string_view line, int number_of_line) {
+    if (skipped(line)) return std::nullopt;
+    return read_chain(line, number_of_line);
 }
 
 }  // namespace voral

@@ -136,6 +136,13 @@ TEST(CathDomall, MalformedLinesAreErrorsAndReadingGoesOn) {
     }
     EXPECT_TRUE(read_cath_domall("").empty());
     EXPECT_TRUE(read_cath_domall("#\n\n   \n").empty());
+    // One line at a time, numbered by the caller.
+    EXPECT_FALSE(read_cath_line("# comment", 3));
+    EXPECT_FALSE(read_cath_line("  \r", 4));
+    const std::optional<cath_chain> bad = read_cath_line("1chmA", 7);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->line, 7);
+    EXPECT_EQ(bad->error, "line 7: the line ends before the number of domains");
 }
 
 }  // namespace

@@ -71,15 +71,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-// A chain read from its line alone, given the line's number in the whole file: the
-// reader counted that line as line 1.
-void renumber(cath_chain& chain, int line) {
-    chain.line = line;
-    constexpr std::string_view first = "line 1:";
-    if (chain.error.starts_with(first))
-        chain.error = "line " + std::to_string(line) + chain.error.substr(first.size() - 1);
-}
-
 }  // namespace
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
@@ -113,10 +104,9 @@ void screen_cath_domall(const std::string& path, const screen_options& options, 
     run_slice(
         lines.size(), options, jobs,
         [&](std::size_t i, const numbering_lookup& lookup) -> std::optional<screen_row> {
-            std::vector<cath_chain> chains = read_cath_domall(lines[i]);
-            if (chains.empty()) return std::nullopt;  // a comment or blank line
-            renumber(chains.front(), static_cast<int>(i + 1));
-            return screen_chain(std::move(chains.front()), lookup, options);
+            std::optional<cath_chain> chain = read_cath_line(lines[i], static_cast<int>(i + 1));
+            if (!chain) return std::nullopt;  // a comment or blank line
+            return screen_chain(std::move(*chain), lookup, options);
         },
         sink, progress);
 }
