@@ -72,8 +72,12 @@ int split_two_file_line(std::string_view text, int line_no, domain_line& out, st
 // Keeps dom.filename when it can be opened; else, when it is relative and folder is
 // not empty, takes folder/filename if that opens; else replaces it with the path found
 // through dirfile for the identifier's code; -1 with the not-found report otherwise.
+// With opened, a name found there is not tried again, and a name that opens (as it
+// stands or in folder) is added with the path it opened under; the directories lookup
+// depends on the identifier and is not remembered.
 int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
-                          std::string_view folder = {});
+                          std::string_view folder = {},
+                          std::unordered_map<std::string, std::string>* opened = nullptr);
 
 // Parses descriptor text (already in the case wanted) into dom's segment arrays.
 // -1 on a missing token or a number that is not one, after "error in domain

@@ -182,9 +182,16 @@ int look_up_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE*
 }  // namespace
 
 int locate_structure_file(domain_loc& dom, std::string_view dirfile, std::FILE* msg,
-                          std::string_view folder) {
+                          std::string_view folder, std::unordered_map<std::string, std::string>* opened) {
+    if (opened) {
+        if (auto known = opened->find(dom.filename); known != opened->end()) {
+            dom.filename = known->second;
+            return 0;
+        }
+    }
     std::string named = opens_as_named(dom.filename, folder);
     if (named.empty()) return look_up_structure_file(dom, dirfile, msg);
+    if (opened) opened->emplace(dom.filename, named);
     dom.filename = std::move(named);
     return 0;
 }
@@ -311,26 +318,11 @@ int define_domain(domain_loc& dom, int& transformed, std::FILE* in, std::FILE* m
     if (how.two_files) dom.filename2 = std::move(parts.filename2);
     dom.id = std::move(parts.id);
     switch (how.check) {
-        case dialect::files::locate: {
+        case dialect::files::locate:
             // Within one read a name that opened is not tried again, so a file named by
             // every domain of a large file is opened once rather than once per domain.
-            // The directories lookup depends on the identifier and is not remembered.
-            if (how.opened) {
-                auto known = how.opened->find(dom.filename);
-                if (known != how.opened->end()) {
-                    dom.filename = known->second;
-                    break;
-                }
-            }
-            std::string named = opens_as_named(dom.filename, how.folder);
-            if (named.empty()) {
-                if (look_up_structure_file(dom, how.dirfile, msg) != 0) return -1;
-                break;
-            }
-            if (how.opened) how.opened->emplace(dom.filename, named);
-            dom.filename = std::move(named);
+            if (locate_structure_file(dom, how.dirfile, msg, how.folder, how.opened) != 0) return -1;
             break;
-        }
         case dialect::files::must_exist:
             if (check_files_exist(dom) != 0) return -1;
             break;
