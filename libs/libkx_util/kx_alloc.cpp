@@ -1,7 +1,7 @@
 // The toolkit's allocators: the plain forms throw, the NQ forms return null.
 #include <cstdlib>
 
-#include "kx_fatal.h"
+#include "voral/detail/kx_fatal.h"
 
 #include "voral/kxutil.h"
 

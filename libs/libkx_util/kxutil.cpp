@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "kx_fatal.h"
+#include "voral/detail/kx_fatal.h"
 #include "voral/fatal_error.h"
 
 namespace voral {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "voral/count_domain.h"
+#include "voral/detail/kx_fatal.h"
 #include "voral/fatal_error.h"
 #include "voral/getdomain.h"
 #include "voral/kxutil.h"
@@ -163,8 +164,6 @@ std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
         try {
             read_errno = read_all(in.get(), text, extent);
         } catch (const std::bad_alloc&) {
-            in.reset();
-            std::fflush(stdout);
             vze_error_fatal("vz_realloc", "out of memory");
         }
     }
@@ -172,18 +171,12 @@ std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
         // A file that opens but cannot be read (a directory, an I/O error) is reported
         // as one that cannot be opened, with the same status: it has no domains to give.
         std::fflush(stdout);
-        const std::string report = "Cannot Open File: " + name;
         errno = read_errno;
-        KXerror(report.c_str());
-        throw fatal_error(report + ": " + std::strerror(read_errno), 1);
+        detail::kx_fatal(("Cannot Open File: " + name).c_str(), 1);
     }
+    // vze_error_fatal flushes the parser's messages on standard output first.
     fenro_load r = vzs_parse_fenro(text, "", stdout);
-    if (!r.ok) {
-        // The parser's messages on standard output come before the fatal pair when the
-        // two streams share a terminal or a file.
-        std::fflush(stdout);
-        vze_error_fatal(r.where.c_str(), r.what.c_str());
-    }
+    if (!r.ok) vze_error_fatal(r.where.c_str(), r.what.c_str());
     return std::move(r.domains);
 }
 
