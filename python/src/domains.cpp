@@ -2,7 +2,7 @@
 // process, vzs_parse_fenro.
 
 #include "bindings.h"
-#include "mem_stream.h"
+#include "screen_one.h"
 #include "voral/input.h"
 #include "voral/vzs_fenro_utils.h"
 
@@ -32,23 +32,15 @@ py::object domain(const domain_loc& d) {
 }
 
 py::list read_domains(const fs::path& file, const py::object& log) {
-    const std::string path = file.string();
-    fenro_load loaded;
-    std::string messages;
+    batch::domain_file loaded;
     {
         py::gil_scoped_release unlocked;
-        const std::string text = read_input(path);
-        // Structure files named relative to the domain file are found from anywhere.
-        const std::string folder = file.parent_path().string();
-        batch::mem_stream msg;
-        loaded = vzs_parse_fenro(text, folder, msg.get());
-        messages = msg.str();
+        loaded = batch::load_domain_file(file.string());
     }
-    pass_on(log, messages);
-    if (!loaded.ok)
-        raise_error(path + ": " + loaded.what + (messages.empty() ? "" : ": " + batch::one_line(messages)));
+    pass_on(log, loaded.messages);
+    if (!loaded.load.ok) raise_error(loaded.error);
     py::list out;
-    for (const domain_loc& d : loaded.domains) out.append(domain(d));
+    for (const domain_loc& d : loaded.load.domains) out.append(domain(d));
     return out;
 }
 

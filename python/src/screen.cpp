@@ -10,6 +10,7 @@ namespace {
 
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
                        bool kesto, bool mirel, bool lenient) {
+    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
     screen_options o;
     o.kesto = kesto;
     o.mirel = mirel;

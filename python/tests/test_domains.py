@@ -107,7 +107,8 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
                      'line 1 of domain file has no "{"'),
         "structure_file": ("9zzz.pdb 9zzz-1 { A 1 _ to A 10 _ }\n", "file for 9zzz-1 not found"),
         "transformation": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _\n 1 0 0\n", "transformation missing"),
-        "no_line_end": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ }", "error in getdomain"),
+        "no_line_end": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ }", "a last line without a line feed is not read"),
+        "stray_brace": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ } {\n", "fewer domains read than counted by their '{'"),
         "long_line": ("1ubi.pdb 1ubi-1 { " + "A 1 _ to A 2 _ " * 200 + "}\n", "line length"),
         "binary": (bytes(range(1, 255)).decode("latin-1") * 4, ""),
     }
@@ -119,4 +120,8 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
             voral.read_domains(path)
         assert str(path) in str(e.value) and words in str(e.value), str(e.value)
     assert capfd.readouterr() == ("", "")
+    # The line-feed hint only where the last line lacks one.
+    with pytest.raises(voral.Error) as e:
+        voral.read_domains(tmp_path / "stray_brace")
+    assert "line feed" not in str(e.value)
     assert len(voral.read_domains(EXAMPLES / "1hpv.domains")) == 2

@@ -65,6 +65,8 @@ def test_one_screen_only_and_where_dssp_files_are(tmp_path):
     assert (both.code, both.kesto, both.mirel) == ("1hpv", "FAIL", "PASS")
     assert voral.screen(flap, dssp=examples / "dssp", mirel=False)[2:4] == ("FAIL", "-")
     assert voral.screen(flap, dssp=examples / "dssp", kesto=False)[2:4] == ("-", "PASS")
+    with pytest.raises(voral.Error, match="both False"):
+        voral.screen(flap, dssp=examples / "dssp", kesto=False, mirel=False)
     missing = voral.screen(flap, dssp=tmp_path)
     assert missing.error and "1hpv" in missing.reason
 

@@ -7,31 +7,39 @@
 #include "screen_one.h"
 #include "voral/fatal_error.h"
 #include "voral/input.h"
-#include "voral/vzs_fenro_utils.h"
 
 namespace voral::batch {
+
+domain_file load_domain_file(const std::string& path) {
+    const std::string text = read_input(path);
+    // Structure files are named relative to the domain file, wherever voral runs.
+    const std::string folder =
+        path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
+    domain_file out;
+    mem_stream said;
+    out.load = vzs_parse_fenro(text, folder, said.get());
+    out.messages = said.str();
+    if (!out.load.ok) {
+        std::string reason = one_line(out.messages);
+        // The loader's pair alone means the parser read fewer domains than the file's
+        // braces promise; a last line without a line feed is the usual cause.
+        if (reason.empty() && out.load.what == "error in getdomain") {
+            reason = "fewer domains read than counted by their '{'";
+            if (!text.empty() && text.back() != '\n') reason += " (a last line without a line feed is not read)";
+        }
+        out.error = path + ": " + (reason.empty() ? out.load.what : reason);
+    }
+    return out;
+}
 
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
                        const screen_options& options) {
     try {
-        const std::string text = read_input(path);
-        // Structure files are named relative to the domain file, wherever voral runs.
-        const std::string folder =
-            path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
-        mem_stream said;
-        fenro_load loaded = vzs_parse_fenro(text, folder, said.get());
-        std::string messages = one_line(said.str());
-        if (!loaded.ok) {
-            // The loader's pair alone means the parser read fewer domains than the
-            // file's braces promise; the usual cause is worth naming.
-            if (messages.empty() && loaded.what == "error in getdomain")
-                messages = "fewer domains read than counted by their '{' (a last line without "
-                           "a line feed is not read)";
-            if (messages.empty()) messages = loaded.what;
-            return error_row(path, "", path + ": " + messages, options);
-        }
-        screen_row row = screen_domains(path, std::move(loaded.domains), lookup, options);
+        domain_file file = load_domain_file(path);
+        if (!file.load.ok) return error_row(path, "", file.error, options);
+        screen_row row = screen_domains(path, std::move(file.load.domains), lookup, options);
         // The parser's remarks on a file it loaded (two domains with one identifier).
+        const std::string messages = one_line(file.messages);
         if (!messages.empty() && !row.error())
             row.reason += (row.reason.empty() ? "" : "; ") + messages;
         return row;
