@@ -353,5 +353,5 @@ def test_cath_domall_shards_and_gzip(tmp_path):
     parts = [run(args + ["--shard", f"{k}/3"])[1] for k in (1, 2, 3)]
     assert len(rows(whole)) == 10
     assert parts[0] + "".join(p.split("\n", 1)[1] for p in parts[1:]) == whole
-    status, _, err = run(["screen", "--cath-domall", str(tmp_path / "absent")])
-    assert status == 2 and "absent" in err
+    status, out, err = run(["screen", "--cath-domall", str(tmp_path / "absent")])
+    assert status == 2 and "absent" in err and out == ""  # no table header left behind

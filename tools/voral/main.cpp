@@ -113,14 +113,21 @@ int run_screen(const screen_args& a) {
     cli::tally tally;
     cli::progress_line progress(stderr);
     const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
+    // The header goes out with the first row, so that a CathDomall file that cannot be
+    // read leaves no table behind, and at the end when there is no row.
+    bool header_written = false;
+    const auto write_header = [&] {
+        if (!header_written) std::fputs(cli::header(format).c_str(), out);
+        header_written = true;
+    };
     const auto sink = [&](screen_row&& row) {
+        write_header();
         std::fputs(cli::format_row(row, format).c_str(), out);
         tally.add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
-    std::fputs(cli::header(format).c_str(), out);
     try {
         if (a.cath_domall.empty())
             screen_many(paths, options, a.jobs, sink, on_progress);
@@ -131,6 +138,7 @@ int run_screen(const screen_args& a) {
         throw run_error{e.what()};
     }
     progress.clear();
+    write_header();
     bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (out != stdout) written = std::fclose(out) == 0 && written;
     const int write_errno = errno;
