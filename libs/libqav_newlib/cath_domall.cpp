@@ -80,8 +80,12 @@ template <class Name>
 int number(std::string_view s, const Name& what) {
     int v = 0;
     if (!to_int(s, v)) {
-        const bool digits = !s.empty() && s.find_first_not_of("-0123456789") == std::string_view::npos;
-        throw line_error{what() + " " + quoted(s) + (digits ? " is out of range" : " is not a number")};
+        // A number too large for int parses whole with result_out_of_range; "-" and
+        // "1-2" do not parse whole at all.
+        const char* end = s.data() + s.size();
+        const auto [stop, ec] = std::from_chars(s.data(), end, v);
+        const bool too_large = ec == std::errc::result_out_of_range && stop == end;
+        throw line_error{what() + " " + quoted(s) + (too_large ? " is out of range" : " is not a number")};
     }
     return v;
 }

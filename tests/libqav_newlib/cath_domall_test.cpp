@@ -109,6 +109,8 @@ TEST(CathDomall, MalformedLinesAreErrorsAndReadingGoesOn) {
          "the number of the start of segment 1 of domain 1 \"99999999999\" is out of range"},
         {"1chmA D01 F00  1  A    2 - A  15x -", "1chmA",
          "the number of the end of segment 1 of domain 1 \"15x\" is not a number"},
+        {"1chmA D01 F00  1  A    - - A  1-2 -", "1chmA",
+         "the number of the start of segment 1 of domain 1 \"-\" is not a number"},
         {"1chmA D01 F00  1  A    2 AB A  156 -", "1chmA",
          "the insertion code of the start of segment 1 of domain 1 \"AB\" is not one character"},
         {"1chmA D01 F00  1  AB   2 - A  156 -", "1chmA",
