@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "voral/boundary_map.h"
+#include "voral/fatal_error.h"
 #include "voral/getfile.h"
 #include "voral/kxutil.h"
 #include "voral/rdssp.h"
@@ -69,6 +71,17 @@ int screen_end(bool unmatched) {
         return 1;
     }
     return unmatched ? 3 : 0;
+}
+
+int screen_main(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const fatal_error& e) {
+        return e.status();
+    } catch (const std::bad_alloc&) {
+        vzm_report_out_of_memory();
+        return -1;
+    }
 }
 
 }  // namespace voral

@@ -4,6 +4,7 @@
 // $VORALDIR/dssp_files, and map every segment boundary onto the DSSP numbering; and
 // the end both share after their verdict.
 
+#include <functional>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -30,5 +31,11 @@ screen_domains screen_flow(int argc, char** argv);
 // was not matched. Standard output is flushed here; when it cannot be written the
 // verdict is lost, which is said on standard error, and the status is 1.
 int screen_end(bool unmatched);
+
+// A screen's main: runs body (which returns screen_end's status) and ends as the
+// screens always ended where the library stops them: with the status of a fatal error
+// the library has reported, or -1 after reporting exhausted memory. Returning from main
+// flushes standard output as exit did.
+int screen_main(const std::function<int()>& body);
 
 }  // namespace voral
