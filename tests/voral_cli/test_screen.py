@@ -113,7 +113,7 @@ def test_one_screen_only_and_the_other_formats(tmp_path):
 
 def test_inputs_from_lists_and_standard_input():
     env = {"VORALDIR": str(EXAMPLES)}
-    listed = "1ubi.domains\n\n1hpv_flap.domains\r\n"
+    listed = "1ubi.domains\n\n \t \r\n1hpv_flap.domains\r\n"  # lines of blanks alone are skipped
     _, out, _ = run(["screen", "-q", "1r19.domains", "--files-from", "-"], cwd=EXAMPLES, env=env,
                     stdin=listed.encode())
     assert [r[0] for r in rows(out)] == ["1r19.domains", "1ubi.domains", "1hpv_flap.domains"]
