@@ -77,6 +77,16 @@ deps.sh: apt-get install cmake zlib1g-dev failed' \
 apt-get install -y -qq cmake zlib1g-dev (DEBIAN_FRONTEND=noninteractive)' demo
 rm "$fake/apt_fails"
 check "unknown group" 0 "$gone" 2 "deps.sh: no group 'nope' (groups: demo fuzz peers test)" '' demo nope
+check "empty group name" 0 "$gone" 2 "deps.sh: no group '' (groups: demo fuzz peers test)" '' demo ""
 check "no group" 0 '' 2 'deps.sh: usage: deps.sh [--list] GROUP... (groups: demo fuzz peers test)' ''
+
+# Without dpkg (not Debian) it names the packages and lets the build go on.
+mkdir "$fake/nodpkg"
+ln -s "$(command -v sort)" "$(command -v tr)" "$fake/nodpkg/"
+got=$(PATH="$fake/nodpkg" "$BASH" "$deps" demo 2>&1)
+if [ $? != 0 ] || [ "$got" != "deps.sh: no dpkg here, so not checking; a Debian machine needs: cmake g++ make zlib1g-dev" ]; then
+  echo "FAIL no dpkg: $got"
+  failures=$((failures + 1))
+fi
 
 exit $((failures > 0))

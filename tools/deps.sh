@@ -43,7 +43,7 @@ fi
 
 wanted=()
 for group in "$@"; do
-  [ -n "${packages[$group]+set}" ] || fail "no group '$group' (groups: $groups)"
+  [ -n "$group" ] && [ -n "${packages[$group]+set}" ] || fail "no group '$group' (groups: $groups)"
   read -r -d '' -a more <<< "${packages[$group]}" || true
   wanted+=("${more[@]}")
 done
