@@ -36,12 +36,23 @@ foreach(folder ${folders})
     endif()
   endforeach()
 endforeach()
-# A shared library carries its own dependencies; only static users must find them.
+# A shared library carries its own dependencies; only static users must find them. So
+# a static libvoral's .pc file names them in Requires and Libs, which plain
+# `pkg-config --libs voral` gives, and a shared one in the .private fields, which only
+# `--static` adds.
+set(pc_private "")
 if(BUILD_SHARED_LIBS)
   set(find_dependencies "")
+  set(pc_private ".private")
 endif()
 list(JOIN pc_requires ", " pc_requires)
 list(JOIN pc_libs " " pc_libs)
+set(pc_libs_lines "Libs: -L\${libdir} -lvoral")
+if(pc_libs AND BUILD_SHARED_LIBS)
+  string(APPEND pc_libs_lines "\nLibs.private: ${pc_libs}")
+elseif(pc_libs)
+  string(APPEND pc_libs_lines " ${pc_libs}")
+endif()
 list(JOIN deb_depends ", " deb_depends)
 
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/voral)

@@ -4,13 +4,14 @@ import gzip
 import json
 import os
 import pty
+import re
 import shutil
 import subprocess
 
 import pytest
 
-from voral_run import (CASES, DATA, EXAMPLES, KESTO, MIREL, VORAL, example_copy, rows,
-                       run)
+from voral_run import (CASES, DATA, EXAMPLES, KESTO, MIREL, SOURCE, VORAL, example_copy,
+                       rows, run)
 
 EXAMPLE_VERDICTS = {  # examples/README.md: what kesto and mirel print for each file
     "1hpv.domains": ("PASS", "PASS"),
@@ -24,15 +25,22 @@ EXAMPLE_VERDICTS = {  # examples/README.md: what kesto and mirel print for each 
 
 # --- conventions -------------------------------------------------------------------
 
-@pytest.mark.parametrize("args", [["--help"], ["screen", "--help"], ["--version"]])
-def test_help_and_version_go_to_stdout(args):
+@pytest.mark.parametrize("args", [["--help"], ["-h"], ["screen", "--help"], ["screen", "-h"]])
+def test_help_goes_to_stdout_and_ends_its_last_line(args):
     status, out, err = run(args)
     assert (status, err) == (0, "")
-    assert out.startswith("voral ") if args == ["--version"] else "voral" in out
-    if args == ["screen", "--help"]:
+    assert "voral" in out
+    assert out.endswith("\n") and not out.endswith("\n\n")
+    if args[0] == "screen":
         for option in ["--files-from", "--cath-domall", "--kesto", "--mirel", "--lenient", "--dssp",
                        "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--quiet"]:
             assert option in out
+
+
+@pytest.mark.parametrize("args", [["--version"], ["-V"], ["screen", "--version"], ["screen", "-V"]])
+def test_version_is_the_projects(args):
+    version = re.search(r"project\(voral VERSION ([0-9.]+)", (SOURCE / "CMakeLists.txt").read_text())[1]
+    assert run(args) == (0, f"voral {version}\n", "")
 
 
 @pytest.mark.parametrize("args, says", [

@@ -169,6 +169,14 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
     screen.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
 }
 
+// Help ends with exactly one line feed, whatever the CLI11 version makes of the footer.
+int print_help(const CLI::App& app, const CLI::ParseError& e) {
+    std::string text = e.get_name() == "CallForAllHelp" ? app.help("", CLI::AppFormatMode::All) : app.help();
+    while (text.ends_with('\n')) text.pop_back();
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
 int usage(const std::string& message) {
     std::fprintf(stderr, "voral: %s\n%sTry 'voral --help' or 'voral screen --help'.\n", message.c_str(),
                  screen_usage);
@@ -179,12 +187,13 @@ int usage(const std::string& message) {
 
 int main(int argc, char** argv) {
     CLI::App app{"voral: screen protein domain assignments (kesto, mirel) by the thousand", "voral"};
-    app.set_version_flag("--version", "voral " VORAL_VERSION);
+    app.set_version_flag("-V,--version", "voral " VORAL_VERSION);
     app.require_subcommand(1);
     app.footer("See voral(1).");
     screen_args args;
     CLI::App* screen = app.add_subcommand(
         "screen", "Run the kesto and mirel screens over domain files or a CathDomall file, one row per input");
+    screen->set_version_flag("-V,--version", "voral " VORAL_VERSION);
     add_screen_options(*screen, args);
     screen->footer(
         "Exit status: 0 every input got a verdict, 1 some input is an ERROR row, 2 usage error\n"
@@ -195,7 +204,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version: standard output
+        if (e.get_name() == "CallForHelp" || e.get_name() == "CallForAllHelp") return print_help(app, e);
+        if (e.get_exit_code() == 0) return app.exit(e);  // --version: standard output
         return usage(e.what());
     }
     try {
