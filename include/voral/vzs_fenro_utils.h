@@ -77,9 +77,10 @@ fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::
 // The same over bytes that read hands over, held a piece at a time. With longest_line
 // not 0, a line longer than that many bytes stops the load (exceeded, "line N is longer
 // than ... bytes, far beyond any domain line"), the parser's verdict unknown; 0 reads
-// lines of any length, as vzs_read_fenro does.
+// lines of any length, as vzs_read_fenro does. size_hint, the input's size where known
+// (else 0), lets the records of a large file be allocated at once.
 fenro_load vzs_stream_fenro(const fenro_reader& read, std::string_view folder, std::FILE* msg,
-                            std::size_t longest_line);
+                            std::size_t longest_line, std::size_t size_hint = 0);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue
 // numbering, and require code and pdb_file to be set. A writer called without them, or

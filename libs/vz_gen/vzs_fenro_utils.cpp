@@ -1,5 +1,7 @@
 #include "voral/vzs_fenro_utils.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -8,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +39,8 @@ constexpr std::string_view env = "$FENRODIR/fenro.defaults";
 struct counted_source {
     const fenro_reader* read = nullptr;
     std::size_t longest_line = 0;  // 0: lines of any length
+    std::size_t size_hint = 0;     // the input's size where known beforehand, else 0
+    std::size_t pulled = 0;        // bytes handed to the parser's stream so far
     domain_counter counter;
     std::size_t line_length = 0;  // bytes of the current line so far
     int lines = 1;                // the line the next byte is on
@@ -82,6 +87,7 @@ struct counted_source {
         const std::size_t kept = s.within_limit({buf, got});
         if (s.too_long) return 0;
         s.counter.take({buf, kept});
+        s.pulled += kept;
         s.newline_last = buf[kept - 1] == '\n';
         return static_cast<ssize_t>(kept);
     }
@@ -90,10 +96,22 @@ struct counted_source {
 // A stdio stream that keeps what is written to it in a string: the parser's messages
 // about a domain wait there until it is known whether the classic reading reaches
 // that domain.
-ssize_t keep_written(void* text, const char* buf, std::size_t n) {
-    static_cast<std::string*>(text)->append(buf, n);
-    return static_cast<ssize_t>(n);
-}
+struct held_text {
+    std::string text;
+    bool out_of_memory = false;
+
+    // No exception goes back through stdio: a failed append is a failed write.
+    static ssize_t write(void* self, const char* buf, std::size_t n) {
+        auto& h = *static_cast<held_text*>(self);
+        try {
+            h.text.append(buf, n);
+        } catch (const std::bad_alloc&) {
+            h.out_of_memory = true;
+            return -1;
+        }
+        return static_cast<ssize_t>(n);
+    }
+};
 
 struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -143,6 +161,25 @@ private:
 
 std::size_t reached(std::size_t count) { return std::max<std::size_t>(count, 1); }
 
+// Records are large, and a growing array touches fresh memory for every copy it makes.
+// Once a good share of the domains are read, the input's size tells how many more are
+// to come: room for them is taken at once (address space only, until a domain is
+// parsed into it), with an eighth to spare. Where the guess falls short the array grows
+// as usual.
+constexpr std::size_t domains_before_guess = 16384;
+
+void reserve_ahead(std::vector<domain_loc>& domains, const counted_source& src) {
+    if (domains.size() != domains_before_guess || src.size_hint <= src.pulled) return;
+    const double per_byte = static_cast<double>(domains.size()) / static_cast<double>(src.pulled);
+    const double guess = per_byte * static_cast<double>(src.size_hint) * 1.125;
+    try {
+        domains.reserve(static_cast<std::size_t>(std::min(guess, 1e9)));
+    } catch (const std::bad_alloc&) {
+        // Only a hint: an address space too small for it leaves the array to grow.
+    } catch (const std::length_error&) {
+    }
+}
+
 // The loader. The classic reading counts the domains of the whole file, then parses
 // at most that many; here both happen in one reading. The parser runs ahead of the
 // count, its messages held back until the count shows that the classic reading gets
@@ -154,8 +191,9 @@ std::size_t reached(std::size_t count) { return std::max<std::size_t>(count, 1);
 fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
     fenro_load r;
     file_ptr in(fopencookie(&src, "r", {counted_source::pull, nullptr, nullptr, nullptr}));
-    std::string said;
-    file_ptr note(fopencookie(&said, "w", {nullptr, keep_written, nullptr, nullptr}));
+    held_text held;
+    std::string& said = held.text;
+    file_ptr note(fopencookie(&held, "w", {nullptr, held_text::write, nullptr, nullptr}));
     if (!in || !note) return failed(r, "vz_realloc", "out of memory");
     std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
     domain_steps::dialect how;
@@ -171,10 +209,14 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
         int transformed = 0;
         const int got = domain_steps::define_domain(dom, transformed, in.get(), note.get(), line, how);
         std::fflush(note.get());
+        if (held.out_of_memory) throw std::bad_alloc();
         // What the parser made of a cut input does not count.
         if (src.stopped()) break;
         tries.push_back({got, said.size()});
-        if (got == 0) r.domains.push_back(std::move(dom));
+        if (got == 0) {
+            reserve_ahead(r.domains, src);
+            r.domains.push_back(std::move(dom));
+        }
         const std::size_t sure = reached(src.counter.count);
         gate.show_through(tries, sure);
         if (got != 0) {
@@ -220,12 +262,13 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
     return r;
 }
 
-fenro_load guarded_load(const fenro_reader& read, std::size_t longest_line,
+fenro_load guarded_load(const fenro_reader& read, std::size_t longest_line, std::size_t size_hint,
                         std::string_view folder, std::FILE* msg) {
     try {
         counted_source src;
         src.read = &read;
         src.longest_line = longest_line;
+        src.size_hint = size_hint;
         return load(src, folder, msg);
     } catch (const std::bad_alloc&) {
         fenro_load r;
@@ -245,12 +288,12 @@ fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::
         text.remove_prefix(got);
         return got;
     };
-    return guarded_load(read, 0, folder, msg);
+    return guarded_load(read, 0, text.size(), folder, msg);
 }
 
 fenro_load vzs_stream_fenro(const fenro_reader& read, std::string_view folder, std::FILE* msg,
-                            std::size_t longest_line) {
-    return guarded_load(read, longest_line, folder, msg);
+                            std::size_t longest_line, std::size_t size_hint) {
+    return guarded_load(read, longest_line, size_hint, folder, msg);
 }
 
 std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
@@ -265,7 +308,9 @@ std::vector<domain_loc> vzs_read_fenro(std::string_view path) {
         if (got == 0 && std::ferror(in.get())) read_errno = errno != 0 ? errno : EIO;
         return got;
     };
-    fenro_load r = guarded_load(read, 0, "", stdout);
+    struct stat st {};
+    const bool regular = fstat(fileno(in.get()), &st) == 0 && S_ISREG(st.st_mode);
+    fenro_load r = guarded_load(read, 0, regular ? static_cast<std::size_t>(st.st_size) : 0, "", stdout);
     in.reset();
     if (read_errno != 0) {
         // A file that opens but cannot be read (a directory, an I/O error) is reported

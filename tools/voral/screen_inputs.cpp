@@ -20,7 +20,7 @@ domain_file load_domain_file(const std::string& path) {
     domain_file out;
     mem_stream said;
     out.load = vzs_stream_fenro([&in](char* buf, std::size_t n) { return in.read(buf, n); },
-                                folder, said.get(), fenro_longest_line);
+                                folder, said.get(), fenro_longest_line, in.size_hint());
     out.messages = said.str();
     if (!out.load.ok) {
         std::string reason = out.load.exceeded ? std::string() : one_line(out.messages);
