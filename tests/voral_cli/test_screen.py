@@ -124,6 +124,37 @@ def test_inputs_from_lists_and_standard_input():
                                                 "1ubi is the only domain, in 4 segments"]
 
 
+def test_nul_separated_lists_and_nul_bytes_in_rows(tmp_path):
+    env = {"VORALDIR": str(EXAMPLES)}
+    # find -print0 output: every name screened, rows whole, with --null (-0).
+    listed = b"1ubi.domains\0./1hpv_flap.domains\0 \0"
+    for flag in ["--null", "-0"]:
+        status, out, _ = run(["screen", "-q", flag, "--files-from", "-"], cwd=EXAMPLES, env=env,
+                             stdin=listed)
+        assert [r[:4] for r in rows(out)] == [["1ubi.domains", "1ubi", "PASS", "PASS"],
+                                              ["./1hpv_flap.domains", "1hpv", "FAIL", "PASS"]]
+        assert status == 0 and out.endswith("\n")
+    # Without it, a line holding a NUL is an ERROR row naming the line, and the run goes on.
+    status, out, _ = run(["screen", "-q", "--files-from", "-"], cwd=EXAMPLES, env=env,
+                         stdin=b"1r19.domains\n1ubi\0x\n1ubi.domains\n")
+    got = rows(out)
+    assert status == 1 and len(got) == 3
+    assert got[1][0] == "1ubi\\0x" and got[1][2:4] == ["ERROR", "ERROR"]
+    assert got[1][4] == "-:2: holds a NUL byte (a list of NUL-terminated names is read with --null)"
+    assert got[2][:4] == ["1ubi.domains", "1ubi", "PASS", "PASS"]
+    # A NUL in a CathDomall chain name stays in its own row.
+    cath = tmp_path / "CathDomall"
+    cath.write_bytes(b"1hp\0A D01 F00  1  A 1 - A 99 -\n1hpvB D01 F00  1  B 1 - B 99 -\n")
+    _, out, _ = run(["screen", "-q", "--dssp", str(EXAMPLES / "dssp"), "--cath-domall", str(cath)])
+    assert [r[0] for r in rows(out)] == ["1hp\\0A", "1hpvB"]
+
+
+@pytest.mark.parametrize("kind", ["--files-from", "--cath-domall"])
+def test_a_file_of_one_endless_line_stops_at_once(kind):
+    status, out, err = run(["screen", "-q", kind, "/dev/zero"])
+    assert status == 2 and out == "" and "/dev/zero:1: line longer than" in err
+
+
 def test_progress_only_on_a_terminal_and_never_with_quiet():
     env = dict(os.environ, VORALDIR=str(EXAMPLES))
     for quiet in [False, True]:
