@@ -58,9 +58,10 @@ bool read_number(const char* p, int& n, std::FILE* msg) {
 
 bool is_white(int c) { return c != EOF && white.find(static_cast<char>(c)) != std::string_view::npos; }
 
-// The longest run of non-blank characters a number of a transformation block is read
-// from. No number is that long; a longer run is read as if broken after this many
-// characters, which keeps the memory a block takes bounded whatever its lines hold.
+// The most non-blank characters a number of a transformation block is read from at
+// once. No number is that long: one that fills them all is taken as it stands there and
+// the reading goes on after it, which keeps the memory a block takes bounded whatever
+// its lines hold.
 constexpr std::size_t longest_number = 4096;
 
 // The numbers of a transformation block, read from the stream as strtof reads them
