@@ -128,7 +128,7 @@ fenro_load failed(fenro_load& r, const char* where, const char* what) {
 }
 
 // What the parser made of one domain of the file: its result and where its messages
-// end in the waiting text.
+// end, counted from the first message of the load.
 struct attempt {
     int result;
     std::size_t said_end;
@@ -141,6 +141,9 @@ struct attempt {
 class message_gate {
 public:
     message_gate(std::string& said, std::FILE* msg) : said_(said), msg_(msg) {}
+
+    // How much the parser has said in this load, what was passed on included.
+    std::size_t said_so_far() const { return dropped_ + said_.size(); }
 
     void show_through(const std::vector<attempt>& tries, std::size_t reached) {
         for (; shown_ < reached && shown_ < tries.size(); ++shown_) {
@@ -212,7 +215,7 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
         if (held.out_of_memory) throw std::bad_alloc();
         // What the parser made of a cut input does not count.
         if (src.stopped()) break;
-        tries.push_back({got, said.size()});
+        tries.push_back({got, gate.said_so_far()});
         if (got == 0) {
             reserve_ahead(r.domains, src);
             r.domains.push_back(std::move(dom));
@@ -251,9 +254,11 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
             return failed(r, "main", "error in getdomain");
         }
     }
+    // The parser checks the identifiers of what it read before the loader compares
+    // their number with the count.
+    domain_steps::report_duplicate(r.domains, static_cast<int>(n), msg);
     if (n != count) return failed(r, "main", "error in getdomain");
     r.domains.resize(n);
-    domain_steps::report_duplicate(r.domains, static_cast<int>(n), msg);
     for (const domain_loc& dom : r.domains)
         for (int k = 0; k < dom.nobj; ++k)
             if (dom.type[static_cast<std::size_t>(k)] == 0)

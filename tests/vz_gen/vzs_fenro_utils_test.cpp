@@ -134,6 +134,16 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
          line("1hpvA", "{ALL ") + "#" + std::string(2500, '=') + "\n" + line("1hpvB"), "", "", "",
          " 1hpvA 1hpvB"},
         {"a bad line past the count", line("1hpvA") + "junk\n", "", "", "", " 1hpvA"},
+        // The identifiers are checked before the number read is held against the count.
+        {"duplicates, and fewer domains than counted", line("1hpvA") + line("1hpvA", "{ALL } {"),
+         "error: domain identifiers must not be the same\n"
+         "       found two copies of 1hpvA, domains 1 & 2\n",
+         "main", "error in getdomain", ""},
+        // "ALL" right before "}" loads, with the token stepper's remark, once per domain.
+        {"a remark on each of three domains",
+         line("1hpvA", "{ALL}") + line("1hpvB", "{ALL}") + line("1hpvC", "{ALL}"),
+         "error in domain descriptors\nerror in domain descriptors\nerror in domain descriptors\n",
+         "", "", " 1hpvA 1hpvB 1hpvC"},
         {"byte 255 is text", line("1hpvA") + "\xff" + std::string(3000, '{'),
          too_long + domain_file_error, "main", "error in getdomain", ""},    };
     for (const auto& c : cases) {
