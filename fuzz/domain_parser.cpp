@@ -2,6 +2,7 @@
 // and the domain counter as a file, the older readers (the selector that skips the
 // file check, the two-file dialect) on the same file, the loader over the text in
 // memory, and the domain string reader.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -55,7 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     voral::QAV_count_domain(in);
     std::fclose(in);
-    voral::vzs_parse_fenro(text, scratch.base, scratch.sink);
+    // The loader over the text whole, and over it handed out in small pieces: the same
+    // outcome, however the pieces fall; with a line limit it may only stop sooner.
+    const voral::fenro_load whole = voral::vzs_parse_fenro(text, scratch.base, scratch.sink);
+    for (std::size_t limit : {std::size_t{0}, std::size_t{40}}) {
+        std::size_t at = 0, piece = 1;
+        const voral::fenro_reader pieces = [&](char* buf, std::size_t n) {
+            const std::size_t got = text.copy(buf, std::min({n, piece, text.size() - at}), at);
+            at += got;
+            piece = piece % 13 + 1;
+            return got;
+        };
+        const voral::fenro_load r = voral::vzs_stream_fenro(pieces, scratch.base, scratch.sink, limit);
+        if (limit != 0 && r.exceeded) continue;
+        if (r.ok != whole.ok || r.where != whole.where || r.what != whole.what ||
+            r.domains.size() != whole.domains.size())
+            __builtin_trap();
+    }
     if (!string_reader_would_end_process(text, scratch.sink)) {
         for (int max : {1, 3}) {
             std::vector<voral::domain_loc> domains;

@@ -18,8 +18,9 @@ struct domain_file {
 };
 
 // Reads path ("-": standard input). Structure files named in it are found relative to
-// its own folder, wherever the caller runs. Throws read_error when the file cannot be
-// read.
+// its own folder, wherever the caller runs. It is read a piece at a time and the load
+// stops at a line longer than fenro_longest_line (load.exceeded, the reason naming the
+// line). Throws read_error when the file cannot be read.
 domain_file load_domain_file(const std::string& path);
 
 }  // namespace voral

@@ -48,8 +48,8 @@ inline constexpr std::size_t max_line_length = 1999;
 // Reads the next line that is neither a comment nor blank into text (without its
 // newline). 0 when one was read, 1 when the input ended before a newline, -1 (with
 // the line-length message) for a line beyond max_line_length characters, and -1 with
-// a message naming the line for a line holding a NUL byte. A byte of value 255 ends
-// the input, here and for every later read.
+// a message naming the line for a line holding a NUL byte. A byte of value 255 is
+// an ordinary byte, as in every reader of domain descriptions.
 int read_domain_line(std::FILE* in, std::string& text, int& line, std::FILE* msg);
 
 // The parts of one domain line.
@@ -88,7 +88,8 @@ int parse_descriptors(domain_loc& dom, const std::string& text, std::FILE* msg,
                       bool reverse_marks = true, bool stop_at_brace = false);
 
 // Reads the twelve numbers of a transformation block into dom.R and dom.V, then
-// discards the rest of the line of the last one read. -1 with "error: transformation
+// discards the rest of the line of the last one read (or of the first thing that is
+// not a number), however long, without holding it. -1 with "error: transformation
 // missing in domain file\n" when the input ends before a number.
 int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* msg);
 
@@ -139,6 +140,10 @@ inline constexpr list_messages file_list_messages{"error in domain specification
 int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int& transformed,
                      std::FILE* msg, const std::function<int(domain_loc&, int&)>& define,
                      const list_messages& say);
+
+// The identifier check of read_domain_list over domains[0, n): true after the two
+// lines that name the first pair of domains sharing an identifier.
+bool report_duplicate(const std::vector<domain_loc>& domains, int n, std::FILE* msg);
 
 }  // namespace domain_steps
 

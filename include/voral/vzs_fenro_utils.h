@@ -3,7 +3,9 @@
 // the domain writers print, the writers of domain assignments as domain lines with
 // their commentary, and the colouring script.
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,9 +35,11 @@ std::string vzs_set_pdb_file(std::string_view s);
 // status 1 after "Cannot Open File: <path>: <reason>" on standard error, a file the
 // parser rejects or that holds fewer domains than its count with status -1 after
 // "FATAL ERROR : main" / "FATAL ERROR : error in getdomain", and exhausted memory with
-// status -1 after "vz_realloc" / "out of memory". The file is read once, whole (a pipe
-// works), and closed; reading stops at a line longer than the parser takes, which the
-// parser then reports, whether or not it would have stopped before it.
+// status -1 after "vz_realloc" / "out of memory". The file is read once (a pipe works),
+// a piece at a time, and closed; the count and the parser see every byte (255
+// included) as the classic reading does, which counts the whole file before it parses.
+// Reading stops early where the outcome is settled, as at a line longer than the
+// parser takes where the parser reads it as a line.
 std::vector<domain_loc> vzs_read_fenro(std::string_view path);
 
 // What loading a domain description file gives when the process must not end: the
@@ -46,7 +50,22 @@ struct fenro_load {
     bool ok = false;
     std::string where;
     std::string what;
+    // The load stopped at a line longer than the caller's limit (what names the line):
+    // no verdict of the classic reading is known, and the parser's messages do not
+    // explain it.
+    bool exceeded = false;
+    // The input's last line has no line feed, so the parser does not read it.
+    bool unfinished_last_line = false;
 };
+
+// A domain file's bytes, fed to the loader: fills buf with at most n bytes and gives
+// their number, 0 only at the end. It may throw; the loader passes that on.
+using fenro_reader = std::function<std::size_t(char* buf, std::size_t n)>;
+
+// The longest line the modern loaders read before giving up on a file: a domain line
+// holds at most 1999 characters, and a line this long is no domain file (/dev/zero, a
+// gzip of zeros) rather than one whose outcome is worth reading on for.
+inline constexpr std::size_t fenro_longest_line = std::size_t{1} << 20;
 
 // Loads the domain description text held in memory as vzs_read_fenro loads a file,
 // without ending the process and without writing to standard error: parser messages
@@ -54,6 +73,14 @@ struct fenro_load {
 // is first tried relative to folder (empty: only as it stands), then looked up as the
 // parser does; the record keeps the name that opened.
 fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg);
+
+// The same over bytes that read hands over, held a piece at a time. With longest_line
+// not 0, a line longer than that many bytes stops the load (exceeded, "line N is longer
+// than ... bytes, far beyond any domain line"), the parser's verdict unknown; 0 reads
+// lines of any length, as vzs_read_fenro does. size_hint, the input's size where known
+// (else 0), lets the records of a large file be allocated at once.
+fenro_load vzs_stream_fenro(const fenro_reader& read, std::string_view folder, std::FILE* msg,
+                            std::size_t longest_line, std::size_t size_hint = 0);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue
 // numbering, and require code and pdb_file to be set. A writer called without them, or

@@ -17,17 +17,9 @@ namespace {
 using domain_steps::max_line_length;
 constexpr std::string_view white = " \t\n\v\f\r";
 
-// A byte of value 255 ends the input, as it ends the domain count; it is pushed
-// back so that every later read ends there too. The stream is read by one reader at
-// a time, so no lock is taken for each byte.
-int next_byte(std::FILE* in) {
-    int c = getc_unlocked(in);
-    if (c == 0xff) {
-        std::ungetc(c, in);
-        return EOF;
-    }
-    return c;
-}
+// The stream is read by one reader at a time, so no lock is taken for each byte. A
+// byte of value 255 is an ordinary byte: only the end of the input ends it.
+int next_byte(std::FILE* in) { return getc_unlocked(in); }
 
 bool skipped_line(std::string_view text) {
     if (!text.empty() && (text[0] == '%' || text[0] == '#')) return true;
@@ -64,20 +56,72 @@ bool read_number(const char* p, int& n, std::FILE* msg) {
     return true;
 }
 
-// Reads one line of a transformation block whole; false when the input ended
-// before a newline.
-bool read_raw_line(std::FILE* in, std::string& text, int& line) {
-    text.clear();
-    int c;
-    while ((c = next_byte(in)) != EOF) {
-        if (c == '\n') {
-            ++line;
-            return true;
+bool is_white(int c) { return c != EOF && white.find(static_cast<char>(c)) != std::string_view::npos; }
+
+// The most non-blank characters a number of a transformation block is read from at
+// once. No number is that long: one that fills them all is taken as it stands there and
+// the reading goes on after it, which keeps the memory a block takes bounded whatever
+// its lines hold.
+constexpr std::size_t longest_number = 4096;
+
+// The numbers of a transformation block, read from the stream as strtof reads them
+// from text: blanks and newlines before a number are skipped, and a number may end
+// where the next begins ("1-2" is two numbers). Only the run of non-blank characters
+// at hand is held, never a whole line.
+class number_scan {
+public:
+    number_scan(std::FILE* in, int& line) : in_(in), line_(line) {}
+
+    // The next number: 1 when read, 0 when something else stands first, -1 when the
+    // input ends before anything but blanks.
+    int next(float& value) {
+        if (run_.empty()) {
+            int c;
+            while (is_white(c = next_byte(in_)))
+                if (c == '\n') ++line_;
+            if (c == EOF) return -1;
+            run_.push_back(static_cast<char>(c));
+            after_ = 0;
         }
-        text.push_back(static_cast<char>(c));
+        fill();
+        char* end = nullptr;
+        value = std::strtof(run_.c_str(), &end);
+        const auto used = static_cast<std::size_t>(end - run_.c_str());
+        if (used == 0) return 0;
+        run_.erase(0, used);
+        return 1;
     }
-    return false;
-}
+
+    // Drops the rest of the current line, its newline included.
+    void end_line() {
+        if (after_ != '\n' && after_ != EOF) {
+            int c;
+            while ((c = next_byte(in_)) != '\n' && c != EOF) {
+            }
+            if (c == '\n') ++line_;
+        }
+        run_.clear();
+    }
+
+private:
+    // Extends the run up to the blank or end that follows it, or to its bound.
+    void fill() {
+        while (after_ == 0 && run_.size() < longest_number) {
+            const int c = next_byte(in_);
+            if (c == EOF || is_white(c)) {
+                if (c == '\n') ++line_;
+                after_ = c;
+                return;
+            }
+            run_.push_back(static_cast<char>(c));
+        }
+    }
+
+    std::FILE* in_;
+    int& line_;
+    std::string run_;  // characters read and not yet taken as numbers
+    int after_ = 0;    // what ended the run (a blank or EOF); 0 while it goes on
+};
 
 }  // namespace
 
@@ -262,29 +306,21 @@ int read_transformation(std::FILE* in, domain_loc& dom, int& line, std::FILE* ms
     float* slots[12] = {&dom.R[0][0], &dom.R[0][1], &dom.R[0][2], &dom.V[0],
                         &dom.R[1][0], &dom.R[1][1], &dom.R[1][2], &dom.V[1],
                         &dom.R[2][0], &dom.R[2][1], &dom.R[2][2], &dom.V[2]};
-    std::string text;
-    std::size_t pos = 0;
-    bool more = true;  // input remains after the current line
+    number_scan numbers(in, line);
     for (float* slot : slots) {
-        for (;;) {
-            while (pos < text.size() && white.find(text[pos]) != std::string_view::npos) ++pos;
-            if (pos < text.size()) break;
-            if (!more) {
-                std::fputs("error: transformation missing in domain file\n", msg);
-                return -1;
-            }
-            more = read_raw_line(in, text, line);
-            pos = 0;
+        float value = 0;
+        const int got = numbers.next(value);
+        if (got < 0) {
+            std::fputs("error: transformation missing in domain file\n", msg);
+            return -1;
         }
-        const char* from = text.c_str() + pos;
-        char* to = nullptr;
-        float value = std::strtof(from, &to);
         // Something other than a number ends the block: it and the later values keep
-        // their defaults, and the rest of its line is dropped with the line.
-        if (to == from) break;
+        // their defaults, and the rest of its line is dropped with the line, however
+        // long that line is.
+        if (got == 0) break;
         *slot = value;
-        pos += static_cast<std::size_t>(to - from);
     }
+    numbers.end_line();
     return 0;
 }
 
@@ -370,6 +406,10 @@ int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int&
         if (r != 0 || n == max) break;
     }
     count = n;
+    return report_duplicate(domains, n, msg) ? -1 : 0;
+}
+
+bool report_duplicate(const std::vector<domain_loc>& domains, int n, std::FILE* msg) {
     // The pair the pairwise check would report first: the earliest domain that has a
     // later copy, with its first copy. Each identifier keeps the index where it first
     // occurred, so one pass finds it.
@@ -384,13 +424,11 @@ int read_domain_list(std::vector<domain_loc>& domains, int& count, int max, int&
             dup_k = k;
         }
     }
-    if (dup_j >= 0) {
-        std::fputs("error: domain identifiers must not be the same\n", msg);
-        std::fprintf(msg, "       found two copies of %s, domains %d & %d\n",
-                     domains[dup_j].id.c_str(), dup_j + 1, dup_k + 1);
-        return -1;
-    }
-    return 0;
+    if (dup_j < 0) return false;
+    std::fputs("error: domain identifiers must not be the same\n", msg);
+    std::fprintf(msg, "       found two copies of %s, domains %d & %d\n",
+                 domains[dup_j].id.c_str(), dup_j + 1, dup_k + 1);
+    return true;
 }
 
 }  // namespace domain_steps

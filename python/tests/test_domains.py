@@ -125,3 +125,18 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
         voral.read_domains(tmp_path / "stray_brace")
     assert "line feed" not in str(e.value)
     assert len(voral.read_domains(EXAMPLES / "1hpv.domains")) == 2
+
+
+def test_byte_255_is_text_and_an_endless_line_ends(tmp_path):
+    shutil.copy(DATA / "1ubi.pdb", tmp_path / "1ubi.pdb")
+    one = b"1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ }\n"
+    two = b"1ubi.pdb 1ubi-2 { A 11 _ to A 20 _ }\n"
+    # A comment holding bytes 252 and 255 is skipped; before, 255 ended the file there.
+    (tmp_path / "b255").write_bytes(one + b"# \xfc \xff\n" + two)
+    assert [d.id for d in voral.read_domains(tmp_path / "b255")] == ["1ubi-1", "1ubi-2"]
+    # No domain file holds a line of megabytes: the load stops there, gzip or not.
+    (tmp_path / "endless.gz").write_bytes(gzip.compress(one + b"x" * (3 << 20) + b"\n"))
+    with pytest.raises(voral.Error) as e:
+        voral.read_domains(tmp_path / "endless.gz")
+    assert str(e.value) == (f"{tmp_path / 'endless.gz'}: line 2 is longer than 1048576 bytes, "
+                            "far beyond any domain line")

@@ -19,8 +19,9 @@ TEST(CountDomain, CountsBracesOutsideColumnZeroOnNonCommentLines) {
         {"f a {ALL}\n{ALL}\n", 1},    // '{' in column 0 is never counted
         {"f a {A {B}\n", 2},          // every brace counts
         {"#{\nf a {ALL}\n%\nf b {ALL}\n", 2},
-        {"f a {ALL}\n\xff" "f b {ALL}\n", 1},  // a byte of 255 ends the count
-        {"f a {\xff{\n", 1},
+        {"f a {ALL}\n\xff" "f b {ALL}\n", 2},  // a byte of 255 is an ordinary byte
+        {"f a {\xff{\n", 2},
+        {"#\xff{\n", 0},
         {std::string("f a {\0{\n", 8), 2},  // a zero byte is an ordinary byte
     };
     for (const auto& c : cases) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "test_support.h"
 #include "voral/getdomain.h"
 
@@ -140,6 +143,44 @@ TEST(Getdomain, ANonNumberEndsTheBlockAndItsLine) {
     EXPECT_EQ(p.messages, "");
 }
 
+// The rest of the line where the block ends is dropped whatever its length: the line
+// limit is for lines read as lines. Line numbers go on counting through the block.
+TEST(Getdomain, DropsTheRestOfTheBlocksLastLineAtAnyLength) {
+    const std::string rule = "#" + std::string(2500, '=') + "\n";
+    struct Case {
+        const char* name;
+        std::string block;
+        mat3 R;
+        vec3 V;
+    } cases[] = {
+        {"a comment rule stops the block", rule, identity3, vec3{}},
+        {"twelve numbers, then a long tail",
+         "0 1 0 1\n-1 0 0 2\n0 0 1 3" + std::string(3000, ' ') + "x" + std::string(3000, 'y') + "\n",
+         mat3{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, vec3{1, 2, 3}},
+        // One number may end where the next begins, as strtof reads them.
+        {"numbers run together", "2-1+3 4\n0 1 0 5 0 0 1 6e0x" + rule,
+         mat3{{{2, -1, 3}, {0, 1, 0}, {0, 0, 1}}}, vec3{4, 5, 6}},
+        // A run of digits far longer than any number is read in bounded pieces; as a
+        // whole it would overflow all the same.
+        {"an endless run of digits", "0 1 0 1\n-1 0 0 2\n0 0 1 " + std::string(10000, '3') + "\n",
+         mat3{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, vec3{1, 2, HUGE_VALF}},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(pdb() + " 1hpvA {ALL \n" + c.block + pdb() + " 1hpvB {ALL }\n" +
+                         pdb() + " bad\n");
+        EXPECT_EQ(p.result, -1) << c.name;
+        const int bad_line = 3 + static_cast<int>(std::count(c.block.begin(), c.block.end(), '\n'));
+        EXPECT_EQ(p.messages, "error: line " + std::to_string(bad_line) +
+                                  " of domain file has no \"{\" before its descriptors\n" +
+                                  domain_file_error)
+            << c.name;
+        ASSERT_GE(p.domains.size(), 2u) << c.name;
+        EXPECT_EQ(p.domains[0].R, c.R) << c.name;
+        EXPECT_EQ(p.domains[0].V, c.V) << c.name;
+        EXPECT_EQ(p.domains[1].id, "1hpvB") << c.name;
+    }
+}
+
 TEST(Getdomain, TransformationErrors) {
     struct Case {
         std::string after;  // what follows a domain line without "}"
@@ -175,8 +216,10 @@ TEST(Getdomain, SkipsCommentsAndBlankLinesAndNamesBadLines) {
          "error: line 1 of domain file has no blank between file name and identifier\n" +
              domain_file_error},
         {good + pdb() + " 1hpvB {ALL }", 0, 1, ""},  // an unfinished last line is not read
-        {good + "\xff" + pdb() + " 1hpvB {ALL }\n", 0, 1, ""},
-        {pdb() + " 1hpvA {AL\xffL }\n", 0, 0, ""},
+        // A byte of value 255 is an ordinary byte: ignored in a comment, part of the text
+        // elsewhere (here it spoils the keyword, so the range's tokens run out).
+        {good + "# \xfc \xff\n" + pdb() + " 1hpvB {ALL }\n", 0, 2, ""},
+        {pdb() + " 1hpvA {AL\xffL }\n", -1, -7, "error in domain descriptors\n" + domain_file_error},
         {good + "#" + std::string(1998, 'c') + "\n" + pdb() + " 1hpvB {ALL }\n", 0, 2, ""},
         {good + "#" + std::string(1999, 'c') + "\n", -1, -7,
          "error: line length in domain file exceeds memory limit\n" + domain_file_error},

@@ -260,6 +260,7 @@ def errors_dir(tmp_path):
     (d / "nostructure.domains").write_text("pdb/1xyz.pdb 1ubi { A 1 _ to A 76 _ }\n")
     (d / "ubi.domains").write_text(ubi)
     (d / "unended.domains").write_text(ubi.rstrip("\n"))
+    (d / "endless.domains").write_text(ubi + "x" * (2 << 20))
     return d
 
 
@@ -284,6 +285,11 @@ ERROR_CASES = [
     ("missing structure file", "gz", "nostructure.domains",
      ["% file for 1ubi not found, nor was any corrsponding file"]),
     ("missing domain file", "gz", "absent.domains", ["absent.domains: No such file or directory"]),
+    # Read a piece at a time: an endless domain file ends at once, memory bounded.
+    ("/dev/zero as domain file", "gz", "/dev/zero",
+     ["/dev/zero: error: line length in domain file exceeds memory limit"]),
+    ("a line no domain file holds", "gz", "endless.domains",
+     ["endless.domains: line ", " is longer than 1048576 bytes, far beyond any domain line"]),
 ]
 
 

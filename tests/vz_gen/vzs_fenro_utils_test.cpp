@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "test_support.h"
 #include "voral/vzs_fenro_utils.h"
@@ -75,7 +76,8 @@ TEST(VzsReadFenro, LoadsOrEndsTheProcess) {
          "% file for 1abcA not found, nor was any corrsponding file\n"
          "%   found in $FENRODIR\n" + domain_file_error,
          fatal_getdomain, 255},
-        {"byte 255 ends the file", line("1hpvA") + "\xff" + line("1hpvB"), "[1 1hpvA]", "", 0},
+        {"bytes 252 and 255 in a comment", line("1hpvA") + "# \xfc \xff\n" + line("1hpvB"),
+         "[2 1hpvA 1hpvB]", "", 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -120,13 +122,30 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
         // Counted braces no longer cost a record each before parsing.
         {"a line of braces", line("1hpvA") + "x " + std::string(5000, '{') + "\n", too_long + domain_file_error,
          "main", "error in getdomain", ""},
-        // The parser would have stopped after the one counted domain; the loader reads no
-        // further than an over-long line, so it cannot know what follows, and refuses.
+        // The parser stops after the one counted domain and never reads the long line.
         {"long comment after the last domain", line("1hpvA") + "#" + std::string(2500, 'x') + "\n",
+         "", "", "", " 1hpvA"},
+        // A second domain is counted, so the parser reads the long line as a line.
+        {"long comment between two domains",
+         line("1hpvA") + "#" + std::string(2500, 'x') + "\n" + line("1hpvB"),
          too_long + domain_file_error, "main", "error in getdomain", ""},
-        {"byte 255 ends the text", line("1hpvA") + "\xff" + std::string(3000, '{'), "", "", "",
-         " 1hpvA"},
-    };
+        // The block's scan stops at the rule and drops the rest of its line, however long.
+        {"long rule after a line without its closing brace",
+         line("1hpvA", "{ALL ") + "#" + std::string(2500, '=') + "\n" + line("1hpvB"), "", "", "",
+         " 1hpvA 1hpvB"},
+        {"a bad line past the count", line("1hpvA") + "junk\n", "", "", "", " 1hpvA"},
+        // The identifiers are checked before the number read is held against the count.
+        {"duplicates, and fewer domains than counted", line("1hpvA") + line("1hpvA", "{ALL } {"),
+         "error: domain identifiers must not be the same\n"
+         "       found two copies of 1hpvA, domains 1 & 2\n",
+         "main", "error in getdomain", ""},
+        // "ALL" right before "}" loads, with the token stepper's remark, once per domain.
+        {"a remark on each of three domains",
+         line("1hpvA", "{ALL}") + line("1hpvB", "{ALL}") + line("1hpvC", "{ALL}"),
+         "error in domain descriptors\nerror in domain descriptors\nerror in domain descriptors\n",
+         "", "", " 1hpvA 1hpvB 1hpvC"},
+        {"byte 255 is text", line("1hpvA") + "\xff" + std::string(3000, '{'),
+         too_long + domain_file_error, "main", "error in getdomain", ""},    };
     for (const auto& c : cases) {
         TempDir dir;
         const std::string path = dir.write("domains", c.text);
@@ -155,6 +174,44 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
             << c.name;
         EXPECT_EQ(loaded.status, loads ? 0 : 255) << c.name;
     }
+}
+
+// The stream loader holds a piece at a time; with a line limit it gives up on a line no
+// domain file holds, where the classic reading would read on for the count.
+TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
+    const std::string head = line("1hpvA");
+    std::size_t pulled = 0;
+    const fenro_reader endless = [&](char* buf, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i, ++pulled)
+            buf[i] = pulled < head.size() ? head[pulled] : 'x';
+        return n;
+    };
+    test::MemStream msg;
+    fenro_load r = vzs_stream_fenro(endless, "", msg, 1000000);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.exceeded);
+    EXPECT_TRUE(r.domains.empty());
+    EXPECT_EQ(r.what, "line 2 is longer than 1000000 bytes, far beyond any domain line");
+    EXPECT_EQ(msg.str(), "");  // the long line's own message waits on a count never known
+    EXPECT_LT(pulled, 2000000u);
+
+    // Without a limit the same file, ended, loads as the classic reading loads it.
+    std::string text = head + std::string(1500000, 'x');
+    fenro_load whole = vzs_stream_fenro(
+        [&](char* buf, std::size_t n) {
+            const std::size_t got = text.copy(buf, n);
+            text.erase(0, got);
+            return got;
+        },
+        "", msg, 0);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_TRUE(whole.unfinished_last_line);
+    ASSERT_EQ(whole.domains.size(), 1u);
+
+    // What the reader throws reaches the caller.
+    EXPECT_THROW(vzs_stream_fenro([](char*, std::size_t) -> std::size_t { throw std::runtime_error("broken"); },
+                                  "", msg, 0),
+                 std::runtime_error);
 }
 
 TEST(VzsParseFenro, TriesRelativeNamesInTheFolder) {

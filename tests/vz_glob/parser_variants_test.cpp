@@ -117,7 +117,7 @@ TEST(DomainString, LinesLimitsAndTheMaximum) {
          "       found two copies of d, domains 1 & 2\n"},
         {"f.pdb d {ALL }" + std::string(1990, ' ') + "\n", 1, -1, -7,
          "error: line length in domain file exceeds memory limit\n"},
-        {"f.pdb d {ALL }\xff\n", 1, 0, 0, ""},
+        {"f.pdb d {ALL }\xff\n", 1, 0, 1, ""},  // a byte of value 255 is an ordinary byte
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.text, c.max);
