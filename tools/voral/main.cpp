@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,11 +79,29 @@ std::vector<input_source> sources_of(const screen_args& a) {
     return sources;
 }
 
+// Where DSSP files are to be found is checked before any input is read: a folder or a
+// directories file that is not there would make every row an ERROR of the same cause.
+void check_dssp_places(const screen_args& a) {
+    std::error_code ec;
+    if (!a.dssp_dir.empty() && !std::filesystem::is_directory(a.dssp_dir, ec)) {
+        const bool there = std::filesystem::exists(a.dssp_dir, ec);
+        throw usage_error{"--dssp " + a.dssp_dir + ": " + (there ? "not a directory" : "no such directory")};
+    }
+    if (!a.dssp_dirs.empty()) {
+        if (std::filesystem::is_directory(a.dssp_dirs, ec))
+            throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": a directory, not a directories file (a folder of DSSP files is --dssp)"};
+        std::FILE* f = std::fopen(a.dssp_dirs.c_str(), "r");
+        if (!f) throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + std::strerror(errno)};
+        std::fclose(f);
+    }
+}
+
 int run_screen(const screen_args& a) {
     const auto started = std::chrono::steady_clock::now();
     const auto shard = parse_shard(a.shard);
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
+    check_dssp_places(a);
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -159,7 +179,7 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->excludes(dssp);
     screen.add_option("-j,--jobs", a.jobs, "Worker threads (default: the machine's cores)")
         ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->check(CLI::Range(1u, max_jobs));
     screen.add_option("--shard", a.shard, "Screen only the K-th of N equal slices of the inputs")
         ->type_name("K/N");
     screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
