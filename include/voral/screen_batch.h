@@ -31,6 +31,12 @@ struct screen_options {
     bool null_separated = false;  // lists of domain files: names end with NUL, not a line feed
 };
 
+// Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
+// folder that is not a directory, a directories file that cannot be opened. Callers
+// check before a run, so that a misspelt folder is one error, not an ERROR row per input.
+std::string dssp_dir_problem(const std::string& dir);
+std::string dssp_dirs_problem(const std::string& file);
+
 // The most worker threads a run may ask for (`voral screen -j`, Python's jobs=).
 constexpr unsigned max_jobs = 1024;
 

@@ -22,6 +22,11 @@ screen_options options(const std::optional<fs::path>& dssp, const std::optional<
     o.lenient = lenient;
     if (dssp) o.dssp_dir = dssp->string();
     if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
+    // As `voral screen` does: a place that is not there is one error, not a row each.
+    if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
+        raise_error("dssp " + o.dssp_dir + ": " + why);
+    if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
+        raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
     return o;
 }
 
@@ -148,8 +153,9 @@ boundaries in reason.
     r.insertion, r.host, r.ratio   # ('1hpv-A2', '1hpv-A1', 5.1875)
 
 Nothing is raised for a file that cannot be screened: the verdict is ERROR and reason
-says why. Bad arguments raise voral.Error (both screens off, dssp with dssp_dirs) or
-TypeError (a path that is not str or os.PathLike, a flag that is not bool).)");
+says why. Bad arguments raise voral.Error (both screens off, dssp with dssp_dirs, a
+dssp that is not a directory, a dssp_dirs that cannot be opened) or TypeError (a path
+that is not str or os.PathLike, a flag that is not bool).)");
 
     m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
           py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
@@ -176,7 +182,7 @@ item that is not str or os.PathLike, raises TypeError.)");
 
 kind 'cath-domall' (the default) screens each chain of a CathDomall file, 'files-from'
 each domain file a list names (one per line, or NUL-terminated with null_separated),
-'domain-file' one domain file: the rows `voral screen --<kind> SOURCE` writes. The
+'domain-file' one domain file: the rows `voral screen` writes for that source. The
 other arguments are those of voral.screen_many.
 
     rows = voral.screen_source("CathDomall.txt", dssp="dssp", jobs=4)

@@ -117,6 +117,15 @@ def test_bad_arguments_are_errors_or_type_errors(tmp_path):
             call(42)
     with pytest.raises(voral.Error, match="exclude each other"):
         voral.screen(examples / "1ubi.domains", dssp=examples / "dssp", dssp_dirs=examples / "dssp_files")
+    # A place for DSSP files that is not there is one error, as for `voral screen`.
+    for where, says in [(dict(dssp=tmp_path / "absent"), "absent: no such directory"),
+                        (dict(dssp=examples / "1ubi.domains"), "not a directory"),
+                        (dict(dssp_dirs=tmp_path / "absent"), "absent: No such file"),
+                        (dict(dssp_dirs=tmp_path), "a directory, not a directories file")]:
+        for call in (voral.screen, voral.screen_many, voral.iter_screen, voral.screen_source):
+            with pytest.raises(voral.Error, match=says):
+                call([] if call in (voral.screen_many, voral.iter_screen) else examples / "1ubi.domains",
+                     **where)
     with pytest.raises(TypeError, match="not int"):
         voral.screen_many([examples / "1ubi.domains", 42])
     with pytest.raises(TypeError):

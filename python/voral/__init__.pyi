@@ -88,8 +88,9 @@ def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
            lenient: bool = False) -> ScreenResult:
     """Screen one domain description file with kesto and mirel.
 
-    Raises voral.Error for both screens off or dssp with dssp_dirs, TypeError for an
-    argument of the wrong type."""
+    Raises voral.Error for both screens off, dssp with dssp_dirs, a dssp that is not a
+    directory or a dssp_dirs that cannot be opened; TypeError for an argument of the
+    wrong type."""
 
 def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] = None,
                 dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,

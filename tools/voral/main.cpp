@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,21 +78,13 @@ std::vector<input_source> sources_of(const screen_args& a) {
     return sources;
 }
 
-// Where DSSP files are to be found is checked before any input is read: a folder or a
-// directories file that is not there would make every row an ERROR of the same cause.
+// Where DSSP files are to be found is checked before any input is read.
 void check_dssp_places(const screen_args& a) {
-    std::error_code ec;
-    if (!a.dssp_dir.empty() && !std::filesystem::is_directory(a.dssp_dir, ec)) {
-        const bool there = std::filesystem::exists(a.dssp_dir, ec);
-        throw usage_error{"--dssp " + a.dssp_dir + ": " + (there ? "not a directory" : "no such directory")};
-    }
-    if (!a.dssp_dirs.empty()) {
-        if (std::filesystem::is_directory(a.dssp_dirs, ec))
-            throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": a directory, not a directories file (a folder of DSSP files is --dssp)"};
-        std::FILE* f = std::fopen(a.dssp_dirs.c_str(), "r");
-        if (!f) throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + std::strerror(errno)};
-        std::fclose(f);
-    }
+    if (std::string why; !a.dssp_dir.empty() && !(why = dssp_dir_problem(a.dssp_dir)).empty())
+        throw usage_error{"--dssp " + a.dssp_dir + ": " + why};
+    if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
+        throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
+                          (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
 }
 
 int run_screen(const screen_args& a) {
