@@ -31,6 +31,15 @@ struct screen_options {
     bool null_separated = false;  // lists of domain files: names end with NUL, not a line feed
 };
 
+// Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
+// folder that is not a directory, a directories file that cannot be opened. Callers
+// check before a run, so that a misspelt folder is one error, not an ERROR row per input.
+std::string dssp_dir_problem(const std::string& dir);
+std::string dssp_dirs_problem(const std::string& file);
+
+// The most worker threads a run may ask for (`voral screen -j`, Python's jobs=).
+constexpr unsigned max_jobs = 1024;
+
 // "K/N" with 1 <= K <= N, both decimal (no blanks, signs or zero): the shard and shards
 // of screen_options.
 struct shard_spec {
@@ -47,6 +56,16 @@ struct screen_row {
     std::string kesto = "-";
     std::string mirel = "-";
     std::string reason;  // why FAIL or ERROR; unmatched boundaries under lenient
+    // The numbers of the reason, each empty when its screen did not FAIL. kesto: the
+    // first small insertion it met, the discontinuous domain in whose gap it stands,
+    // their sizes in DSSP positions, and host_size / insertion_size as kesto computes it
+    // (single precision) and compares it with 1.6. mirel: the lone domain's segments.
+    std::string insertion;
+    std::optional<long long> insertion_size;
+    std::string host;
+    std::optional<long long> host_size;
+    std::optional<float> ratio;
+    std::optional<int> segments;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 

@@ -14,7 +14,13 @@ namespace voral::batch {
 // A segment as a domain file writes it: "A 1 _ to A 99 _", "CHAIN A", "ALL".
 std::string segment_text(int type, const brookn& start, const brookn& end);
 
-// "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6".
+// kesto's ratio as the reason shows it: two decimals, or as many as it takes to show a
+// ratio a hair above 1.6 is above it ("1.60000002" for 8/5 in single precision).
+std::string ratio_text(float ratio);
+
+// "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"; a ratio that
+// needs more decimals names the quotient: "..., ratio 1.60000002 > 1.6 (8/5 in single
+// precision)".
 std::string kesto_reason(const insertion_finding& f, const std::vector<domain_loc>& domains);
 
 // "1ubi is the only domain, in 4 segments".

@@ -70,14 +70,25 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
         mem_stream out;
         single_domain_test(domains, out.get());
         row.mirel = verdict(out.str());
-        if (row.mirel == "FAIL") row.reason = mirel_reason(domains[0]);
+        if (row.mirel == "FAIL") {
+            row.reason = mirel_reason(domains[0]);
+            row.segments = domains[0].nobj;
+        }
     }
     if (options.kesto) {
         mem_stream out;
         insertion_finding first;
         const bool fail = small_insertion_test(domains, out.get(), &first);
         row.kesto = fail ? "FAIL" : "PASS";
-        std::string kesto_says = fail ? kesto_reason(first, domains) : "";
+        std::string kesto_says;
+        if (fail) {
+            kesto_says = kesto_reason(first, domains);
+            row.insertion = domains[static_cast<std::size_t>(first.insertion)].id;
+            row.insertion_size = first.insertion_size;
+            row.host = domains[static_cast<std::size_t>(first.host)].id;
+            row.host_size = first.host_size;
+            row.ratio = first.ratio;
+        }
         add(kesto_says, row.reason);
         row.reason = std::move(kesto_says);
         if (const std::size_t dropped = count_of(out.str(), "error not assinged"))

@@ -1,7 +1,9 @@
-// voral.screen and voral.screen_many: the batch engine, with the interpreter's lock
-// released while it works.
+// voral.screen, voral.screen_many and voral.screen_source: the batch engine, with the
+// interpreter's lock released while it works; voral.input_kinds: the engine's table of
+// input kinds, the one `voral screen` makes its options of.
 
 #include "bindings.h"
+#include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
 
 namespace voral::python {
@@ -11,18 +13,48 @@ namespace {
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
                        bool kesto, bool mirel, bool lenient) {
     if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
+    if (dssp && dssp_dirs)
+        raise_error("dssp and dssp_dirs exclude each other: give the folder of DSSP files or the "
+                    "directories file, not both");
     screen_options o;
     o.kesto = kesto;
     o.mirel = mirel;
     o.lenient = lenient;
     if (dssp) o.dssp_dir = dssp->string();
     if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
+    // As `voral screen` does: a place that is not there is one error, not a row each.
+    if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
+        raise_error("dssp " + o.dssp_dir + ": " + why);
+    if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
+        raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
     return o;
 }
 
+// The worker threads asked for, in the command's range (0: one per core).
+unsigned jobs_of(int jobs, const char* function) {
+    if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
+        raise_error(std::string(function) + ": jobs must be 0 (one per core) to " +
+                    std::to_string(max_jobs) + ", not " + std::to_string(jobs));
+    return static_cast<unsigned>(jobs);
+}
+
+py::object or_none(const std::optional<long long>& n) { return n ? py::object(py::int_(*n)) : py::none(); }
+
 py::object result(const screen_row& r) {
+    const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
+    // The ratio as kesto compared it: the single-precision quotient, widened exactly.
+    const py::object ratio = r.ratio ? py::object(py::float_(static_cast<double>(*r.ratio))) : py::none();
+    const py::object segments = r.segments ? py::object(py::int_(*r.segments)) : py::none();
     return record("ScreenResult")(data_text(r.input), data_text(r.code), r.kesto, r.mirel,
-                                  message_text(r.reason));
+                                  message_text(r.reason), text_or_none(r.insertion),
+                                  or_none(r.insertion_size), text_or_none(r.host), or_none(r.host_size),
+                                  ratio, segments);
+}
+
+py::list results(const std::vector<screen_row>& rows) {
+    py::list out;
+    for (const screen_row& r : rows) out.append(result(r));
+    return out;
 }
 
 py::object screen(const fs::path& domain_file, const std::optional<fs::path>& dssp,
@@ -36,22 +68,67 @@ py::object screen(const fs::path& domain_file, const std::optional<fs::path>& ds
     return result(r);
 }
 
-py::list screen_many_files(const std::vector<fs::path>& paths, int jobs,
-                           const std::optional<fs::path>& dssp,
+// The paths of any iterable (a list, a generator, ...) as the engine takes them. A
+// single path is refused: iterating over a string would screen its letters.
+std::vector<std::string> paths_of(const py::handle& paths) {
+    if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
+        py::hasattr(paths, "__fspath__"))
+        throw py::type_error("screen_many: paths is one path; give an iterable of paths");
+    if (!py::isinstance<py::iterable>(paths))
+        throw py::type_error("screen_many: paths must be an iterable of paths, not " +
+                             std::string(py::str(py::type::handle_of(paths).attr("__name__"))));
+    std::vector<std::string> out;
+    for (const py::handle item : paths) {
+        py::detail::make_caster<fs::path> path;
+        if (!path.load(item, false))
+            throw py::type_error("screen_many: a path must be str or os.PathLike, not " +
+                                 std::string(py::str(py::type::handle_of(item).attr("__name__"))));
+        out.push_back(py::detail::cast_op<fs::path&>(path).string());
+    }
+    return out;
+}
+
+py::list screen_many_files(const py::object& paths, int jobs, const std::optional<fs::path>& dssp,
                            const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
                            bool lenient) {
-    if (jobs < 0) raise_error("screen_many: jobs must be 0 (one per core) or more, not " +
-                              std::to_string(jobs));
+    const unsigned workers = jobs_of(jobs, "screen_many");
     const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient);
-    std::vector<std::string> inputs;
-    for (const fs::path& p : paths) inputs.push_back(p.string());
+    const std::vector<std::string> inputs = paths_of(paths);
     std::vector<screen_row> rows;
     {
         py::gil_scoped_release unlocked;
-        rows = screen_many(inputs, o, static_cast<unsigned>(jobs));
+        rows = screen_many(inputs, o, workers);
     }
+    return results(rows);
+}
+
+const input_kind& kind_named(const std::string& name) {
+    if (const input_kind* kind = input_kind_named(name)) return *kind;
+    std::string known;
+    for (const input_kind& k : input_kinds()) known += (known.empty() ? "'" : ", '") + std::string(k.name) + "'";
+    raise_error("unknown input kind '" + name + "': the kinds are " + known);
+}
+
+py::list screen_source(const fs::path& source, const std::string& kind, int jobs,
+                       const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
+                       bool kesto, bool mirel, bool lenient, bool null_separated) {
+    const input_kind& k = kind_named(kind);
+    const unsigned workers = jobs_of(jobs, "screen_source");
+    screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient);
+    o.null_separated = null_separated;
+    std::vector<screen_row> rows;
+    {
+        py::gil_scoped_release unlocked;
+        screen_sources({{&k, source.string()}}, o, workers,
+                       [&rows](screen_row&& row) { rows.push_back(std::move(row)); });
+    }
+    return results(rows);
+}
+
+py::list kinds() {
     py::list out;
-    for (const screen_row& r : rows) out.append(result(r));
+    for (const input_kind& k : input_kinds())
+        out.append(record("InputKind")(std::string(k.name), std::string(k.help)));
     return out;
 }
 
@@ -65,28 +142,58 @@ void bind_screen(py::module_& m) {
 
 The DSSP file of the protein (its code is the first four characters of the first
 domain's identifier) is <code>.dssp in the folder dssp, or is found through the
-directories file dssp_dirs, or else through $VORALDIR/dssp_files, as the screens find it.
-kesto and mirel choose the screens to run (the other's verdict is '-'). A segment end
-missing from the DSSP file makes the verdict ERROR, unless lenient, which gives the
-verdict the screens give and names the boundaries in reason.
+directories file dssp_dirs, or else through $VORALDIR/dssp_files, as the screens find it;
+dssp and dssp_dirs exclude each other. kesto and mirel choose the screens to run (the
+other's verdict is '-'). A segment end missing from the DSSP file makes the verdict
+ERROR, unless lenient, which gives the verdict the screens give and names the
+boundaries in reason.
 
     r = voral.screen("1hpv_flap.domains", dssp="dssp")
     r.kesto, r.mirel, r.reason     # ('FAIL', 'PASS', '...')
+    r.insertion, r.host, r.ratio   # ('1hpv-A2', '1hpv-A1', 5.1875)
 
 Nothing is raised for a file that cannot be screened: the verdict is ERROR and reason
-says why.)");
+says why. Bad arguments raise voral.Error (both screens off, dssp with dssp_dirs, a
+dssp that is not a directory, a dssp_dirs that cannot be opened) or TypeError (a path
+that is not str or os.PathLike, a flag that is not bool).)");
 
     m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
           py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
           R"(Screen many domain description files; one voral.ScreenResult each, in input order.
 
-jobs worker threads do the work (0: one per core), without holding the interpreter's
-lock, so other Python threads run meanwhile. The other arguments are those of
-voral.screen. A file that cannot be screened gives a row with the verdict ERROR.
+paths is any iterable of paths (a list, a generator); voral.iter_screen gives the rows
+one by one for more paths than fit in memory. jobs worker threads do the work (0: one
+per core, at most 1024), without holding the interpreter's lock, so other Python
+threads run meanwhile. The other arguments are those of voral.screen. A file that
+cannot be screened gives a row with the verdict ERROR.
 
     rows = voral.screen_many(glob.glob("assignments/*.domains"), jobs=4, dssp="dssp")
-    failed = [r.input for r in rows if "FAIL" in (r.kesto, r.mirel)])");
+    failed = [r.input for r in rows if "FAIL" in (r.kesto, r.mirel)]
+
+jobs out of range raises voral.Error; paths that is one path or not iterable, or an
+item that is not str or os.PathLike, raises TypeError.)");
+
+    m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall",
+          py::kw_only(), py::arg("jobs") = 0, py::arg("dssp") = py::none(),
+          py::arg("dssp_dirs") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
+          py::arg("lenient") = false, py::arg("null_separated") = false,
+          R"(Screen every input of one source of a kind of voral.input_kinds(); the rows in order.
+
+kind 'cath-domall' (the default) screens each chain of a CathDomall file, 'files-from'
+each domain file a list names (one per line, or NUL-terminated with null_separated),
+'domain-file' one domain file: the rows `voral screen` writes for that source. The
+other arguments are those of voral.screen_many.
+
+    rows = voral.screen_source("CathDomall.txt", dssp="dssp", jobs=4)
+
+A source that cannot be read, an unknown kind (the message names the known ones), or
+jobs out of range raises voral.Error; a line of the source that cannot be screened is an
+ERROR row naming its line. Arguments of the wrong type raise TypeError.)");
+
+    m.def("input_kinds", &kinds,
+          R"(The kinds of input the screens take, as voral.InputKind (name, help), in the order
+`voral screen --help` lists them; name is screen_source's kind=.)");
 }
 
 }  // namespace voral::python

@@ -20,7 +20,7 @@ def cpp_reader(*args):
 
 
 def program(name):
-    """Path of kesto or mirel in the build tree."""
+    """Path of kesto, mirel or cli (the voral command) in the build tree."""
     path = os.environ.get("VORAL_" + name.upper())
     if not path:
         pytest.skip(f"VORAL_{name.upper()} is not set (run the tests through ctest)")

@@ -1,5 +1,6 @@
 """voral.screen gives kesto's and mirel's verdicts on the end-to-end screen cases."""
 
+import json
 import shutil
 import subprocess
 import threading
@@ -101,3 +102,117 @@ def test_bad_arguments_raise_error():
         voral.screen_many(["x"], jobs=-1)
     with pytest.raises(TypeError):
         voral.screen(42)
+
+
+def test_bad_arguments_are_errors_or_type_errors(tmp_path):
+    examples = SOURCE / "examples"
+    for call in (voral.screen_many, voral.iter_screen):
+        with pytest.raises(voral.Error, match="1024"):
+            call(["x"], jobs=1025)  # the cap of `voral screen -j`, before any thread
+        with pytest.raises(voral.Error, match="exclude each other"):
+            call(["x"], dssp=examples / "dssp", dssp_dirs=examples / "dssp_files")
+        with pytest.raises(TypeError, match="one path"):
+            call("1ubi.domains")
+        with pytest.raises(TypeError):
+            call(42)
+    with pytest.raises(voral.Error, match="exclude each other"):
+        voral.screen(examples / "1ubi.domains", dssp=examples / "dssp", dssp_dirs=examples / "dssp_files")
+    # A place for DSSP files that is not there is one error, as for `voral screen`.
+    for where, says in [(dict(dssp=tmp_path / "absent"), "absent: no such directory"),
+                        (dict(dssp=examples / "1ubi.domains"), "not a directory"),
+                        (dict(dssp_dirs=tmp_path / "absent"), "absent: No such file"),
+                        (dict(dssp_dirs=tmp_path), "a directory, not a directories file")]:
+        for call in (voral.screen, voral.screen_many, voral.iter_screen, voral.screen_source):
+            with pytest.raises(voral.Error, match=says):
+                call([] if call in (voral.screen_many, voral.iter_screen) else examples / "1ubi.domains",
+                     **where)
+    with pytest.raises(TypeError, match="not int"):
+        voral.screen_many([examples / "1ubi.domains", 42])
+    with pytest.raises(TypeError):
+        voral.screen(examples / "1ubi.domains", lenient="yes")
+    with pytest.raises(voral.Error, match="window"):
+        voral.iter_screen([], window=-1)
+
+
+def test_the_numbers_of_a_fail_and_the_ratio_as_kesto_compared_it(tmp_path):
+    examples = SOURCE / "examples"
+    flap, pieces = voral.screen_many([examples / "1hpv_flap.domains", examples / "1ubi_pieces.domains"],
+                                     dssp=examples / "dssp")
+    assert flap[5:] == ("1hpv-A2", 16, "1hpv-A1", 83, 83 / 16, None)
+    assert pieces[5:] == (None, None, None, None, None, 4)
+    # An exact 8:5 fails: the single-precision quotient 1.6f is above the double 1.6,
+    # and ratio is that float, so comparing it in Python agrees with the verdict.
+    (tmp_path / "eight_five.domains").write_text(
+        "pdb/1hpv.pdb 1hpv-1 { A 1 _ to A 4 _ A 10 _ to A 13 _ }\n"
+        "pdb/1hpv.pdb 1hpv-2 { A 5 _ to A 9 _ }\n")
+    shutil.copytree(examples / "pdb", tmp_path / "pdb")
+    r = voral.screen(tmp_path / "eight_five.domains", dssp=examples / "dssp")
+    assert (r.kesto, r.insertion_size, r.host_size) == ("FAIL", 5, 8), r
+    assert r.ratio == 1.600000023841858 and r.ratio > 1.6
+    assert "ratio 1.60000002 > 1.6 (8/5 in single precision)" in r.reason
+
+
+def test_iter_screen_streams_in_input_order_reading_a_window_ahead():
+    examples = SOURCE / "examples"
+    files = sorted(examples.glob("*.domains")) * 7
+    taken = []
+
+    def paths():
+        for f in files:
+            taken.append(f)
+            yield f
+
+    rows = voral.iter_screen(paths(), jobs=2, window=4, dssp=examples / "dssp")
+    assert taken == []  # nothing read before the first row is asked for
+    first = next(rows)
+    assert len(taken) == 4 and first == voral.screen(files[0], dssp=examples / "dssp")
+    rest = list(rows)
+    assert [first, *rest] == voral.screen_many(files, jobs=3, dssp=examples / "dssp")
+    # screen_many takes a generator as well as a list.
+    assert voral.screen_many((f for f in files), dssp=examples / "dssp") == [first, *rest]
+
+
+CATH = """\
+# A comment line
+1hpvA D02 F00  2  A    1 - A   42 -  A   59 - A   99 -  1  A   43 - A   58 -
+1hpvB D01 F00  1  B    1 - B   99 -
+1ubiA D02 F00  2  A    1 - A   30 -  A   50 - A   76 -  1  A   31 - A   49 -
+1ubiA D02 F00  2  A    1 - A   30 -
+"""
+
+
+def test_a_cathdomall_file_gives_the_rows_of_the_command(tmp_path):
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text(CATH)
+    dssp = SOURCE / "examples" / "dssp"
+    run = subprocess.run([program("cli"), "screen", "-q", "--format", "jsonl", "--dssp", str(dssp),
+                          "--cath-domall", str(cath)], capture_output=True, text=True)
+    assert run.returncode == 1 and run.stderr == ""  # the last line is malformed
+    want = [voral.ScreenResult(**json.loads(line)) for line in run.stdout.splitlines()]
+    assert [r.kesto for r in want] == ["FAIL", "PASS", "FAIL", "ERROR"]
+    assert voral.screen_source(cath, dssp=dssp, jobs=2) == want
+    assert voral.screen_source(cath, "cath-domall", dssp=dssp, kesto=False) == [
+        r._replace(kesto="-", insertion=None, insertion_size=None, host=None, host_size=None,
+                   ratio=None, reason="" if r.mirel == "PASS" else r.reason)
+        for r in want]
+    with pytest.raises(voral.Error, match="absent"):
+        voral.screen_source(tmp_path / "absent")
+
+
+def test_input_kinds_are_the_commands_and_screen_source_takes_each(tmp_path):
+    kinds = voral.input_kinds()
+    names = [k.name for k in kinds]
+    assert {"domain-file", "files-from", "cath-domall"} <= set(names)
+    help_text = subprocess.run([program("cli"), "screen", "--help"], capture_output=True, text=True).stdout
+    for k in kinds:
+        assert k.help and " ".join(k.help.split()[:3]) in " ".join(help_text.split())
+    with pytest.raises(voral.Error, match="'cath-domall'") as e:
+        voral.screen_source(tmp_path, "pdb")
+    assert all(f"'{n}'" in str(e.value) for n in names)
+    examples = SOURCE / "examples"
+    files = [examples / "1hpv_flap.domains", examples / "1ubi_pieces.domains"]
+    (tmp_path / "list").write_bytes(b"\0".join(str(f).encode() for f in files) + b"\0")
+    listed = voral.screen_source(tmp_path / "list", "files-from", dssp=examples / "dssp",
+                                 null_separated=True)
+    assert listed == voral.screen_many(files, dssp=examples / "dssp")
+    assert voral.screen_source(files[0], "domain-file", dssp=examples / "dssp") == listed[:1]

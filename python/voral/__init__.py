@@ -10,14 +10,19 @@ Screens::
 
     screen(domain_file)       kesto's and mirel's verdicts -> ScreenResult
     screen_many(paths, jobs)  the same for many files, in parallel, in input order
+    iter_screen(paths, jobs)  the same, row by row, for paths by the million
+    screen_source(path, kind) every input of a CathDomall file or a list -> ScreenResults
+    input_kinds()             the kinds of screen_source, as `voral screen` has them
 
-A reader that fails, or a bad argument, raises voral.Error; a file the screens cannot
-screen gives the verdict ERROR with its reason. Blank chain identifiers and insertion
+A reader that fails, or a bad argument, raises voral.Error (an argument of the wrong
+type: TypeError); a file the screens cannot screen gives the verdict ERROR with its reason. Blank chain identifiers and insertion
 codes are ' ' in every result.
 """
 
+import itertools
+import os
 from dataclasses import dataclass
-from typing import NamedTuple, Optional, Tuple
+from typing import Iterable, Iterator, NamedTuple, Optional, Tuple, Union
 
 import numpy as np
 
@@ -121,6 +126,13 @@ class ScreenResult(NamedTuple):
     kesto and mirel are 'PASS', 'FAIL', 'ERROR' or '-' (not run); mirel is 'NONE' for a
     file without domains. reason says why a verdict is FAIL or ERROR. code is the
     protein's PDB code ('' when it is not known).
+
+    The numbers of the reason, None where they do not apply: for a kesto FAIL the first
+    small insertion met (insertion, its size insertion_size in DSSP positions), the
+    discontinuous domain in whose gap it stands (host, host_size), and ratio, host_size /
+    insertion_size as kesto computes it, in single precision, and compares it with 1.6
+    (an exact 8:5 is 1.600000023841858 and fails); for a mirel FAIL the lone domain's
+    number of segments.
     """
 
     input: str
@@ -128,6 +140,12 @@ class ScreenResult(NamedTuple):
     kesto: str
     mirel: str
     reason: str
+    insertion: Optional[str] = None
+    insertion_size: Optional[int] = None
+    host: Optional[str] = None
+    host_size: Optional[int] = None
+    ratio: Optional[float] = None
+    segments: Optional[int] = None
 
     @property
     def error(self) -> bool:
@@ -135,11 +153,61 @@ class ScreenResult(NamedTuple):
         return "ERROR" in (self.kesto, self.mirel)
 
 
+class InputKind(NamedTuple):
+    """A kind of input: name is voral.screen_source's kind= (and the option of
+    `voral screen` without its '--'), help says what a source of it is."""
+
+    name: str
+    help: str
+
+
+# The extension builds the records above; it comes last.
+from ._voral import (  # noqa: E402
+    input_kinds, read_ca, read_domains, read_dssp, screen, screen_many, screen_source)
+
+
+def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
+                window: int = 0, dssp=None, dssp_dirs=None, kesto: bool = True,
+                mirel: bool = True, lenient: bool = False) -> Iterator[ScreenResult]:
+    """Screen domain description files one window at a time; the rows in input order.
+
+    paths is any iterable (a generator too); it is read window paths ahead of the rows
+    given (0: 64 per worker), so only a window of paths and rows is held, however many
+    there are. The other arguments are those of voral.screen_many, and are checked at
+    the call: a bad one raises voral.Error or TypeError before any path is read.
+
+        for r in voral.iter_screen(open("list.txt").read().split(), jobs=8, dssp="dssp"):
+            if r.kesto == "FAIL":
+                print(r.input, r.ratio)
+    """
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        raise TypeError("iter_screen: paths is one path; give an iterable of paths")
+    if isinstance(window, bool) or not isinstance(window, int):
+        raise TypeError(f"iter_screen: window must be int, not {type(window).__name__}")
+    if window < 0:
+        raise Error(f"iter_screen: window must be 0 (64 per worker) or more, not {window}")
+    options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel,
+                   lenient=lenient)
+    screen_many((), **options)  # checks every argument now, not at the first row
+    if window == 0:
+        window = 64 * (jobs or os.cpu_count() or 1)
+    return _windows(iter(paths), window, options)
+
+
+def _windows(paths: Iterator, window: int, options: dict) -> Iterator[ScreenResult]:
+    while True:
+        chunk = list(itertools.islice(paths, window))
+        if not chunk:
+            return
+        yield from screen_many(chunk, **options)
+
+
 # The extension builds the records above; it comes last.
 from ._voral import read_ca, read_domains, read_dssp, screen, screen_many  # noqa: E402
 
 __all__ = [
     "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
-    "DsspTable", "CaTrace", "ScreenResult",
-    "read_ca", "read_domains", "read_dssp", "screen", "screen_many",
+    "DsspTable", "CaTrace", "ScreenResult", "InputKind",
+    "read_ca", "read_domains", "read_dssp", "screen", "screen_many", "iter_screen",
+    "screen_source", "input_kinds",
 ]

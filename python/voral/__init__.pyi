@@ -2,7 +2,7 @@
 extension voral._voral, for editors and type checkers."""
 
 import os
-from typing import IO, Iterable, List, NamedTuple, Optional, Tuple, Union
+from typing import IO, Iterable, Iterator, List, NamedTuple, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -61,8 +61,18 @@ class ScreenResult(NamedTuple):
     kesto: str
     mirel: str
     reason: str
+    insertion: Optional[str] = ...
+    insertion_size: Optional[int] = ...
+    host: Optional[str] = ...
+    host_size: Optional[int] = ...
+    ratio: Optional[float] = ...  # kesto's single-precision quotient, compared with 1.6
+    segments: Optional[int] = ...
     @property
     def error(self) -> bool: ...
+
+class InputKind(NamedTuple):
+    name: str
+    help: str
 
 def read_ca(path: _Path, chain: Optional[str] = None) -> CaTrace:
     """Read the Calpha atoms of a PDB file (plain or gzip) as a voral.CaTrace."""
@@ -76,9 +86,36 @@ def read_domains(path: _Path, *, log: Optional[IO[str]] = None) -> List[Domain]:
 def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
            dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
            lenient: bool = False) -> ScreenResult:
-    """Screen one domain description file with kesto and mirel."""
+    """Screen one domain description file with kesto and mirel.
+
+    Raises voral.Error for both screens off, dssp with dssp_dirs, a dssp that is not a
+    directory or a dssp_dirs that cannot be opened; TypeError for an argument of the
+    wrong type."""
 
 def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] = None,
                 dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
                 lenient: bool = False) -> List[ScreenResult]:
-    """Screen many domain description files; one voral.ScreenResult each, in input order."""
+    """Screen many domain description files; one voral.ScreenResult each, in input order.
+
+    Raises voral.Error for jobs outside 0..1024 and the errors of screen, TypeError for
+    paths that is one path or not iterable, or an item that is not a path."""
+
+def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
+                dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
+                kesto: bool = True, mirel: bool = True,
+                lenient: bool = False) -> Iterator[ScreenResult]:
+    """The rows of screen_many one by one, reading paths a window ahead.
+
+    Raises at the call what screen_many raises, and TypeError for a window not int."""
+
+def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
+                  dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
+                  kesto: bool = True, mirel: bool = True, lenient: bool = False,
+                  null_separated: bool = False) -> List[ScreenResult]:
+    """Screen every input of one source of a kind of input_kinds(); the rows in order.
+
+    Raises voral.Error for a source that cannot be read, an unknown kind and the errors
+    of screen_many, TypeError for an argument of the wrong type."""
+
+def input_kinds() -> List[InputKind]:
+    """The kinds of input the screens take, as `voral screen --help` lists them."""

@@ -235,6 +235,34 @@ TEST_F(Screen, VerdictsAndTheirReasons) {
     }
 }
 
+TEST_F(Screen, TheNumbersOfAFailHaveTheirOwnFields) {
+    screen_row row = screen({make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")});
+    EXPECT_EQ(row.insertion, "1abc-A2");
+    EXPECT_EQ(row.insertion_size, 16);
+    EXPECT_EQ(row.host, "1abc-A1");
+    EXPECT_EQ(row.host_size, 83);
+    EXPECT_EQ(row.ratio, 83.0f / 16.0f);
+    EXPECT_EQ(row.segments, std::nullopt);
+
+    // An exact 8:5 fails: kesto's quotient is single precision, 1.60000002 > 1.6. The
+    // reason shows the digits that make it so, and says what was divided.
+    row = screen({make_domain({{1, 4}, {10, 13}}, "1abc-1"), make_domain({{5, 9}}, "1abc-2")});
+    EXPECT_EQ(row.kesto, "FAIL");
+    EXPECT_EQ(row.reason,
+              "1abc-2 (5 residues) in the gap of 1abc-1 (8), ratio 1.60000002 > 1.6 (8/5 in single precision)");
+    EXPECT_EQ(row.ratio, 8.0f / 5.0f);
+    EXPECT_GT(static_cast<double>(*row.ratio), 1.6);
+
+    row = screen({make_domain({{1, 17}, {18, 34}, {35, 59}, {60, 76}}, "1abc")});
+    EXPECT_EQ(row.segments, 4);
+    EXPECT_EQ(row.insertion, "");
+    EXPECT_EQ(row.ratio, std::nullopt);
+
+    // A PASS and an ERROR carry no numbers.
+    for (const screen_row& r : {screen({make_domain({{1, 76}}, "1abc")}), screen({make_domain({{1, 5}}, "9xyz")})})
+        EXPECT_TRUE(r.host.empty() && !r.host_size && !r.insertion_size && !r.ratio && !r.segments) << r.reason;
+}
+
 TEST_F(Screen, RunsOnlyTheScreensAskedFor) {
     screen_options kesto_only, mirel_only;
     kesto_only.mirel = false;
@@ -292,6 +320,12 @@ TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
     EXPECT_EQ(row.mirel, "PASS");
     EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
                           "not in the DSSP numbering, screened as the screens do: " + named);
+}
+
+TEST(Reasons, ARatioShowsTheDigitsThatPutItAbove1_6) {
+    const std::pair<float, const char*> cases[] = {
+        {83.0f / 16.0f, "5.19"}, {1.61f, "1.61"}, {1.6001f, "1.6001"}, {8.0f / 5.0f, "1.60000002"}, {1000.0f, "1000.00"}};
+    for (const auto& [ratio, text] : cases) EXPECT_EQ(ratio_text(ratio), text);
 }
 
 TEST(Reasons, SegmentsAreWrittenAsDomainFilesWriteThem) {

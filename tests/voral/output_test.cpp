@@ -20,18 +20,39 @@ screen_row row(std::string input, std::string code, std::string kesto, std::stri
 }
 
 TEST(RowFormat, EachFormatWritesOneLinePerRow) {
-    const screen_row fail = row("dom/1hpv_flap.domains", "1hpv", "FAIL", "PASS",
-                                "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6");
-    EXPECT_EQ(header(row_format::tsv), "input\tcode\tkesto\tmirel\treason\n");
+    screen_row fail = row("dom/1hpv_flap.domains", "1hpv", "FAIL", "PASS",
+                          "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6");
+    fail.insertion = "1hpv-A2";
+    fail.insertion_size = 16;
+    fail.host = "1hpv-A1";
+    fail.host_size = 83;
+    fail.ratio = 83.0f / 16.0f;
+    EXPECT_EQ(header(row_format::tsv),
+              "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\n");
     EXPECT_EQ(format_row(fail, row_format::tsv),
               "dom/1hpv_flap.domains\t1hpv\tFAIL\tPASS\t1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), "
-              "ratio 5.19 > 1.6\n");
+              "ratio 5.19 > 1.6\t1hpv-A2\t16\t1hpv-A1\t83\t5.1875\t\n");
     EXPECT_EQ(format_row(fail, row_format::jsonl),
               "{\"input\":\"dom/1hpv_flap.domains\",\"code\":\"1hpv\",\"kesto\":\"FAIL\",\"mirel\":\"PASS\","
-              "\"reason\":\"1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6\"}\n");
+              "\"reason\":\"1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6\","
+              "\"insertion\":\"1hpv-A2\",\"insertion_size\":16,\"host\":\"1hpv-A1\",\"host_size\":83,"
+              "\"ratio\":5.1875,\"segments\":null}\n");
     EXPECT_EQ(format_row(fail, row_format::text),
               "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: 1hpv-A2 (16 residues) in the gap of "
               "1hpv-A1 (83), ratio 5.19 > 1.6.\n");
+    screen_row lone = row("1ubi_pieces.domains", "1ubi", "PASS", "FAIL", "1ubi is the only domain, in 4 segments");
+    lone.segments = 4;
+    EXPECT_EQ(format_row(lone, row_format::tsv),
+              "1ubi_pieces.domains\t1ubi\tPASS\tFAIL\t1ubi is the only domain, in 4 segments\t\t\t\t\t\t4\n");
+    const std::string json = format_row(lone, row_format::jsonl);
+    EXPECT_NE(json.find(",\"insertion\":null,\"insertion_size\":null,\"host\":null,\"host_size\":null,"
+                        "\"ratio\":null,\"segments\":4}"),
+              std::string::npos)
+        << json;
+    // A ratio just above 1.6 keeps the digits that put it above: 8/5 in single precision.
+    screen_row close = fail;
+    close.ratio = 8.0f / 5.0f;
+    EXPECT_NE(format_row(close, row_format::jsonl).find("\"ratio\":1.60000002,"), std::string::npos);
     EXPECT_EQ(format_row(row("a", "", "-", "NONE", "no domain"), row_format::text), "a: mirel NONE: no domain.\n");
     EXPECT_EQ(format_row(row("a", "1abc", "PASS", "-", ""), row_format::text), "a (1abc): kesto PASS.\n");
     EXPECT_EQ(header(row_format::jsonl), "");
@@ -40,10 +61,11 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
 
 TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
     const screen_row odd = row("a\tb\nc\\d\"e\x01", "", "ERROR", "ERROR", "bad\r");
-    EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\n");
+    EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\t\t\t\t\t\t\n");
     EXPECT_EQ(format_row(odd, row_format::jsonl),
               "{\"input\":\"a\\tb\\nc\\\\d\\\"e\\u0001\",\"code\":\"\",\"kesto\":\"ERROR\",\"mirel\":\"ERROR\","
-              "\"reason\":\"bad\\r\"}\n");
+              "\"reason\":\"bad\\r\",\"insertion\":null,\"insertion_size\":null,\"host\":null,"
+              "\"host_size\":null,\"ratio\":null,\"segments\":null}\n");
     // UTF-8 passes; a byte that is not UTF-8 becomes U+FFFD, so the line stays JSON.
     struct Case { std::string in, json; };
     for (const Case& c : {Case{"\xc3\xa9", "\xc3\xa9"}, Case{"\xe2\x82\xac", "\xe2\x82\xac"},

@@ -10,7 +10,8 @@ import subprocess
 
 import pytest
 
-from voral_run import (CASES, DATA, EXAMPLES, KESTO, MIREL, SOURCE, VORAL, example_copy,
+from voral_run import (CASES, DATA, EXAMPLES, KESTO, MIREL, SOURCE, VORAL, all_fields,
+                       example_copy,
                        rows, run)
 
 EXAMPLE_VERDICTS = {  # examples/README.md: what kesto and mirel print for each file
@@ -109,8 +110,11 @@ def test_one_screen_only_and_the_other_formats(tmp_path):
                     cwd=EXAMPLES, env=env)
     objects = [json.loads(line) for line in out.splitlines()]
     assert objects[0] == {"input": "1hpv_flap.domains", "code": "1hpv", "kesto": "FAIL", "mirel": "PASS",
-                          "reason": "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"}
+                          "reason": "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6",
+                          "insertion": "1hpv-A2", "insertion_size": 16, "host": "1hpv-A1",
+                          "host_size": 83, "ratio": 5.1875, "segments": None}
     assert objects[1]["kesto"] == "PASS"
+    assert [objects[1][k] for k in ("insertion", "host", "ratio", "segments")] == [None] * 4
     _, out, _ = run(["screen", "-q", "--format", "text", "1ubi_pieces.domains"], cwd=EXAMPLES, env=env)
     assert out == ("1ubi_pieces.domains (1ubi): kesto PASS, mirel FAIL: "
                    "1ubi is the only domain, in 4 segments.\n")
@@ -247,6 +251,7 @@ def errors_dir(tmp_path):
     (d / "cif").mkdir()
     shutil.copy(DATA / "2n0n.dssp.cif", d / "cif" / "1ubi.dssp")
     (d / "empty").mkdir()
+    (d / "nowhere").mkdir()  # a folder without DSSP files
     (d / "empty" / "1ubi.dssp").write_text("")
     lines = (DATA / "1ubi.dssp").read_text().splitlines(keepends=True)
     header = next(i for i, l in enumerate(lines) if l.startswith("  #  RESIDUE"))
@@ -310,10 +315,21 @@ def test_missing_dssp_through_a_directories_file_names_it(errors_dir):
     (errors_dir / "dirs").write_text("nowhere _ .dssp\n")
     _, out, _ = run(["screen", "-q", "--dssp-dirs", "dirs", "ubi.domains"], cwd=errors_dir)
     assert rows(out)[0][4] == "no DSSP file for 1ubi found through dirs"
-    _, out, _ = run(["screen", "-q", "--dssp-dirs", "absent", "ubi.domains"], cwd=errors_dir)
-    assert rows(out)[0][4] == "no DSSP file for 1ubi found through absent (error: no directories file found)"
     _, out, _ = run(["screen", "-q", "ubi.domains"], cwd=errors_dir)  # no VORALDIR
     assert "VORALDIR is not set" in rows(out)[0][4]
+
+
+@pytest.mark.parametrize("option, place, says", [
+    ("--dssp", "absent", "--dssp absent: no such directory"),
+    ("--dssp", "1ubi.domains", "--dssp 1ubi.domains: not a directory"),
+    ("--dssp-dirs", "absent", "--dssp-dirs absent: No such file or directory"),
+    ("--dssp-dirs", "dssp", "--dssp-dirs dssp: a directory, not a directories file"),
+])
+def test_a_dssp_place_that_is_not_there_is_a_usage_error_before_any_input(errors_dir, option, place, says):
+    # An unreadable list is not read either: the check comes first.
+    status, out, err = run(["screen", option, place, "--files-from", "absent_list"], cwd=errors_dir)
+    assert (status, out) == (2, "")
+    assert says in err and "usage: voral screen" in err and "absent_list" not in err
 
 
 # --- many files: order, workers and shards ------------------------------------------
@@ -388,6 +404,12 @@ def test_cath_domall_chains_get_rows_with_hand_worked_verdicts(tmp_path):
         ["1r19A", "1r19", "PASS", "PASS", ""],
     ]
     assert got[8][:4] == ["1ubiA", "1ubi", "ERROR", "ERROR"] and got[8][4].startswith("line 11:")
+    # The reasons' numbers in their own columns, empty where they do not apply.
+    numbers = [r[5:] for r in all_fields(out)]
+    assert numbers[4] == ["1hpvA02", "16", "1hpvA01", "83", "5.1875", ""]
+    assert numbers[6] == ["", "", "", "", "", "4"]
+    assert numbers[7] == ["1ubiA02", "19", "1ubiA01", "57", "3", ""]
+    assert numbers[5] == numbers[8] == [""] * 6
 
 
 def test_cath_domall_shards_and_gzip(tmp_path):

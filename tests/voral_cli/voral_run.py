@@ -24,11 +24,23 @@ def run(args, cwd=None, env=None, stdin=None, program=VORAL):
     return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
 
 
+HEADER = ["input", "code", "kesto", "mirel", "reason",
+          "insertion", "insertion_size", "host", "host_size", "ratio", "segments"]
+
+
 def rows(tsv):
-    """The rows of tsv output (header checked and dropped) as lists of five fields."""
+    """The rows of tsv output (header checked and dropped) as lists of their first five
+    fields, the verdicts and reason; every row has all the header's fields."""
+    return [r[:5] for r in all_fields(tsv)]
+
+
+def all_fields(tsv):
+    """The rows of tsv output (header checked and dropped), every field."""
     lines = tsv.splitlines()
-    assert lines[0] == "input\tcode\tkesto\tmirel\treason"
-    return [line.split("\t") for line in lines[1:]]
+    assert lines[0].split("\t") == HEADER
+    out = [line.split("\t") for line in lines[1:]]
+    assert all(len(r) == len(HEADER) for r in out), out
+    return out
 
 
 def example_copy(tmp_path):

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -77,11 +78,21 @@ std::vector<input_source> sources_of(const screen_args& a) {
     return sources;
 }
 
+// Where DSSP files are to be found is checked before any input is read.
+void check_dssp_places(const screen_args& a) {
+    if (std::string why; !a.dssp_dir.empty() && !(why = dssp_dir_problem(a.dssp_dir)).empty())
+        throw usage_error{"--dssp " + a.dssp_dir + ": " + why};
+    if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
+        throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
+                          (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
+}
+
 int run_screen(const screen_args& a) {
     const auto started = std::chrono::steady_clock::now();
     const auto shard = parse_shard(a.shard);
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
+    check_dssp_places(a);
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -159,7 +170,7 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->excludes(dssp);
     screen.add_option("-j,--jobs", a.jobs, "Worker threads (default: the machine's cores)")
         ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->check(CLI::Range(1u, max_jobs));
     screen.add_option("--shard", a.shard, "Screen only the K-th of N equal slices of the inputs")
         ->type_name("K/N");
     screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")

@@ -12,7 +12,9 @@ std::optional<row_format> format_named(std::string_view name) {
 }
 
 std::string header(row_format format) {
-    return format == row_format::tsv ? "input\tcode\tkesto\tmirel\treason\n" : "";
+    return format == row_format::tsv ? "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\t"
+                                       "host\thost_size\tratio\tsegments\n"
+                                     : "";
 }
 
 namespace {
@@ -79,17 +81,40 @@ std::string json_string(std::string_view s) {
     return out + "\"";
 }
 
+template <class T>
+std::string number(const std::optional<T>& n, std::string_view none) {
+    return n ? std::to_string(*n) : std::string(none);
+}
+
+// Nine significant digits tell every float apart, and read back (in double precision
+// too) they are above 1.6 exactly when the float is.
+std::string ratio_number(const std::optional<float>& r, std::string_view none) {
+    if (!r) return std::string(none);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*r));
+    return text;
+}
+
 }  // namespace
 
 std::string format_row(const screen_row& row, row_format format) {
     switch (format) {
         case row_format::tsv:
             return tsv_field(row.input) + '\t' + tsv_field(row.code) + '\t' + row.kesto + '\t' +
-                   row.mirel + '\t' + tsv_field(row.reason) + '\n';
+                   row.mirel + '\t' + tsv_field(row.reason) + '\t' + tsv_field(row.insertion) + '\t' +
+                   number(row.insertion_size, "") + '\t' + tsv_field(row.host) + '\t' +
+                   number(row.host_size, "") + '\t' + ratio_number(row.ratio, "") + '\t' +
+                   number(row.segments, "") + '\n';
         case row_format::jsonl:
             return "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
                    ",\"kesto\":" + json_string(row.kesto) + ",\"mirel\":" + json_string(row.mirel) +
-                   ",\"reason\":" + json_string(row.reason) + "}\n";
+                   ",\"reason\":" + json_string(row.reason) +
+                   ",\"insertion\":" + (row.insertion.empty() ? "null" : json_string(row.insertion)) +
+                   ",\"insertion_size\":" + number(row.insertion_size, "null") +
+                   ",\"host\":" + (row.host.empty() ? "null" : json_string(row.host)) +
+                   ",\"host_size\":" + number(row.host_size, "null") +
+                   ",\"ratio\":" + ratio_number(row.ratio, "null") +
+                   ",\"segments\":" + number(row.segments, "null") + "}\n";
         case row_format::text: {
             std::string out = tsv_field(row.input);
             if (!row.code.empty()) out += " (" + tsv_field(row.code) + ")";
