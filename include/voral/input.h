@@ -26,9 +26,11 @@ public:
 struct read_limits {
     // The most bytes of content taken from one file, counted after inflation; more is
     // read_error("<path>: content larger than the input size cap of <N> bytes"). The
-    // default, 1 GiB, is several times the largest real input (a CathDomall release, the
-    // mmCIF of the largest PDB entries) and small enough that a bomb stops in seconds.
-    std::uint64_t max_size = std::uint64_t{1} << 30;
+    // default, 256 MiB, is ten times the largest file the screen reads (a CathDomall
+    // release; a classic DSSP file stays under 16 MB) and bounds a bomb of short lines to
+    // seconds and, in a reader that takes the file whole, to about the cap in memory. Only
+    // the mmCIF of the very largest assemblies comes near it and needs it raised.
+    std::uint64_t max_size = std::uint64_t{1} << 28;
     // The longest line, line feed included, that a reader taking the file whole accepts
     // (read_input) or that line_reader hands out; the first longer one is
     // read_error("<path>:<line>: line longer than <N> bytes"), met as soon as the line's

@@ -174,37 +174,45 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
 
 namespace {
 
+// The first line of data[line_start, end) longer than max_line, if any, ends the read:
+// each window of max_line bytes from a line's start must hold its line feed, so the scan
+// jumps from the last line feed of one window to the next and costs a call per window, not
+// per line. The line's number is counted only for the message.
+std::size_t check_lines(const std::string& data, std::size_t line_start, std::size_t end,
+                        const std::string& name, std::size_t max_line) {
+    while (end - line_start > max_line) {
+        const void* nl = memrchr(data.data() + line_start, '\n', max_line);
+        if (!nl) {
+            const auto before = std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
+            line_too_long(name, before + 1, max_line);
+        }
+        line_start = static_cast<std::size_t>(static_cast<const char*>(nl) - data.data()) + 1;
+    }
+    return line_start;
+}
+
 // The whole content: a regular file in one piece of its own size (+ 1: the end is seen at
-// once), a pipe or inflated data in growing pieces, never past the cap + 1 (the byte that
-// shows the content is over it). Lines are checked as each piece comes in, so a file
-// without line feeds stops after max_line + 1 bytes.
+// once), a pipe or inflated data in growing pieces. The buffer never grows past the cap:
+// at the cap, one more byte read aside tells whether the content goes over it.
 std::string read_all(input_stream& in) {
     const read_limits& limits = in.limits();
     const std::size_t hint = in.size_hint();
     std::size_t most = SIZE_MAX;
-    if (limits.max_size > 0 && limits.max_size < SIZE_MAX) most = static_cast<std::size_t>(limits.max_size) + 1;
+    if (limits.max_size > 0 && limits.max_size < SIZE_MAX) most = static_cast<std::size_t>(limits.max_size);
     std::string data;
     std::size_t have = 0;
     std::size_t line_start = 0;  // where the line being read began
-    long long lines = 0;         // line feeds met before it
     for (;;) {
+        if (have == most) {
+            char probe;
+            if (in.read(&probe, 1) == 0) break;  // over the cap, read() throws
+        }
         if (have == data.size())
             data.resize(std::min(most, std::max(hint > 0 ? hint + 1 : std::size_t{1} << 16, data.size() * 2)));
         const std::size_t got = in.read(data.data() + have, data.size() - have);
         if (got == 0) break;
-        if (limits.max_line > 0) {
-            const char* p = data.data() + have;
-            const char* end = p + got;
-            while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - data.data());
-                if (at + 1 - line_start > limits.max_line) line_too_long(in.name(), lines + 1, limits.max_line);
-                line_start = at + 1;
-                ++lines;
-                p = static_cast<const char*>(nl) + 1;
-            }
-            if (have + got - line_start > limits.max_line) line_too_long(in.name(), lines + 1, limits.max_line);
-        }
         have += got;
+        if (limits.max_line > 0) line_start = check_lines(data, line_start, have, in.name(), limits.max_line);
     }
     data.resize(have);
     return data;

@@ -236,6 +236,11 @@ TEST(ReadLimits, SizeCap) {
 // A last line without a line feed counts the same.
 TEST(ReadLimits, FirstOverLongLineStops) {
     TempDir dir;
+    // Many reads' worth of lines: lines at the limit and of every length under it, then
+    // one over it, whose number the message gives.
+    std::string at_limit, varied;
+    for (int i = 0; i < 300; ++i) at_limit += std::string(999, 'a' + i % 26) + "\n";
+    for (int i = 0; i < 3000; ++i) varied += std::string(static_cast<std::size_t>(i * 37 % 1000), 'v') + "\n";
     const struct {
         std::string name, text;
         std::size_t max_line;
@@ -247,6 +252,9 @@ TEST(ReadLimits, FirstOverLongLineStops) {
         {"third_over", "a\nb\n" + std::string(6, 'x'), 5, 3},
         {"crlf_counts", "abcd\r\n", 5, 1},
         {"no_limit", std::string(100000, 'x'), 0, 0},
+        {"many_at_limit", at_limit + varied, 1000, 0},
+        {"many_then_over", at_limit + varied + std::string(1000, 'x') + "\n" + at_limit, 1000, 3301},
+        {"last_over_no_feed", varied + std::string(1001, 'x'), 1000, 3001},
     };
     for (const auto& c : cases) {
         for (const std::string& bytes : {c.text, voral::test::gzip(c.text)}) {
