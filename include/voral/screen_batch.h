@@ -1,12 +1,15 @@
 #pragma once
 // The batch engine behind `voral screen` and the Python module: screens one input (a
 // domain description file or one chain of a CathDomall file) into a result row, and
-// many inputs with worker threads, rows in input order. Nothing here ends the process
+// many inputs with worker threads, rows in input order (voral/input_kinds.h has every
+// kind of input and the general form, screen_sources). Nothing here ends the process
 // or writes to the standard streams: every failure becomes an ERROR row with its reason.
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace voral {
@@ -25,7 +28,16 @@ struct screen_options {
     // position: the rows of slices 1..shards, concatenated, are the rows of the whole.
     unsigned shard = 1;
     unsigned shards = 1;
+    bool null_separated = false;  // lists of domain files: names end with NUL, not a line feed
 };
+
+// "K/N" with 1 <= K <= N, both decimal (no blanks, signs or zero): the shard and shards
+// of screen_options.
+struct shard_spec {
+    unsigned shard = 1;
+    unsigned shards = 1;
+};
+std::optional<shard_spec> parse_shard(std::string_view text);
 
 // One row of output. kesto: "PASS", "FAIL", "ERROR" or "-" (not run); mirel: the same
 // and "NONE" for a file without domains.
@@ -56,8 +68,9 @@ std::vector<screen_row> screen_cath_domall(const std::string& path,
 
 // The streaming forms of the two above, for inputs by the million: each row goes to
 // sink as soon as the rows before it are done, on the calling thread, and only a small
-// window of rows is held. progress gets (inputs done, inputs in the slice); for a
-// CathDomall file an input is a line, comments included.
+// window of rows is held, the CathDomall file read as it is screened. progress gets
+// (inputs done, inputs in the slice or 0 when not counted); for a CathDomall file an
+// input is a line, comments included.
 using row_sink = std::function<void(screen_row&&)>;
 using progress_fn = std::function<void(std::size_t done, std::size_t total)>;
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

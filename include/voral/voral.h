@@ -1,17 +1,53 @@
 #pragma once
-// Everything the library offers: the structure library, the domain library's
-// writers, loader and analyses, the screens' tests, and the utility toolkit.
+// Every public header of the library, in two groups: the classic library (the structure
+// library, the domain library's writers, loader and analyses, the screens' tests, the
+// utility toolkit), and the modern layer (readers that throw read_error, the batch
+// engine and its input kinds).
 
+// The classic library.
+#include "voral/aadat.h"
+#include "voral/align_data.h"
+#include "voral/array.h"
 #include "voral/boundary_map.h"
+#include "voral/cbin.h"
+#include "voral/count_domain.h"
+#include "voral/dssp_sum.h"
 #include "voral/fatal_error.h"
+#include "voral/getdomain.h"
+#include "voral/getdomain_variants.h"
+#include "voral/getfile.h"
 #include "voral/globularity.h"
 #include "voral/kxutil.h"
+#include "voral/local.h"
+#include "voral/pdb_readers.h"
+#include "voral/printdomain.h"
+#include "voral/qav_aadat.h"
+#include "voral/qav_domain.h"
 #include "voral/qav_newlib.h"
+#include "voral/qav_nr.h"
+#include "voral/qav_random.h"
+#include "voral/qav_vector.h"
 #include "voral/qavg_getdomain.h"
+#include "voral/rdssp.h"
+#include "voral/residue_codes.h"
+#include "voral/scoring.h"
+#include "voral/secondary_structure.h"
+#include "voral/sequences.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
+#include "voral/text_util.h"
 #include "voral/vzd_structs.h"
 #include "voral/vze_error.h"
 #include "voral/vzm_mop.h"
 #include "voral/vzs_fenro_utils.h"
 #include "voral/vzstr_util.h"
+
+// The modern layer.
+#include "voral/ca_trace.h"
+#include "voral/cath_domall.h"
+#include "voral/domain_file.h"
+#include "voral/dssp_text.h"
+#include "voral/input.h"
+#include "voral/input_kinds.h"
+#include "voral/mem_stream.h"
+#include "voral/screen_batch.h"

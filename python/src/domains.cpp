@@ -2,7 +2,7 @@
 // process, vzs_parse_fenro.
 
 #include "bindings.h"
-#include "screen_one.h"
+#include "voral/domain_file.h"
 #include "voral/input.h"
 #include "voral/vzs_fenro_utils.h"
 
@@ -32,10 +32,10 @@ py::object domain(const domain_loc& d) {
 }
 
 py::list read_domains(const fs::path& file, const py::object& log) {
-    batch::domain_file loaded;
+    domain_file loaded;
     {
         py::gil_scoped_release unlocked;
-        loaded = batch::load_domain_file(file.string());
+        loaded = load_domain_file(file.string());
     }
     pass_on(log, loaded.messages);
     if (!loaded.load.ok) raise_error(loaded.error);

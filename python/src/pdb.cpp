@@ -1,47 +1,13 @@
-// voral.read_ca: the Cα atoms of a PDB file through the segment reader QAV_igetca.
+// voral.read_ca: the Cα atoms of a PDB file through the library's read_ca_trace.
 
-#include <climits>
 #include <optional>
 
 #include "bindings.h"
-#include "mem_stream.h"
-#include "voral/input.h"
-#include "voral/pdb_readers.h"
+#include "voral/ca_trace.h"
 
 namespace voral::python {
 
 namespace {
-
-// The package reads coordinates as integers in thousandths of an ångström.
-constexpr int precision = 1000;
-
-struct ca_atoms {
-    std::vector<icoord> coords;
-    std::string aa;
-    std::vector<brookn> numb;
-    std::string messages;
-    int status = 0;
-};
-
-// The whole file (no chain) or one chain, read from the file's text in memory so that
-// gzip files are read too.
-ca_atoms read_ca_atoms(const std::string& path, std::optional<char> chain) {
-    std::string text = read_input(path);
-    // fmemopen wants at least one byte; an empty file then holds one blank line.
-    if (text.empty()) text = "\n";
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    if (!in) throw read_error(path + ": cannot read it from memory");
-    ca_atoms r;
-    batch::mem_stream msg;
-    brookn first;
-    if (chain) first.cid = static_cast<unsigned char>(*chain);
-    int count = 0;
-    r.status = QAV_igetca(in, r.coords, r.aa, r.numb, count, first, first,
-                          chain ? SEG_CHAIN : SEG_ALL, INT_MAX, 0, precision, msg.get());
-    std::fclose(in);
-    r.messages = msg.str();
-    return r;
-}
 
 std::optional<char> chain_argument(const std::optional<std::string>& chain) {
     if (!chain) return std::nullopt;
@@ -54,20 +20,15 @@ std::optional<char> chain_argument(const std::optional<std::string>& chain) {
 py::object read_ca(const fs::path& file, const std::optional<std::string>& chain) {
     const std::string path = file.string();
     const std::optional<char> c = chain_argument(chain);
-    ca_atoms r;
+    ca_trace r;
     {
         py::gil_scoped_release unlocked;
-        r = read_ca_atoms(path, c);
-    }
-    if (r.status != 0) {
-        std::string m = batch::one_line(r.messages);
-        if (m.starts_with("error: ")) m.erase(0, 7);
-        raise_error(path + (c ? std::string(": chain '") + *c + "'" : "") + ": " + m);
+        r = read_ca_trace(path, c);
     }
     py::array_t<double> xyz({static_cast<py::ssize_t>(r.coords.size()), py::ssize_t{3}});
     auto x = xyz.mutable_unchecked<2>();
     for (std::size_t i = 0; i < r.coords.size(); ++i)
-        for (int k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{precision};
+        for (int k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{ca_trace_precision};
     return record("CaTrace")(xyz, numbering_array(r.numb, true), data_text(r.aa));
 }
 

@@ -113,7 +113,7 @@ def test_one_screen_only_and_the_other_formats(tmp_path):
 
 def test_inputs_from_lists_and_standard_input():
     env = {"VORALDIR": str(EXAMPLES)}
-    listed = "1ubi.domains\n\n1hpv_flap.domains\r\n"
+    listed = "1ubi.domains\n\n \t \r\n1hpv_flap.domains\r\n"  # lines of blanks alone are skipped
     _, out, _ = run(["screen", "-q", "1r19.domains", "--files-from", "-"], cwd=EXAMPLES, env=env,
                     stdin=listed.encode())
     assert [r[0] for r in rows(out)] == ["1r19.domains", "1ubi.domains", "1hpv_flap.domains"]
@@ -122,6 +122,37 @@ def test_inputs_from_lists_and_standard_input():
         status, out, _ = run(["screen", "-q", "-"], cwd=EXAMPLES, env=env, stdin=given)
         assert status == 0 and rows(out)[0] == ["-", "1ubi", "PASS", "FAIL",
                                                 "1ubi is the only domain, in 4 segments"]
+
+
+def test_nul_separated_lists_and_nul_bytes_in_rows(tmp_path):
+    env = {"VORALDIR": str(EXAMPLES)}
+    # find -print0 output: every name screened, rows whole, with --null (-0).
+    listed = b"1ubi.domains\0./1hpv_flap.domains\0 \0"
+    for flag in ["--null", "-0"]:
+        status, out, _ = run(["screen", "-q", flag, "--files-from", "-"], cwd=EXAMPLES, env=env,
+                             stdin=listed)
+        assert [r[:4] for r in rows(out)] == [["1ubi.domains", "1ubi", "PASS", "PASS"],
+                                              ["./1hpv_flap.domains", "1hpv", "FAIL", "PASS"]]
+        assert status == 0 and out.endswith("\n")
+    # Without it, a line holding a NUL is an ERROR row naming the line, and the run goes on.
+    status, out, _ = run(["screen", "-q", "--files-from", "-"], cwd=EXAMPLES, env=env,
+                         stdin=b"1r19.domains\n1ubi\0x\n1ubi.domains\n")
+    got = rows(out)
+    assert status == 1 and len(got) == 3
+    assert got[1][0] == "1ubi\\0x" and got[1][2:4] == ["ERROR", "ERROR"]
+    assert got[1][4] == "-:2: holds a NUL byte (a list of NUL-terminated names is read with --null)"
+    assert got[2][:4] == ["1ubi.domains", "1ubi", "PASS", "PASS"]
+    # A NUL in a CathDomall chain name stays in its own row.
+    cath = tmp_path / "CathDomall"
+    cath.write_bytes(b"1hp\0A D01 F00  1  A 1 - A 99 -\n1hpvB D01 F00  1  B 1 - B 99 -\n")
+    _, out, _ = run(["screen", "-q", "--dssp", str(EXAMPLES / "dssp"), "--cath-domall", str(cath)])
+    assert [r[0] for r in rows(out)] == ["1hp\\0A", "1hpvB"]
+
+
+@pytest.mark.parametrize("kind", ["--files-from", "--cath-domall"])
+def test_a_file_of_one_endless_line_stops_at_once(kind):
+    status, out, err = run(["screen", "-q", kind, "/dev/zero"])
+    assert status == 2 and out == "" and "/dev/zero:1: line longer than" in err
 
 
 def test_progress_only_on_a_terminal_and_never_with_quiet():

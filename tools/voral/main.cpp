@@ -13,8 +13,8 @@
 
 #include "progress.h"
 #include "row_format.h"
-#include "shard.h"
 #include "voral/input.h"
+#include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
 
 namespace {
@@ -28,8 +28,9 @@ constexpr const char* screen_usage =
 
 struct screen_args {
     std::vector<std::string> files;
-    std::string files_from;
-    std::string cath_domall;
+    // The file given to each kind's option (--files-from, --cath-domall, ...), by kind.
+    std::vector<std::string> sources = std::vector<std::string>(input_kinds().size());
+    bool null_separated = false;
     bool kesto = false;
     bool mirel = false;
     bool lenient = false;
@@ -52,49 +53,35 @@ struct run_error {
     std::string message;
 };
 
-// The paths of a list file, one per line; blank lines are skipped and a carriage
-// return before the line feed is not part of the path.
-std::vector<std::string> read_list(const std::string& list) {
-    std::vector<std::string> paths;
-    const std::string text = read_input(list);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) nl = text.size();
-        std::string_view line(text.data() + at, nl - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (!line.empty()) paths.emplace_back(line);
-        at = nl + 1;
-    }
-    return paths;
-}
+// Text by its length: a NUL in a name must not cut a row.
+void write_text(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
 
-std::vector<std::string> input_paths(const screen_args& a) {
-    std::vector<std::string> paths = a.files;
-    if (!a.files_from.empty()) {
-        std::vector<std::string> listed = read_list(a.files_from);
-        paths.insert(paths.end(), listed.begin(), listed.end());
+// The sources of the run: the domain files given as arguments, then the file of each
+// kind's option. A kind whose inputs are its own file's (a table) goes alone.
+std::vector<input_source> sources_of(const screen_args& a) {
+    std::vector<input_source> sources;
+    for (const std::string& f : a.files) sources.push_back({&domain_file_kind(), f});
+    const input_kind* alone = nullptr;
+    for (std::size_t k = 0; k < input_kinds().size(); ++k) {
+        const input_kind& kind = input_kinds()[k];
+        if (a.sources[k].empty()) continue;
+        sources.push_back({&kind, a.sources[k]});
+        if (kind.alone) alone = &kind;
     }
-    std::size_t stdin_uses = a.files_from == "-" ? 1 : 0;
-    for (const std::string& p : paths) stdin_uses += p == "-";
+    if (alone && sources.size() > 1)
+        throw usage_error{"--" + std::string(alone->name) + " screens its own chains; give no domain files with it"};
+    std::size_t stdin_uses = 0;
+    for (const input_source& s : sources) stdin_uses += s.path == "-";
     if (stdin_uses > 1) throw usage_error{"standard input ('-') can be read only once"};
-    return paths;
+    if (sources.empty()) throw usage_error{"no input: give domain files, --files-from LIST or --cath-domall FILE"};
+    return sources;
 }
 
 int run_screen(const screen_args& a) {
     const auto started = std::chrono::steady_clock::now();
-    const auto shard = batch::parse_shard(a.shard);
+    const auto shard = parse_shard(a.shard);
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
-    if (!a.cath_domall.empty() && (!a.files.empty() || !a.files_from.empty()))
-        throw usage_error{"--cath-domall screens its own chains; give no domain files with it"};
-    std::vector<std::string> paths;
-    try {
-        if (a.cath_domall.empty()) paths = input_paths(a);
-    } catch (const read_error& e) {
-        throw run_error{e.what()};
-    }
-    if (a.cath_domall.empty() && paths.empty() && a.files_from.empty())
-        throw usage_error{"no input: give domain files, --files-from LIST or --cath-domall FILE"};
+    const std::vector<input_source> sources = sources_of(a);
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -104,6 +91,7 @@ int run_screen(const screen_args& a) {
     options.dssp_dirs = a.dssp_dirs;
     options.shard = shard->shard;
     options.shards = shard->shards;
+    options.null_separated = a.null_separated;
     const cli::row_format format = *cli::format_named(a.format);
 
     std::FILE* out = stdout;
@@ -117,22 +105,19 @@ int run_screen(const screen_args& a) {
     // read leaves no table behind, and at the end when there is no row.
     bool header_written = false;
     const auto write_header = [&] {
-        if (!header_written) std::fputs(cli::header(format).c_str(), out);
+        if (!header_written) write_text(cli::header(format), out);
         header_written = true;
     };
     const auto sink = [&](screen_row&& row) {
         write_header();
-        std::fputs(cli::format_row(row, format).c_str(), out);
+        write_text(cli::format_row(row, format), out);
         tally.add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
     try {
-        if (a.cath_domall.empty())
-            screen_many(paths, options, a.jobs, sink, on_progress);
-        else
-            screen_cath_domall(a.cath_domall, options, a.jobs, sink, on_progress);
+        screen_sources(sources, options, a.jobs, sink, on_progress);
     } catch (const read_error& e) {
         progress.clear();
         throw run_error{e.what()};
@@ -152,13 +137,15 @@ int run_screen(const screen_args& a) {
 }
 
 void add_screen_options(CLI::App& screen, screen_args& a) {
-    screen.add_option("files", a.files, "Domain description files ('-': standard input)");
-    screen.add_option("--files-from", a.files_from,
-                      "Read the paths of domain files from LIST, one per line ('-': standard input)")
-        ->type_name("LIST");
-    screen.add_option("--cath-domall", a.cath_domall,
-                      "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files")
-        ->type_name("FILE");
+    screen.add_option("files", a.files, std::string(domain_file_kind().help));
+    for (std::size_t k = 0; k < input_kinds().size(); ++k) {
+        const input_kind& kind = input_kinds()[k];
+        if (&kind == &domain_file_kind()) continue;
+        screen.add_option("--" + std::string(kind.name), a.sources[k], std::string(kind.help))
+            ->type_name(std::string(kind.value_name));
+    }
+    screen.add_flag("-0,--null", a.null_separated,
+                    "Names in --files-from LIST end with a NUL byte, as find -print0 writes them");
     screen.add_flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
     screen.add_flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
     screen.add_flag("--lenient", a.lenient,

@@ -9,7 +9,8 @@
 
 namespace voral::cli {
 
-// "  1234/10000 inputs  850/s  0:10 left" for done of total after seconds.
+// "  1234/10000 inputs  850/s  0:10 left" for done of total after seconds; "1234 inputs
+// 850/s" when the total is not known (0).
 std::string progress_text(std::size_t done, std::size_t total, double seconds);
 
 class progress_line {

@@ -26,6 +26,7 @@ std::string tsv_field(std::string_view s) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\\': out += "\\\\"; break;
+            case '\0': out += "\\0"; break;
             default: out += c;
         }
     }

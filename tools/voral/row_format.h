@@ -20,8 +20,8 @@ std::optional<row_format> format_named(std::string_view name);
 std::string header(row_format format);
 
 // One row as a line of format, with its line feed. In tsv a tab, line feed, carriage
-// return or backslash inside a field is written \t, \n, \r or \\, so that every row is
-// one line of five fields.
+// return, backslash or NUL inside a field is written \t, \n, \r, \\ or \0, so that every
+// row is one line of five fields.
 std::string format_row(const screen_row& row, row_format format);
 
 // Verdicts counted over a run, for the summary line.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -58,42 +60,80 @@ screen_row numbered(std::size_t i) {
     return row;
 }
 
+// Claims inputs 0..count-1, each doing work(i, worker).
+claim_fn inputs(std::size_t count, std::function<std::optional<screen_row>(std::size_t, unsigned)> work) {
+    return [count, work, i = std::size_t{0}]() mutable -> std::optional<task_fn> {
+        if (i == count) return std::nullopt;
+        return task_fn([work, n = i++](unsigned w) { return work(n, w); });
+    };
+}
+
 TEST(OrderedRun, DeliversInInputOrderWhateverTheWorkers) {
     for (unsigned jobs : {1u, 2u, 4u}) {
         std::vector<std::string> seen;
         run_ordered(
-            500, jobs,
-            [](std::size_t i, unsigned) -> std::optional<screen_row> {
-                // Uneven work: late inputs often finish before early ones.
-                if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-                if (i % 10 == 3) return std::nullopt;  // an input without a row
-                return numbered(i);
-            },
-            [&](std::optional<screen_row>&& row) { seen.push_back(row ? row->input : "none"); });
+            inputs(500,
+                   [](std::size_t i, unsigned) -> std::optional<screen_row> {
+                       // Uneven work: late inputs often finish before early ones.
+                       if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                       if (i % 10 == 3) return std::nullopt;  // an input without a row
+                       return numbered(i);
+                   }),
+            jobs, [&](std::optional<screen_row>&& row) { seen.push_back(row ? row->input : "none"); });
         ASSERT_EQ(seen.size(), 500u) << jobs;
         for (std::size_t i = 0; i < 500; ++i)
             ASSERT_EQ(seen[i], i % 10 == 3 ? "none" : std::to_string(i)) << jobs << " jobs";
     }
 }
 
+TEST(OrderedRun, StartsNoMoreWorkersThanInputs) {
+    for (std::size_t count : {0u, 1u, 3u}) {
+        std::mutex m;
+        std::set<unsigned> workers;
+        std::size_t delivered = 0;
+        run_ordered(
+            inputs(count,
+                   [&](std::size_t i, unsigned w) {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                       std::lock_guard lock(m);
+                       workers.insert(w);
+                       return std::optional(numbered(i));
+                   }),
+            64, [&](std::optional<screen_row>&&) { ++delivered; });
+        EXPECT_EQ(delivered, count);
+        EXPECT_LE(workers.size(), count);
+        for (unsigned w : workers) EXPECT_LT(w, 64u);
+    }
+}
+
 TEST(OrderedRun, AFailureStopsTheRunAndComesOut) {
     for (unsigned jobs : {1u, 3u}) {
         std::size_t delivered = 0;
-        EXPECT_THROW(run_ordered(
-                         10000, jobs,
-                         [](std::size_t i, unsigned) -> std::optional<screen_row> {
-                             if (i == 50) throw std::runtime_error("worker");
-                             return numbered(i);
-                         },
-                         [&](std::optional<screen_row>&&) { ++delivered; }),
+        EXPECT_THROW(run_ordered(inputs(10000,
+                                        [](std::size_t i, unsigned) -> std::optional<screen_row> {
+                                            if (i == 50) throw std::runtime_error("worker");
+                                            return numbered(i);
+                                        }),
+                                 jobs, [&](std::optional<screen_row>&&) { ++delivered; }),
                      std::runtime_error);
         EXPECT_EQ(delivered, 50u);
-        EXPECT_THROW(run_ordered(
-                         10000, jobs, [](std::size_t i, unsigned) { return std::optional(numbered(i)); },
-                         [](std::optional<screen_row>&& row) {
-                             if (row->input == "20") throw std::runtime_error("sink");
-                         }),
+        EXPECT_THROW(run_ordered(inputs(10000, [](std::size_t i, unsigned) { return std::optional(numbered(i)); }),
+                                 jobs,
+                                 [](std::optional<screen_row>&& row) {
+                                     if (row->input == "20") throw std::runtime_error("sink");
+                                 }),
                      std::runtime_error);
+        // A source that fails while read (a list cut short) gives the rows before it first.
+        delivered = 0;
+        std::size_t claimed = 0;
+        EXPECT_THROW(run_ordered(
+                         [&]() -> std::optional<task_fn> {
+                             if (claimed == 300) throw std::runtime_error("source");
+                             return task_fn([n = claimed++](unsigned) { return std::optional(numbered(n)); });
+                         },
+                         jobs, [&](std::optional<screen_row>&&) { ++delivered; }),
+                     std::runtime_error);
+        EXPECT_EQ(delivered, 300u) << jobs;
     }
 }
 

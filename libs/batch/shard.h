@@ -3,8 +3,6 @@
 // N machines together screen the list once and their outputs concatenate in order.
 
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 namespace voral::batch {
 
@@ -18,13 +16,5 @@ struct slice {
 // total*shard/shards). Sizes differ by at most one. Throws std::invalid_argument
 // unless 1 <= shard <= shards.
 slice shard_slice(std::size_t total, unsigned shard, unsigned shards);
-
-struct shard_spec {
-    unsigned shard = 1;
-    unsigned shards = 1;
-};
-
-// "K/N" with 1 <= K <= N, both decimal; nothing else (no blanks, signs or zero).
-std::optional<shard_spec> parse_shard(std::string_view text);
 
 }  // namespace voral::batch

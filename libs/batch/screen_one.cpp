@@ -1,6 +1,6 @@
 #include "screen_one.h"
 
-#include "mem_stream.h"
+#include "voral/mem_stream.h"
 #include "reasons.h"
 #include "voral/boundary_map.h"
 #include "voral/single_domain.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "mem_stream.h"
+#include "voral/mem_stream.h"
 #include "voral/dssp_text.h"
 #include "voral/getfile.h"
 #include "voral/input.h"

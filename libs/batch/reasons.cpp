@@ -51,4 +51,9 @@ std::string unmatched_text(const std::vector<std::pair<int, int>>& unmatched,
     return out;
 }
 
+std::string nul_in_line(const std::string& list, std::size_t line) {
+    return list + ":" + std::to_string(line) +
+           ": holds a NUL byte (a list of NUL-terminated names is read with --null)";
+}
+
 }  // namespace voral::batch

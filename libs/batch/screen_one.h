@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "dssp_source.h"
+#include "voral/input_kinds.h"
 #include "voral/cath_domall.h"
 #include "voral/qav_domain.h"
 #include "voral/screen_batch.h"
 #include "voral/vzs_fenro_utils.h"
 
 namespace voral::batch {
-
-// The numbering of a protein by its code (a cache in front of load_dssp, in a run).
-using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
 
 // A row whose screens that run are all ERROR, for reason.
 screen_row error_row(std::string input, std::string code, std::string reason,
@@ -28,18 +25,7 @@ screen_row error_row(std::string input, std::string code, std::string reason,
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options);
 
-// A domain description file ("-": standard input), gzip or plain, parsed with the
-// structure files it names found relative to its own folder: the load, the parser's
-// messages as written, and when it did not load, why, as one line "<path>: <reason>".
-// Throws read_error when the file cannot be read.
-struct domain_file {
-    fenro_load load;
-    std::string messages;
-    std::string error;
-};
-domain_file load_domain_file(const std::string& path);
-
-// The same file screened. Every failure is an ERROR row.
+// A domain description file ("-": standard input) screened. Every failure is an ERROR row.
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
                        const screen_options& options);
 

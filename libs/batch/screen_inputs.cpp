@@ -1,36 +1,14 @@
 // The two kinds of input: domain description files and CathDomall chains.
 
-#include <filesystem>
 #include <new>
 
-#include "mem_stream.h"
 #include "screen_one.h"
+#include "voral/domain_file.h"
 #include "voral/fatal_error.h"
 #include "voral/input.h"
+#include "voral/mem_stream.h"
 
 namespace voral::batch {
-
-domain_file load_domain_file(const std::string& path) {
-    const std::string text = read_input(path);
-    // Structure files are named relative to the domain file, wherever voral runs.
-    const std::string folder =
-        path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
-    domain_file out;
-    mem_stream said;
-    out.load = vzs_parse_fenro(text, folder, said.get());
-    out.messages = said.str();
-    if (!out.load.ok) {
-        std::string reason = one_line(out.messages);
-        // The loader's pair alone means the parser read fewer domains than the file's
-        // braces promise; a last line without a line feed is the usual cause.
-        if (reason.empty() && out.load.what == "error in getdomain") {
-            reason = "fewer domains read than counted by their '{'";
-            if (!text.empty() && text.back() != '\n') reason += " (a last line without a line feed is not read)";
-        }
-        out.error = path + ": " + (reason.empty() ? out.load.what : reason);
-    }
-    return out;
-}
 
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
                        const screen_options& options) {

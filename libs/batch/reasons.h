@@ -26,4 +26,7 @@ std::string mirel_reason(const domain_loc& lone);
 std::string unmatched_text(const std::vector<std::pair<int, int>>& unmatched,
                            const std::vector<domain_loc>& as_read);
 
+// "<list>:<line>: holds a NUL byte ...": a list line with a NUL in it.
+std::string nul_in_line(const std::string& list, std::size_t line);
+
 }  // namespace voral::batch

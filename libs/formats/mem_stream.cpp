@@ -1,9 +1,9 @@
-#include "mem_stream.h"
+#include "voral/mem_stream.h"
 
 #include <new>
 #include <string_view>
 
-namespace voral::batch {
+namespace voral {
 
 // A stdio stream over a string (glibc's fopencookie), unbuffered: most streams of a run are
 // never written to, and open_memstream would clear a block of 8 KiB for each.
@@ -43,4 +43,4 @@ std::string one_line(const std::string& text) {
     return out;
 }
 
-}  // namespace voral::batch
+}  // namespace voral

@@ -1,11 +1,12 @@
 #pragma once
 // A stdio stream that writes into memory: the library's routines report on a FILE*,
-// and the batch engine wants their words in a row's reason, not on a terminal.
+// and the modern readers and the batch engine want their words in a message or a row's
+// reason, not on a terminal.
 
 #include <cstdio>
 #include <string>
 
-namespace voral::batch {
+namespace voral {
 
 class mem_stream {
 public:
@@ -27,4 +28,4 @@ private:
 // empty lines dropped.
 std::string one_line(const std::string& text);
 
-}  // namespace voral::batch
+}  // namespace voral

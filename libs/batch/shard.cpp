@@ -1,6 +1,9 @@
 #include "shard.h"
 
+#include "voral/screen_batch.h"
+
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace voral::batch {
@@ -13,6 +16,10 @@ slice shard_slice(std::size_t total, unsigned shard, unsigned shards) {
     auto cut = [&](std::size_t k) { return total / shards * k + total % shards * k / shards; };
     return {cut(shard - 1), cut(shard)};
 }
+
+}  // namespace voral::batch
+
+namespace voral {
 
 namespace {
 
@@ -35,4 +42,4 @@ std::optional<shard_spec> parse_shard(std::string_view text) {
     return shard_spec{*k, *n};
 }
 
-}  // namespace voral::batch
+}  // namespace voral

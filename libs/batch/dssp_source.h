@@ -6,17 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "voral/rdssp.h"
-#include "voral/screen_batch.h"
+#include "voral/input_kinds.h"
 
 namespace voral::batch {
-
-// The numbering of one protein's DSSP file, or why there is none (error not empty).
-struct dssp_numbering {
-    std::string path;
-    std::vector<brookn> numbering;
-    std::string error;
-};
 
 // Where DSSP files are looked for, settled once per run (VORALDIR is read here, not in
 // the workers): a folder of <code>.dssp files, or a directories file.

@@ -1,0 +1,70 @@
+// Feeds bytes as a source to the table kinds (lists, NUL-separated lists, CathDomall):
+// the units must be the records of the bytes, in order, and every CathDomall unit must
+// screen to a row or to nothing without touching a file.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/input.h"
+#include "voral/input_kinds.h"
+
+namespace {
+
+// The records of text cut by separator, as a reader of lines gives them.
+std::vector<std::string> records(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    while (!text.empty()) {
+        const std::size_t at = text.find(separator);
+        std::string_view r = text.substr(0, at);
+        text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
+        if (separator == '\n' && r.ends_with('\r')) r.remove_suffix(1);
+        out.emplace_back(r);
+    }
+    return out;
+}
+
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\v\f") == std::string_view::npos; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const int fd = memfd_create("units", 0);
+    if (fd < 0) std::abort();
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+
+    // gzip data is inflated first: its records are not those of the bytes.
+    const bool gzip = size >= 2 && data[0] == 0x1f && data[1] == 0x8b;
+    const voral::dssp_numbering none{"", {}, "no numbering in this run"};
+    const voral::numbering_lookup lookup = [&](const std::string&) -> const voral::dssp_numbering& { return none; };
+    for (const char* name : {"files-from", "cath-domall"}) {
+        for (bool nul : {false, true}) {
+            if (nul && std::string_view(name) == "cath-domall") continue;
+            voral::screen_options options;
+            options.null_separated = nul;
+            const voral::input_kind& kind = *voral::input_kind_named(name);
+            std::vector<std::string> expected = records(text, nul ? '\0' : '\n');
+            if (std::string_view(name) == "files-from") std::erase_if(expected, blank);
+            std::size_t i = 0;
+            try {
+                auto reader = kind.open(path, options);
+                while (auto unit = reader->next()) {
+                    if (!gzip && (i >= expected.size() || unit->text != expected[i])) std::abort();
+                    ++i;
+                    if (!nul && unit->text.find('\0') != std::string::npos && unit->error.empty()) std::abort();
+                    if (std::string_view(name) == "cath-domall") kind.screen(std::move(*unit), lookup, options);
+                }
+                if (!gzip && i != expected.size()) std::abort();
+            } catch (const voral::read_error&) {
+                // A record over the kind's bound, or gzip data that does not inflate.
+            }
+        }
+    }
+    return 0;
+}

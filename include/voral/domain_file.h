@@ -1,0 +1,25 @@
+#pragma once
+// Loading a domain description file for the modern interfaces: gzip or plain, from a
+// path or standard input, with the parser's messages kept instead of printed and every
+// failure a reason, never a process exit.
+
+#include <string>
+
+#include "voral/vzs_fenro_utils.h"
+
+namespace voral {
+
+// A domain description file as the loader read it: the load, the parser's messages as
+// written, and when it did not load, why, as one line "<path>: <reason>".
+struct domain_file {
+    fenro_load load;
+    std::string messages;
+    std::string error;
+};
+
+// Reads path ("-": standard input). Structure files named in it are found relative to
+// its own folder, wherever the caller runs. Throws read_error when the file cannot be
+// read.
+domain_file load_domain_file(const std::string& path);
+
+}  // namespace voral

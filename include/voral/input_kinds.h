@@ -1,0 +1,84 @@
+#pragma once
+// The kinds of input the batch engine screens. A kind is a reader that cuts its source
+// (a file, or "-" for standard input) into units, and a screen that turns one unit into
+// a row. `voral screen` makes a command-line option of every kind and the Python module
+// a kind= name of it, so a new kind is a reader and one entry in input_kinds().
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/rdssp.h"
+#include "voral/screen_batch.h"
+
+namespace voral {
+
+// One unit of a source: a domain file's path, or a line of a table, with the number of
+// its line in the source (0 for a source that is the unit itself).
+struct input_unit {
+    std::string text;
+    std::size_t line = 0;
+    std::string error;  // the reader's complaint about this unit: an ERROR row says it
+};
+
+// Cuts a source into units, in order, one per call; nothing at the end. Throws
+// read_error when the source cannot be read, or holds a line far longer than any the
+// kind can have.
+class unit_reader {
+public:
+    virtual ~unit_reader() = default;
+    virtual std::optional<input_unit> next() = 0;
+};
+
+// The DSSP numbering of one protein, or why there is none (error not empty).
+struct dssp_numbering {
+    std::string path;
+    std::vector<brookn> numbering;
+    std::string error;
+};
+
+// The numbering of a protein by its code: a worker's cache in front of the DSSP files.
+using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
+
+struct input_kind {
+    std::string_view name;        // the option without its "--", and Python's kind=
+    std::string_view value_name;  // what the option's value is: "FILE", "LIST"
+    std::string_view help;        // one line for --help
+    bool alone;                   // its units are the run's own: no other source goes with it
+    std::unique_ptr<unit_reader> (*open)(const std::string& source, const screen_options& options);
+    // The row of a unit; nothing for a unit that is no input (a comment line).
+    std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
+                                        const screen_options& options);
+};
+
+// Every kind.
+std::span<const input_kind> input_kinds();
+
+// The kind of that name, or nullptr.
+const input_kind* input_kind_named(std::string_view name);
+
+// Domain description files, the kind `voral screen` takes as its arguments.
+const input_kind& domain_file_kind();
+
+// A source and its kind.
+struct input_source {
+    const input_kind* kind;
+    std::string path;
+};
+
+// Screens the units of sources, one after another, with jobs worker threads (0: the
+// machine's cores), each row to sink in input order on the calling thread; only a small
+// window of rows and units is held, whatever the sources' size. progress gets (units
+// done, units in the run), the second 0 when the sources were not counted beforehand:
+// they are counted only for a shard or a progress line, and standard input never is
+// (a shard of it is read into memory). Throws read_error when a source cannot be read,
+// after the rows of the units before the failure.
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
+                    unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
+
+}  // namespace voral

@@ -1,0 +1,71 @@
+// The table of input kinds. A kind is a way to cut a source into units and a way to
+// screen a unit; `voral screen` and the Python module take every kind from here.
+
+#include "voral/input_kinds.h"
+
+#include <array>
+
+#include "screen_one.h"
+#include "unit_readers.h"
+#include "voral/cath_domall.h"
+
+namespace voral {
+
+using namespace batch;
+
+namespace {
+
+// A path in a list is at most PATH_MAX bytes; far longer is not a list.
+constexpr std::size_t max_list_record = 64 * 1024;
+// A CathDomall line of a chain with hundreds of domains is some kilobytes.
+constexpr std::size_t max_table_line = 1024 * 1024;
+
+std::unique_ptr<unit_reader> open_domain_file(const std::string& source, const screen_options&) {
+    return whole_source(source);
+}
+
+std::optional<screen_row> screen_domain_file(input_unit&& unit, const numbering_lookup& lookup,
+                                             const screen_options& options) {
+    if (!unit.error.empty()) return error_row(std::move(unit.text), "", unit.error, options);
+    return screen_path(unit.text, lookup, options);
+}
+
+std::unique_ptr<unit_reader> open_list(const std::string& source, const screen_options& options) {
+    return records_of(source, options.null_separated ? '\0' : '\n', max_list_record, true);
+}
+
+std::unique_ptr<unit_reader> open_cath_domall(const std::string& source, const screen_options&) {
+    return records_of(source, '\n', max_table_line, false);
+}
+
+std::optional<screen_row> screen_cath_unit(input_unit&& unit, const numbering_lookup& lookup,
+                                           const screen_options& options) {
+    std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
+    if (!chain) return std::nullopt;  // a comment or blank line
+    return screen_chain(std::move(*chain), lookup, options);
+}
+
+const std::array kinds{
+    input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
+               open_domain_file, screen_domain_file},
+    input_kind{"files-from", "LIST",
+               "Read the paths of domain files from LIST, one per line ('-': standard input)", false,
+               open_list, screen_domain_file},
+    input_kind{"cath-domall", "FILE",
+               "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
+               open_cath_domall, screen_cath_unit},
+};
+
+}  // namespace
+
+std::span<const input_kind> input_kinds() { return kinds; }
+
+const input_kind* input_kind_named(std::string_view name) {
+    for (const input_kind& k : kinds)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+const input_kind& domain_file_kind() { return kinds[0]; }
+
+}  // namespace voral

@@ -1,0 +1,33 @@
+#pragma once
+// Runs the inputs of a stream on worker threads and hands the results over in input
+// order on the calling thread. The calling thread reads the inputs and delivers the
+// rows; workers only screen. Only a window of inputs and finished results is held, so a
+// worker that runs too far ahead of the slowest input waits.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "voral/screen_batch.h"
+
+namespace voral::batch {
+
+// The work of one input: its row, or none (a comment line); worker is 0..workers-1,
+// for per-worker state.
+using task_fn = std::function<std::optional<screen_row>(unsigned worker)>;
+// The next input's work, or nothing at the end of the inputs.
+using claim_fn = std::function<std::optional<task_fn>()>;
+using deliver_fn = std::function<void(std::optional<screen_row>&&)>;
+
+// claim is called on the calling thread, in input order, until it gives nothing.
+// deliver gets every result in input order. A worker is started only when there is an
+// input waiting for one, so no more workers run than inputs. An exception from claim
+// comes out of run_ordered after the results of the inputs before it; one from a task or
+// from deliver stops the workers and comes out at once.
+void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver);
+
+// The number of workers jobs asks for: the cores for 0, never more than count inputs
+// when it is known (not 0).
+unsigned worker_count(unsigned jobs, std::size_t count);
+
+}  // namespace voral::batch

@@ -1,0 +1,36 @@
+#pragma once
+// The records of a stream, one at a time: lines, or NUL-terminated names (find -print0).
+// A record longer than the reader's bound stops the reading with a read_error, so that
+// a file that is not of the kind expected (a disk image, /dev/zero) costs no more memory
+// than the bound.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "voral/input.h"
+
+namespace voral::batch {
+
+class record_reader {
+public:
+    // Records of in separated by separator; none longer than max_length bytes.
+    record_reader(input_stream& in, char separator, std::size_t max_length);
+    // The next record, without its separator (a carriage return before a line feed is
+    // kept: what a record holds is the reader's caller's to judge). A last record
+    // without a separator counts; an empty stream has none. Valid until the next call.
+    bool next(std::string_view& record);
+    // The 1-based number of the record last given.
+    std::size_t number() const { return number_; }
+
+private:
+    input_stream& in_;
+    char separator_;
+    std::size_t max_;
+    std::string buf_;
+    std::size_t pos_ = 0;
+    std::size_t number_ = 0;
+    bool eof_ = false;
+};
+
+}  // namespace voral::batch

@@ -1,0 +1,194 @@
+// The engine's runs: sources cut into units by their kind, screened by workers, rows
+// delivered in order; and the calls for one file, many files and a CathDomall file.
+
+#include "voral/screen_batch.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "dssp_cache.h"
+#include "ordered_run.h"
+#include "shard.h"
+#include "voral/input.h"
+#include "voral/input_kinds.h"
+
+namespace voral {
+
+using namespace batch;
+
+namespace {
+
+// Per-worker DSSP caches over one run's place: worker w only ever touches caches[w].
+struct dssp_store {
+    dssp_place place;
+    std::vector<dssp_cache> caches;
+
+    dssp_store(const screen_options& o, unsigned workers)
+        : place(settle_dssp_place(o)), caches(workers, dssp_cache(o.cache_proteins, o.cache_bytes)) {}
+
+    numbering_lookup lookup(unsigned w) {
+        return [this, w](const std::string& code) -> const dssp_numbering& {
+            return caches[w].get(code, [this](const std::string& c) { return load_dssp(c, place); });
+        };
+    }
+};
+
+// Standard input read whole into units: it cannot be read twice, once to count.
+class held_units : public unit_reader {
+public:
+    explicit held_units(std::unique_ptr<unit_reader> from) {
+        while (std::optional<input_unit> u = from->next()) units_.push_back(std::move(*u));
+    }
+    std::optional<input_unit> next() override {
+        if (at_ == units_.size()) return std::nullopt;
+        return std::move(units_[at_++]);
+    }
+    std::size_t size() const { return units_.size(); }
+
+private:
+    std::vector<input_unit> units_;
+    std::size_t at_ = 0;
+};
+
+// The units of the sources, one after another, with the kind of each. A source with a
+// reader opened beforehand (held standard input) is read through it.
+class unit_stream {
+public:
+    unit_stream(const std::vector<input_source>& sources, const screen_options& options,
+                std::vector<std::unique_ptr<unit_reader>> opened)
+        : sources_(sources), options_(options), opened_(std::move(opened)) {}
+
+    bool next(input_unit& unit, const input_kind*& kind) {
+        while (at_ < sources_.size()) {
+            if (!opened_[at_]) opened_[at_] = sources_[at_].kind->open(sources_[at_].path, options_);
+            if (std::optional<input_unit> u = opened_[at_]->next()) {
+                unit = std::move(*u);
+                kind = sources_[at_].kind;
+                return true;
+            }
+            opened_[at_++].reset();
+        }
+        return false;
+    }
+
+private:
+    const std::vector<input_source>& sources_;
+    const screen_options& options_;
+    std::vector<std::unique_ptr<unit_reader>> opened_;
+    std::size_t at_ = 0;
+};
+
+std::size_t count_units(const input_source& source, const screen_options& options) {
+    std::unique_ptr<unit_reader> reader = source.kind->open(source.path, options);
+    std::size_t n = 0;
+    while (reader->next()) ++n;
+    return n;
+}
+
+}  // namespace
+
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
+                    unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+    const bool sharded = options.shards > 1;
+    if (options.shard < 1 || options.shard > options.shards)
+        throw std::invalid_argument("shard " + std::to_string(options.shard) + " of " +
+                                    std::to_string(options.shards) + " does not exist");
+    // Counted only when a shard or a progress line needs the total. Standard input
+    // cannot be read twice: a shard of it is held in memory, a progress line goes
+    // without its total.
+    std::size_t total = 0;
+    bool counted = sharded || progress;
+    std::vector<std::unique_ptr<unit_reader>> opened(sources.size());
+    for (std::size_t i = 0; i < sources.size() && counted; ++i) {
+        const input_source& s = sources[i];
+        if (s.path != "-") {
+            total += count_units(s, options);
+        } else if (sharded) {
+            auto held = std::make_unique<held_units>(s.kind->open(s.path, options));
+            total += held->size();
+            opened[i] = std::move(held);
+        } else {
+            counted = false;
+        }
+    }
+    const slice part = sharded ? shard_slice(total, options.shard, options.shards) : slice{0, 0};
+    const std::size_t in_run = sharded ? part.size() : counted ? total : 0;
+    unit_stream units(sources, options, std::move(opened));
+
+    // An empty shard still runs (no rows): one worker, which starts no thread.
+    const unsigned workers = worker_count(jobs, sharded || counted ? std::max<std::size_t>(in_run, 1) : 0);
+    dssp_store store(options, workers);
+    std::vector<numbering_lookup> lookups;
+    for (unsigned w = 0; w < workers; ++w) lookups.push_back(store.lookup(w));
+
+    std::size_t index = 0;  // of the next unit in the whole of the sources
+    std::size_t done = 0;
+    run_ordered(
+        [&]() -> std::optional<task_fn> {
+            input_unit unit;
+            const input_kind* kind = nullptr;
+            for (;;) {
+                if (sharded && index >= part.end) return std::nullopt;
+                if (!units.next(unit, kind)) return std::nullopt;
+                if (!sharded || index++ >= part.begin) break;
+            }
+            return task_fn([&, kind, u = std::make_shared<input_unit>(std::move(unit))](unsigned w) {
+                return kind->screen(std::move(*u), lookups[w], options);
+            });
+        },
+        workers,
+        [&](std::optional<screen_row>&& row) {
+            if (row) sink(std::move(*row));
+            if (progress) progress(++done, in_run);
+        });
+}
+
+namespace {
+
+std::vector<input_source> sources_of(const input_kind& kind, const std::vector<std::string>& paths) {
+    std::vector<input_source> sources;
+    sources.reserve(paths.size());
+    for (const std::string& p : paths) sources.push_back({&kind, p});
+    return sources;
+}
+
+std::vector<screen_row> collect(const std::vector<input_source>& sources, const screen_options& options,
+                                unsigned jobs, const std::function<void(std::size_t)>& progress) {
+    std::vector<screen_row> rows;
+    progress_fn p;
+    if (progress) p = [&](std::size_t done, std::size_t) { progress(done); };
+    screen_sources(sources, options, jobs, [&](screen_row&& row) { rows.push_back(std::move(row)); }, p);
+    return rows;
+}
+
+}  // namespace
+
+screen_row screen_file(const std::string& path, const screen_options& options) {
+    dssp_store store(options, 1);
+    return *domain_file_kind().screen(input_unit{path, 0, {}}, store.lookup(0), options);
+}
+
+void screen_many(const std::vector<std::string>& paths, const screen_options& options,
+                 unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+    screen_sources(sources_of(domain_file_kind(), paths), options, jobs, sink, progress);
+}
+
+std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
+                                    const screen_options& options, unsigned jobs,
+                                    const std::function<void(std::size_t)>& progress) {
+    return collect(sources_of(domain_file_kind(), paths), options, jobs, progress);
+}
+
+void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
+                        const row_sink& sink, const progress_fn& progress) {
+    screen_sources({{input_kind_named("cath-domall"), path}}, options, jobs, sink, progress);
+}
+
+std::vector<screen_row> screen_cath_domall(const std::string& path, const screen_options& options,
+                                           unsigned jobs,
+                                           const std::function<void(std::size_t)>& progress) {
+    return collect({{input_kind_named("cath-domall"), path}}, options, jobs, progress);
+}
+
+}  // namespace voral

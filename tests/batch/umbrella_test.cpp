@@ -1,0 +1,22 @@
+// <voral/voral.h> alone gives a program every public call, classic and modern.
+
+#include <voral/voral.h>
+
+#include <gtest/gtest.h>
+
+namespace voral {
+namespace {
+
+TEST(Umbrella, HoldsTheClassicAndTheModernCalls) {
+    EXPECT_NE(&small_insertion_test, nullptr);
+    EXPECT_NE(&vzs_parse_fenro, nullptr);
+    EXPECT_NE(&read_dssp_file, nullptr);
+    EXPECT_NE(&read_ca_trace, nullptr);
+    EXPECT_NE(&load_domain_file, nullptr);
+    EXPECT_NE(&read_cath_line, nullptr);
+    EXPECT_NE(&screen_sources, nullptr);
+    EXPECT_EQ(input_kind_named("cath-domall")->name, "cath-domall");
+}
+
+}  // namespace
+}  // namespace voral
