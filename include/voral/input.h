@@ -33,9 +33,10 @@ struct read_limits {
     std::uint64_t max_size = std::uint64_t{1} << 28;
     // The longest line, line feed included, that a reader taking the file whole accepts
     // (read_input) or that line_reader hands out; the first longer one is
-    // read_error("<path>:<line>: line longer than <N> bytes"), met as soon as the line's
-    // first N + 1 bytes are read. The default, 1 MiB, is far above any line of the text
-    // formats read here and bounds what a file without line feeds costs.
+    // read_error("<path>:<line>: line longer than <N> bytes"), met once the line's first
+    // N + 1 bytes are in (a block of reading at most later). The default, 1 MiB, is far
+    // above any line of the text formats read here and bounds what a file without line
+    // feeds costs.
     std::size_t max_line = std::size_t{1} << 20;
 };
 
