@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/input.h"
 #include "voral/rdssp.h"
 
 namespace voral {
@@ -43,9 +44,12 @@ struct dssp_table {
 std::vector<brookn> read_dssp_numbering(std::string_view text, const std::string& name);
 dssp_table read_dssp_table(std::string_view text, const std::string& name);
 
-// The same from a file, gzip or plain, read a block at a time rather than whole. Also
-// throws read_input's errors ("<path>: No such file or directory", broken gzip data).
-std::vector<brookn> read_dssp_numbering_file(const std::string& path);
-dssp_table read_dssp_file(const std::string& path);
+// The same from a file, gzip or plain, read a line at a time rather than whole. Also
+// throws read_input's errors ("<path>: No such file or directory", broken gzip data)
+// and those of limits: content past limits.max_size, and a line longer than 64 KiB
+// (or than limits.max_line where that is smaller), which no DSSP file has and which
+// ends the read at once ("<path>:<line>: line longer than 65536 bytes").
+std::vector<brookn> read_dssp_numbering_file(const std::string& path, const read_limits& limits = {});
+dssp_table read_dssp_file(const std::string& path, const read_limits& limits = {});
 
 }  // namespace voral

@@ -4,6 +4,7 @@
 // bytes whatever the file's name, and failures are exceptions whose message names the
 // file. The package's classic readers keep their own opening and messages.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -19,24 +20,50 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Bounds on what is taken from one outside file, so that hostile input (a small gzip file
+// that inflates to gigabytes, /dev/zero, an endless pipe) ends in a read_error rather than
+// in exhausted memory. 0 in a field means no bound.
+struct read_limits {
+    // The most bytes of content taken from one file, counted after inflation; more is
+    // read_error("<path>: content larger than the input size cap of <N> bytes"). The
+    // default, 256 MiB, is ten times the largest file the screen reads (a CathDomall
+    // release; a classic DSSP file stays under 16 MB) and bounds a bomb of short lines to
+    // seconds and, in a reader that takes the file whole, to about the cap in memory. Only
+    // the mmCIF of the very largest assemblies comes near it and needs it raised.
+    std::uint64_t max_size = std::uint64_t{1} << 28;
+    // The longest line, line feed included, that a reader taking the file whole accepts
+    // (read_input) or that line_reader hands out; the first longer one is
+    // read_error("<path>:<line>: line longer than <N> bytes"), met once the line's first
+    // N + 1 bytes are in (a block of reading at most later). The default, 1 MiB, is far
+    // above any line of the text formats read here and bounds what a file without line
+    // feeds costs.
+    std::size_t max_line = std::size_t{1} << 20;
+};
+
+// No bound at all: what the package's classic readers keep.
+inline constexpr read_limits no_limits{0, 0};
+
 // The whole content of path, inflated when it is gzip data ("-" is standard input).
 // Throws read_error("<path>: <system text>") when it cannot be opened or read (a
-// directory included), and read_error("<path>: <zlib's reason>") for broken gzip data.
-std::string read_input(const std::string& path);
+// directory included), read_error("<path>: <zlib's reason>") for broken gzip data, and
+// the errors of limits above.
+std::string read_input(const std::string& path, const read_limits& limits = {});
 
 // The same for a stream already open (name is what messages call it).
-std::string read_input(std::FILE* f, const std::string& name);
+std::string read_input(std::FILE* f, const std::string& name, const read_limits& limits = {});
 
 // A file read piece by piece, gzip data inflated on the way, for readers that go through
 // a file once: only a block of it is in memory at a time, and a fresh block costs page
 // faults that weigh on a short run. Errors are those of read_input, thrown when met.
+// limits.max_size is checked as content is read; limits.max_line is what a line_reader
+// over the stream keeps to.
 class input_stream {
 public:
     // Opens path ("-" is standard input); throws read_error when it cannot.
-    explicit input_stream(const std::string& path);
+    explicit input_stream(const std::string& path, const read_limits& limits = {});
     // Reads f, which the caller keeps open and closes. With gzip false the bytes are
     // handed on as they stand, gzip or not.
-    input_stream(std::FILE* f, std::string name, bool gzip = true);
+    input_stream(std::FILE* f, std::string name, bool gzip = true, const read_limits& limits = {});
     ~input_stream();
     input_stream(const input_stream&) = delete;
     input_stream& operator=(const input_stream&) = delete;
@@ -44,6 +71,7 @@ public:
     // At most n bytes of content into buf; 0 only at the end.
     std::size_t read(char* buf, std::size_t n);
     const std::string& name() const { return name_; }
+    const read_limits& limits() const { return limits_; }
     // The size of a plain regular file, for a reader to size its records by; 0 for gzip
     // data, a pipe or a terminal, whose size is not known beforehand.
     std::size_t size_hint();
@@ -52,11 +80,14 @@ private:
     struct inflater;
     std::size_t read_file(char* buf, std::size_t n);
     std::size_t read_gzip(char* buf, std::size_t n);
+    std::size_t read_content(char* buf, std::size_t n);
     void start();
 
     std::FILE* f_;
     bool owned_;
     std::string name_;
+    read_limits limits_;
+    std::uint64_t content_ = 0;  // bytes handed on so far
     enum class mode { sniff, plain, gzip, done } mode_;
     std::size_t head_size_ = 0;  // bytes read to tell gzip from plain, not yet handed on
     char head_[2] = {};
@@ -64,13 +95,14 @@ private:
 };
 
 // The lines of an input_stream, one at a time, newline included (the last line may lack
-// one). Lines of any length come whole and bytes of value 0 are kept. A line stays valid
-// until the next call.
+// one). Lines up to the stream's limits().max_line (any length with no_limits) come whole
+// and bytes of value 0 are kept; a longer one is a read_error. A line stays valid until
+// the next call.
 class line_reader {
 public:
     explicit line_reader(input_stream& in);
     bool next(std::string_view& line);
-    // Everything not yet handed out, up to the end.
+    // Everything not yet handed out, up to the end, whatever its lines' length.
     std::string rest();
 
 private:
@@ -82,6 +114,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    long long number_ = 0;  // lines handed out
 };
 
 }  // namespace voral

@@ -8,9 +8,11 @@
 
 namespace voral {
 
-ca_trace read_ca_trace(const std::string& path, std::optional<char> chain) {
+ca_trace read_ca_trace(const std::string& path, std::optional<char> chain, const read_limits& limits) {
     // The segment reader reads a FILE*; the text in memory makes gzip files readable too.
-    std::string text = read_input(path);
+    read_limits bounded = limits;
+    if (bounded.max_line == 0 || bounded.max_line > ca_trace_max_line) bounded.max_line = ca_trace_max_line;
+    std::string text = read_input(path, bounded);
     // fmemopen wants at least one byte; an empty file then holds one blank line.
     if (text.empty()) text = "\n";
     std::FILE* in = fmemopen(text.data(), text.size(), "r");

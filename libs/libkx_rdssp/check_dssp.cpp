@@ -5,7 +5,7 @@ namespace voral {
 int check_dssp(const std::string& path) {
     dssp::file_ptr f(std::fopen(path.c_str(), "r"));
     if (!f) return 0;
-    input_stream in(f.get(), path, false);
+    input_stream in(f.get(), path, false, no_limits);
     line_reader lines(in);
     std::string_view line;
     try {

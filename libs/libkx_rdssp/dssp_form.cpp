@@ -54,18 +54,18 @@ bool is_mmcif_dssp(std::string_view text) {
         pos = next;
     } while (pos < text.size() && is_blank_or_comment(line));
     if (!line.starts_with("data_")) return false;
-    for (pos = next; pos < text.size(); pos = next) {
-        line = line_at(text, pos, next);
-        if (line.starts_with("_dssp_")) return true;
-        if (line.starts_with("_software.name")) {
-            std::string_view value = line.substr(14);
-            value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-            if (starts_with_ci(value, "dssp") && (value.size() == 4 || value[4] == ' ' || value[4] == '\r' ||
-                                                  value[4] == '\n' || value[4] == '\t'))
-                return true;
-        }
-    }
+    for (pos = next; pos < text.size(); pos = next)
+        if (marks_dssp(line_at(text, pos, next))) return true;
     return false;
+}
+
+bool marks_dssp(std::string_view line) {
+    if (line.starts_with("_dssp_")) return true;
+    if (!line.starts_with("_software.name")) return false;
+    std::string_view value = line.substr(14);
+    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+    return starts_with_ci(value, "dssp") &&
+           (value.size() == 4 || value[4] == ' ' || value[4] == '\r' || value[4] == '\n' || value[4] == '\t');
 }
 
 }  // namespace dssp

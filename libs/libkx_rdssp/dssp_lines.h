@@ -34,7 +34,7 @@ template <class Fn>
 void for_each_residue_line(const std::string& path, Fn&& fn) {
     file_ptr f = open_dssp(path);
     if (!f) return;
-    input_stream in(f.get(), path, false);
+    input_stream in(f.get(), path, false, no_limits);
     line_reader lines(in);
     std::string_view line;
     try {
@@ -125,6 +125,9 @@ inline std::size_t count_line_feeds(std::string_view text) {
 // Whether text is DSSP output in mmCIF form: a data block ("data_" first, after blank
 // and comment lines) that holds DSSP's own categories or names DSSP as its software.
 bool is_mmcif_dssp(std::string_view text);
+// Whether a line of a data block is one that makes it DSSP output: a _dssp_ category or
+// DSSP named as the software.
+bool marks_dssp(std::string_view line);
 
 // Lines before the first one that can tell what a file is.
 inline bool is_blank_or_comment(std::string_view line) {

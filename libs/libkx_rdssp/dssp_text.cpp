@@ -3,7 +3,9 @@
 #include "voral/dssp_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include "dssp_lines.h"
 #include "voral/input.h"
@@ -25,11 +27,6 @@ public:
         pos_ = next;
         return true;
     }
-    std::string rest() {
-        std::string out(text_.substr(pos_));
-        pos_ = text_.size();
-        return out;
-    }
 
 private:
     std::string_view text_;
@@ -38,42 +35,42 @@ private:
 
 // Calls fn(line, line_number) for every residue line, newline included as the classic
 // line reader hands it on (i_fields tells the classic layout by that length): every line
-// after the first whose third character is '#'. Lines come one at a time, so a file is
-// never held whole, except one that starts as an mmCIF data block: telling whether DSSP
-// wrote it takes all of it.
+// after the first whose third character is '#'. Lines come one at a time and none is kept,
+// so a file is never held whole. A file that starts as an mmCIF data block (after blank
+// and comment lines) is DSSP's mmCIF form when any of its lines marks it so; that is known
+// only at its end, so until then an error of fn is held back: the mmCIF message wins over
+// it, as an error of reading (broken gzip data, an over-long line) wins over both.
 template <class Lines, class Fn>
 void for_each_line(Lines& lines, const std::string& name, Fn&& fn) {
     int number = 0;
     bool in_table = false, any = false;
-    auto take = [&](std::string_view line) {
-        ++number;
-        if (in_table) {
-            any = true;
-            fn(line, number);
-        } else {
-            in_table = dssp::is_header(line);
-        }
-    };
-    std::string head;  // blank and comment lines before the first that tells the form
+    enum class form { unknown, classic, data_block } kind = form::unknown;
+    bool marked = false;          // a data block with a line that makes it DSSP's
+    std::exception_ptr held;      // fn's error while the form may still be DSSP's mmCIF
     std::string_view line;
-    bool more;
-    while ((more = lines.next(line)) && dssp::is_blank_or_comment(line)) head += line;
-    if (more && line.starts_with("data_")) {
-        std::string text = head;
-        text += line;
-        text += lines.rest();
-        if (dssp::is_mmcif_dssp(text))
-            throw read_error(name + ": DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
-        text_lines all(text);
-        while (all.next(line)) take(line);
-    } else {
-        text_lines before(head);
-        for (std::string_view kept; before.next(kept);) take(kept);
-        if (more) {
-            take(line);
-            while (lines.next(line)) take(line);
+    while (lines.next(line)) {
+        if (kind == form::unknown && !dssp::is_blank_or_comment(line))
+            kind = line.starts_with("data_") ? form::data_block : form::classic;
+        if (kind == form::data_block) marked = marked || dssp::marks_dssp(line);
+        if (held) {
+            if (kind == form::classic) std::rethrow_exception(held);
+            continue;
+        }
+        ++number;
+        if (!in_table) {
+            in_table = dssp::is_header(line);
+            continue;
+        }
+        any = true;
+        try {
+            fn(line, number);
+        } catch (const read_error&) {
+            if (kind == form::classic) throw;
+            held = std::current_exception();
         }
     }
+    if (marked) throw read_error(name + ": DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`");
+    if (held) std::rethrow_exception(held);
     if (!in_table) throw read_error(name + ": no DSSP residue table");
     if (!any) throw read_error(name + ": DSSP residue table has no residue lines");
 }
@@ -127,7 +124,9 @@ struct table_builder {
 
 // Room for every residue line: counted in text, estimated from a file's size, since
 // residue lines are at least 128 columns wide (a guess over the mark costs a few entries
-// of room; under it, the columns grow).
+// of room; under it, the columns grow). A file's lines are bounded: no line of a DSSP
+// file comes near 64 KiB, and without the bound a file with no line feeds (zeros,
+// binary data) would be gathered whole as one line.
 template <class Builder>
 auto read_text(std::string_view text, Builder&& b) {
     b.reserve(dssp::count_line_feeds(text) + 1);
@@ -136,10 +135,16 @@ auto read_text(std::string_view text, Builder&& b) {
     return b.result();
 }
 
+constexpr std::size_t dssp_max_line = std::size_t{1} << 16;
+
 template <class Builder>
-auto read_file(const std::string& path, Builder&& b) {
-    input_stream in(path);
-    b.reserve(in.size_hint() / 128);
+auto read_file(const std::string& path, const read_limits& limits, Builder&& b) {
+    read_limits bounded = limits;
+    if (bounded.max_line == 0 || bounded.max_line > dssp_max_line) bounded.max_line = dssp_max_line;
+    input_stream in(path, bounded);
+    std::uint64_t size = in.size_hint();
+    if (limits.max_size > 0) size = std::min(size, limits.max_size);  // a larger file fails anyway
+    b.reserve(static_cast<std::size_t>(size / 128));
     line_reader lines(in);
     for_each_line(lines, path, b);
     return b.result();
@@ -155,10 +160,12 @@ dssp_table read_dssp_table(std::string_view text, const std::string& name) {
     return read_text(text, table_builder{name, {}, {}});
 }
 
-std::vector<brookn> read_dssp_numbering_file(const std::string& path) {
-    return read_file(path, numbering_builder{path, {}});
+std::vector<brookn> read_dssp_numbering_file(const std::string& path, const read_limits& limits) {
+    return read_file(path, limits, numbering_builder{path, {}});
 }
 
-dssp_table read_dssp_file(const std::string& path) { return read_file(path, table_builder{path, {}, {}}); }
+dssp_table read_dssp_file(const std::string& path, const read_limits& limits) {
+    return read_file(path, limits, table_builder{path, {}, {}});
+}
 
 }  // namespace voral

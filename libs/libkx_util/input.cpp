@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,11 @@ namespace {
 
 [[noreturn]] void fail(const std::string& name, const std::string& reason) {
     throw read_error(name + ": " + reason);
+}
+
+[[noreturn]] void line_too_long(const std::string& name, long long number, std::size_t max_line) {
+    throw read_error(name + ":" + std::to_string(number) + ": line longer than " + std::to_string(max_line) +
+                     " bytes");
 }
 
 bool is_gzip(const char* p, std::size_t n) {
@@ -41,21 +47,35 @@ struct input_stream::inflater {
     ~inflater() { inflateEnd(&z); }
 };
 
-input_stream::input_stream(const std::string& path)
-    : f_(path == "-" ? stdin : std::fopen(path.c_str(), "rb")), owned_(path != "-"), name_(path), mode_(mode::sniff) {
+input_stream::input_stream(const std::string& path, const read_limits& limits)
+    : f_(path == "-" ? stdin : std::fopen(path.c_str(), "rb")),
+      owned_(path != "-"),
+      name_(path),
+      limits_(limits),
+      mode_(mode::sniff) {
     if (!f_) fail(path, std::strerror(errno));
     // Reads go straight into the caller's block; stdio's would only be a second copy.
     if (owned_) std::setvbuf(f_, nullptr, _IONBF, 0);
 }
 
-input_stream::input_stream(std::FILE* f, std::string name, bool gzip)
-    : f_(f), owned_(false), name_(std::move(name)), mode_(gzip ? mode::sniff : mode::plain) {}
+input_stream::input_stream(std::FILE* f, std::string name, bool gzip, const read_limits& limits)
+    : f_(f), owned_(false), name_(std::move(name)), limits_(limits), mode_(gzip ? mode::sniff : mode::plain) {}
 
 input_stream::~input_stream() {
     if (owned_) std::fclose(f_);
 }
 
+// The cap is checked on what is handed on, so a plain file, a pipe and inflated data are
+// bounded alike; inflation stops as soon as the content passes it.
 std::size_t input_stream::read(char* buf, std::size_t n) {
+    const std::size_t got = read_content(buf, n);
+    content_ += got;
+    if (limits_.max_size > 0 && content_ > limits_.max_size)
+        fail(name_, "content larger than the input size cap of " + std::to_string(limits_.max_size) + " bytes");
+    return got;
+}
+
+std::size_t input_stream::read_content(char* buf, std::size_t n) {
     if (n == 0) return 0;
     if (mode_ == mode::sniff) start();
     switch (mode_) {
@@ -154,17 +174,45 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
 
 namespace {
 
+// The first line of data[line_start, end) longer than max_line, if any, ends the read:
+// each window of max_line bytes from a line's start must hold its line feed, so the scan
+// jumps from the last line feed of one window to the next and costs a call per window, not
+// per line. The line's number is counted only for the message.
+std::size_t check_lines(const std::string& data, std::size_t line_start, std::size_t end,
+                        const std::string& name, std::size_t max_line) {
+    while (end - line_start > max_line) {
+        const void* nl = memrchr(data.data() + line_start, '\n', max_line);
+        if (!nl) {
+            const auto before = std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
+            line_too_long(name, before + 1, max_line);
+        }
+        line_start = static_cast<std::size_t>(static_cast<const char*>(nl) - data.data()) + 1;
+    }
+    return line_start;
+}
+
 // The whole content: a regular file in one piece of its own size (+ 1: the end is seen at
-// once), a pipe or inflated data in growing pieces.
+// once), a pipe or inflated data in growing pieces. The buffer never grows past the cap:
+// at the cap, one more byte read aside tells whether the content goes over it.
 std::string read_all(input_stream& in) {
+    const read_limits& limits = in.limits();
     const std::size_t hint = in.size_hint();
+    std::size_t most = SIZE_MAX;
+    if (limits.max_size > 0 && limits.max_size < SIZE_MAX) most = static_cast<std::size_t>(limits.max_size);
     std::string data;
     std::size_t have = 0;
+    std::size_t line_start = 0;  // where the line being read began
     for (;;) {
-        if (have == data.size()) data.resize(std::max(hint > 0 ? hint + 1 : std::size_t{1} << 16, data.size() * 2));
+        if (have == most) {
+            char probe;
+            if (in.read(&probe, 1) == 0) break;  // over the cap, read() throws
+        }
+        if (have == data.size())
+            data.resize(std::min(most, std::max(hint > 0 ? hint + 1 : std::size_t{1} << 16, data.size() * 2)));
         const std::size_t got = in.read(data.data() + have, data.size() - have);
         if (got == 0) break;
         have += got;
+        if (limits.max_line > 0) line_start = check_lines(data, line_start, have, in.name(), limits.max_line);
     }
     data.resize(have);
     return data;
@@ -172,13 +220,13 @@ std::string read_all(input_stream& in) {
 
 }  // namespace
 
-std::string read_input(std::FILE* f, const std::string& name) {
-    input_stream in(f, name);
+std::string read_input(std::FILE* f, const std::string& name, const read_limits& limits) {
+    input_stream in(f, name, true, limits);
     return read_all(in);
 }
 
-std::string read_input(const std::string& path) {
-    input_stream in(path);
+std::string read_input(const std::string& path, const read_limits& limits) {
+    input_stream in(path, limits);
     return read_all(in);
 }
 
@@ -188,21 +236,26 @@ line_reader::line_reader(input_stream& in)
     : in_(in), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
 
 bool line_reader::next(std::string_view& line) {
+    const std::size_t max_line = in_.limits().max_line;
     for (;;) {
         const char* start = buf_.get() + pos_;
+        std::size_t len = 0;
         if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-            const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
-            line = std::string_view(start, len);
-            pos_ += len;
-            return true;
-        }
-        if (eof_) {
+            len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+        } else if (eof_) {
             if (pos_ == end_) return false;
-            line = std::string_view(start, end_ - pos_);
-            pos_ = end_;
-            return true;
+            len = end_ - pos_;
+        } else if (max_line > 0 && end_ - pos_ > max_line) {
+            line_too_long(in_.name(), number_ + 1, max_line);
+        } else {
+            fill();
+            continue;
         }
-        fill();
+        if (max_line > 0 && len > max_line) line_too_long(in_.name(), number_ + 1, max_line);
+        line = std::string_view(start, len);
+        pos_ += len;
+        ++number_;
+        return true;
     }
 }
 

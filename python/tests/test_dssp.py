@@ -81,3 +81,16 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
         voral.read_dssp(tmp_path / "header_only.dssp")
     assert capfd.readouterr() == ("", "")
     assert len(voral.read_dssp(DATA / "1ubi.dssp")) == 76
+
+
+def test_hostile_input_ends_in_error(tmp_path):
+    """A gzip of zeros, a line far past any DSSP line, an endless device: a voral.Error
+    at the first over-long line, not a read of everything."""
+    header = b"  #  RESIDUE AA STRUCTURE BP1 BP2  ACC\n"
+    zeros = tmp_path / "zeros.dssp.gz"
+    zeros.write_bytes(gzip.compress(bytes(64 << 20), 9))
+    huge = tmp_path / "huge.dssp"
+    huge.write_bytes(header + b"    1    1 A M" + b" " * (1 << 20) + b"\n")
+    for path, line in [(zeros, 1), (huge, 2), ("/dev/zero", 1)]:
+        with pytest.raises(voral.Error, match=f"^{path}:{line}: line longer than 65536 bytes$"):
+            voral.read_dssp(path)

@@ -88,3 +88,12 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
         assert words in str(e.value), (path, str(e.value))
     assert capfd.readouterr() == ("", "")
     assert len(voral.read_ca(DATA / "1ubi.pdb").xyz) == 76
+
+
+def test_hostile_input_ends_in_error(tmp_path):
+    """A gzip of zeros or an endless device: voral.Error at the first line no PDB file has."""
+    zeros = tmp_path / "zeros.pdb.gz"
+    zeros.write_bytes(gzip.compress(bytes(64 << 20), 9))
+    for path in [zeros, "/dev/zero"]:
+        with pytest.raises(voral.Error, match=f"^{path}:1: line longer than 65536 bytes$"):
+            voral.read_ca(path)

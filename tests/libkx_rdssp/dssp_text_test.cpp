@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,76 @@ TEST(ReadDsspNumberingFile, SameAsTheTextInMemory) {
         }
         EXPECT_EQ(from_file, from_text) << c.text;
         EXPECT_EQ(file_error.empty() ? "" : file_error.substr(file.size()), text_error.empty() ? "" : text_error.substr(1));
+    }
+}
+
+// Hostile files end in a read_error at once, not in exhausted memory: no DSSP line comes
+// near 64 KiB, and the content has a cap the caller may set.
+TEST(ReadDsspFile, HostileInputStops) {
+    TempDir dir;
+    const std::string header = "  #  RESIDUE AA\n";
+    const std::string residue =
+        "    1    1 A M              0   0   51      0, 0.0    16,-3.5     0, 0.0     2,-0.4"
+        "   0.000 360.0 360.0 360.0 153.6   26.4   25.4    2.9\n";
+    const std::string zeros = gzip(std::string(std::size_t{16} << 20, '\0'), 9);
+    const std::string blank_lines = gzip(std::string(std::size_t{16} << 20, '\n'), 9);
+    const std::string long_line = "line longer than 65536 bytes";
+    const struct {
+        std::string name, bytes;
+        read_limits limits;
+        std::string message;  // after "<path>"
+    } cases[] = {
+        {"zeros.gz", zeros, {}, ":1: " + long_line},
+        {"long_before_header", header.substr(0, 3) + std::string(70000, ' ') + "\n" + residue, {}, ":1: " + long_line},
+        {"long_residue", header + residue + residue + std::string(70000, 'x'), {}, ":4: " + long_line},
+        // The caller's smaller line limit is kept; a larger one is not.
+        {"caller_line", header + std::string(200, ' ') + "\n", {0, 100}, ":2: line longer than 100 bytes"},
+        {"caller_larger", header + residue + std::string(70000, 'x'), {0, 1 << 20}, ":3: " + long_line},
+        {"blank_lines.gz", blank_lines, {std::uint64_t{1} << 20, 0},
+         ": content larger than the input size cap of 1048576 bytes"},
+        // mmCIF is read to its end before the verdict: the cap and the line limit still hold.
+        {"cif_long", "data_1ABC\n" + std::string(70000, 'x') + "\n_dssp_x\n", {}, ":2: " + long_line},
+        {"cif_capped", gzip("data_1ABC\n" + std::string(std::size_t{4} << 20, '\n')), {std::uint64_t{1} << 20, 0},
+         ": content larger than the input size cap of 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write(c.name, c.bytes);
+        EXPECT_EQ(error_of([&] { read_dssp_file(path, c.limits); }), path + c.message) << c.name;
+        EXPECT_EQ(error_of([&] { read_dssp_numbering_file(path, c.limits); }), path + c.message) << c.name;
+    }
+    // Lines up to the limit are read.
+    const std::string wide = header + residue.substr(0, residue.size() - 1) + std::string(65536 - residue.size(), ' ') + "\n";
+    EXPECT_EQ(read_dssp_numbering_file(dir.write("wide", wide)).size(), 1u);
+    // The classic readers keep no bound: a line past every default is still a residue.
+    EXPECT_EQ(get_bn(dir.write("huge_line", header + residue + std::string(std::size_t{2} << 20, 'x'))).size(), 2u);
+}
+
+// A file that starts as a data block is DSSP's mmCIF form if any line says so, which is
+// known only at its end: an error in a residue-like line before that gives way to the
+// mmCIF message, and stands when no line says so. Files and text agree.
+TEST(ReadDsspTable, DataBlockVerdictComesFirst) {
+    TempDir dir;
+    const std::string bad_residue = "#   1    7 A M\n";  // after a header-like comment, no columns
+    const std::string mmcif = "DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`";
+    const std::string no_columns =
+        "residue line without the hydrogen-bond, angle and coordinate columns "
+        "(4 commas and 12 decimal points from column 39 on)";
+    const struct {
+        std::string text, message;  // message after "<name>"
+    } cases[] = {
+        {"###\n" + bad_residue + "data_1ABC\n_dssp_struct_summary.entry_id\n", ": " + mmcif},
+        {"###\n" + bad_residue + "data_1ABC\n_atom_site.id\n", ":2: " + no_columns},
+        {"data_1ABC\n  #\n" + bad_residue + "_software.name DSSP\n", ": " + mmcif},
+        {"data_1ABC\n  #\n" + bad_residue + "_atom_site.id\n", ":3: " + no_columns},
+        // Not a data block: the error stands where it is met.
+        {"###\n" + bad_residue + "HEADER\n_dssp_x\n", ":2: " + no_columns},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.write("t", c.text);
+        EXPECT_EQ(error_of([&] { read_dssp_table(c.text, "t"); }), "t" + c.message) << c.text;
+        EXPECT_EQ(error_of([&] { read_dssp_file(file); }), file + c.message) << c.text;
+        EXPECT_EQ(error_of([&] { read_dssp_file(dir.write("t.gz", gzip(c.text))); }), dir.file("t.gz") + c.message)
+            << c.text;
     }
 }
 

@@ -1,6 +1,7 @@
 // Whole files, plain or gzip, for the modern readers; failures name the file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -184,6 +185,119 @@ TEST(ReadInput, FailuresNameTheFile) {
     // but it is always a broken-data error naming the file.
     const std::string message = error_of(dir.write("broken.gz", broken));
     EXPECT_EQ(message.rfind(dir.file("broken.gz") + ": broken gzip data: ", 0), 0u) << message;
+}
+
+// The size cap counts content, after inflation, whatever the form; a file exactly at the
+// cap is read, one byte more is not, and a whole read, a stream and a line reader stop
+// alike. A gzip bomb (zeros that inflate to far more than the file) stops at the cap.
+TEST(ReadLimits, SizeCap) {
+    TempDir dir;
+    const std::string text = "0123456789\n";  // 11 bytes
+    const std::string bomb = voral::test::gzip(std::string(std::size_t{8} << 20, '\n'), 9);
+    ASSERT_LT(bomb.size(), 65536u);
+    const struct {
+        std::string name, bytes;
+        std::uint64_t cap;
+        bool over;
+    } cases[] = {
+        {"plain_at", text, 11, false},  {"plain_over", text, 10, true},
+        {"gz_at", voral::test::gzip(text), 11, false}, {"gz_over", voral::test::gzip(text), 10, true},
+        {"two_members_over", voral::test::gzip(text) + voral::test::gzip(text), 21, true},
+        {"bomb", bomb, 1 << 20, true},  {"no_cap", bomb, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write(c.name, c.bytes);
+        const voral::read_limits limits{c.cap, 0};
+        const std::string message = c.over ? path + ": content larger than the input size cap of " +
+                                                 std::to_string(c.cap) + " bytes"
+                                           : "";
+        auto caught = [](const auto& fn) {
+            try {
+                fn();
+            } catch (const read_error& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        };
+        EXPECT_EQ(caught([&] { read_input(path, limits); }), message) << c.name;
+        EXPECT_EQ(caught([&] {
+                      voral::input_stream in(path, limits);
+                      voral::line_reader lines(in);
+                      for (std::string_view line; lines.next(line);) {
+                      }
+                  }),
+                  message)
+            << c.name;
+    }
+}
+
+// A line longer than max_line (line feed included) stops a whole read and a line reader
+// at that line, at once: a file without line feeds costs max_line bytes, not its size.
+// A last line without a line feed counts the same.
+TEST(ReadLimits, FirstOverLongLineStops) {
+    TempDir dir;
+    // Many reads' worth of lines: lines at the limit and of every length under it, then
+    // one over it, whose number the message gives.
+    std::string at_limit, varied;
+    for (int i = 0; i < 300; ++i) at_limit += std::string(999, 'a' + i % 26) + "\n";
+    for (int i = 0; i < 3000; ++i) varied += std::string(static_cast<std::size_t>(i * 37 % 1000), 'v') + "\n";
+    const struct {
+        std::string name, text;
+        std::size_t max_line;
+        int bad_line;  // 0: read whole
+    } cases[] = {
+        {"at_limit", "abcd\nefg\n", 5, 0},
+        {"last_at_limit_no_feed", "abcd\nefghi", 5, 0},
+        {"first_over", "abcde\nab\n", 5, 1},
+        {"third_over", "a\nb\n" + std::string(6, 'x'), 5, 3},
+        {"crlf_counts", "abcd\r\n", 5, 1},
+        {"no_limit", std::string(100000, 'x'), 0, 0},
+        {"many_at_limit", at_limit + varied, 1000, 0},
+        {"many_then_over", at_limit + varied + std::string(1000, 'x') + "\n" + at_limit, 1000, 3301},
+        {"last_over_no_feed", varied + std::string(1001, 'x'), 1000, 3001},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& bytes : {c.text, voral::test::gzip(c.text)}) {
+            const std::string path = dir.write(c.name, bytes);
+            const voral::read_limits limits{0, c.max_line};
+            const std::string message =
+                c.bad_line ? path + ":" + std::to_string(c.bad_line) + ": line longer than " +
+                                 std::to_string(c.max_line) + " bytes"
+                           : "";
+            std::string whole, streamed, got;
+            try {
+                EXPECT_EQ(read_input(path, limits), c.text) << c.name;
+            } catch (const read_error& e) {
+                whole = e.what();
+            }
+            try {
+                voral::input_stream in(path, limits);
+                voral::line_reader lines(in);
+                for (std::string_view line; lines.next(line);) got += line;
+                EXPECT_EQ(got, c.text) << c.name;
+            } catch (const read_error& e) {
+                streamed = e.what();
+            }
+            EXPECT_EQ(whole, message) << c.name;
+            EXPECT_EQ(streamed, message) << c.name;
+        }
+    }
+}
+
+// An endless source: /dev/zero has no line feeds and no end, so only the limits end it,
+// and the default ones do.
+TEST(ReadLimits, EndlessInputEnds) {
+    EXPECT_THROW(read_input("/dev/zero"), read_error);
+    EXPECT_THROW(read_input("/dev/zero", {std::uint64_t{1} << 20, 0}), read_error);
+    voral::input_stream in("/dev/zero");
+    voral::line_reader lines(in);
+    std::string_view line;
+    try {
+        lines.next(line);
+        ADD_FAILURE() << "no error";
+    } catch (const read_error& e) {
+        EXPECT_EQ(std::string(e.what()), "/dev/zero:1: line longer than 1048576 bytes");
+    }
 }
 
 }  // namespace
