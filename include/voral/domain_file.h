@@ -15,12 +15,16 @@ struct domain_file {
     fenro_load load;
     std::string messages;
     std::string error;
+    std::size_t bytes = 0;    // the size of the text read
+    bool any_text = false;    // a line that is not blank or a comment ('#', '%')
 };
 
 // Reads path ("-": standard input). Structure files named in it are found relative to
 // its own folder, wherever the caller runs. It is read a piece at a time and the load
 // stops at a line longer than fenro_longest_line (load.exceeded, the reason naming the
-// line). Throws read_error when the file cannot be read.
+// line). Throws read_error when the file cannot be read. Two of the parser's reports are
+// reworded in error: a structure file not found names the paths tried (not the parser's
+// fallback lookup), and a line too long names its number and the limit.
 domain_file load_domain_file(const std::string& path);
 
 }  // namespace voral

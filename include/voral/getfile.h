@@ -24,6 +24,12 @@ std::string getfile(std::string_view code, std::string_view dirfile, int n, std:
 // 1 when path is a regular file that can be opened for reading (it is closed again at
 // once), else 0: a directory, a device or a pipe is not a structure file.
 int QAV_testfile(std::string_view path);
+
+// Why path, which testfile refuses, cannot be read: the system's reason ("Permission
+// denied", "Is a directory", "Too many levels of symbolic links"), "not a regular file"
+// for a device or a pipe, or the empty string when no file has that name (a missing
+// file, a dangling link, a folder on the way that is a file).
+std::string unreadable_reason(std::string_view path);
 int testfile(std::string_view path);
 int file_exists(std::string_view path);
 
@@ -36,9 +42,12 @@ std::FILE* newfile(std::string_view path, int quiet);
 std::FILE* oldfile(std::string_view path, int quiet);
 
 namespace detail {
-// The search both lookups share; report_not_found tells them apart.
+// The search both lookups share; report_not_found tells them apart. When nothing is
+// found and refused is given, it is set to the first candidate that exists but cannot
+// be read, as "<path>: <reason>" (empty when there is none).
 std::string lookup_structure_file(std::string_view code, std::string_view dirfile, int n,
-                                  std::FILE* err, bool report_not_found);
+                                  std::FILE* err, bool report_not_found,
+                                  std::string* refused = nullptr);
 }  // namespace detail
 
 }  // namespace voral

@@ -19,7 +19,8 @@ namespace voral {
 struct screen_options {
     bool kesto = true;
     bool mirel = true;
-    bool lenient = false;    // unmatched boundaries: verdict as the screens give it
+    bool lenient = false;    // unmatched boundaries, assignments the screens read otherwise:
+                             // the verdict as the screens give it, with a remark
     std::string dssp_dir;
     std::string dssp_dirs;
     std::size_t cache_proteins = 64;  // DSSP numberings kept per worker (least recently used)
@@ -55,7 +56,7 @@ struct screen_row {
     std::string code;    // the protein's PDB code ("" when unknown)
     std::string kesto = "-";
     std::string mirel = "-";
-    std::string reason;  // why FAIL or ERROR; unmatched boundaries under lenient
+    std::string reason;  // why FAIL or ERROR; under lenient, remarks on what was screened anyway
     // The numbers of the reason, each empty when its screen did not FAIL. kesto: the
     // first small insertion it met, the discontinuous domain in whose gap it stands,
     // their sizes in DSSP positions, and host_size / insertion_size as kesto computes it

@@ -9,6 +9,7 @@
 #include "voral/getfile.h"
 #include "voral/input.h"
 #include "voral/text_util.h"
+#include "reasons.h"
 
 namespace voral::batch {
 
@@ -16,20 +17,24 @@ dssp_place settle_dssp_place(const screen_options& options) {
     if (!options.dssp_dir.empty()) return {options.dssp_dir, "", ""};
     if (!options.dssp_dirs.empty()) return {"", options.dssp_dirs, ""};
     const char* env = std::getenv("VORALDIR");
-    if (!env) return {"", "", "VORALDIR is not set and no DSSP folder or directories file was given"};
+    if (!env) return {"", "", no_dssp_place()};
     // As the screens build it: a trailing '/' stays, an empty VORALDIR gives "/dssp_files".
     return {"", std::string(env) + "/dssp_files", ""};
 }
 
 namespace {
 
-std::string find_in_dir(const std::string& code, const std::string& dir) {
+// The first of the names that reads; when none does, refused holds the first that
+// exists but cannot be read ("<path>: <reason>"), a later readable name winning over it.
+std::string find_in_dir(const std::string& code, const std::string& dir, std::string& refused) {
     std::string lower = code, upper = code;
     std::transform(lower.begin(), lower.end(), lower.begin(), utol);
     std::transform(upper.begin(), upper.end(), upper.begin(), ltou);
     for (const std::string& c : std::array{code, lower, upper}) {
         std::string path = dir + "/" + c + ".dssp";
         if (QAV_testfile(path)) return path;
+        if (refused.empty())
+            if (const std::string why = unreadable_reason(path); !why.empty()) refused = path + ": " + why;
     }
     return {};
 }
@@ -43,18 +48,19 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
         return out;
     }
     if (!place.dir.empty()) {
-        out.path = find_in_dir(code, place.dir);
+        std::string refused;
+        out.path = find_in_dir(code, place.dir, refused);
         if (out.path.empty()) {
-            out.error = "no DSSP file " + code + ".dssp in " + place.dir;
+            out.error = refused.empty() ? no_dssp_in_dir(code, place.dir) : unreadable_dssp(refused);
             return out;
         }
     } else {
         mem_stream msg;
-        out.path = QAV_getfile(code, place.dirfile, 4, msg.get());
+        std::string refused;
+        out.path = detail::lookup_structure_file(code, place.dirfile, 4, msg.get(), false, &refused);
         if (out.path.empty()) {
-            out.error = "no DSSP file for " + code + " found through " + place.dirfile;
-            if (const std::string said = one_line(msg.str()); !said.empty())
-                out.error += " (" + said + ")";
+            out.error = refused.empty() ? no_dssp_through(code, place.dirfile, one_line(msg.str()))
+                                        : unreadable_dssp(refused);
             return out;
         }
     }

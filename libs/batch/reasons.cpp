@@ -84,4 +84,94 @@ std::string nul_in_line(const std::string& list, std::size_t line) {
            ": holds a NUL byte (a list of NUL-terminated names is read with --null)";
 }
 
+std::string no_domain() { return "no domain"; }
+
+std::string no_domain_line(std::size_t bytes) {
+    return "no domain line in " + std::to_string(bytes) +
+           " bytes of text (not a domain file: binary, or text in another encoding such as UTF-16)";
+}
+
+std::string no_domain_line_remark(std::size_t bytes) {
+    return "read as a file without domains, though it holds " + std::to_string(bytes) +
+           " bytes of text and no domain line";
+}
+
+std::string out_of_memory() { return "out of memory"; }
+
+std::string not_in_numbering(const std::string& dssp_path, const std::string& which) {
+    return "not in the DSSP numbering of " + dssp_path + ": " + which;
+}
+
+std::string not_in_numbering_remark(const std::string& which) {
+    return "not in the DSSP numbering, screened as the screens do: " + which;
+}
+
+std::string dropped_overlaps(std::size_t count) {
+    return std::to_string(count) + " overlapping segment(s) in no run, dropped by kesto";
+}
+
+std::string no_dssp_place() {
+    return "VORALDIR is not set and no DSSP folder or directories file was given";
+}
+
+std::string no_dssp_in_dir(const std::string& code, const std::string& dir) {
+    return "no DSSP file " + code + ".dssp in " + dir;
+}
+
+std::string no_dssp_through(const std::string& code, const std::string& dirfile,
+                            const std::string& lookup_said) {
+    std::string out = "no DSSP file for " + code + " found through " + dirfile;
+    if (!lookup_said.empty()) out += " (" + lookup_said + ")";
+    return out;
+}
+
+std::string unreadable_dssp(const std::string& refused) { return "cannot read DSSP file " + refused; }
+
+std::string duplicate_id(const std::string& id, int first, int second) {
+    return "two domains named " + id + " (domains " + std::to_string(first) + " and " +
+           std::to_string(second) + ")";
+}
+
+std::string duplicate_id_remark(const std::string& id, int first, int second) {
+    return duplicate_id(id, first, second) + ", screened as two";
+}
+
+std::string several_proteins(const std::string& code, const std::string& other_id,
+                             const std::string& other_code) {
+    return "domains of more than one protein: " + other_id + " is of " + other_code +
+           ", the first domain of " + code;
+}
+
+std::string several_proteins_remark(const std::string& code, const std::string& other_id,
+                                    const std::string& other_code) {
+    return several_proteins(code, other_id, other_code) + "; all screened in the numbering of " + code;
+}
+
+std::string case_folded_chain(const std::string& id, char letter, char other_case,
+                              bool both_cases, const std::string& dssp_path) {
+    const std::string l(1, letter), o(1, other_case);
+    if (both_cases)
+        return "chain " + l + " of " + id + " is one letter for two chains of " + dssp_path + ", " +
+               l + " and " + o + ": domain letters are read in upper case";
+    return "chain " + l + " of " + id + " is chain " + o + " in " + dssp_path +
+           ": domain letters are read in upper case";
+}
+
+std::string case_folded_chain_remark(const std::string& id, char letter, char other_case,
+                                     bool both_cases) {
+    const std::string l(1, letter), o(1, other_case);
+    if (both_cases)
+        return "chain " + l + " of " + id + " stands for DSSP chains " + l + " and " + o +
+               ", screened as " + l;
+    return "chain " + l + " of " + id + " is DSSP chain " + o + " only by case";
+}
+
+std::string end_before_start(const std::string& id, const std::string& segment) {
+    return "segment " + segment + " of " + id + " ends before it starts";
+}
+
+std::string end_before_start_remark(const std::string& id, const std::string& segment) {
+    return end_before_start(id, segment) + ", screened as written";
+}
+
 }  // namespace voral::batch

@@ -1,6 +1,8 @@
 #pragma once
-// The words of a row's reason: what a failing screen found, and which segments a
-// boundary of could not be placed in the DSSP numbering.
+// The words of a row's reason, all of them: what a failing screen found, what keeps
+// an input from being screened, and the remarks a lenient run adds to a verdict. The
+// readers' own messages (a line of a CathDomall file, the domain-file loader) stay
+// with the readers.
 
 #include <string>
 #include <utility>
@@ -34,5 +36,51 @@ std::string unmatched_text(const std::vector<std::pair<int, int>>& unmatched,
 
 // "<list>:<line>: holds a NUL byte ...": a list line with a NUL in it.
 std::string nul_in_line(const std::string& list, std::size_t line);
+
+// An input without domains: kesto passes it, mirel gives no verdict.
+std::string no_domain();
+
+// A domain file with text but not one domain line (a binary file, UTF-16 text), and
+// the remark a lenient run adds to its "no domain".
+std::string no_domain_line(std::size_t bytes);
+std::string no_domain_line_remark(std::size_t bytes);
+
+std::string out_of_memory();
+
+// Boundaries not in the DSSP numbering at dssp_path: the error, and the remark of a
+// lenient run that screens them as the screens do.
+std::string not_in_numbering(const std::string& dssp_path, const std::string& which);
+std::string not_in_numbering_remark(const std::string& which);
+
+// Segments kesto's run-length test leaves in no run.
+std::string dropped_overlaps(std::size_t count);
+
+// Where no DSSP file could be had.
+std::string no_dssp_place();
+std::string no_dssp_in_dir(const std::string& code, const std::string& dir);
+std::string no_dssp_through(const std::string& code, const std::string& dirfile,
+                            const std::string& lookup_said);
+// refused: "<path>: <the system's reason>".
+std::string unreadable_dssp(const std::string& refused);
+
+// Assignments the screens would read as something else. Each is an error, and under
+// --lenient a remark on the classic verdict.
+//  - two domains with one identifier, the earliest with a later copy (1-based numbers);
+std::string duplicate_id(const std::string& id, int first, int second);
+std::string duplicate_id_remark(const std::string& id, int first, int second);
+//  - a domain of another protein than the first domain's;
+std::string several_proteins(const std::string& code, const std::string& other_id,
+                             const std::string& other_code);
+std::string several_proteins_remark(const std::string& code, const std::string& other_id,
+                                    const std::string& other_code);
+//  - a chain letter that names a DSSP chain of another case: both_cases when the
+//    numbering holds the letter as written too, so that one letter stands for two chains;
+std::string case_folded_chain(const std::string& id, char letter, char other_case,
+                              bool both_cases, const std::string& dssp_path);
+std::string case_folded_chain_remark(const std::string& id, char letter, char other_case,
+                                     bool both_cases);
+//  - a segment whose end comes before its start in the DSSP numbering.
+std::string end_before_start(const std::string& id, const std::string& segment);
+std::string end_before_start_remark(const std::string& id, const std::string& segment);
 
 }  // namespace voral::batch

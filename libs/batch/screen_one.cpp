@@ -1,5 +1,6 @@
 #include "screen_one.h"
 
+#include "assignment_checks.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
 #include "voral/boundary_map.h"
@@ -47,23 +48,55 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     if (domains.empty()) {  // kesto passes a file without domains; mirel gives no verdict
         if (options.kesto) row.kesto = "PASS";
         if (options.mirel) row.mirel = "NONE";
-        row.reason = "no domain";
+        row.reason = no_domain();
         return row;
     }
     row.code = pdb_code(domains[0].id);
+    // What the screens would read as something else: an ERROR row, or under --lenient
+    // a remark on the classic verdict. Checks of the file alone come before the lookup.
+    std::string notes;
+    std::string refusal;
+    const auto refused = [&](std::string error, const std::string& remark) {
+        if (options.lenient) add(notes, remark);
+        else refusal = std::move(error);
+        return !options.lenient;
+    };
+    const auto refusal_row = [&] { return error_row(std::move(row.input), row.code, refusal, options); };
+
+    if (const auto dup = find_duplicate_ids(domains)) {
+        const std::string& id = domains[static_cast<std::size_t>(dup->first)].id;
+        if (refused(duplicate_id(id, dup->first + 1, dup->second + 1),
+                    duplicate_id_remark(id, dup->first + 1, dup->second + 1)))
+            return refusal_row();
+    }
+    if (const auto other = find_other_protein(domains, row.code)) {
+        const std::string& id = domains[static_cast<std::size_t>(*other)].id;
+        if (refused(several_proteins(row.code, id, pdb_code(id)),
+                    several_proteins_remark(row.code, id, pdb_code(id))))
+            return refusal_row();
+    }
     const dssp_numbering& dssp = lookup(row.code);
     if (!dssp.error.empty()) return error_row(std::move(row.input), row.code, dssp.error, options);
 
+    if (const auto clash = find_case_clash(domains, dssp.numbering)) {
+        const std::string& id = domains[static_cast<std::size_t>(clash->domain)].id;
+        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, dssp.path),
+                    case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
+            return refusal_row();
+    }
     const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
     mem_stream said;
     const auto unmatched = map_boundaries(domains, dssp.numbering, said.get());
-    std::string notes;
     if (!unmatched.empty()) {
         const std::string which = unmatched_text(unmatched, as_read);
-        if (!options.lenient)
-            return error_row(std::move(row.input), row.code,
-                             "not in the DSSP numbering of " + dssp.path + ": " + which, options);
-        notes = "not in the DSSP numbering, screened as the screens do: " + which;
+        if (refused(not_in_numbering(dssp.path, which), not_in_numbering_remark(which))) return refusal_row();
+    }
+    if (const auto reversed = find_reversed_segment(domains, unmatched)) {
+        const domain_loc& d = as_read[static_cast<std::size_t>(reversed->first)];
+        const auto k = static_cast<std::size_t>(reversed->second);
+        const std::string segment = segment_text(d.type[k], d.start[k], d.end[k]);
+        if (refused(end_before_start(d.id, segment), end_before_start_remark(d.id, segment)))
+            return refusal_row();
     }
     // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
     if (options.mirel) {
@@ -92,7 +125,7 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
         add(kesto_says, row.reason);
         row.reason = std::move(kesto_says);
         if (const std::size_t dropped = count_of(out.str(), "error not assinged"))
-            add(notes, std::to_string(dropped) + " overlapping segment(s) in no run, dropped by kesto");
+            add(notes, dropped_overlaps(dropped));
     }
     add(row.reason, notes);
     return row;

@@ -20,8 +20,9 @@ screen_row error_row(std::string input, std::string code, std::string reason,
 
 // Screens domains, as loaded, the way kesto and mirel do: maps their boundaries onto
 // the numbering of the first domain's protein, then runs the tests the options ask for.
-// A boundary not in the numbering makes an ERROR row, or under options.lenient a
-// verdict with the unmatched segments named in the reason.
+// A boundary not in the numbering, or an assignment the screens would read as
+// something else (assignment_checks.h), makes an ERROR row that says what it is, or
+// under options.lenient the screens' verdict with a remark saying it.
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options);
 

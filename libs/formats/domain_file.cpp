@@ -1,11 +1,126 @@
 #include "voral/domain_file.h"
 
 #include <filesystem>
+#include <string_view>
 
+#include "voral/getdomain.h"
+#include "voral/getfile.h"
 #include "voral/input.h"
 #include "voral/mem_stream.h"
 
 namespace voral {
+
+namespace {
+
+constexpr std::string_view white = " \t\n\v\f\r";
+
+// Calls fn(line, number) for each line of text (without its line feed) until it
+// returns true; an unfinished last line counts.
+template <class Fn>
+void each_line(std::string_view text, Fn&& fn) {
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (fn(text.substr(0, end), ++number)) return;
+        if (end == std::string_view::npos) return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+bool skipped(std::string_view line) {
+    return line.starts_with('#') || line.starts_with('%') || line.find_first_not_of(white) == std::string_view::npos;
+}
+
+std::string first_word(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(white);
+    if (b == std::string_view::npos) return {};
+    return std::string(text.substr(b, text.find_first_of(white, b) - b));
+}
+
+// "line N: structure file F of ID not found (tried F, folder/F)": the parser names
+// neither the line nor the paths, only an identifier and a lookup through an
+// environment variable that users do not set.
+std::string structure_not_found(std::string_view text, const std::string& messages, const std::string& folder) {
+    constexpr std::string_view mark = "% file for ", tail = " not found, nor was any corrsponding file";
+    const std::size_t at = messages.find(mark);
+    if (at == std::string::npos) return {};
+    const std::size_t end = messages.find(tail, at);
+    if (end == std::string::npos) return {};
+    const std::string id = messages.substr(at + mark.size(), end - at - mark.size());
+    std::string out;
+    each_line(text, [&](std::string_view line, std::size_t number) {
+        if (skipped(line) || line.find('{') == std::string_view::npos) return false;
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos || first_word(line.substr(blank + 1)) != id) return false;
+        const std::string name = first_word(line);
+        std::string tried = name;
+        bool opens = QAV_testfile(name);
+        if (!folder.empty() && !name.empty() && name[0] != '/') {
+            const std::string near = (std::filesystem::path(folder) / name).string();
+            opens = opens || QAV_testfile(near);
+            tried += ", " + near;
+        }
+        if (opens) return false;  // this line's file was found: not the one
+        out = "line " + std::to_string(number) + ": structure file " + name + " of " + id +
+              " not found (tried " + tried + ")";
+        return true;
+    });
+    return out.empty() ? "structure file of " + id + " not found" : out;
+}
+
+// "line N is longer than the 1999 characters a domain line may have".
+std::string line_too_long(std::string_view text) {
+    std::string which = "a line";
+    each_line(text, [&](std::string_view line, std::size_t number) {
+        if (line.size() <= domain_steps::max_line_length) return false;
+        which = "line " + std::to_string(number);
+        return true;
+    });
+    return which + " is longer than the " + std::to_string(domain_steps::max_line_length) +
+           " characters a domain line may have";
+}
+
+
+// Tells, byte by byte as the loader reads, whether a line holds text: one that neither
+// starts with a comment mark ('#', '%') nor is blank.
+class text_watch {
+public:
+    void see(const char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n && !any_text; ++i) {
+            const char c = p[i];
+            if (c == '\n') {
+                state_ = start;
+            } else if (state_ == start && (c == '#' || c == '%')) {
+                state_ = comment;
+            } else if (state_ != comment) {
+                state_ = maybe;
+                any_text = white.find(c) == std::string_view::npos;
+            }
+        }
+    }
+    bool any_text = false;
+
+private:
+    enum { start, comment, maybe } state_ = start;
+};
+
+// The parser's messages name neither lines nor paths: a second reading of the file
+// finds them. Standard input cannot be read again; its reasons stay the parser's.
+std::string reworded(const std::string& path, const std::string& messages, const std::string& folder) {
+    const bool too_long = messages.find("line length in domain file exceeds") != std::string::npos;
+    const bool missing = messages.find("% file for ") != std::string::npos;
+    if (!too_long && !missing) return {};
+    std::string text;
+    if (path != "-") {
+        try {
+            text = read_input(path);
+        } catch (const read_error&) {
+        }
+    }
+    return too_long ? line_too_long(text) : structure_not_found(text, messages, folder);
+}
+
+}  // namespace
 
 domain_file load_domain_file(const std::string& path) {
     // Read a piece at a time: what a domain file could not hold (a line of a megabyte,
@@ -14,12 +129,23 @@ domain_file load_domain_file(const std::string& path) {
     const std::string folder =
         path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
     domain_file out;
+    text_watch watch;
     mem_stream said;
-    out.load = vzs_stream_fenro([&in](char* buf, std::size_t n) { return in.read(buf, n); },
-                                folder, said.get(), fenro_longest_line, in.size_hint());
+    out.load = vzs_stream_fenro(
+        [&](char* buf, std::size_t n) {
+            const std::size_t got = in.read(buf, n);
+            out.bytes += got;
+            watch.see(buf, got);
+            return got;
+        },
+        folder, said.get(), fenro_longest_line, in.size_hint());
+    out.any_text = watch.any_text;
     out.messages = said.str();
     if (!out.load.ok) {
         std::string reason = out.load.exceeded ? std::string() : one_line(out.messages);
+        if (std::string better = out.load.exceeded ? std::string() : reworded(path, out.messages, folder);
+            !better.empty())
+            reason = std::move(better);
         // The loader's pair alone means the parser read fewer domains than the file's
         // braces promise; a last line without a line feed is the usual cause.
         if (reason.empty() && out.load.what == "error in getdomain") {

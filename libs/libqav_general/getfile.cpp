@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "voral/detail/text_input.h"
@@ -54,10 +56,24 @@ int testfile(std::string_view path) {
 
 int file_exists(std::string_view path) { return testfile(path); }
 
+std::string unreadable_reason(std::string_view path) {
+    std::string p(path);
+    if (p.find('\0') != std::string::npos) return {};
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return {};  // it reads now: nothing to say
+}
+
 namespace detail {
 
 std::string lookup_structure_file(std::string_view code, std::string_view dirfile, int n,
-                                  std::FILE* err, bool report_not_found) {
+                                  std::FILE* err, bool report_not_found, std::string* refused) {
     // A code shorter than n takes part as it is: only characters the caller has
     // count, so an identifier of fewer than four characters is looked up whole.
     std::string_view given = code.substr(0, static_cast<std::size_t>(std::max(n, 0)));
@@ -73,18 +89,25 @@ std::string lookup_structure_file(std::string_view code, std::string_view dirfil
     }
     std::string found;
     std::string line;
+    if (refused) refused->clear();
+    // A candidate that exists but cannot be read is passed over, as a missing one is.
+    const auto take = [&](std::string path) {
+        if (testfile(path)) {
+            found = std::move(path);
+            return true;
+        }
+        if (refused && refused->empty())
+            if (std::string why = unreadable_reason(path); !why.empty()) *refused = path + ": " + why;
+        return false;
+    };
     while (found.empty() && detail::next_line(dirs, line)) {
         auto w = words(line);
         if (w.size() < 3) continue;  // blank or incomplete lines name no directory
-        std::string path = candidate(w[0], w[1], given, w[2]);
-        if (testfile(path)) {
-            found = std::move(path);
-        } else if (upper != given) {
-            path = candidate(w[0], w[1], upper, w[2]);
-            if (testfile(path)) found = std::move(path);
-        }
+        if (!take(candidate(w[0], w[1], given, w[2])) && upper != given)
+            take(candidate(w[0], w[1], upper, w[2]));
     }
     std::fclose(dirs);
+    if (refused && !found.empty()) refused->clear();
     if (found.empty() && report_not_found) {
         std::string shown(given);
         std::fprintf(err,

@@ -105,11 +105,12 @@ def test_bad_input_raises_error_and_interpreter_lives(tmp_path, capfd):
         "descriptor": ("1ubi.pdb 1ubi-1 { A 1 _ to }\n", "error in domain descriptors"),
         "no_brace": ("1ubi.pdb 1ubi-1 A 1 _ to A 10 _\n1ubi.pdb 1ubi-2 { A 11 _ to A 20 _ }\n",
                      'line 1 of domain file has no "{"'),
-        "structure_file": ("9zzz.pdb 9zzz-1 { A 1 _ to A 10 _ }\n", "file for 9zzz-1 not found"),
+        "structure_file": ("9zzz.pdb 9zzz-1 { A 1 _ to A 10 _ }\n",
+                           "line 1: structure file 9zzz.pdb of 9zzz-1 not found (tried 9zzz.pdb, "),
         "transformation": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _\n 1 0 0\n", "transformation missing"),
         "no_line_end": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ }", "a last line without a line feed is not read"),
         "stray_brace": ("1ubi.pdb 1ubi-1 { A 1 _ to A 10 _ } {\n", "fewer domains read than counted by their '{'"),
-        "long_line": ("1ubi.pdb 1ubi-1 { " + "A 1 _ to A 2 _ " * 200 + "}\n", "line length"),
+        "long_line": ("1ubi.pdb 1ubi-1 { " + "A 1 _ to A 2 _ " * 200 + "}\n", "longer than the 1999 characters"),
         "binary": (bytes(range(1, 255)).decode("latin-1") * 4, ""),
     }
     for name, (text, words) in bad.items():

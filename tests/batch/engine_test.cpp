@@ -289,7 +289,13 @@ TEST_F(Screen, NoDomainPassesKestoAndGivesMirelNone) {
 }
 
 TEST_F(Screen, TheFirstDomainNamesTheProtein) {
-    const screen_row row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")});
+    // Strict: two proteins are refused before any DSSP file is looked for.
+    screen_row row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(row.reason, "domains of more than one protein: 1abc-2 is of 1abc, the first domain of 9xyz");
+    screen_options lenient;
+    lenient.lenient = true;
+    row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")}, lenient);
     EXPECT_EQ(asked, std::vector<std::string>{"9xyz"});
     EXPECT_EQ(row.kesto, "ERROR");
     EXPECT_EQ(row.mirel, "ERROR");

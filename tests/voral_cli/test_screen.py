@@ -209,6 +209,15 @@ def screen_case(case, tmp_path):
     return screens, strict, lenient
 
 
+# Cases whose assignment the screens read as something else: strict mode refuses them
+# with this reason, lenient mode keeps the screens' verdict and says it in a remark.
+STRICT_REFUSALS = {
+    "duplicate-identifiers-kesto": "two domains named 1ubi-1 (domains 1 and 3)",
+    "duplicate-identifiers-mirel": "two domains named 1ubi-1 (domains 1 and 3)",
+    "other-protein-in-second-domain": "domains of more than one protein: 9xyz-2 is of 9xyz, the first domain of 1ubi",
+}
+
+
 def verdict(screen_out):
     tail = screen_out[-5:]
     return tail.strip() if tail in ("PASS ", "FAIL ") else "NONE"
@@ -229,12 +238,18 @@ def test_verdicts_equal_the_screens_on_every_case(case, tmp_path):
         return
     want = [verdict(screens["kesto"][1]), verdict(screens["mirel"][1])]
     assert want[0] != "NONE"
-    if unmatched:
-        assert strict[2:4] == ["ERROR", "ERROR"] and "not in the DSSP numbering" in strict[4]
-        assert s_status == 1
+    refusal = STRICT_REFUSALS.get(case.name)
+    if unmatched or refusal:
+        assert strict[2:4] == ["ERROR", "ERROR"] and s_status == 1
+        if refusal:
+            assert strict[4] == refusal
+        else:
+            assert "not in the DSSP numbering" in strict[4]
     else:
         assert strict[2:4] == want and s_status == 0
     assert lenient[2:4] == want and l_status == 0  # lenient: the screens' own treatment
+    if refusal:
+        assert refusal in lenient[4]
 
 
 # --- each error path with its message ----------------------------------------------
@@ -288,7 +303,7 @@ ERROR_CASES = [
      ["unended.domains: fewer domains read than counted by their '{' (a last line without a line feed "
       "is not read)"]),
     ("missing structure file", "gz", "nostructure.domains",
-     ["% file for 1ubi not found, nor was any corrsponding file"]),
+     ["nostructure.domains: line 1: structure file pdb/1xyz.pdb of 1ubi not found (tried pdb/1xyz.pdb)"]),
     ("missing domain file", "gz", "absent.domains", ["absent.domains: No such file or directory"]),
     # Read a piece at a time: an endless domain file ends at once, memory bounded.
     ("/dev/zero as domain file", "gz", "/dev/zero",
@@ -330,6 +345,44 @@ def test_a_dssp_place_that_is_not_there_is_a_usage_error_before_any_input(errors
     status, out, err = run(["screen", option, place, "--files-from", "absent_list"], cwd=errors_dir)
     assert (status, out) == (2, "")
     assert says in err and "usage: voral screen" in err and "absent_list" not in err
+
+
+# --- assignments the screens read as something else ---------------------------------
+
+STRICT_FILES = [
+    # (domain file, its text, code, strict reason); lenient gives kesto's and mirel's verdicts
+    ("twice.domains", "pdb/1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\npdb/1hpv.pdb 1hpv-A { B 1 _ to B 99 _ }\n", "1hpv",
+     "two domains named 1hpv-A (domains 1 and 2)"),
+    ("two_proteins.domains", "pdb/1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\npdb/1ubi.pdb 1ubi { A 1 _ to A 76 _ }\n", "1hpv",
+     "domains of more than one protein: 1ubi is of 1ubi, the first domain of 1hpv"),
+    ("reversed.domains", "pdb/1hpv.pdb 1hpv-A { A 1 _ to A 42 _ A 99 _ to A 59 _ }\n"
+     "pdb/1hpv.pdb 1hpv-F { A 43 _ to A 58 _ }\n", "1hpv",
+     "segment A 99 _ to A 59 _ of 1hpv-A ends before it starts"),
+    # 2hpv.dssp: 1hpv with chains A and a (tests/data/chain_case)
+    ("lower_case.domains", "pdb/1hpv.pdb 2hpv-a { a 1 _ to a 99 _ }\n", "2hpv",
+     "chain A of 2hpv-a is one letter for two chains of dssp/2hpv.dssp, A and a: "
+     "domain letters are read in upper case"),
+    ("unended.domains", "pdb/1hpv.pdb 1hpv-A A 1 _ to A 99 _", "",
+     "no domain line in 35 bytes of text (not a domain file: binary, or text in another encoding such as UTF-16)"),
+]
+
+
+def test_strict_refuses_what_the_screens_read_otherwise(tmp_path):
+    d = example_copy(tmp_path)
+    shutil.copy(DATA / "chain_case" / "1hpv.dssp", d / "dssp" / "2hpv.dssp")
+    for name, text, _, _ in STRICT_FILES:
+        (d / name).write_text(text)
+    names = [name for name, _, _, _ in STRICT_FILES]
+    env = {"VORALDIR": str(d)}
+    status, out, err = run(["screen", "-q", *names], cwd=d, env=env)
+    assert status == 1 and err == ""
+    assert rows(out) == [[name, code, "ERROR", "ERROR", reason] for name, _, code, reason in STRICT_FILES]
+    status, out, err = run(["screen", "-q", "--lenient", *names], cwd=d, env=env)
+    assert status == 0 and err == ""
+    for row, name in zip(rows(out), names):
+        screens = [verdict(run([name], cwd=d, env=env, program=p)[1]) for p in (KESTO, MIREL)]
+        assert row[2:4] == screens, name
+    assert rows(out)[0][4] == "two domains named 1hpv-A (domains 1 and 2), screened as two"
 
 
 # --- many files: order, workers and shards ------------------------------------------

@@ -160,8 +160,10 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
     screen.add_flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
     screen.add_flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
     screen.add_flag("--lenient", a.lenient,
-                    "Give boundaries missing from the DSSP numbering the screens' own treatment "
-                    "(a verdict, the boundaries named in the reason) instead of an ERROR row");
+                    "Give boundaries missing from the DSSP numbering, and assignments the screens read "
+                    "otherwise (one identifier twice, several proteins, chain letters matched by case, "
+                    "segments ending before they start), the screens' own treatment (a verdict, what was "
+                    "found named in the reason) instead of an ERROR row");
     auto* dssp = screen.add_option("--dssp", a.dssp_dir, "Find DSSP files as DIR/<code>.dssp (code in any case)")
                      ->type_name("DIR");
     screen.add_option("--dssp-dirs", a.dssp_dirs,
