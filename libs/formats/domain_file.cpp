@@ -69,55 +69,56 @@ std::string structure_not_found(std::string_view text, const std::string& messag
 }
 
 // "line N is longer than the 1999 characters a domain line may have".
-std::string line_too_long(std::string_view text) {
-    std::string which = "a line";
-    each_line(text, [&](std::string_view line, std::size_t number) {
-        if (line.size() <= domain_steps::max_line_length) return false;
-        which = "line " + std::to_string(number);
-        return true;
-    });
-    return which + " is longer than the " + std::to_string(domain_steps::max_line_length) +
-           " characters a domain line may have";
+std::string line_too_long(std::size_t line) {
+    return (line ? "line " + std::to_string(line) : std::string("a line")) + " is longer than the " +
+           std::to_string(domain_steps::max_line_length) + " characters a domain line may have";
 }
 
-
-// Tells, byte by byte as the loader reads, whether a line holds text: one that neither
-// starts with a comment mark ('#', '%') nor is blank.
+// Watches the bytes as the loader reads them: whether a line holds text (one that
+// neither starts with a comment mark, '#' or '%', nor is blank), and the first line
+// longer than a domain line may be, so that reasons can name it.
 class text_watch {
 public:
     void see(const char* p, std::size_t n) {
-        for (std::size_t i = 0; i < n && !any_text; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const char c = p[i];
             if (c == '\n') {
                 state_ = start;
-            } else if (state_ == start && (c == '#' || c == '%')) {
+                ++line_;
+                length_ = 0;
+                continue;
+            }
+            if (++length_ > domain_steps::max_line_length && !long_line) long_line = line_;
+            if (state_ == start && (c == '#' || c == '%')) {
                 state_ = comment;
             } else if (state_ != comment) {
                 state_ = maybe;
-                any_text = white.find(c) == std::string_view::npos;
+                any_text = any_text || white.find(c) == std::string_view::npos;
             }
         }
     }
     bool any_text = false;
+    std::size_t long_line = 0;  // its number; 0 while there is none
 
 private:
     enum { start, comment, maybe } state_ = start;
+    std::size_t line_ = 1;
+    std::size_t length_ = 0;
 };
 
-// The parser's messages name neither lines nor paths: a second reading of the file
-// finds them. Standard input cannot be read again; its reasons stay the parser's.
-std::string reworded(const std::string& path, const std::string& messages, const std::string& folder) {
-    const bool too_long = messages.find("line length in domain file exceeds") != std::string::npos;
-    const bool missing = messages.find("% file for ") != std::string::npos;
-    if (!too_long && !missing) return {};
+// The parser's report of a structure file not found names neither the line nor the
+// paths: a second reading of the file (a small one: it loaded up to there) finds them.
+// Standard input cannot be read again; its reason stays the parser's.
+std::string missing_structure(const std::string& path, const std::string& messages, const std::string& folder) {
+    if (messages.find("% file for ") == std::string::npos) return {};
     std::string text;
     if (path != "-") {
         try {
-            text = read_input(path);
+            text = read_input(path, read_limits{16u << 20, fenro_longest_line});
         } catch (const read_error&) {
         }
     }
-    return too_long ? line_too_long(text) : structure_not_found(text, messages, folder);
+    return structure_not_found(text, messages, folder);
 }
 
 }  // namespace
@@ -143,9 +144,13 @@ domain_file load_domain_file(const std::string& path) {
     out.messages = said.str();
     if (!out.load.ok) {
         std::string reason = out.load.exceeded ? std::string() : one_line(out.messages);
-        if (std::string better = out.load.exceeded ? std::string() : reworded(path, out.messages, folder);
-            !better.empty())
-            reason = std::move(better);
+        if (out.load.exceeded) {
+            // load.what names the line and the bound
+        } else if (out.messages.find("line length in domain file exceeds") != std::string::npos) {
+            reason = line_too_long(watch.long_line);
+        } else if (std::string missing = missing_structure(path, out.messages, folder); !missing.empty()) {
+            reason = std::move(missing);
+        }
         // The loader's pair alone means the parser read fewer domains than the file's
         // braces promise; a last line without a line feed is the usual cause.
         if (reason.empty() && out.load.what == "error in getdomain") {

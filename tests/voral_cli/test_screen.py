@@ -307,7 +307,7 @@ ERROR_CASES = [
     ("missing domain file", "gz", "absent.domains", ["absent.domains: No such file or directory"]),
     # Read a piece at a time: an endless domain file ends at once, memory bounded.
     ("/dev/zero as domain file", "gz", "/dev/zero",
-     ["/dev/zero: error: line length in domain file exceeds memory limit"]),
+     ["/dev/zero: line 1 is longer than the 1999 characters a domain line may have"]),
     ("a line no domain file holds", "gz", "endless.domains",
      ["endless.domains: line ", " is longer than 1048576 bytes, far beyond any domain line"]),
 ]
