@@ -115,11 +115,13 @@ struct chopping_chain {
 };
 
 // One line of a one-chain-a-line table (ted, ted-consensus, generic), number_of_line its
-// 1-based number; nothing for a line that holds no chain (blank, comment, header).
+// 1-based number; nothing for a line that holds no chain (blank, comment, header), and
+// for options of a one-domain-a-row format, whose lines go through read_chopping_row().
 std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
                                                  const chopping_options& options);
 
-// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod).
+// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a
+// line that holds none, and for options of a one-chain-a-line format.
 struct chopping_row {
     std::string chain;  // empty when the row gave none (error set)
     int line = 0;
