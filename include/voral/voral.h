@@ -45,6 +45,7 @@
 // The modern layer.
 #include "voral/ca_trace.h"
 #include "voral/cath_domall.h"
+#include "voral/chopping.h"
 #include "voral/domain_file.h"
 #include "voral/dssp_text.h"
 #include "voral/input.h"

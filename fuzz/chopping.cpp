@@ -1,0 +1,49 @@
+// Bytes as a chopping table of the format the first byte picks: every chain read or
+// reported, never half of each, and no chain taken with overlapping domains.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "voral/chopping.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t pick = data[0];
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    voral::chopping_options o;
+    o.format = static_cast<voral::chopping_format>(pick % 6);
+    o.low = (pick & 0x08) != 0;
+    o.medium = (pick & 0x10) == 0;
+    o.check_overlaps = (pick & 0x20) == 0;
+    if (o.format == voral::chopping_format::generic) {
+        o.id_column = 1 + (pick >> 6);
+        o.chopping_column = o.id_column == 2 ? 1 : 2;
+        o.domain_separator = (pick & 0x08) ? ';' : ',';
+        o.segment_separator = (pick & 0x10) ? ',' : '_';
+    }
+    for (const voral::chopping_chain& c : voral::read_choppings(text, o)) {
+        if (c.line < 1 || (!c.error.empty() && !c.domains.empty())) __builtin_trap();
+        if (!c.error.empty() && c.error.rfind("line ", 0) != 0) __builtin_trap();
+        if (c.error.empty() && o.check_overlaps && !voral::chopping_overlap(c.domains).empty()) __builtin_trap();
+        for (const voral::domain_loc& d : c.domains) {
+            const auto n = static_cast<std::size_t>(d.nobj);
+            if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n ||
+                d.reverse.size() != n || d.length.size() != n || d.id.empty())
+                __builtin_trap();
+            for (std::size_t k = 0; k < n; ++k)
+                if (d.start[k].n > d.end[k].n || d.start[k].cid != d.end[k].cid) __builtin_trap();
+        }
+    }
+    // The same bytes as one chopping string, and as a table's first lines.
+    const voral::chopping_parse p = voral::parse_chopping(text, "X");
+    if (!p.error.empty() && !p.domains.empty()) __builtin_trap();
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < text.size() && lines.size() < 8;) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        lines.push_back(text.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    (void)voral::detect_chopping_format(lines);
+    return 0;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// Domain choppings as the domain resources of today distribute them: tables that give,
+// for a chain, the residue ranges of its domains.
+//
+// Chopping strings. In TED form (TED, and Chainsaw, Merizo and UniDoc writing TED's
+// tables) ',' separates domains and '_' separates the segments of one domain:
+// "1-119_210-252,120-209". CATH-B and ECOD give one domain per row and separate its
+// segments by ',': "2-78:A,187-208:A", "A:258-340,A:363-567". A segment is "a-b" or a
+// bare "a" (one residue); a number may be negative and carry a one-letter insertion code
+// ("-1-105", "-9--3", "1B-99A"); a chain is written as an "A:" prefix or a ":A" suffix,
+// and a segment without one gets the blank chain ' '. NULL, NO_SS, na or an empty string
+// is a chopping without domains, not an error.
+//
+// Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab; a
+// '\r' before the line feed is dropped; blank lines, lines starting with '#' and the
+// format's header rows are skipped. A malformed line gives a record whose error names
+// the line ("line N: ..."), and reading goes on with the next line:
+//   ted            id md5 nres ndom chopping score [time]: one chain a line (ndom must
+//                  match the chopping). Chainsaw's header row "chain_id sequence_md5 nres
+//                  ndom chopping confidence [time_sec]" is taken.
+//   ted-consensus  id md5 nres n_high n_med n_low high medium low: one chain a line; the
+//                  chosen levels' domains in the order high, medium, low (each count must
+//                  match its column). The low level may hold overlapping domains.
+//   ted-domains    one domain a row, "<chain id>_TEDnn" (or "<chain id>_nn") first, its
+//                  consensus level third ("high", "medium"/"med", "low") and its chopping
+//                  fourth; with or without a header row. A chain's rows stand together and
+//                  count its domains from 01: a row that does not follow on is an error.
+//   cath-b         "10gsA01 v4_2_0 3.40.30.10 2-78:A,187-208:A": one domain a row, its
+//                  chain the identifier without the last two characters.
+//   ecod           ECOD's domain lists, develop layout ('#'-commented header) and v29x
+//                  layouts (plain header): ecod_domain_id in column 2, pdb, chain and
+//                  pdb_range in columns 5 to 7. A row's chain is pdb+chain; a row without
+//                  them (an AlphaFold model) belongs to its domain id before "_nD<k>".
+//   generic        the chain id in column id_column, the chopping in chopping_column
+//                  (1-based), domains and segments split by the two separators given.
+//
+// Records. Domains are domain_loc as the screens take them: every segment SEG_RANGE from
+// start to end brookn (number, chain character, insertion code), reverse and length one
+// entry a segment, no structure file. Their identifiers are the table's own where it has
+// them (cath-b 10gsA01, ted-domains ..._TED01, ecod e5fofA1), else "<chain id>_NN" (two
+// digits, counting from 01 in the order written).
+//
+// Overlapping domains (a residue in two of them) are an error of the line, found by
+// chopping_overlap(); a caller that takes overlaps (the low level of a consensus table)
+// turns the check off in chopping_options and may still call chopping_overlap() itself.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/qav_domain.h"
+
+namespace voral {
+
+enum class chopping_format { ted, ted_consensus, ted_domains, cath_b, ecod, generic };
+
+// "ted", "ted-consensus", "ted-domains", "cath-b", "ecod", "generic".
+std::string_view chopping_format_name(chopping_format f);
+std::optional<chopping_format> chopping_format_named(std::string_view name);
+
+// The format whose header row this line is (ECOD's commented one included), or nothing.
+std::optional<chopping_format> chopping_header_format(std::string_view line);
+
+// The format of a table from its first lines: a header row decides; else every data line
+// among them (blank and '#' lines aside) must have the shape of the same format. Nothing
+// when they do not agree or match none. generic is never detected.
+std::optional<chopping_format> detect_chopping_format(std::span<const std::string_view> first_lines);
+
+// Parsing one chain's chopping.
+struct chopping_parse {
+    std::vector<domain_loc> domains;
+    std::string error;  // empty, or why the string is not a chopping (no line number)
+};
+
+// A chopping in TED form (or with other separators, which must differ), domains named
+// "<chain_id>_NN".
+chopping_parse parse_chopping(std::string_view text, std::string_view chain_id, char domain_separator = ',',
+                              char segment_separator = '_');
+
+// One domain, its segments split by segment_separator: CATH-B's and ECOD's ranges. A NULL
+// form gives no domain.
+chopping_parse parse_chopping_domain(std::string_view text, std::string id, char segment_separator = ',');
+
+// The first residue, in chain and residue order, that two domains hold (or one domain
+// holds twice): "domains X_01 and X_02 both hold residue A:52A"; empty when none.
+std::string chopping_overlap(std::span<const domain_loc> domains);
+
+struct chopping_options {
+    chopping_format format = chopping_format::ted;
+    // ted-consensus and ted-domains: the levels taken. High and medium are the TED set.
+    bool high = true;
+    bool medium = true;
+    bool low = false;
+    // An overlap of two domains of a chain makes the chain an error.
+    bool check_overlaps = true;
+    // generic: 1-based columns and the two separators.
+    int id_column = 1;
+    int chopping_column = 2;
+    char domain_separator = ',';
+    char segment_separator = '_';
+};
+
+// Whether the options can be used; else why not ("the id column 0 is not 1 or more").
+std::string chopping_options_error(const chopping_options& options);
+
+// One chain of a table.
+struct chopping_chain {
+    std::string id;           // the chain as the table names it; what the line starts with on an error
+    std::optional<int> nres;  // its residue count, where the table gives one
+    int line = 0;             // 1-based number of its (first) line
+    std::vector<domain_loc> domains;
+    std::string error;  // empty, or "line N: <what is wrong>"; then no domains
+};
+
+// One line of a one-chain-a-line table (ted, ted-consensus, generic), number_of_line its
+// 1-based number; nothing for a line that holds no chain (blank, comment, header), and
+// for options of a one-domain-a-row format, whose lines go through read_chopping_row().
+std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
+                                                 const chopping_options& options);
+
+// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a
+// line that holds none, and for options of a one-chain-a-line format.
+struct chopping_row {
+    std::string chain;  // empty when the row gave none (error set)
+    int line = 0;
+    std::optional<domain_loc> domain;  // nothing for a NULL range or a level not taken
+    int number = 0;     // the domain's number in its chain where the table counts (ted-domains), else 0
+    std::string error;  // "line N: ..."
+};
+
+std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
+                                              const chopping_options& options);
+
+// Joins the rows of a one-domain-a-row table into chains, holding one chain at a time:
+// add() gives the chains a row finishes (the chain before it, and a row that names no
+// chain as its own error record); finish() gives the last chain. A chain that had a bad
+// row is an error (its first), with no domains.
+class chopping_grouper {
+public:
+    std::vector<chopping_chain> add(chopping_row row, const chopping_options& options);
+    std::optional<chopping_chain> finish(const chopping_options& options);
+
+private:
+    std::optional<chopping_chain> current_;
+    int last_number_ = 0;
+};
+
+// Any table read line by line: the chains finished by each line, then those at the end.
+class chopping_reader {
+public:
+    explicit chopping_reader(chopping_options options) : options_(options) {}
+    std::vector<chopping_chain> add(std::string_view line, int number_of_line);
+    std::optional<chopping_chain> finish();
+
+private:
+    chopping_options options_;
+    chopping_grouper grouper_;
+};
+
+// A whole table held as text, every chain in order.
+std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options);
+
+}  // namespace voral

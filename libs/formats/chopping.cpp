@@ -1,0 +1,635 @@
+// Domain chopping tables read into domain records, line by line.
+//
+// Everything a line holds is checked before a record is made of it: a field of the wrong
+// form, a count that disagrees with the chopping, or two domains sharing a residue make
+// the line an error, and the next line is read whatever this one held. The helpers live
+// in their own namespace: a unity build puts this file in one unit with the other readers.
+
+#include "voral/chopping.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <tuple>
+
+namespace voral {
+
+namespace {
+namespace chop {
+
+struct bad_line {
+    std::string what;
+};
+
+// A field as a message shows it: in quotes, bytes outside printable ASCII as \xNN, cut
+// short when long.
+std::string quoted(std::string_view s) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i == 40) {
+            out += "...";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A whole field as a non-negative decimal int.
+bool to_count(std::string_view s, int& value) {
+    if (s.empty() || !is_digit(s[0])) return false;
+    const char* end = s.data() + s.size();
+    auto [stop, ec] = std::from_chars(s.data(), end, value);
+    return ec == std::errc() && stop == end;
+}
+
+int count_field(std::string_view s, const char* what) {
+    int v = 0;
+    if (!to_count(s, v)) throw bad_line{std::string("the ") + what + " " + quoted(s) + " is not a count"};
+    return v;
+}
+
+// A score: a decimal number, sign, point and exponent allowed.
+bool is_number(std::string_view s) {
+    double v = 0;
+    const char* end = s.data() + s.size();
+    auto [stop, ec] = std::from_chars(s.data(), end, v);
+    return !s.empty() && ec == std::errc() && stop == end;
+}
+
+bool is_chain(char c) { return is_digit(c) || is_letter(c); }
+
+bool is_null(std::string_view s) { return s.empty() || s == "NULL" || s == "NO_SS" || s == "na"; }
+
+// The fields of a line: split at tabs when it has one (fields may then be empty or hold
+// blanks), else at runs of blanks.
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    if (line.find('\t') != std::string_view::npos) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+        return out;
+    }
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string_view without_cr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool skipped(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\v\f");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+
+// ---- residues and segments ----
+
+// "52A", "-9", "1B": a number, then at most one letter as its insertion code; from
+// text[i], i left after it. False when no number starts there.
+bool residue_at(std::string_view text, std::size_t& i, brookn& r, std::string& why) {
+    const std::size_t start = i;
+    if (i < text.size() && text[i] == '-') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == digits) return false;
+    const char* end = text.data() + i;
+    auto [stop, ec] = std::from_chars(text.data() + start, end, r.n);
+    if (ec != std::errc() || stop != end) {
+        why = "the residue number " + quoted(text.substr(start, i - start)) + " is out of range";
+        return false;
+    }
+    r.in = ' ';
+    if (i < text.size() && is_letter(text[i])) r.in = static_cast<unsigned char>(text[i++]);
+    return true;
+}
+
+// "a-b" or "a", nothing else.
+bool residue_range(std::string_view text, brookn& a, brookn& b, std::string& why) {
+    std::size_t i = 0;
+    if (!residue_at(text, i, a, why)) return false;
+    if (i == text.size()) {
+        b = a;
+        return true;
+    }
+    if (text[i] != '-') return false;
+    ++i;
+    return residue_at(text, i, b, why) && i == text.size();
+}
+
+std::string residue_text(const brookn& r) {
+    std::string s;
+    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
+    s += std::to_string(r.n);
+    if (r.in != ' ') s += static_cast<char>(r.in);
+    return s;
+}
+
+bool before(const brookn& a, const brookn& b) { return std::tie(a.cid, a.n, a.in) < std::tie(b.cid, b.n, b.in); }
+
+// A segment with its chain, if any, as "A:" before or ":A" after the range.
+void read_segment(std::string_view text, domain_loc& d) {
+    brookn a, b;
+    std::string why;
+    unsigned char chain = ' ';
+    const std::size_t colon = text.find(':');
+    bool ok = false;
+    if (colon == std::string_view::npos) {
+        ok = residue_range(text, a, b, why);
+    } else if (text.find(':', colon + 1) == std::string_view::npos) {
+        const std::string_view left = text.substr(0, colon), right = text.substr(colon + 1);
+        if (left.size() == 1 && is_chain(left[0]) && residue_range(right, a, b, why)) {
+            chain = static_cast<unsigned char>(left[0]);
+            ok = true;
+        } else if (why.empty() && right.size() == 1 && is_chain(right[0]) && residue_range(left, a, b, why)) {
+            chain = static_cast<unsigned char>(right[0]);
+            ok = true;
+        } else if (why.empty() && residue_range(right, a, b, why)) {
+            throw bad_line{"the chain " + quoted(left) + " of segment " + quoted(text) + " is not one letter or digit"};
+        } else if (why.empty() && residue_range(left, a, b, why)) {
+            throw bad_line{"the chain " + quoted(right) + " of segment " + quoted(text) + " is not one letter or digit"};
+        }
+    }
+    if (!why.empty()) throw bad_line{why + " in segment " + quoted(text)};
+    if (!ok)
+        throw bad_line{"segment " + quoted(text) +
+                       " is not a residue range (a-b or a, numbers with an optional insertion code, "
+                       "an optional chain as A: or :A)"};
+    if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
+    a.cid = b.cid = chain;
+    d.type.push_back(SEG_RANGE);
+    d.start.push_back(a);
+    d.end.push_back(b);
+    d.reverse.push_back(0);
+    d.length.push_back(0);
+    ++d.nobj;
+}
+
+domain_loc read_domain(std::string_view text, std::string id, char segment_separator) {
+    domain_loc d;
+    d.id = std::move(id);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t sep = text.find(segment_separator, start);
+        const std::string_view seg = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
+        if (seg.empty())
+            throw bad_line{"domain " + d.id + " " + quoted(text) + " has an empty segment"};
+        read_segment(seg, d);
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    return d;
+}
+
+std::vector<domain_loc> read_domains(std::string_view text, std::string_view chain_id, char domain_separator,
+                                     char segment_separator, int first = 1) {
+    std::vector<domain_loc> out;
+    if (is_null(text)) return out;
+    if (domain_separator == segment_separator)
+        throw bad_line{"the domain and segment separators are the same character"};
+    std::size_t start = 0;
+    for (int k = first;; ++k) {
+        const std::size_t sep = text.find(domain_separator, start);
+        const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
+        std::string id = std::string(chain_id) + "_" + two_digits(k);
+        if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + quoted(text) + " is empty"};
+        out.push_back(read_domain(dom, std::move(id), segment_separator));
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    return out;
+}
+
+void check_overlaps(const std::vector<domain_loc>& domains, const chopping_options& options) {
+    if (!options.check_overlaps) return;
+    std::string o = chopping_overlap(domains);
+    if (!o.empty()) throw bad_line{std::move(o)};
+}
+
+// ---- headers and shapes ----
+
+bool names_are(const std::vector<std::string_view>& f, std::initializer_list<std::string_view> names,
+               std::size_t from = 0) {
+    if (f.size() < from + names.size()) return false;
+    std::size_t i = from;
+    for (std::string_view n : names)
+        if (f[i++] != n) return false;
+    return true;
+}
+
+std::optional<chopping_format> header_format(std::string_view line) {
+    line = without_cr(line);
+    if (!line.empty() && line[0] == '#') line.remove_prefix(1);
+    const std::vector<std::string_view> f = split_fields(line);
+    if (f.size() >= 6 && (f[0] == "chain_id" || f[0] == "id") && (f[1] == "sequence_md5" || f[1] == "md5") &&
+        names_are(f, {"nres", "ndom", "chopping"}, 2))
+        return chopping_format::ted;
+    if (f.size() >= 9 && names_are(f, {"nres", "n_high", "n_med", "n_low"}, 2))
+        return chopping_format::ted_consensus;
+    if (f.size() >= 4 && f[2] == "consensus_level" && f[3] == "chopping") return chopping_format::ted_domains;
+    if (f.size() >= 7 && f[0] == "uid" && f[1] == "ecod_domain_id" && names_are(f, {"pdb", "chain", "pdb_range"}, 4))
+        return chopping_format::ecod;
+    return std::nullopt;
+}
+
+bool is_md5(std::string_view s) {
+    return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
+               return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+// "<chain>_TEDnn" or "<chain>_nn": the chain and the number.
+bool ted_domain_id(std::string_view id, std::string_view& chain, int& number) {
+    const std::size_t us = id.rfind('_');
+    if (us == std::string_view::npos || us == 0) return false;
+    std::string_view n = id.substr(us + 1);
+    if (n.substr(0, 3) == "TED") n.remove_prefix(3);
+    if (n.empty() || !std::all_of(n.begin(), n.end(), is_digit) || !to_count(n, number)) return false;
+    chain = id.substr(0, us);
+    return true;
+}
+
+bool is_level(std::string_view s) { return s == "high" || s == "medium" || s == "med" || s == "low"; }
+
+std::optional<chopping_format> shape_format(const std::vector<std::string_view>& f, bool tabs) {
+    int v = 0;
+    std::string_view chain;
+    if ((f.size() == 6 || f.size() == 7) && is_md5(f[1]) && to_count(f[2], v) && to_count(f[3], v))
+        return chopping_format::ted;
+    if (f.size() == 9 && is_md5(f[1]) && to_count(f[2], v) && to_count(f[3], v) && to_count(f[4], v) &&
+        to_count(f[5], v))
+        return chopping_format::ted_consensus;
+    if (f.size() >= 4 && ted_domain_id(f[0], chain, v) && is_level(f[2])) return chopping_format::ted_domains;
+    if (!tabs && f.size() == 4 && f[0].size() >= 7 && is_digit(f[0][0]) && !f[1].empty() && f[1][0] == 'v' &&
+        f[2].find('.') != std::string_view::npos)
+        return chopping_format::cath_b;
+    if (tabs && f.size() >= 8 && to_count(f[0], v) && !f[1].empty()) return chopping_format::ecod;
+    return std::nullopt;
+}
+
+// ---- one-chain-a-line tables ----
+
+void check_fields(const std::vector<std::string_view>& f, std::size_t least, std::size_t most, const char* layout) {
+    if (f.size() < least || f.size() > most)
+        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the " + layout};
+}
+
+void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+    check_fields(f, 6, 7, "6 or 7 of id md5 nres ndom chopping score [time]");
+    c.nres = count_field(f[2], "residue count");
+    const int ndom = count_field(f[3], "domain count");
+    if (!is_number(f[5])) throw bad_line{"the score " + quoted(f[5]) + " is not a number"};
+    if (f.size() == 7 && !is_number(f[6])) throw bad_line{"the time " + quoted(f[6]) + " is not a number"};
+    c.domains = read_domains(f[4], c.id, ',', '_');
+    if (static_cast<std::size_t>(ndom) != c.domains.size())
+        throw bad_line{"the domain count " + std::to_string(ndom) + " disagrees with the " +
+                       std::to_string(c.domains.size()) + " domains of the chopping"};
+    check_overlaps(c.domains, options);
+}
+
+void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+    check_fields(f, 9, 9, "9 of id md5 nres n_high n_med n_low high medium low");
+    c.nres = count_field(f[2], "residue count");
+    const char* names[] = {"high", "medium", "low"};
+    const bool taken[] = {options.high, options.medium, options.low};
+    for (int level = 0; level < 3; ++level) {
+        const int n = count_field(f[3 + level], (std::string("count of ") + names[level] + " domains").c_str());
+        std::vector<domain_loc> ds =
+            read_domains(f[6 + level], c.id, ',', '_', static_cast<int>(c.domains.size()) + 1);
+        if (static_cast<std::size_t>(n) != ds.size())
+            throw bad_line{std::string("the count of ") + names[level] + " domains " + std::to_string(n) +
+                           " disagrees with the " + std::to_string(ds.size()) + " domains of its chopping"};
+        if (!taken[level]) continue;
+        for (domain_loc& d : ds) c.domains.push_back(std::move(d));
+    }
+    // Levels not taken are checked but numbered as if absent.
+    check_overlaps(c.domains, options);
+}
+
+void read_generic(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+    const auto need = static_cast<std::size_t>(std::max(options.id_column, options.chopping_column));
+    if (f.size() < need)
+        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than the " + std::to_string(need) +
+                       " its columns need"};
+    c.id = std::string(f[static_cast<std::size_t>(options.id_column - 1)]);
+    if (c.id.empty()) throw bad_line{"the chain id is empty"};
+    c.domains = read_domains(f[static_cast<std::size_t>(options.chopping_column - 1)], c.id,
+                             options.domain_separator, options.segment_separator);
+    check_overlaps(c.domains, options);
+}
+
+// ---- one-domain-a-row tables ----
+
+bool level_taken(std::string_view level, const chopping_options& options) {
+    if (level == "high") return options.high;
+    if (level == "medium" || level == "med") return options.medium;
+    if (level == "low") return options.low;
+    throw bad_line{"the consensus level " + quoted(level) + " is not high, medium, med or low"};
+}
+
+void read_ted_domain(const std::vector<std::string_view>& f, chopping_row& r, const chopping_options& options) {
+    if (f.size() < 4) throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than 4"};
+    std::string_view chain;
+    if (!ted_domain_id(f[0], chain, r.number) || r.number < 1)
+        throw bad_line{"the domain id " + quoted(f[0]) + " is not <chain id>_TEDnn or <chain id>_nn"};
+    r.chain = std::string(chain);
+    const bool taken = level_taken(f[2], options);
+    if (is_null(f[3])) throw bad_line{"domain " + std::string(f[0]) + " has no chopping"};
+    domain_loc d = read_domain(f[3], std::string(f[0]), '_');
+    if (taken) r.domain = std::move(d);
+}
+
+void read_cath_b(const std::vector<std::string_view>& f, chopping_row& r) {
+    if (f.size() != 4)
+        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the 4 of domain version class ranges"};
+    const std::string_view id = f[0];
+    int n = 0;
+    if (id.size() < 7 || !to_count(id.substr(id.size() - 2), n))
+        throw bad_line{"the domain id " + quoted(id) + " is not a chain name and a two-digit domain number"};
+    r.chain = std::string(id.substr(0, id.size() - 2));
+    r.domain = read_domain(f[3], std::string(id), ',');
+}
+
+void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
+    if (f.size() < 8)
+        throw bad_line{"the line has " + std::to_string(f.size()) +
+                       " fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"};
+    const std::string_view id = f[1], pdb = f[4], chain = f[5];
+    if (id.empty()) throw bad_line{"the ECOD domain id is empty"};
+    if (!pdb.empty()) {
+        if (chain.empty()) throw bad_line{"domain " + std::string(id) + " has a PDB code but no chain"};
+        r.chain = std::string(pdb) + std::string(chain);
+    } else {
+        const std::size_t nd = id.rfind("_nD");
+        if (nd == std::string_view::npos || nd == 0 || nd + 3 == id.size() ||
+            !std::all_of(id.begin() + static_cast<std::ptrdiff_t>(nd + 3), id.end(), is_digit))
+            throw bad_line{"domain " + quoted(id) + " has neither a PDB code and chain nor a model id ending in _nD<k>"};
+        r.chain = std::string(id.substr(0, nd));
+    }
+    if (is_null(f[6])) throw bad_line{"domain " + std::string(id) + " has no pdb_range"};
+    r.domain = read_domain(f[6], std::string(id), ',');
+}
+
+std::string line_error(int number_of_line, const std::string& what) {
+    return "line " + std::to_string(number_of_line) + ": " + what;
+}
+
+bool per_row(chopping_format f) {
+    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
+}
+
+}  // namespace chop
+}  // namespace
+
+std::string_view chopping_format_name(chopping_format f) {
+    switch (f) {
+    case chopping_format::ted: return "ted";
+    case chopping_format::ted_consensus: return "ted-consensus";
+    case chopping_format::ted_domains: return "ted-domains";
+    case chopping_format::cath_b: return "cath-b";
+    case chopping_format::ecod: return "ecod";
+    case chopping_format::generic: return "generic";
+    }
+    return "";
+}
+
+std::optional<chopping_format> chopping_format_named(std::string_view name) {
+    for (chopping_format f : {chopping_format::ted, chopping_format::ted_consensus, chopping_format::ted_domains,
+                              chopping_format::cath_b, chopping_format::ecod, chopping_format::generic})
+        if (chopping_format_name(f) == name) return f;
+    return std::nullopt;
+}
+
+std::optional<chopping_format> chopping_header_format(std::string_view line) { return chop::header_format(line); }
+
+std::optional<chopping_format> detect_chopping_format(std::span<const std::string_view> first_lines) {
+    std::optional<chopping_format> found;
+    for (std::string_view line : first_lines) {
+        line = chop::without_cr(line);
+        if (std::optional<chopping_format> h = chop::header_format(line)) return h;
+        if (chop::skipped(line)) continue;
+        const std::optional<chopping_format> s =
+            chop::shape_format(chop::split_fields(line), line.find('\t') != std::string_view::npos);
+        if (!s || (found && *found != *s)) return std::nullopt;
+        found = s;
+    }
+    return found;
+}
+
+chopping_parse parse_chopping(std::string_view text, std::string_view chain_id, char domain_separator,
+                              char segment_separator) {
+    chopping_parse p;
+    try {
+        p.domains = chop::read_domains(text, chain_id, domain_separator, segment_separator);
+    } catch (const chop::bad_line& e) {
+        p.domains.clear();
+        p.error = e.what;
+    }
+    return p;
+}
+
+chopping_parse parse_chopping_domain(std::string_view text, std::string id, char segment_separator) {
+    chopping_parse p;
+    if (chop::is_null(text)) return p;
+    try {
+        p.domains.push_back(chop::read_domain(text, std::move(id), segment_separator));
+    } catch (const chop::bad_line& e) {
+        p.error = e.what;
+    }
+    return p;
+}
+
+std::string chopping_overlap(std::span<const domain_loc> domains) {
+    struct piece {
+        brookn lo, hi;
+        std::size_t domain;
+    };
+    std::vector<piece> pieces;
+    for (std::size_t k = 0; k < domains.size(); ++k)
+        for (std::size_t s = 0; s < domains[k].start.size() && s < domains[k].end.size(); ++s) {
+            brookn lo = domains[k].start[s], hi = domains[k].end[s];
+            if (chop::before(hi, lo)) std::swap(lo, hi);  // 52B-52A: the same residues as 52A-52B
+            pieces.push_back({lo, hi, k});
+        }
+    std::sort(pieces.begin(), pieces.end(), [](const piece& a, const piece& b) { return chop::before(a.lo, b.lo); });
+    // Swept in residue order, a piece overlaps the pieces before it exactly when it
+    // starts before the furthest end of its chain so far.
+    const piece* reach = nullptr;
+    for (const piece& p : pieces) {
+        if (reach && reach->hi.cid == p.lo.cid && !chop::before(reach->hi, p.lo)) {
+            const std::string r = chop::residue_text(p.lo);
+            if (reach->domain == p.domain) return "domain " + domains[p.domain].id + " holds residue " + r + " twice";
+            return "domains " + domains[std::min(reach->domain, p.domain)].id + " and " +
+                   domains[std::max(reach->domain, p.domain)].id + " both hold residue " + r;
+        }
+        if (!reach || reach->hi.cid != p.lo.cid || chop::before(reach->hi, p.hi)) reach = &p;
+    }
+    return "";
+}
+
+std::string chopping_options_error(const chopping_options& options) {
+    if (options.format != chopping_format::generic) return "";
+    if (options.id_column < 1) return "the id column " + std::to_string(options.id_column) + " is not 1 or more";
+    if (options.chopping_column < 1)
+        return "the chopping column " + std::to_string(options.chopping_column) + " is not 1 or more";
+    if (options.id_column == options.chopping_column) return "the id and chopping columns are the same";
+    if (options.domain_separator == options.segment_separator)
+        return "the domain and segment separators are the same character";
+    for (char c : {options.domain_separator, options.segment_separator})
+        if (c == '-' || c == ':' || c == '\t' || chop::is_digit(c) || chop::is_letter(c) ||
+            static_cast<unsigned char>(c) < 0x20)
+            return "the separator " + chop::quoted(std::string_view(&c, 1)) +
+                   " would be read as part of a range (a digit, letter, '-', ':' or a control character)";
+    return "";
+}
+
+std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
+                                                 const chopping_options& options) {
+    line = chop::without_cr(line);
+    if (chop::skipped(line) || chop::per_row(options.format)) return std::nullopt;
+    if (chop::header_format(line) == options.format) return std::nullopt;
+    const std::vector<std::string_view> f = chop::split_fields(line);
+    chopping_chain c;
+    c.line = number_of_line;
+    if (!f.empty()) c.id = std::string(f[0]);
+    try {
+        if (options.format == chopping_format::generic) {
+            if (std::string why = chopping_options_error(options); !why.empty()) throw chop::bad_line{why};
+            c.id.clear();
+            chop::read_generic(f, c, options);
+        } else if (c.id.empty()) {
+            throw chop::bad_line{"the chain id is empty"};
+        } else if (options.format == chopping_format::ted) {
+            chop::read_ted(f, c, options);
+        } else {
+            chop::read_consensus(f, c, options);
+        }
+    } catch (const chop::bad_line& e) {
+        if (c.id.empty() && !f.empty()) c.id = std::string(f[0]);
+        c.domains.clear();
+        c.error = chop::line_error(number_of_line, e.what);
+    }
+    return c;
+}
+
+std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
+                                              const chopping_options& options) {
+    line = chop::without_cr(line);
+    if (chop::skipped(line) || !chop::per_row(options.format)) return std::nullopt;
+    if (chop::header_format(line) == options.format) return std::nullopt;
+    const std::vector<std::string_view> f = chop::split_fields(line);
+    chopping_row r;
+    r.line = number_of_line;
+    try {
+        if (options.format == chopping_format::ted_domains)
+            chop::read_ted_domain(f, r, options);
+        else if (options.format == chopping_format::cath_b)
+            chop::read_cath_b(f, r);
+        else
+            chop::read_ecod(f, r);
+    } catch (const chop::bad_line& e) {
+        r.domain.reset();
+        r.error = chop::line_error(number_of_line, e.what);
+    }
+    return r;
+}
+
+std::vector<chopping_chain> chopping_grouper::add(chopping_row row, const chopping_options& options) {
+    std::vector<chopping_chain> out;
+    if (current_ && current_->id != row.chain) {
+        if (std::optional<chopping_chain> c = finish(options)) out.push_back(std::move(*c));
+    }
+    if (row.chain.empty()) {
+        chopping_chain c;
+        c.line = row.line;
+        c.error = std::move(row.error);
+        out.push_back(std::move(c));
+        return out;
+    }
+    if (!current_) {
+        current_.emplace();
+        current_->id = row.chain;
+        current_->line = row.line;
+        last_number_ = 0;
+    }
+    chopping_chain& c = *current_;
+    // Where the table counts a chain's domains, a row of another number than the next
+    // is a row cut off from the rest of its chain (or a chain's rows out of order).
+    if (row.error.empty() && row.number > 0 && row.number != last_number_ + 1)
+        row.error = chop::line_error(row.line, "domain " + std::to_string(row.number) + " of chain " + row.chain +
+                                                   " does not follow on from " +
+                                                   (last_number_ == 0 ? std::string("the chain's start")
+                                                                      : "its domain " + std::to_string(last_number_)) +
+                                                   ": a chain's rows stand together, counted from 1");
+    last_number_ = row.number;
+    if (c.error.empty() && !row.error.empty()) c.error = std::move(row.error);
+    if (row.domain) c.domains.push_back(std::move(*row.domain));
+    return out;
+}
+
+std::optional<chopping_chain> chopping_grouper::finish(const chopping_options& options) {
+    if (!current_) return std::nullopt;
+    chopping_chain c = std::move(*current_);
+    current_.reset();
+    if (c.error.empty() && options.check_overlaps) {
+        std::string o = chopping_overlap(c.domains);
+        // The overlap is the chain's, told at its first line.
+        if (!o.empty()) c.error = chop::line_error(c.line, o);
+    }
+    if (!c.error.empty()) c.domains.clear();
+    return c;
+}
+
+std::vector<chopping_chain> chopping_reader::add(std::string_view line, int number_of_line) {
+    std::vector<chopping_chain> out;
+    if (chop::per_row(options_.format)) {
+        if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
+            out = grouper_.add(std::move(*r), options_);
+    } else if (std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_)) {
+        out.push_back(std::move(*c));
+    }
+    return out;
+}
+
+std::optional<chopping_chain> chopping_reader::finish() { return grouper_.finish(options_); }
+
+std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options) {
+    chopping_reader reader(options);
+    std::vector<chopping_chain> chains;
+    int number_of_line = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        for (chopping_chain& c : reader.add(text.substr(pos, nl - pos), ++number_of_line))
+            chains.push_back(std::move(c));
+        pos = nl + 1;
+    }
+    if (std::optional<chopping_chain> c = reader.finish()) chains.push_back(std::move(*c));
+    return chains;
+}
+
+}  // namespace voral

@@ -1,0 +1,446 @@
+// Domain chopping tables: the published files of each format, chopping strings, malformed
+// lines, overlaps, grouping of one-domain rows and format detection.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "voral/cath_domall.h"
+#include "voral/chopping.h"
+
+namespace voral {
+namespace {
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(std::string(VORAL_TEST_DATA) + "/choppings/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Segments as "A2_-A78_" ('_' for a blank chain or insertion code), space-separated.
+std::string segments(const domain_loc& d) {
+    auto ch = [](unsigned char c) { return c == ' ' ? '_' : static_cast<char>(c); };
+    std::string s;
+    for (int k = 0; k < d.nobj; ++k) {
+        const brookn& a = d.start[static_cast<std::size_t>(k)];
+        const brookn& b = d.end[static_cast<std::size_t>(k)];
+        s += std::string(k ? " " : "") + ch(a.cid) + std::to_string(a.n) + ch(a.in) + "-" + ch(b.cid) +
+             std::to_string(b.n) + ch(b.in);
+    }
+    return s;
+}
+
+std::string describe(const domain_loc& d) { return d.id + ": " + segments(d); }
+
+using V = std::vector<std::string>;
+
+V describe(const std::vector<domain_loc>& ds) {
+    V v;
+    for (const domain_loc& d : ds) v.push_back(describe(d));
+    return v;
+}
+
+const chopping_chain* chain_named(const std::vector<chopping_chain>& cs, const std::string& id) {
+    for (const chopping_chain& c : cs)
+        if (c.id == id) return &c;
+    ADD_FAILURE() << "no chain " << id;
+    return nullptr;
+}
+
+chopping_options as(chopping_format f) {
+    chopping_options o;
+    o.format = f;
+    return o;
+}
+
+TEST(Chopping, TedTablesOfThreeMethods) {
+    // One chain in the TED-form output of Chainsaw, Merizo and UniDoc; the domains are the
+    // strings of the files split by hand.
+    struct {
+        const char* file;
+        V a1l157;
+    } cases[] = {
+        {"dap_chopping_chainsaw.txt", {"A1L157_01: _1_-_119_ _210_-_252_", "A1L157_02: _120_-_209_"}},
+        {"dap_chopping_merizo.txt", {"A1L157_01: _1_-_119_ _221_-_253_", "A1L157_02: _120_-_133_ _143_-_220_"}},
+        {"dap_chopping_unidoc.txt", {"A1L157_01: _1_-_85_", "A1L157_02: _86_-_133_ _143_-_253_"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<chopping_chain> chains = read_choppings(slurp(c.file), as(chopping_format::ted));
+        ASSERT_EQ(chains.size(), 5u) << c.file;
+        for (const chopping_chain& ch : chains) EXPECT_EQ(ch.error, "") << c.file;
+        const chopping_chain* a = chain_named(chains, "A1L157");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(describe(a->domains), c.a1l157) << c.file;
+        EXPECT_EQ(a->nres, 253);
+    }
+    // Records as the screens take them.
+    const chopping_chain c = read_choppings(slurp("dap_chopping_chainsaw.txt"), as(chopping_format::ted))[1];
+    EXPECT_EQ(c.line, 2);
+    const domain_loc& d = c.domains[0];
+    EXPECT_EQ(d.nobj, 2);
+    EXPECT_EQ(d.type, (std::vector<int>{SEG_RANGE, SEG_RANGE}));
+    EXPECT_EQ(d.reverse, (std::vector<int>{0, 0}));
+    EXPECT_EQ(d.length.size(), 2u);
+    EXPECT_EQ(d.filename, "");
+}
+
+TEST(Chopping, ChainsawHeaderAndOneDomainRowsInATedTable) {
+    // cath-alphaflow's fixture: Chainsaw's header row is skipped; it writes 5yh0J one
+    // domain a line, each line claiming 2 domains, which this table form cannot hold.
+    const std::vector<chopping_chain> chains =
+        read_choppings(slurp("cath_alphaflow_chainsaw_domain_list.tsv"), as(chopping_format::ted));
+    ASSERT_EQ(chains.size(), 3u);
+    EXPECT_EQ(chains[0].id, "5yntA");
+    EXPECT_EQ(chains[0].nres, 300);
+    EXPECT_EQ(describe(chains[0].domains), (V{"5yntA_01: _3_-_292_"}));
+    EXPECT_EQ(chains[1].error, "line 3: the domain count 2 disagrees with the 1 domains of the chopping");
+    EXPECT_EQ(chains[1].id, "5yh0J");
+    EXPECT_TRUE(chains[1].domains.empty());
+    EXPECT_EQ(chains[2].error, "line 4: the domain count 2 disagrees with the 1 domains of the chopping");
+}
+
+TEST(Chopping, ConsensusLevels) {
+    const std::string text = slurp("dap_consensus.tsv");
+    const std::vector<chopping_chain> ted_set = read_choppings(text, as(chopping_format::ted_consensus));
+    ASSERT_EQ(ted_set.size(), 5u);
+    for (const chopping_chain& c : ted_set) EXPECT_EQ(c.error, "");
+    EXPECT_EQ(describe(chain_named(ted_set, "A6NKD2")->domains),
+              (V{"A6NKD2_01: _159_-_288_", "A6NKD2_02: _118_-_156_"}));  // high, then medium
+    EXPECT_EQ(describe(chain_named(ted_set, "A1L157")->domains),
+              (V{"A1L157_01: _2_-_120_ _222_-_253_", "A1L157_02: _121_-_134_ _144_-_210_"}));
+    EXPECT_TRUE(chain_named(ted_set, "P02647")->domains.empty());  // na, na: no domain, no error
+
+    chopping_options high_only = as(chopping_format::ted_consensus);
+    high_only.medium = false;
+    EXPECT_EQ(describe(read_choppings(text, high_only)[4].domains), (V{"A6NKD2_01: _159_-_288_"}));
+
+    // The low level of this file holds overlapping domains: an error unless the caller
+    // takes overlaps.
+    chopping_options all = as(chopping_format::ted_consensus);
+    all.low = true;
+    const std::string sorted = slurp("dap_consensus_sorted.tsv");
+    const chopping_chain strict = read_choppings(sorted, all)[2];
+    EXPECT_EQ(strict.error,
+              "line 3: domains AF-A0A002-F1-model_v4_02 and AF-A0A002-F1-model_v4_03 both hold residue 2");
+    all.check_overlaps = false;
+    const chopping_chain taken = read_choppings(sorted, all)[2];
+    EXPECT_EQ(taken.error, "");
+    ASSERT_EQ(taken.domains.size(), 9u);
+    EXPECT_EQ(describe(taken.domains[2]), "AF-A0A002-F1-model_v4_03: _2_-_146_ _261_-_310_");
+    EXPECT_EQ(chopping_overlap(taken.domains), strict.error.substr(8));
+}
+
+TEST(Chopping, DomainTableAgreesWithConsensus) {
+    // The pipeline's final table holds, one row each, the high and medium domains of its
+    // consensus: the same residues, read through two formats.
+    const std::vector<chopping_chain> rows =
+        read_choppings(slurp("dap_final_results.tsv"), as(chopping_format::ted_domains));
+    const std::vector<chopping_chain> consensus =
+        read_choppings(slurp("dap_consensus_sorted.tsv"), as(chopping_format::ted_consensus));
+    for (const chopping_chain& c : rows) EXPECT_EQ(c.error, "") << c.id;
+    EXPECT_EQ(rows.size(), 29u);  // 47 rows, of 29 chains (counted with cut and uniq)
+    ASSERT_EQ(consensus.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        const std::string code = "A0A00" + std::to_string(k);
+        const chopping_chain* r = chain_named(rows, code);
+        ASSERT_TRUE(r);
+        const chopping_chain& c = consensus[static_cast<std::size_t>(k)];
+        ASSERT_EQ(c.id, "AF-" + code + "-F1-model_v4");
+        ASSERT_EQ(r->domains.size(), c.domains.size()) << code;
+        for (std::size_t i = 0; i < c.domains.size(); ++i) {
+            EXPECT_EQ(segments(r->domains[i]), segments(c.domains[i])) << code;
+            EXPECT_EQ(r->domains[i].id, code + "_0" + std::to_string(i + 1));
+        }
+        EXPECT_FALSE(r->nres);
+    }
+    // Without a header row, and with TED's own identifiers; a level not taken drops its row.
+    chopping_options high_only = as(chopping_format::ted_domains);
+    high_only.medium = false;
+    const std::vector<chopping_chain> ted = read_choppings(
+        "AF-Q1-F1-model_v4_TED01\tx\thigh\t1-50\nAF-Q1-F1-model_v4_TED02\tx\tmedium\t51-90_95-99\n", high_only);
+    ASSERT_EQ(ted.size(), 1u);
+    EXPECT_EQ(ted[0].id, "AF-Q1-F1-model_v4");
+    EXPECT_EQ(describe(ted[0].domains), (V{"AF-Q1-F1-model_v4_TED01: _1_-_50_"}));
+}
+
+TEST(Chopping, CathBAgreesWithCathDomall) {
+    const std::vector<chopping_chain> b = read_choppings(slurp("cath_b.txt"), as(chopping_format::cath_b));
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].id, "101mA");
+    EXPECT_EQ(describe(b[0].domains), (V{"101mA00: A0_-A153_"}));
+    EXPECT_EQ(b[1].id, "10gsA");
+    // CathDomall v4.4.0's line of the same chain (FORMAT_EXAMPLES.txt of the shared data),
+    // read by the CathDomall reader: the same domain 1.
+    const std::vector<cath_chain> domall =
+        read_cath_domall("10gsA D02 F01 2 A 2 - A 78 - A 187 - A 208 - 1 A 79 - A 186 - A 209 - A 209 - (1)\n");
+    ASSERT_EQ(b[1].domains.size(), 1u);
+    EXPECT_EQ(describe(b[1].domains[0]), describe(domall[0].domains[0]));
+}
+
+TEST(Chopping, EcodLayouts) {
+    const std::vector<chopping_chain> develop =
+        read_choppings(slurp("ecod_develop291.tsv"), as(chopping_format::ecod));
+    ASSERT_EQ(develop.size(), 1u);
+    EXPECT_EQ(develop[0].error, "");
+    EXPECT_EQ(develop[0].id, "5fofA");
+    EXPECT_EQ(describe(develop[0].domains), (V{"e5fofA1: A258_-A340_ A363_-A567_"}));
+
+    const std::vector<chopping_chain> v295 = read_choppings(slurp("ecod_v295.tsv"), as(chopping_format::ecod));
+    ASSERT_EQ(v295.size(), 2u);
+    EXPECT_EQ(v295[0].id, "2nmzA");
+    EXPECT_EQ(describe(v295[0].domains), (V{"e2nmzA1: A1_-A99_"}));
+    EXPECT_EQ(v295[1].id, "P44140_F1");  // an AlphaFold model's row: no PDB code, no chain
+    EXPECT_EQ(describe(v295[1].domains), (V{"P44140_F1_nD2: _131_-_315_"}));
+    EXPECT_EQ(v295[1].line, 5);
+}
+
+TEST(Chopping, ChoppingStrings) {
+    struct {
+        const char* text;
+        V domains;  // empty with error set for a bad string
+        const char* error;
+    } cases[] = {
+        {"NULL", {}, ""},
+        {"NO_SS", {}, ""},
+        {"na", {}, ""},
+        {"", {}, ""},
+        {"6-18_296-459,19-156,157-162_192-295", {"X_01: _6_-_18_ _296_-_459_", "X_02: _19_-_156_", "X_03: _157_-_162_ _192_-_295_"}, ""},
+        {"5,7-9_12", {"X_01: _5_-_5_", "X_02: _7_-_9_ _12_-_12_"}, ""},  // bare residues
+        {"-1-105", {"X_01: _-1_-_105_"}, ""},
+        {"-9--3", {"X_01: _-9_-_-3_"}, ""},
+        {"1B-99A,52A", {"X_01: _1B-_99A", "X_02: _52A-_52A"}, ""},
+        {"A:1-10_A:20-30,11-19:B", {"X_01: A1_-A10_ A20_-A30_", "X_02: B11_-B19_"}, ""},
+        {"1-10,,20-30", {}, "domain X_02 of chopping \"1-10,,20-30\" is empty"},
+        {"1-10_", {}, "domain X_01 \"1-10_\" has an empty segment"},
+        {"1-10,20-x", {}, "segment \"20-x\" is not a residue range (a-b or a, numbers with an optional insertion "
+                          "code, an optional chain as A: or :A)"},
+        {"1-2-3", {}, "segment \"1-2-3\" is not a residue range (a-b or a, numbers with an optional insertion "
+                      "code, an optional chain as A: or :A)"},
+        {"SM:9-163", {}, "the chain \"SM\" of segment \"SM:9-163\" is not one letter or digit"},
+        {"9--163", {}, "segment \"9--163\" ends before it starts"},
+        {"1-99999999999", {}, "the residue number \"99999999999\" is out of range in segment \"1-99999999999\""},
+    };
+    for (const auto& c : cases) {
+        const chopping_parse p = parse_chopping(c.text, "X");
+        EXPECT_EQ(describe(p.domains), c.domains) << c.text;
+        EXPECT_EQ(p.error, c.error) << c.text;
+    }
+    // One domain with ','-separated segments, as CATH-B and ECOD write them.
+    EXPECT_EQ(describe(parse_chopping_domain("SM:-9--3,SM:1", "d").domains), V{});
+    EXPECT_EQ(describe(parse_chopping_domain("A:1B-99A,A:100-120", "d").domains), (V{"d: A1B-A99A A100_-A120_"}));
+    EXPECT_TRUE(parse_chopping_domain("NULL", "d").domains.empty());
+    // Other separators: ';' between domains, '+' between segments.
+    EXPECT_EQ(describe(parse_chopping("1-5+9-12;6-8", "Y", ';', '+').domains), (V{"Y_01: _1_-_5_ _9_-_12_", "Y_02: _6_-_8_"}));
+}
+
+TEST(Chopping, Overlaps) {
+    auto overlap = [](const char* text) { return chopping_overlap(parse_chopping(text, "X").domains); };
+    EXPECT_EQ(overlap("1-50,51-100"), "");
+    EXPECT_EQ(overlap("1-50_80-90,51-79_91-100"), "");                 // interleaved, disjoint
+    EXPECT_EQ(overlap("A:1-50,B:1-50"), "");                           // same numbers, two chains
+    EXPECT_EQ(overlap("52-60,1-52"), "domains X_01 and X_02 both hold residue 52");
+    EXPECT_EQ(overlap("1-100,20-30_150-160,25-40"), "domains X_01 and X_02 both hold residue 20");
+    EXPECT_EQ(overlap("1-10_95-120,50-60,100-110"), "domains X_01 and X_03 both hold residue 100");
+    EXPECT_EQ(overlap("A:52-52A,A:52A-60"), "domains X_01 and X_02 both hold residue A:52A");
+    EXPECT_EQ(overlap("52-53,52A"), "domains X_01 and X_02 both hold residue 52A");  // 52A lies in 52-53
+    EXPECT_EQ(overlap("1-10_5-20"), "domain X_01 holds residue 5 twice");
+}
+
+TEST(Chopping, MalformedLines) {
+    struct {
+        chopping_format format;
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50", "the line has 5 fields, not the 6 or 7 of id md5 nres ndom chopping score [time]"},
+        {chopping_format::ted, "A1\tm\tx\t1\t1-50\t0.5", "the residue count \"x\" is not a count"},
+        {chopping_format::ted, "A1\tm\t100\t-1\t1-50\t0.5", "the domain count \"-1\" is not a count"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50\tgood", "the score \"good\" is not a number"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50\t0.5\tsoon", "the time \"soon\" is not a number"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50,40-60\t0.5", "the domain count 1 disagrees with the 2 domains of the chopping"},
+        {chopping_format::ted, "A1\tm\t100\t2\t1-50,40-60\t0.5", "domains A1_01 and A1_02 both hold residue 40"},
+        {chopping_format::ted, "\tm\t100\t0\tNULL\t0", "the chain id is empty"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-5\xff\t0.5", "segment \"1-5\\xff\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
+        {chopping_format::ted_consensus, "A1\tm\t100\t1\t0\t0\tna\tna\tna", "the count of high domains 1 disagrees with the 0 domains of its chopping"},
+        {chopping_format::ted_consensus, "A1\tm\t100\t0\t0\t1\tna\tna", "the line has 8 fields, not the 9 of id md5 nres n_high n_med n_low high medium low"},
+        {chopping_format::ted_domains, "A1\tm\thigh\t1-50", "the domain id \"A1\" is not <chain id>_TEDnn or <chain id>_nn"},
+        {chopping_format::ted_domains, "A1_01\tm\tsure\t1-50", "the consensus level \"sure\" is not high, medium, med or low"},
+        {chopping_format::ted_domains, "A1_01\tm\thigh\tNULL", "domain A1_01 has no chopping"},
+        {chopping_format::ted_domains, "A1_01\tm\thigh", "the line has 3 fields, fewer than 4"},
+        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10", "the line has 3 fields, not the 4 of domain version class ranges"},
+        {chopping_format::cath_b, "10gsA v4_2_0 3.40.30.10 2-78:A", "the domain id \"10gsA\" is not a chain name and a two-digit domain number"},
+        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10 2-78:A;187-208:A", "segment \"2-78:A;187-208:A\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-10", "the line has 7 fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\t\tA:1-10\tA:1-10", "domain e1abcA1 has a PDB code but no chain"},
+        {chopping_format::ecod, "1\tQ1_F1\tx\t1.1\t\t\t1-10\t1-10", "domain \"Q1_F1\" has neither a PDB code and chain nor a model id ending in _nD<k>"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tSM:9-163\tx", "the chain \"SM\" of segment \"SM:9-163\" is not one letter or digit"},
+    };
+    for (const auto& c : cases) {
+        // Each bad line between two good ones of its format: reading goes on after it.
+        std::string good1, good2;
+        switch (c.format) {
+        case chopping_format::ted: good1 = "G1\tm\t9\t1\t1-9\t1"; good2 = "G2\tm\t9\t0\tNULL\t1"; break;
+        case chopping_format::ted_consensus: good1 = "G1\tm\t9\t1\t0\t0\t1-9\tna\tna"; good2 = "G2\tm\t9\t0\t0\t0\tna\tna\tna"; break;
+        case chopping_format::ted_domains: good1 = "G1_01\tm\thigh\t1-9"; good2 = "G2_01\tm\tlow\t1-9"; break;
+        case chopping_format::cath_b: good1 = "1g01A01 v 1.1 1-9:A"; good2 = "1g02A01 v 1.1 1-9:A"; break;
+        default: good1 = "1\te1g01A1\tx\t1\t1g01\tA\tA:1-9\tA:1-9"; good2 = "2\te1g02A1\tx\t1\t1g02\tA\tA:1-9\tA:1-9"; break;
+        }
+        const std::vector<chopping_chain> chains =
+            read_choppings(good1 + "\n" + c.line + "\n" + good2 + "\n", as(c.format));
+        ASSERT_EQ(chains.size(), 3u) << c.line;
+        EXPECT_EQ(chains[0].error, "") << good1;
+        EXPECT_EQ(chains[1].error, std::string("line 2: ") + c.error) << c.line;
+        EXPECT_TRUE(chains[1].domains.empty());
+        EXPECT_EQ(chains[2].error, "") << good2;
+        EXPECT_EQ(chains[2].line, 3);
+    }
+}
+
+TEST(Chopping, RowsOfAChainStandTogether) {
+    // Domain rows cut apart by another chain's, and a chain's count that skips a domain.
+    const std::vector<chopping_chain> split = read_choppings(
+        "P1_TED01\tm\thigh\t1-50\n"
+        "P2_TED01\tm\thigh\t1-50\n"
+        "P1_TED02\tm\thigh\t60-90\n"
+        "P3_TED01\tm\thigh\t1-50\n"
+        "P3_TED03\tm\thigh\t60-90\n",
+        as(chopping_format::ted_domains));
+    ASSERT_EQ(split.size(), 4u);
+    EXPECT_EQ(split[0].error, "");
+    EXPECT_EQ(split[2].id, "P1");
+    EXPECT_EQ(split[2].error,
+              "line 3: domain 2 of chain P1 does not follow on from the chain's start: a chain's rows stand together, "
+              "counted from 1");
+    EXPECT_EQ(split[3].error,
+              "line 5: domain 3 of chain P3 does not follow on from its domain 1: a chain's rows stand together, "
+              "counted from 1");
+    EXPECT_TRUE(split[3].domains.empty());
+
+    // Overlapping domains of one chain's rows are told at the chain's first line; a bad
+    // row makes its chain an error; a row that names no chain is an error of its own.
+    const std::vector<chopping_chain> cath = read_choppings(
+        "1abcA01 v 1.1 1-50:A\n"
+        "1abcA02 v 1.1 40-90:A\n"
+        "2abcA01 v 1.1 1-50:A\n"
+        "2abcA02 v 1.1 1-x:A\n"
+        "3abcA01 v 1.1 1-50:A\n"
+        "bad\n"
+        "3abcA02 v 1.1 60-70:A\n",
+        as(chopping_format::cath_b));
+    ASSERT_EQ(cath.size(), 5u);
+    EXPECT_EQ(cath[0].error, "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40");
+    EXPECT_EQ(cath[1].id, "2abcA");
+    EXPECT_EQ(cath[1].error.substr(0, 31), "line 4: segment \"1-x:A\" is not ");
+    EXPECT_EQ(describe(cath[2].domains), (V{"3abcA01: A1_-A50_"}));
+    EXPECT_EQ(cath[3].id, "");
+    EXPECT_EQ(cath[3].error, "line 6: the line has 1 fields, not the 4 of domain version class ranges");
+    EXPECT_EQ(describe(cath[4].domains), (V{"3abcA02: A60_-A70_"}));
+
+    // Line by line, memory of one chain: the grouper gives a chain when the next begins.
+    chopping_reader reader(as(chopping_format::cath_b));
+    EXPECT_TRUE(reader.add("1abcA01 v 1.1 1-50:A", 1).empty());
+    EXPECT_TRUE(reader.add("1abcA02 v 1.1 51-90:A", 2).empty());
+    const std::vector<chopping_chain> done = reader.add("1abcB01 v 1.1 1-50:B", 3);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].domains.size(), 2u);
+    const std::optional<chopping_chain> last = reader.finish();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->id, "1abcB");
+    EXPECT_FALSE(reader.finish());
+}
+
+TEST(Chopping, FormatDetection) {
+    struct {
+        V lines;
+        std::optional<chopping_format> format;
+    } cases[] = {
+        {{"chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\ttime_sec"}, chopping_format::ted},
+        {{"chain_id\tsequence_md5\tnres\tndom\tchopping\tuncertainty", "5yntA\tx\t300\t1\t3-292\t0.008"}, chopping_format::ted},
+        {{"O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108,232-314\t0.0401"}, chopping_format::ted},
+        {{"A1L157\tab63df12971e6813b64e4508d3163b9f\t253\t0\t2\t2\tna\t2-120_222-253,121-134_144-210\t2-86,87-134_144-253"}, chopping_format::ted_consensus},
+        {{"uniprot_id\tmd5_domain\tconsensus_level\tchopping\tnres_domain"}, chopping_format::ted_domains},
+        {{"A0A009DWL0_01\t49c87028d1310d4441cb66e988797dcf\tmed\t36-63\t28"}, chopping_format::ted_domains},
+        {{"AF-Q1-F1-model_v4_TED01\tx\thigh\t1-50"}, chopping_format::ted_domains},
+        {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "10gsA01 v4_2_0 3.40.30.10 2-78:A,187-208:A"}, chopping_format::cath_b},
+        {{"#uid\tecod_domain_id\tmanual_rep\tt_id\tpdb\tchain\tpdb_range\tseqid_range"}, chopping_format::ecod},
+        {{"# ECOD Domain List", "# Version: v295", "", "uid\tecod_domain_id\tmanual_rep\tf_id\tpdb\tchain\tpdb_range\tseqid_range"}, chopping_format::ecod},
+        {{"0\te2nmzA1\tTrue\t1.1.1.3\t2nmz\tA\tA:1-99\tA:1-99\tbeta barrels"}, chopping_format::ecod},
+        {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108\t0.04"}, std::nullopt},
+        {{"1cnsA D02 F00 2 A 1 - A 87 -"}, std::nullopt},
+        {{"# only a comment"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
+        EXPECT_EQ(detect_chopping_format(lines), c.format) << c.lines[0];
+    }
+    // Every shared file is told by its first lines.
+    struct {
+        const char* file;
+        chopping_format format;
+    } files[] = {{"dap_chopping_merizo.txt", chopping_format::ted},
+                 {"cath_alphaflow_chainsaw_domain_list.tsv", chopping_format::ted},
+                 {"dap_consensus.tsv", chopping_format::ted_consensus},
+                 {"dap_final_results.tsv", chopping_format::ted_domains},
+                 {"cath_b.txt", chopping_format::cath_b},
+                 {"ecod_develop291.tsv", chopping_format::ecod},
+                 {"ecod_v295.tsv", chopping_format::ecod}};
+    for (const auto& f : files) {
+        const std::string text = slurp(f.file);
+        std::vector<std::string_view> lines;
+        for (std::size_t pos = 0; pos < text.size() && lines.size() < 4;) {
+            const std::size_t nl = text.find('\n', pos);
+            lines.push_back(std::string_view(text).substr(pos, nl - pos));
+            pos = nl + 1;
+        }
+        EXPECT_EQ(detect_chopping_format(lines), f.format) << f.file;
+    }
+    for (chopping_format f : {chopping_format::ted, chopping_format::ted_consensus, chopping_format::ted_domains,
+                              chopping_format::cath_b, chopping_format::ecod, chopping_format::generic})
+        EXPECT_EQ(chopping_format_named(chopping_format_name(f)), f);
+    EXPECT_FALSE(chopping_format_named("TED"));
+}
+
+TEST(Chopping, GenericColumns) {
+    chopping_options o = as(chopping_format::generic);
+    o.id_column = 3;
+    o.chopping_column = 1;
+    o.domain_separator = ';';
+    o.segment_separator = ',';
+    const std::vector<chopping_chain> chains =
+        read_choppings("1-5,9-12;6-8\tx\tmine\r\n# note\nNULL\tx\tother\n1-5\tx\n", o);
+    ASSERT_EQ(chains.size(), 3u);
+    EXPECT_EQ(chains[0].id, "mine");
+    EXPECT_EQ(describe(chains[0].domains), (V{"mine_01: _1_-_5_ _9_-_12_", "mine_02: _6_-_8_"}));
+    EXPECT_FALSE(chains[0].nres);
+    EXPECT_TRUE(chains[1].domains.empty());
+    EXPECT_EQ(chains[1].error, "");
+    EXPECT_EQ(chains[2].error, "line 4: the line has 2 fields, fewer than the 3 its columns need");
+
+    struct {
+        int id, chop;
+        char dsep, ssep;
+        const char* error;
+    } bad[] = {
+        {0, 2, ',', '_', "the id column 0 is not 1 or more"},
+        {1, 1, ',', '_', "the id and chopping columns are the same"},
+        {1, 2, ',', ',', "the domain and segment separators are the same character"},
+        {1, 2, '-', '_', "the separator \"-\" would be read as part of a range (a digit, letter, '-', ':' or a control character)"},
+    };
+    for (const auto& b : bad) {
+        o.id_column = b.id;
+        o.chopping_column = b.chop;
+        o.domain_separator = b.dsep;
+        o.segment_separator = b.ssep;
+        EXPECT_EQ(chopping_options_error(o), b.error);
+        const std::vector<chopping_chain> r = read_choppings("a\tb\n", o);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].error, std::string("line 1: ") + b.error);
+    }
+}
+
+}  // namespace
+}  // namespace voral
