@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             options.null_separated = nul;
             const voral::input_kind& kind = *voral::input_kind_named(name);
             std::vector<std::string> expected = records(text, nul ? '\0' : '\n');
-            if (std::string_view(name) == "files-from") std::erase_if(expected, blank);
+            std::erase_if(expected, blank);  // both kinds skip lines of blanks alone
             std::size_t i = 0;
             try {
                 auto reader = kind.open(path, options);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "voral/input.h"
 #include "voral/vzs_fenro_utils.h"
 
 namespace voral {
@@ -25,6 +26,6 @@ struct domain_file {
 // line). Throws read_error when the file cannot be read. Two of the parser's reports are
 // reworded in error: a structure file not found names the paths tried (not the parser's
 // fallback lookup), and a line too long names its number and the limit.
-domain_file load_domain_file(const std::string& path);
+domain_file load_domain_file(const std::string& path, const read_limits& limits = {});
 
 }  // namespace voral

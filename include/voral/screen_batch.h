@@ -6,11 +6,14 @@
 // or writes to the standard streams: every failure becomes an ERROR row with its reason.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "voral/input.h"
 
 namespace voral {
 
@@ -30,6 +33,10 @@ struct screen_options {
     unsigned shard = 1;
     unsigned shards = 1;
     bool null_separated = false;  // lists of domain files: names end with NUL, not a line feed
+    // The most bytes taken from one domain or DSSP file, counted after inflation: a file
+    // over it is an ERROR row. 0: no bound. Lists and tables are read as streams and
+    // have no such bound, only one on the length of their lines.
+    std::uint64_t max_input_size = read_limits{}.max_size;
 };
 
 // Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
@@ -90,7 +97,7 @@ std::vector<screen_row> screen_cath_domall(const std::string& path,
 // sink as soon as the rows before it are done, on the calling thread, and only a small
 // window of rows is held, the CathDomall file read as it is screened. progress gets
 // (inputs done, inputs in the slice or 0 when not counted); for a CathDomall file an
-// input is a line, comments included.
+// input is a line that is not blank, comments included.
 using row_sink = std::function<void(screen_row&&)>;
 using progress_fn = std::function<void(std::size_t done, std::size_t total)>;
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

@@ -14,12 +14,13 @@
 namespace voral::batch {
 
 dssp_place settle_dssp_place(const screen_options& options) {
-    if (!options.dssp_dir.empty()) return {options.dssp_dir, "", ""};
-    if (!options.dssp_dirs.empty()) return {"", options.dssp_dirs, ""};
+    const read_limits limits{options.max_input_size, read_limits{}.max_line};
+    if (!options.dssp_dir.empty()) return {options.dssp_dir, "", "", limits};
+    if (!options.dssp_dirs.empty()) return {"", options.dssp_dirs, "", limits};
     const char* env = std::getenv("VORALDIR");
-    if (!env) return {"", "", no_dssp_place()};
+    if (!env) return {"", "", no_dssp_place(), limits};
     // As the screens build it: a trailing '/' stays, an empty VORALDIR gives "/dssp_files".
-    return {"", std::string(env) + "/dssp_files", ""};
+    return {"", std::string(env) + "/dssp_files", "", limits};
 }
 
 namespace {
@@ -65,7 +66,7 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
         }
     }
     try {
-        out.numbering = read_dssp_numbering_file(out.path);
+        out.numbering = read_dssp_numbering_file(out.path, place.limits);
     } catch (const read_error& e) {
         out.error = e.what();
     }

@@ -16,6 +16,7 @@ struct dssp_place {
     std::string dir;
     std::string dirfile;
     std::string error;  // neither can be had: the reason every lookup gives
+    read_limits limits;  // of a DSSP file read
 };
 
 dssp_place settle_dssp_place(const screen_options& options);

@@ -35,7 +35,7 @@ std::unique_ptr<unit_reader> open_list(const std::string& source, const screen_o
 }
 
 std::unique_ptr<unit_reader> open_cath_domall(const std::string& source, const screen_options&) {
-    return records_of(source, '\n', max_table_line, false);
+    return records_of(source, '\n', max_table_line, true);
 }
 
 std::optional<screen_row> screen_cath_unit(input_unit&& unit, const numbering_lookup& lookup,

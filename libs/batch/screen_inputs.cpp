@@ -15,7 +15,7 @@ namespace voral::batch {
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
                        const screen_options& options) {
     try {
-        domain_file file = load_domain_file(path);
+        domain_file file = load_domain_file(path, {options.max_input_size, read_limits{}.max_line});
         if (!file.load.ok) return error_row(path, "", file.error, options);
         // Text without a domain line is no domain file (binary, UTF-16), not an empty one.
         const bool not_domains = file.load.domains.empty() && file.any_text;

@@ -26,7 +26,7 @@ private:
 class record_units : public unit_reader {
 public:
     record_units(const std::string& source, char separator, std::size_t max_length, bool skip_blank)
-        : in_(source), records_(in_, separator, max_length), separator_(separator), skip_blank_(skip_blank) {}
+        : in_(source, no_limits), records_(in_, separator, max_length), separator_(separator), skip_blank_(skip_blank) {}
 
     std::optional<input_unit> next() override {
         std::string_view r;

@@ -123,10 +123,10 @@ std::string missing_structure(const std::string& path, const std::string& messag
 
 }  // namespace
 
-domain_file load_domain_file(const std::string& path) {
+domain_file load_domain_file(const std::string& path, const read_limits& limits) {
     // Read a piece at a time: what a domain file could not hold (a line of a megabyte,
     // /dev/zero) ends the load instead of filling memory.
-    input_stream in(path);
+    input_stream in(path, limits);
     const std::string folder =
         path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
     domain_file out;

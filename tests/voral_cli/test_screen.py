@@ -475,3 +475,21 @@ def test_cath_domall_shards_and_gzip(tmp_path):
     assert parts[0] + "".join(p.split("\n", 1)[1] for p in parts[1:]) == whole
     status, out, err = run(["screen", "--cath-domall", str(tmp_path / "absent")])
     assert status == 2 and "absent" in err and out == ""  # no table header left behind
+
+
+def test_max_input_size_bounds_domain_and_dssp_files(tmp_path):
+    # 1hpv_flap.domains is 277 bytes, the DSSP file of 1hpv 31 kB: a cap between them
+    # lets the domain file through and stops the DSSP file; a smaller one stops both.
+    env = {"VORALDIR": str(EXAMPLES)}
+    status, out, _ = run(["screen", "-q", "--max-input-size", "1K", "1hpv_flap.domains"], cwd=EXAMPLES, env=env)
+    got = rows(out)[0]
+    assert status == 1 and got[2:4] == ["ERROR", "ERROR"]
+    assert "content larger than the input size cap of 1024 bytes" in got[4] and "1hpv.dssp" in got[4]
+    status, out, _ = run(["screen", "-q", "--max-input-size", "100", "1hpv_flap.domains"], cwd=EXAMPLES, env=env)
+    assert rows(out)[0][4] == "1hpv_flap.domains: content larger than the input size cap of 100 bytes"
+    for size in ["0", "64M"]:
+        status, out, _ = run(["screen", "-q", "--max-input-size", size, "1hpv_flap.domains"], cwd=EXAMPLES, env=env)
+        assert status == 0 and rows(out)[0][2:4] == ["FAIL", "PASS"]
+    for bad in ["", "1T", "-1", "1.5M", "99999999999999999999"]:
+        status, out, err = run(["screen", "--max-input-size", bad, "1hpv_flap.domains"], cwd=EXAMPLES, env=env)
+        assert (status, out) == (2, "") and "--max-input-size" in err

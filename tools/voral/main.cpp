@@ -6,7 +6,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,6 +35,7 @@ struct screen_args {
     // The file given to each kind's option (--files-from, --cath-domall, ...), by kind.
     std::vector<std::string> sources = std::vector<std::string>(input_kinds().size());
     bool null_separated = false;
+    std::string max_input_size = "256M";
     bool kesto = false;
     bool mirel = false;
     bool lenient = false;
@@ -56,6 +60,25 @@ struct run_error {
 
 // Text by its length: a NUL in a name must not cut a row.
 void write_text(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
+
+// A size in bytes, "0" for no bound, with an optional K, M or G (powers of 1024).
+std::optional<std::uint64_t> parse_size(std::string_view text) {
+    std::uint64_t unit = 1;
+    if (!text.empty()) {
+        switch (text.back()) {
+            case 'K': unit = 1u << 10; break;
+            case 'M': unit = 1u << 20; break;
+            case 'G': unit = 1u << 30; break;
+            default: break;
+        }
+        if (unit > 1) text.remove_suffix(1);
+    }
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n > UINT64_MAX / unit)
+        return std::nullopt;
+    return n * unit;
+}
 
 // The sources of the run: the domain files given as arguments, then the file of each
 // kind's option. A kind whose inputs are its own file's (a table) goes alone.
@@ -103,6 +126,11 @@ int run_screen(const screen_args& a) {
     options.shard = shard->shard;
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
+    const auto max_size = parse_size(a.max_input_size);
+    if (!max_size)
+        throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
+                          a.max_input_size + "'"};
+    options.max_input_size = *max_size;
     const cli::row_format format = *cli::format_named(a.format);
 
     std::FILE* out = stdout;
@@ -170,6 +198,10 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
         ->type_name("FILE")
         ->excludes(dssp);
+    screen.add_option("--max-input-size", a.max_input_size,
+                      "The most bytes read from one domain or DSSP file, after inflating gzip (K, M, G: "
+                      "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
+        ->type_name("SIZE");
     screen.add_option("-j,--jobs", a.jobs, "Worker threads (default: the machine's cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, max_jobs));
