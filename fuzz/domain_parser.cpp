@@ -23,7 +23,7 @@ bool string_reader_would_end_process(std::string& text, std::FILE* sink) {
     voral::domain_loc dom;
     int transformed = 0, line = 0;
     int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line,
-                                               voral::qavg_dialect());
+                                               voral::string_reader_dialect());
     std::fclose(in);
     return r == voral::domain_steps::unclosed;
 }
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(in);
     // The loader over the text whole, and over it handed out in small pieces: the same
     // outcome, however the pieces fall; with a line limit it may only stop sooner.
-    const voral::fenro_load whole = voral::vzs_parse_fenro(text, scratch.base, scratch.sink);
+    const voral::fenro_load whole = voral::parse_domain_text(text, scratch.base, scratch.sink);
     for (std::size_t limit : {std::size_t{0}, std::size_t{40}}) {
         std::size_t at = 0, piece = 1;
         const voral::fenro_reader pieces = [&](char* buf, std::size_t n) {
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             piece = piece % 13 + 1;
             return got;
         };
-        const voral::fenro_load r = voral::vzs_stream_fenro(pieces, scratch.base, scratch.sink, limit);
+        const voral::fenro_load r = voral::parse_domain_stream(pieces, scratch.base, scratch.sink, limit);
         if (limit != 0 && r.exceeded) continue;
         if (r.ok != whole.ok || r.where != whole.where || r.what != whole.what ||
             r.domains.size() != whole.domains.size())

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = text.substr(0, text.find('\0'));  // the description is a C string
     if (ends_the_process(text, scratch.sink)) return 0;
     float G = 0.0f;
-    voral::vz_globularity_measure(text, G, scratch.sink);
+    voral::measure_globularity(text, G, scratch.sink);
     return 0;
 }

@@ -31,7 +31,7 @@ namespace {
 }  // namespace
 
 screen_domains screen_flow(int argc, char** argv) {
-    vzm_install_new_handler();
+    install_out_of_memory_handler();
     if (argc != 2) {
         std::fputs("usage : tarvik <fenro_file>\n", stdout);
         std::exit(-1);
@@ -79,7 +79,7 @@ int screen_main(const std::function<int()>& body) {
     } catch (const fatal_error& e) {
         return e.status();
     } catch (const std::bad_alloc&) {
-        vzm_report_out_of_memory();
+        report_out_of_memory();
         return -1;
     }
 }

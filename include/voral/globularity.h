@@ -19,7 +19,7 @@ float vz_globularity(std::string_view description);
 // message that vz_globularity prints before it throws (the reader's messages and this
 // function's own go to out). A description line with "{" but no "}" still throws
 // fatal_error in the reader (vze_error_fatal "qavg_getdomain", "error in format").
-int vz_globularity_measure(std::string_view description, float& G, std::FILE* out);
+int measure_globularity(std::string_view description, float& G, std::FILE* out);
 
 // Prints the usage text of the domain screen parvex on standard output and throws
 // fatal_error with status -1.

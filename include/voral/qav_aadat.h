@@ -12,7 +12,7 @@ namespace voral {
 inline constexpr int QAV_AADAT_SIZE = 40;
 
 // The table index of a residue letter, or nothing for a letter outside 'A'..'h'.
-constexpr std::optional<int> qav_aadat_index(char letter) {
+constexpr std::optional<int> aadat_index(char letter) {
     int i = letter - 'A';
     if (i < 0 || i >= QAV_AADAT_SIZE) return std::nullopt;
     return i;

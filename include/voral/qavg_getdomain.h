@@ -29,7 +29,7 @@ int qavg_getdomain(std::string_view text, std::vector<domain_loc>& domains, int&
 
 // How this reader reads a domain line, as a dialect of the file reader's steps (for a
 // caller that must tell beforehand whether a line would throw).
-domain_steps::dialect qavg_dialect();
+domain_steps::dialect string_reader_dialect();
 
 // The token stepper of this reader, the same as QAV_skiptononspace.
 const char* qavg_skiptononspace(const char* pos, std::FILE* msg);

@@ -20,13 +20,13 @@ void* vzm_realloc(void* block, std::size_t size);
 // Writes the report of exhausted memory, "FATAL ERROR : vz_realloc" and "FATAL ERROR :
 // out of memory", to standard error without allocating: for a caller that catches
 // std::bad_alloc and ends as the package's programs do, with status -1.
-void vzm_report_out_of_memory() noexcept;
+void report_out_of_memory() noexcept;
 
 // Makes a failed operator new throw std::bad_alloc at once, whatever handler was
 // installed before: the strings and vectors of the library then fail as vzm_malloc
 // does, by an exception. kesto and mirel install it, and report a bad_alloc that
-// reaches main with vzm_report_out_of_memory (the loader reports its own and throws
+// reaches main with report_out_of_memory (the loader reports its own and throws
 // fatal_error), so exhausted memory ends them as a failed vzm_malloc would.
-void vzm_install_new_handler();
+void install_out_of_memory_handler();
 
 }  // namespace voral

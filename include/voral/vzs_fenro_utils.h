@@ -72,14 +72,14 @@ inline constexpr std::size_t fenro_longest_line = std::size_t{1} << 20;
 // go to msg. A structure file name that is relative and cannot be opened as it stands
 // is first tried relative to folder (empty: only as it stands), then looked up as the
 // parser does; the record keeps the name that opened.
-fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg);
+fenro_load parse_domain_text(std::string_view text, std::string_view folder, std::FILE* msg);
 
 // The same over bytes that read hands over, held a piece at a time. With longest_line
 // not 0, a line longer than that many bytes stops the load (exceeded, "line N is longer
 // than ... bytes, far beyond any domain line"), the parser's verdict unknown; 0 reads
 // lines of any length, as vzs_read_fenro does. size_hint, the input's size where known
 // (else 0), lets the records of a large file be allocated at once.
-fenro_load vzs_stream_fenro(const fenro_reader& read, std::string_view folder, std::FILE* msg,
+fenro_load parse_domain_stream(const fenro_reader& read, std::string_view folder, std::FILE* msg,
                             std::size_t longest_line, std::size_t size_hint = 0);
 
 // The writers below take segment ends as positions (from 1) in bn, the residue

@@ -1,6 +1,6 @@
 #pragma once
 // String copies of the domain library. Exhausted memory throws std::bad_alloc, after
-// the "vz_realloc" / "out of memory" report where vzm_install_new_handler is in force.
+// the "vz_realloc" / "out of memory" report where install_out_of_memory_handler is in force.
 
 #include <string>
 #include <string_view>

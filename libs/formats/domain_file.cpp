@@ -132,7 +132,7 @@ domain_file load_domain_file(const std::string& path, const read_limits& limits)
     domain_file out;
     text_watch watch;
     mem_stream said;
-    out.load = vzs_stream_fenro(
+    out.load = parse_domain_stream(
         [&](char* buf, std::size_t n) {
             const std::size_t got = in.read(buf, n);
             out.bytes += got;

@@ -13,7 +13,7 @@ namespace {
 
 int residue_mass(char letter) {
     // A letter without an entry in the table weighs nothing.
-    auto i = qav_aadat_index(letter);
+    auto i = aadat_index(letter);
     return i ? QAV_AA_MASS[static_cast<std::size_t>(*i)] : 0;
 }
 

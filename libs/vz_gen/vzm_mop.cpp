@@ -27,10 +27,10 @@ void* vzm_realloc(void* block, std::size_t size) {
     return resized;
 }
 
-void vzm_report_out_of_memory() noexcept { detail::fatal_report("vz_realloc", "out of memory"); }
+void report_out_of_memory() noexcept { detail::fatal_report("vz_realloc", "out of memory"); }
 
 // No handler: a new-handler may only throw std::bad_alloc, and whoever catches that (the
 // loader, the screens' main) reports it once, with the status that goes with it.
-void vzm_install_new_handler() { std::set_new_handler(nullptr); }
+void install_out_of_memory_handler() { std::set_new_handler(nullptr); }
 
 }  // namespace voral

@@ -287,7 +287,7 @@ std::string vzs_set_code(std::string_view s) { return *(code = vzstr_save(s)); }
 
 std::string vzs_set_pdb_file(std::string_view s) { return *(pdb_file = vzstr_save(s)); }
 
-fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::FILE* msg) {
+fenro_load parse_domain_text(std::string_view text, std::string_view folder, std::FILE* msg) {
     const fenro_reader read = [&text](char* buf, std::size_t n) {
         const std::size_t got = text.copy(buf, n);
         text.remove_prefix(got);
@@ -296,7 +296,7 @@ fenro_load vzs_parse_fenro(std::string_view text, std::string_view folder, std::
     return guarded_load(read, 0, text.size(), folder, msg);
 }
 
-fenro_load vzs_stream_fenro(const fenro_reader& read, std::string_view folder, std::FILE* msg,
+fenro_load parse_domain_stream(const fenro_reader& read, std::string_view folder, std::FILE* msg,
                             std::size_t longest_line, std::size_t size_hint) {
     return guarded_load(read, longest_line, size_hint, folder, msg);
 }

@@ -94,7 +94,7 @@ private:
 
 }  // namespace
 
-int vz_globularity_measure(std::string_view description, float& G, std::FILE* out) {
+int measure_globularity(std::string_view description, float& G, std::FILE* out) {
     std::vector<domain_loc> domains(1);
     int count = 1;
     int transformed = 0;
@@ -114,7 +114,7 @@ int vz_globularity_measure(std::string_view description, float& G, std::FILE* ou
 float vz_globularity(std::string_view description) {
     gathered_messages messages;
     float G = 0.0f;
-    if (vz_globularity_measure(description, G, messages.stream()) == 0) return G;
+    if (measure_globularity(description, G, messages.stream()) == 0) return G;
     messages.finish();
     std::string reason = messages.text();
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();

@@ -10,7 +10,7 @@ namespace voral {
 
 const char* qavg_skiptononspace(const char* pos, std::FILE* msg) { return skiptononspace(pos, msg); }
 
-domain_steps::dialect qavg_dialect() {
+domain_steps::dialect string_reader_dialect() {
     domain_steps::dialect how;
     how.check = domain_steps::dialect::files::none;
     how.fold_case = false;
@@ -30,7 +30,7 @@ int qavg_define(domain_loc& dom, int& transformed, std::string_view text, std::F
     std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!in) vze_error_fatal("qavg_getdomain", "cannot read the domain string");
     int line = 0;
-    int r = domain_steps::define_domain(dom, transformed, in, msg, line, qavg_dialect());
+    int r = domain_steps::define_domain(dom, transformed, in, msg, line, string_reader_dialect());
     std::fclose(in);
     if (r == domain_steps::unclosed) vze_error_fatal("qavg_getdomain", "error in format");
     return r;

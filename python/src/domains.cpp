@@ -1,5 +1,5 @@
 // voral.read_domains: a domain description file through the loader that does not end the
-// process, vzs_stream_fenro (through load_domain_file).
+// process, parse_domain_stream (through load_domain_file).
 
 #include "bindings.h"
 #include "voral/domain_file.h"

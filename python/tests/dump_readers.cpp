@@ -3,7 +3,7 @@
 //
 //   voral_dump_readers ca PATH [CHAIN]   QAV_igetca: n chain ins aa x y z (integers)
 //   voral_dump_readers dssp PATH         read_dssp_file: n chain ins aa ss acc phi psi x y z break
-//   voral_dump_readers domains PATH      vzs_parse_fenro: id file, then one line per segment
+//   voral_dump_readers domains PATH      parse_domain_text: id file, then one line per segment
 //
 // Characters are printed as their codes so that blanks survive splitting. Exits 1 with
 // the reader's message when it fails.
@@ -56,7 +56,7 @@ int dump_dssp(const char* path) {
 
 int dump_domains(const char* path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const fenro_load loaded = vzs_parse_fenro(read_input(path), folder, stderr);
+    const fenro_load loaded = parse_domain_text(read_input(path), folder, stderr);
     if (!loaded.ok) return 1;
     for (const domain_loc& d : loaded.domains) {
         std::printf("%s %s", d.id.c_str(), d.filename.c_str());

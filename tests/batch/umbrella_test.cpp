@@ -9,7 +9,7 @@ namespace {
 
 TEST(Umbrella, HoldsTheClassicAndTheModernCalls) {
     EXPECT_NE(&small_insertion_test, nullptr);
-    EXPECT_NE(&vzs_parse_fenro, nullptr);
+    EXPECT_NE(&parse_domain_text, nullptr);
     EXPECT_NE(&read_dssp_file, nullptr);
     EXPECT_NE(&read_ca_trace, nullptr);
     EXPECT_NE(&load_domain_file, nullptr);

@@ -12,17 +12,17 @@ using namespace voral;
 namespace {
 
 int at(const std::array<int, QAV_AADAT_SIZE>& table, char letter) {
-    return table[static_cast<std::size_t>(*qav_aadat_index(letter))];
+    return table[static_cast<std::size_t>(*aadat_index(letter))];
 }
 
 TEST(Aadat, IndexCoversUpperCaseThenHalfCystineAndHeteroGroup) {
-    EXPECT_EQ(qav_aadat_index('A'), 0);
-    EXPECT_EQ(qav_aadat_index('Z'), 25);
-    EXPECT_EQ(qav_aadat_index('c'), 34);
-    EXPECT_EQ(qav_aadat_index('h'), 39);
-    EXPECT_FALSE(qav_aadat_index('@').has_value());
-    EXPECT_FALSE(qav_aadat_index('i').has_value());
-    EXPECT_FALSE(qav_aadat_index(' ').has_value());
+    EXPECT_EQ(aadat_index('A'), 0);
+    EXPECT_EQ(aadat_index('Z'), 25);
+    EXPECT_EQ(aadat_index('c'), 34);
+    EXPECT_EQ(aadat_index('h'), 39);
+    EXPECT_FALSE(aadat_index('@').has_value());
+    EXPECT_FALSE(aadat_index('i').has_value());
+    EXPECT_FALSE(aadat_index(' ').has_value());
 }
 
 TEST(Aadat, FreeAminoAcidMassesMatchGemmisMonomerTable) {
@@ -71,8 +71,8 @@ TEST(Aadat, ChargesAndPkOfTheIonisableSideChains) {
     for (char acid : {'D', 'E'}) EXPECT_EQ(at(QAV_AA_CHARGE, acid), -1);
     for (char base : {'K', 'R'}) EXPECT_EQ(at(QAV_AA_CHARGE, base), 1);
     EXPECT_EQ(at(QAV_AA_CHARGE, 'H'), 0);
-    EXPECT_FLOAT_EQ(QAV_AA_PK[static_cast<std::size_t>(*qav_aadat_index('H'))], 6.0f);
-    EXPECT_FLOAT_EQ(QAV_AA_PK[static_cast<std::size_t>(*qav_aadat_index('A'))], 100.0f);
+    EXPECT_FLOAT_EQ(QAV_AA_PK[static_cast<std::size_t>(*aadat_index('H'))], 6.0f);
+    EXPECT_FLOAT_EQ(QAV_AA_PK[static_cast<std::size_t>(*aadat_index('A'))], 100.0f);
 }
 
 TEST(Aadat, PlaceholdersBetweenTheLetters) {

@@ -88,9 +88,9 @@ TEST(VzmMop, AFailedRequestThrowsAfterTheFatalReportNamingRealloc) {
 TEST(VzmMop, NoHandlerDelaysBadAllocAndTheReportIsThePair) {
     auto run = run_captured([] {
         std::set_new_handler([] { std::printf("retried "); });
-        vzm_install_new_handler();
+        install_out_of_memory_handler();
         std::printf("%s", std::get_new_handler() ? "a new-handler" : "no new-handler");
-        vzm_report_out_of_memory();
+        report_out_of_memory();
     });
     EXPECT_EQ(run.out, "no new-handler");
     EXPECT_EQ(run.err, "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n");

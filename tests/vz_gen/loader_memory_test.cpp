@@ -51,7 +51,7 @@ TEST(LoaderMemory, ExhaustionIsTheDocumentedReport) {
     test::Run parsed = test::run_captured([&] {
         test::MemStream msg;
         refuse_from = 1 << 20;
-        const fenro_load r = vzs_parse_fenro(text, "", msg);
+        const fenro_load r = parse_domain_text(text, "", msg);
         refuse_from = SIZE_MAX;
         std::printf("%d %s %s %zu", r.ok, r.where.c_str(), r.what.c_str(), r.domains.size());
     });

@@ -152,7 +152,7 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
         const bool loads = c.where.empty();
         test::Run parsed = run_captured([&] {
             test::MemStream msg;
-            fenro_load r = vzs_parse_fenro(c.text, "", msg);
+            fenro_load r = parse_domain_text(c.text, "", msg);
             std::string ids;
             for (const auto& d : r.domains) ids += " " + d.id;
             std::string got = msg.str() + "|" + (r.ok ? "ok" : "failed") + "|" + r.where + "|" +
@@ -187,7 +187,7 @@ TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
         return n;
     };
     test::MemStream msg;
-    fenro_load r = vzs_stream_fenro(endless, "", msg, 1000000);
+    fenro_load r = parse_domain_stream(endless, "", msg, 1000000);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.exceeded);
     EXPECT_TRUE(r.domains.empty());
@@ -197,7 +197,7 @@ TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
 
     // Without a limit the same file, ended, loads as the classic reading loads it.
     std::string text = head + std::string(1500000, 'x');
-    fenro_load whole = vzs_stream_fenro(
+    fenro_load whole = parse_domain_stream(
         [&](char* buf, std::size_t n) {
             const std::size_t got = text.copy(buf, n);
             text.erase(0, got);
@@ -209,7 +209,7 @@ TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
     ASSERT_EQ(whole.domains.size(), 1u);
 
     // What the reader throws reaches the caller.
-    EXPECT_THROW(vzs_stream_fenro([](char*, std::size_t) -> std::size_t { throw std::runtime_error("broken"); },
+    EXPECT_THROW(parse_domain_stream([](char*, std::size_t) -> std::size_t { throw std::runtime_error("broken"); },
                                   "", msg, 0),
                  std::runtime_error);
 }
@@ -219,13 +219,13 @@ TEST(VzsParseFenro, TriesRelativeNamesInTheFolder) {
     dir.write("data/1abc.pdb", "");
     const std::string text = "1abc.pdb 1abcA {ALL }\n" + pdb() + " 1hpvA {ALL }\n";
     test::MemStream msg;
-    fenro_load near = vzs_parse_fenro(text, dir.file("data"), msg);
+    fenro_load near = parse_domain_text(text, dir.file("data"), msg);
     ASSERT_TRUE(near.ok) << msg.str();
     EXPECT_EQ(near.domains.at(0).filename, dir.file("data") + "/1abc.pdb");
     EXPECT_EQ(near.domains.at(1).filename, pdb());  // absolute: as it stands
 
     // Without a folder the name is looked up as the parser does, and is not found.
-    fenro_load here = vzs_parse_fenro(text, "", msg);
+    fenro_load here = parse_domain_text(text, "", msg);
     EXPECT_FALSE(here.ok);
     EXPECT_TRUE(here.domains.empty());
     EXPECT_EQ(here.where + "/" + here.what, "main/error in getdomain");

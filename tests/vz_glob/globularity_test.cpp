@@ -123,9 +123,9 @@ TEST(Globularity, FailuresPrintTheirMessageAndThrowItWithMinusOne) {
 TEST(Globularity, MeasureWithoutEndingTheProcess) {
     float G = 0.0f;
     voral::test::MemStream out;
-    EXPECT_EQ(vz_globularity_measure(description("1ubi.pdb", "CHAIN A"), G, out), 0);
+    EXPECT_EQ(measure_globularity(description("1ubi.pdb", "CHAIN A"), G, out), 0);
     EXPECT_EQ(G, vz_globularity(description("1ubi.pdb", "CHAIN A")));
-    EXPECT_EQ(vz_globularity_measure("/no/such/x.pdb dom {ALL }\n", G, out), -1);
+    EXPECT_EQ(measure_globularity("/no/such/x.pdb dom {ALL }\n", G, out), -1);
     EXPECT_EQ(out.str(), "error: file /no/such/x.pdb does not exist\n");
 }
 
