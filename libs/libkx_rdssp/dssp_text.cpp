@@ -1,4 +1,5 @@
-// DSSP text read whole, in one pass, with the column cutters of the classic readers.
+// A modern reader in this classic folder because it cuts DSSP lines with the classic
+// readers' column cutters: DSSP text read in one pass, the numbering equal to get_bn's.
 
 #include "voral/dssp_text.h"
 

@@ -1,4 +1,6 @@
-// Outside files, plain or gzip, told apart by their first two bytes.
+// The modern input layer, in this lowest classic folder because the classic readers
+// above it read their files through it too: outside files, plain or gzip, told apart by
+// their first two bytes.
 //
 // zlib rather than libdeflate: zlib inflates a stream of unknown length piece by piece
 // (standard input, a pipe, a file read a block at a time), restarts cleanly on the next
