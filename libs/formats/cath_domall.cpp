@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "field_text.h"
+
 namespace voral {
 
 namespace {
@@ -48,26 +50,7 @@ private:
     std::size_t next_ = 0;
 };
 
-// A field as a message shows it: in quotes, bytes outside printable ASCII as \xNN, and
-// cut short when long, so that a line of binary garbage still gives a readable reason.
-std::string quoted(std::string_view s) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i == 40) {
-            out += "...";
-            break;
-        }
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
+using formats::quoted;
 
 // A whole field as a decimal int, an optional minus sign allowed.
 bool to_int(std::string_view s, int& value) {

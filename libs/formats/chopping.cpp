@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "field_text.h"
+
 namespace voral {
 
 namespace {
@@ -21,26 +23,7 @@ struct bad_line {
     std::string what;
 };
 
-// A field as a message shows it: in quotes, bytes outside printable ASCII as \xNN, cut
-// short when long.
-std::string quoted(std::string_view s) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i == 40) {
-            out += "...";
-            break;
-        }
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
+using formats::quoted;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
