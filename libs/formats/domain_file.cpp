@@ -27,7 +27,7 @@ void each_line(std::string_view text, Fn&& fn) {
     }
 }
 
-bool skipped(std::string_view line) {
+bool comment_or_blank(std::string_view line) {
     return line.starts_with('#') || line.starts_with('%') || line.find_first_not_of(white) == std::string_view::npos;
 }
 
@@ -49,7 +49,7 @@ std::string structure_not_found(std::string_view text, const std::string& messag
     const std::string id = messages.substr(at + mark.size(), end - at - mark.size());
     std::string out;
     each_line(text, [&](std::string_view line, std::size_t number) {
-        if (skipped(line) || line.find('{') == std::string_view::npos) return false;
+        if (comment_or_blank(line) || line.find('{') == std::string_view::npos) return false;
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos || first_word(line.substr(blank + 1)) != id) return false;
         const std::string name = first_word(line);
