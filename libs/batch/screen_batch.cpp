@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 #include "dssp_cache.h"
 #include "ordered_run.h"
@@ -91,9 +90,7 @@ std::size_t count_units(const input_source& source, const screen_options& option
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress) {
     const bool sharded = options.shards > 1;
-    if (options.shard < 1 || options.shard > options.shards)
-        throw std::invalid_argument("shard " + std::to_string(options.shard) + " of " +
-                                    std::to_string(options.shards) + " does not exist");
+    shard_slice(0, options.shard, options.shards);  // throws for a shard that does not exist, before any reading
     // Counted only when a shard or a progress line needs the total. Standard input
     // cannot be read twice: a shard of it is held in memory, a progress line goes
     // without its total.
