@@ -51,4 +51,5 @@
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/mem_stream.h"
+#include "voral/numbering.h"
 #include "voral/screen_batch.h"
