@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "voral/domain_map.h"
 #include "voral/input.h"
 
 namespace voral {
@@ -37,6 +39,9 @@ struct screen_options {
     // over it is an ERROR row. 0: no bound. Lists and tables are read as streams and
     // have no such bound, only one on the length of their lines.
     std::uint64_t max_input_size = read_limits{}.max_size;
+    // Give each row the map of its domains on the numbering (screen_row::map), for a
+    // report or a picture; off, rows carry none and cost nothing more.
+    bool keep_map = false;
 };
 
 // Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
@@ -74,6 +79,9 @@ struct screen_row {
     std::optional<long long> host_size;
     std::optional<float> ratio;
     std::optional<int> segments;
+    // Under keep_map, the domains placed on the numbering, for every row that got as far
+    // as its numbering (ERROR rows for unmatched boundaries included); else empty.
+    std::shared_ptr<const domain_map> map;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 

@@ -47,6 +47,7 @@
 #include "voral/cath_domall.h"
 #include "voral/chopping.h"
 #include "voral/domain_file.h"
+#include "voral/domain_map.h"
 #include "voral/dssp_text.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"

@@ -3,6 +3,7 @@
 #include "assignment_checks.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
+#include "row_map.h"
 #include "voral/boundary_map.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
@@ -61,7 +62,12 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
         else refusal = std::move(error);
         return !options.lenient;
     };
-    const auto refusal_row = [&] { return error_row(std::move(row.input), row.code, refusal, options); };
+    std::shared_ptr<const domain_map> map;
+    const auto refusal_row = [&] {
+        screen_row error = error_row(std::move(row.input), row.code, refusal, options);
+        error.map = map;
+        return error;
+    };
 
     if (const auto dup = find_duplicate_ids(domains)) {
         const std::string& id = domains[static_cast<std::size_t>(dup->first)].id;
@@ -87,6 +93,10 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
     mem_stream said;
     const auto unmatched = map_boundaries(domains, dssp.numbering, said.get());
+    if (options.keep_map) {
+        map = std::make_shared<const domain_map>(build_domain_map(as_read, domains, unmatched, dssp));
+        row.map = map;
+    }
     if (!unmatched.empty()) {
         const std::string which = unmatched_text(unmatched, as_read);
         if (refused(not_in_numbering(dssp.path, which), not_in_numbering_remark(which))) return refusal_row();

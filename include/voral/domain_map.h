@@ -1,0 +1,35 @@
+#pragma once
+// What a picture of a screened assignment needs: its domains' segments placed on the
+// positions of the numbering they were screened against, with the residue labels they
+// were written with. The engine fills one per row when asked (screen_options::keep_map);
+// the report, the viewer scripts and the Python plots draw from it.
+
+#include <string>
+#include <vector>
+
+#include "voral/rdssp.h"
+
+namespace voral {
+
+struct map_segment {
+    int domain = 0;        // index into domain_map::domains
+    brookn first;          // the boundaries as written: chain, number, insertion code
+    brookn last;
+    // 0-based positions in domain_map::numbering, first and last included; -1 for a
+    // boundary the numbering does not hold (then matched is false).
+    int start = -1;
+    int end = -1;
+    bool matched = false;
+};
+
+struct domain_map {
+    std::vector<std::string> domains;  // identifiers, in the order written
+    std::vector<map_segment> segments;  // in the order written, domain by domain
+    std::vector<brookn> numbering;      // one entry per position; a break is brookn{0, '!', ' '}
+    std::string numbering_path;         // the file the numbering came from ("" when none was read)
+};
+
+// Whether position p of a numbering is a break between chains or a gap in the chain.
+inline bool is_break(const brookn& b) { return b.cid == '!'; }
+
+}  // namespace voral

@@ -1,0 +1,58 @@
+// The domain map a row carries under keep_map: segments placed on the real 1hpv
+// numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198).
+
+#include <gtest/gtest.h>
+
+#include "screen_one.h"
+#include "test_support.h"
+#include "voral/dssp_text.h"
+
+namespace voral::batch {
+namespace {
+
+const std::string data = VORAL_TEST_DATA;
+
+TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
+    const dssp_numbering dssp{data + "/1hpv.dssp", read_dssp_numbering_file(data + "/1hpv.dssp"), ""};
+    const numbering_lookup lookup = [&](const std::string&) -> const dssp_numbering& { return dssp; };
+    test::TempDir dir;
+    dir.write("1hpv.pdb", "");
+    const std::string path = dir.write("in.domains",
+                                       "1hpv.pdb 1hpv-A { A 1 _ to A 50 _ B 10 _ to B 20 _ }\n"
+                                       "1hpv.pdb 1hpv-B { CHAIN B }\n"
+                                       "1hpv.pdb 1hpv-C { A 60 _ to A 120 _ }\n");
+    screen_options options;
+    EXPECT_EQ(screen_path(path, lookup, options).map, nullptr);
+
+    options.keep_map = true;
+    const screen_row row = screen_path(path, lookup, options);
+    EXPECT_TRUE(row.error());  // A 120 is not in the numbering
+    ASSERT_NE(row.map, nullptr);
+    const domain_map& m = *row.map;
+    EXPECT_EQ(m.domains, (std::vector<std::string>{"1hpv-A", "1hpv-B", "1hpv-C"}));
+    EXPECT_EQ(m.numbering.size(), 199u);
+    EXPECT_TRUE(is_break(m.numbering[99]));
+    EXPECT_EQ(m.numbering_path, dssp.path);
+    struct Want {
+        int domain, start, end;
+        bool matched;
+        brookn first;
+    };
+    const Want want[] = {{0, 0, 49, true, {1, 'A', ' '}},
+                         {0, 109, 119, true, {10, 'B', ' '}},
+                         {1, 100, 198, true, {0, 'B', ' '}},
+                         {2, -1, -1, false, {60, 'A', ' '}}};
+    ASSERT_EQ(m.segments.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const map_segment& s = m.segments[i];
+        EXPECT_EQ((std::tuple{s.domain, s.start, s.end, s.matched}),
+                  (std::tuple{want[i].domain, want[i].start, want[i].end, want[i].matched}))
+            << "segment " << i;
+        if (i != 2) {  // CHAIN B's own numbers are the reader's
+            EXPECT_EQ(s.first, want[i].first) << "segment " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace voral::batch
