@@ -27,6 +27,7 @@ struct domain_map {
     std::vector<map_segment> segments;  // in the order written, domain by domain
     std::vector<brookn> numbering;      // one entry per position; a break is brookn{0, '!', ' '}
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
+    std::string structure_path;         // the structure file the assignment names, "" when it names none
 };
 
 // Whether position p of a numbering is a break between chains or a gap in the chain.

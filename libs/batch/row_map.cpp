@@ -25,6 +25,7 @@ domain_map build_domain_map(const std::vector<domain_loc>& as_read, const std::v
     domain_map map;
     map.numbering = dssp.numbering;
     map.numbering_path = dssp.path;
+    if (!as_read.empty()) map.structure_path = as_read.front().filename;
     for (std::size_t j = 0; j < as_read.size(); ++j) {
         const domain_loc& d = as_read[j];
         map.domains.push_back(d.id);

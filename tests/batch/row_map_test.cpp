@@ -33,6 +33,7 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     EXPECT_EQ(m.numbering.size(), 199u);
     EXPECT_TRUE(is_break(m.numbering[99]));
     EXPECT_EQ(m.numbering_path, dssp.path);
+    EXPECT_EQ(m.structure_path, (dir.path / "1hpv.pdb").string());
     struct Want {
         int domain, start, end;
         bool matched;
