@@ -54,3 +54,4 @@
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
 #include "voral/screen_batch.h"
+#include "voral/viewer_scripts.h"

@@ -17,6 +17,7 @@
 
 #include "progress.h"
 #include "row_format.h"
+#include "viewer_output.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
@@ -46,6 +47,7 @@ struct screen_args {
     std::string format = "tsv";
     std::string output;
     bool quiet = false;
+    std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
 };
 
 // A problem with the command line itself: the message, a short usage, status 2.
@@ -116,6 +118,8 @@ int run_screen(const screen_args& a) {
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
     check_dssp_places(a);
+    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
+        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -131,6 +135,8 @@ int run_screen(const screen_args& a) {
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
+    options.keep_map = a.viewer_scripts.has_value();
+    cli::viewer_writer scripts(a.viewer_scripts.value_or(""));
     const cli::row_format format = *cli::format_named(a.format);
 
     std::FILE* out = stdout;
@@ -151,6 +157,7 @@ int run_screen(const screen_args& a) {
         write_header();
         write_text(cli::format_row(row, format), out);
         tally.add(row);
+        if (options.keep_map) scripts.add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
@@ -168,6 +175,7 @@ int run_screen(const screen_args& a) {
     const int write_errno = errno;
     if (!written)
         throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
@@ -211,6 +219,10 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
     screen.add_option("-o,--output", a.output, "Write the rows to FILE instead of standard output")
         ->type_name("FILE");
+    screen.add_option("--viewer-scripts", a.viewer_scripts,
+                      "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
+                      "FAIL row into DIR (made if missing), NAME from the row's input")
+        ->type_name("DIR");
     screen.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
 }
 

@@ -1,0 +1,367 @@
+// The PyMOL and ChimeraX scripts of a screened row. Everything a row carries came from
+// outside (file names, domain identifiers, chain letters), so it enters a script only
+// as a name of our own making, as an escaped path, or inside a comment with every
+// byte that could end the comment or trouble the viewer's reader written as \xNN.
+
+#include "voral/viewer_scripts.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <string>
+#include <vector>
+
+namespace voral {
+
+namespace {
+
+// One piece of a selection: the residues first..last of one chain, a whole chain or
+// the whole structure. Chain ' ' is the blank chain.
+struct script_piece {
+    segment_cover cover = segment_cover::range;
+    unsigned char chain = ' ';
+    brookn first;
+    brookn last;
+};
+
+std::string hex_byte(unsigned char c) {
+    char buf[5];
+    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+    return buf;
+}
+
+// Text for a comment line: printable ASCII as it is, the rest escaped, so that no
+// name can start a new command line or put bytes a viewer cannot decode in its file.
+std::string comment_text(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f && c != '\\') out += ch;
+        else out += hex_byte(c);
+    }
+    return out;
+}
+
+// A name for the viewers' selections: letters, digits and '_', starting with prefix,
+// unique among the names of one script.
+class name_pool {
+public:
+    std::string make(std::string_view prefix, std::string_view text) {
+        std::string base(prefix);
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            base += plain ? ch : '_';
+        }
+        std::string name = base;
+        for (int k = 2; !used_.insert(name).second; ++k) name = base + "_" + std::to_string(k);
+        return name;
+    }
+
+private:
+    std::unordered_set<std::string> used_;
+};
+
+// Domain files write a blank chain as '_'; a whole-chain segment keeps the letter as
+// written, so its '_' is the blank chain too.
+unsigned char chain_of(unsigned char c) { return c == '_' ? ' ' : c; }
+
+// The pieces of a segment. A range within one chain is its written boundaries; one that
+// runs across chains is cut at the chains it crosses on the numbering, which needs both
+// ends on it: otherwise there is no piece and the script says so.
+std::vector<script_piece> pieces_of(const domain_map& map, const map_segment& s) {
+    switch (cover_of(s)) {
+        case segment_cover::all: return {{segment_cover::all, ' ', s.first, s.last}};
+        case segment_cover::chain: return {{segment_cover::chain, chain_of(s.first.cid), s.first, s.last}};
+        case segment_cover::range: break;
+    }
+    if (s.first.cid == s.last.cid) return {{segment_cover::range, s.first.cid, s.first, s.last}};
+    std::vector<script_piece> out;
+    if (!s.matched || s.start < 0 || s.end < s.start || static_cast<std::size_t>(s.end) >= map.numbering.size())
+        return out;
+    for (int p = s.start; p <= s.end; ++p) {
+        const brookn& b = map.numbering[static_cast<std::size_t>(p)];
+        if (is_break(b)) continue;
+        if (out.empty() || out.back().chain != b.cid) out.push_back({segment_cover::range, b.cid, b, b});
+        else out.back().last = b;
+    }
+    return out;
+}
+
+std::string boundary_text(const brookn& b) {
+    std::string out;
+    out += static_cast<char>(b.cid);
+    out += ' ' + std::to_string(b.n);
+    if (b.in != ' ') out += static_cast<char>(b.in);
+    return out;
+}
+
+std::string segment_text(const map_segment& s) {
+    switch (cover_of(s)) {
+        case segment_cover::all: return "ALL";
+        case segment_cover::chain: return std::string("CHAIN ") + static_cast<char>(s.first.cid);
+        case segment_cover::range: break;
+    }
+    return boundary_text(s.first) + " to " + boundary_text(s.last);
+}
+
+// Chain letters and insertion codes that can stand in a command as they are; anything
+// else would need quoting that the viewers' parsers do not promise, and is not selected.
+bool plain_code(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+bool plain_piece(const script_piece& p) {
+    if (p.cover == segment_cover::all) return true;
+    if (p.chain != ' ' && !plain_code(p.chain)) return false;
+    if (p.cover == segment_cover::chain) return true;
+    return (p.first.in == ' ' || plain_code(p.first.in)) && (p.last.in == ' ' || plain_code(p.last.in));
+}
+
+// A residue as the two viewers write it: the number, then the insertion code. PyMOL
+// reads a leading '-' in resi as a range's dash unless it is escaped.
+std::string residue_label(const brookn& b, bool pymol) {
+    std::string out = (pymol && b.n < 0 ? "\\" : "") + std::to_string(b.n);
+    if (b.in != ' ') out += static_cast<char>(b.in);
+    return out;
+}
+
+std::string residue_range(const script_piece& p, bool pymol) {
+    const std::string first = residue_label(p.first, pymol);
+    const std::string last = residue_label(p.last, pymol);
+    return first == last ? first : first + "-" + last;
+}
+
+// Paths PyMOL's load reads as written: anything else (blanks, commas, quotes, bytes
+// outside ASCII) goes through Python as bytes.
+bool plain_path(std::string_view path) {
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        std::string_view("._/-+=@%~:").find(ch) != std::string_view::npos;
+        if (!ok) return false;
+    }
+    return !path.empty();
+}
+
+std::string python_bytes(std::string_view text) {
+    std::string out = "b\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') out += ch;
+        else out += hex_byte(c);
+    }
+    return out + "\"";
+}
+
+// A ChimeraX command takes a path in double quotes; a path with a quote, a ';' or a
+// byte outside printable ASCII is left to the reader.
+bool quotable_for_chimerax(std::string_view path) {
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7f || ch == '"' || ch == ';') return false;
+    }
+    return !path.empty();
+}
+
+std::string header_lines(const screen_row& row) {
+    std::string out = "# voral screen: " + comment_text(row.input) + "\n";
+    out += "# kesto " + comment_text(row.kesto) + ", mirel " + comment_text(row.mirel) + "\n";
+    if (!row.reason.empty()) out += "# " + comment_text(row.reason) + "\n";
+    return out;
+}
+
+// What each domain plays in the row: the insertion and host of a kesto FAIL, and the
+// lone domain of a mirel FAIL, whose segments are numbered.
+struct domain_roles {
+    int insertion = -1;
+    int host = -1;
+    int lone = -1;
+};
+
+domain_roles roles_of(const screen_row& row, const domain_map& map) {
+    domain_roles r;
+    for (std::size_t d = 0; d < map.domains.size(); ++d) {
+        const int i = static_cast<int>(d);
+        if (row.kesto == "FAIL" && !row.insertion.empty() && map.domains[d] == row.insertion && r.insertion < 0)
+            r.insertion = i;
+        if (row.kesto == "FAIL" && !row.host.empty() && map.domains[d] == row.host && r.host < 0) r.host = i;
+    }
+    if (row.mirel == "FAIL" && map.domains.size() == 1) r.lone = 0;
+    return r;
+}
+
+// The selections a script makes, in order, each with the pieces it covers: one per
+// domain, then the insertion and host, then the lone domain's segments.
+struct script_selection {
+    std::string name;
+    int domain = -1;  // coloured as this domain when it is the domain's own selection
+    std::vector<script_piece> pieces;
+    std::vector<std::string> notes;  // segments that could not be selected, and why
+};
+
+std::vector<script_selection> selections_of(const screen_row& row, const domain_map& map) {
+    name_pool names;
+    std::vector<script_selection> out;
+    std::vector<script_selection> own(map.domains.size());
+    for (std::size_t d = 0; d < map.domains.size(); ++d) {
+        own[d].name = names.make("domain_", map.domains[d]);
+        own[d].domain = static_cast<int>(d);
+    }
+    std::vector<script_selection> segments;
+    const domain_roles roles = roles_of(row, map);
+    int number = 0;
+    for (const map_segment& s : map.segments) {
+        if (s.domain < 0 || static_cast<std::size_t>(s.domain) >= map.domains.size()) continue;
+        script_selection& sel = own[static_cast<std::size_t>(s.domain)];
+        std::vector<script_piece> pieces = pieces_of(map, s);
+        std::string why;
+        if (pieces.empty()) why = "runs across chains and its ends are not on the numbering";
+        for (const script_piece& p : pieces)
+            if (!plain_piece(p)) why = "has a chain letter or insertion code the viewers cannot take as written";
+        if (!why.empty()) {
+            sel.notes.push_back(segment_text(s) + " " + why + ": not selected");
+            pieces.clear();
+        }
+        sel.pieces.insert(sel.pieces.end(), pieces.begin(), pieces.end());
+        if (s.domain == roles.lone) {
+            ++number;
+            script_selection seg;
+            seg.name = names.make("segment" + std::to_string(number) + "_", map.domains[0]);
+            seg.pieces = pieces;
+            segments.push_back(seg);
+        }
+    }
+    for (script_selection& s : own) out.push_back(s);
+    const auto role = [&](int d, const char* prefix) {
+        if (d < 0) return;
+        script_selection sel = own[static_cast<std::size_t>(d)];
+        sel.name = names.make(prefix, map.domains[static_cast<std::size_t>(d)]);
+        sel.domain = -1;
+        sel.notes.clear();
+        out.push_back(sel);
+    };
+    role(roles.insertion, "insertion_");
+    role(roles.host, "host_");
+    for (script_selection& s : segments) out.push_back(s);
+    return out;
+}
+
+std::string object_name(const screen_row& row) {
+    name_pool names;
+    return row.code.empty() ? "structure" : names.make("", row.code);
+}
+
+// Colour components 0..1 as set_color takes them, from "#RRGGBB".
+std::string pymol_rgb(std::string_view hex) {
+    std::string out = "[";
+    for (int k = 0; k < 3; ++k) {
+        const int v = std::stoi(std::string(hex.substr(1 + 2 * static_cast<std::size_t>(k), 2)), nullptr, 16);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s%.3f", k ? ", " : "", v / 255.0);
+        out += buf;
+    }
+    return out + "]";
+}
+
+std::string pymol_piece(const std::string& object, const script_piece& p) {
+    std::string out = "(" + object;
+    if (p.cover != segment_cover::all)
+        out += p.chain == ' ' ? std::string(" and chain \"\"") : std::string(" and chain ") + static_cast<char>(p.chain);
+    if (p.cover == segment_cover::range) out += " and resi " + residue_range(p, true);
+    return out + ")";
+}
+
+std::string chimerax_piece(const script_piece& p) {
+    std::string out = "#1";
+    // ChimeraX has no way to name a blank chain in a specifier: such pieces take the
+    // residues of that number in every chain, which a one-chain file makes the same.
+    if (p.cover != segment_cover::all && p.chain != ' ') out += std::string("/") + static_cast<char>(p.chain);
+    if (p.cover == segment_cover::range) out += ":" + residue_range(p, false);
+    return out;
+}
+
+}  // namespace
+
+segment_cover cover_of(const map_segment& s) {
+    if (s.first.n == 0 && s.first.in == '?' && s.first == s.last)
+        return s.first.cid == '?' ? segment_cover::all : segment_cover::chain;
+    return segment_cover::range;
+}
+
+std::string viewer_structure_path(const domain_map& map) {
+    std::string path = map.structure_path;
+    std::string_view p = map.numbering_path;
+    if (p.ends_with(".gz")) p.remove_suffix(3);
+    if (path.empty() && !p.ends_with(".dssp.cif"))
+        for (const std::string_view suffix : {".pdb", ".ent", ".cif", ".mmcif", ".PDB", ".ENT", ".CIF"})
+            if (p.ends_with(suffix)) path = map.numbering_path;
+    // Scripts are run from anywhere, not from the folder the screen ran in.
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::path(path).is_relative()) {
+        const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+        if (!ec) path = whole.lexically_normal().string();
+    }
+    return path;
+}
+
+std::string pymol_script(const screen_row& row) {
+    std::string out = header_lines(row);
+    out += "# Run with: pymol <this file>\n";
+    if (!row.map) return out + "# The row has no domain map: nothing to show.\n";
+    const domain_map& map = *row.map;
+    const std::string object = object_name(row);
+    const std::string path = viewer_structure_path(map);
+    if (path.empty())
+        out += "# The assignment names no structure file: load it as the object '" + object +
+               "' first (load FILE, " + object + "), then run this script.\n";
+    else if (plain_path(path))
+        out += "load " + path + ", " + object + "\n";
+    else
+        out += "/import os; cmd.load(os.fsdecode(" + python_bytes(path) + "), \"" + object + "\")\n";
+    out += "hide everything, " + object + "\nshow cartoon, " + object + "\ncolor grey80, " + object + "\n";
+    for (std::size_t d = 0; d < map.domains.size(); ++d)
+        out += "set_color voral_domain" + std::to_string(d + 1) + ", " + pymol_rgb(domain_colour(d)) + "\n";
+    for (const script_selection& sel : selections_of(row, map)) {
+        if (sel.domain >= 0)
+            out += "# domain " + comment_text(map.domains[static_cast<std::size_t>(sel.domain)]) + "\n";
+        for (const std::string& note : sel.notes) out += "# " + comment_text(note) + "\n";
+        std::string expr;
+        for (const script_piece& p : sel.pieces) expr += (expr.empty() ? "" : " or ") + pymol_piece(object, p);
+        out += "select " + sel.name + ", " + (expr.empty() ? "none" : expr) + "\n";
+        if (sel.domain >= 0) out += "color voral_domain" + std::to_string(sel.domain + 1) + ", " + sel.name + "\n";
+    }
+    return out + "deselect\norient " + object + "\n";
+}
+
+std::string chimerax_script(const screen_row& row) {
+    std::string out = header_lines(row);
+    out += "# Run with: chimerax <this file>, in a new session: the structure becomes model #1.\n";
+    if (!row.map) return out + "# The row has no domain map: nothing to show.\n";
+    const domain_map& map = *row.map;
+    const std::string path = viewer_structure_path(map);
+    if (path.empty())
+        out += "# The assignment names no structure file: open it first, as model #1.\n";
+    else if (quotable_for_chimerax(path))
+        out += "open \"" + path + "\"\n";
+    else
+        out += "# Open this structure first, as model #1 (its name cannot be written in a command): " +
+               comment_text(path) + "\n";
+    out += "cartoon #1\ncolor #1 lightgray\n";
+    for (const script_selection& sel : selections_of(row, map)) {
+        if (sel.domain >= 0)
+            out += "# domain " + comment_text(map.domains[static_cast<std::size_t>(sel.domain)]) + "\n";
+        for (const std::string& note : sel.notes) out += "# " + comment_text(note) + "\n";
+        if (sel.pieces.empty()) {
+            out += "# " + sel.name + ": nothing to select\n";
+            continue;
+        }
+        std::string spec;
+        for (const script_piece& p : sel.pieces) spec += (spec.empty() ? "" : " | ") + chimerax_piece(p);
+        out += "name frozen " + sel.name + " " + spec + "\n";
+        if (sel.domain >= 0)
+            out += "color " + sel.name + " " + std::string(domain_colour(static_cast<std::size_t>(sel.domain))) + "\n";
+    }
+    return out + "view #1\n";
+}
+
+}  // namespace voral
