@@ -5,6 +5,7 @@
 
 #include "voral/viewer_scripts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,13 +16,20 @@ namespace voral {
 
 namespace {
 
-// One piece of a selection: the residues first..last of one chain, a whole chain or
-// the whole structure. Chain ' ' is the blank chain.
+// One residue (its number and insertion code), or every residue numbered first.n to
+// last.n whatever their insertion codes.
+struct resi_item {
+    brookn first;
+    brookn last;
+    bool numbers = false;
+};
+
+// One piece of a selection: residues of one chain, a whole chain or the whole
+// structure. Chain ' ' is the blank chain.
 struct script_piece {
     segment_cover cover = segment_cover::range;
     unsigned char chain = ' ';
-    brookn first;
-    brookn last;
+    std::vector<resi_item> items;
 };
 
 std::string hex_byte(unsigned char c) {
@@ -66,24 +74,96 @@ private:
 // written, so its '_' is the blank chain too.
 unsigned char chain_of(unsigned char c) { return c == '_' ? ' ' : c; }
 
+// Whether a boundary's number has residues with insertion codes in its chain: then a
+// range of numbers would take residues the range as written leaves out (PyMOL reads the
+// bounds of resi 40-40B as numbers alone), and that number's residues are listed.
+bool number_is_shared(const domain_map& map, const brookn& b) {
+    if (b.in != ' ') return true;
+    for (const brookn& r : map.numbering)
+        if (r.cid == b.cid && r.n == b.n && r.in != ' ' && !is_break(r)) return true;
+    return false;
+}
+
+// The residues of chain numbered n next to position from of the numbering, walking by
+// step (1 or -1) no further than to, in the numbering's order.
+std::vector<brookn> residues_numbered(const domain_map& map, int from, int to, int step, const brookn& b) {
+    std::vector<brookn> out;
+    for (int p = from; step > 0 ? p <= to : p >= to; p += step) {
+        const brookn& r = map.numbering[static_cast<std::size_t>(p)];
+        if (is_break(r) || r.cid != b.cid || r.n != b.n) break;
+        out.push_back(r);
+    }
+    if (step < 0) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+bool positions_known(const domain_map& map, int start, int end) {
+    return start >= 0 && start <= end && static_cast<std::size_t>(end) < map.numbering.size();
+}
+
+// The residues first..last of one chain, at positions start..end of the numbering
+// (-1 when unknown): a range of numbers, with the residues of a boundary number that
+// others share listed one by one from the numbering. Empty when that needs positions
+// the numbering does not have.
+std::vector<resi_item> range_items(const domain_map& map, const brookn& first, const brookn& last, int start,
+                                   int end) {
+    const bool first_shared = number_is_shared(map, first);
+    const bool last_shared = number_is_shared(map, last);
+    if (!first_shared && !last_shared) return {{first, last, true}};
+    if (!positions_known(map, start, end)) return {};
+    std::vector<resi_item> out;
+    const auto add = [&out](const std::vector<brookn>& residues) {
+        for (const brookn& r : residues) out.push_back({r, r, false});
+    };
+    if (first.n == last.n) {
+        add(residues_numbered(map, start, end, 1, first));
+        return out;
+    }
+    int lo = first.n;
+    int hi = last.n;
+    if (first_shared) {
+        add(residues_numbered(map, start, end, 1, first));
+        ++lo;
+    }
+    if (lo <= hi - (last_shared ? 1 : 0))
+        out.push_back({brookn{lo, first.cid, ' '}, brookn{last_shared ? hi - 1 : hi, first.cid, ' '}, true});
+    if (last_shared) add(residues_numbered(map, end, start, -1, last));
+    return out;
+}
+
 // The pieces of a segment. A range within one chain is its written boundaries; one that
 // runs across chains is cut at the chains it crosses on the numbering, which needs both
 // ends on it: otherwise there is no piece and the script says so.
 std::vector<script_piece> pieces_of(const domain_map& map, const map_segment& s) {
     switch (cover_of(s)) {
-        case segment_cover::all: return {{segment_cover::all, ' ', s.first, s.last}};
-        case segment_cover::chain: return {{segment_cover::chain, chain_of(s.first.cid), s.first, s.last}};
+        case segment_cover::all: return {{segment_cover::all, ' ', {}}};
+        case segment_cover::chain: return {{segment_cover::chain, chain_of(s.first.cid), {}}};
         case segment_cover::range: break;
     }
-    if (s.first.cid == s.last.cid) return {{segment_cover::range, s.first.cid, s.first, s.last}};
+    const int start = s.matched ? s.start : -1;
+    const int end = s.matched ? s.end : -1;
+    if (s.first.cid == s.last.cid) {
+        std::vector<resi_item> items = range_items(map, s.first, s.last, start, end);
+        if (items.empty()) return {};
+        return {{segment_cover::range, s.first.cid, std::move(items)}};
+    }
+    if (!positions_known(map, start, end)) return {};
+    // Each chain's run of positions, then its residues as a range of its own.
     std::vector<script_piece> out;
-    if (!s.matched || s.start < 0 || s.end < s.start || static_cast<std::size_t>(s.end) >= map.numbering.size())
-        return out;
-    for (int p = s.start; p <= s.end; ++p) {
+    std::vector<std::pair<int, int>> runs;
+    for (int p = start; p <= end; ++p) {
         const brookn& b = map.numbering[static_cast<std::size_t>(p)];
         if (is_break(b)) continue;
-        if (out.empty() || out.back().chain != b.cid) out.push_back({segment_cover::range, b.cid, b, b});
-        else out.back().last = b;
+        if (runs.empty() || map.numbering[static_cast<std::size_t>(runs.back().second)].cid != b.cid)
+            runs.emplace_back(p, p);
+        else
+            runs.back().second = p;
+    }
+    for (const auto& [a, b] : runs) {
+        const brookn& first = map.numbering[static_cast<std::size_t>(a)];
+        std::vector<resi_item> items = range_items(map, first, map.numbering[static_cast<std::size_t>(b)], a, b);
+        if (items.empty()) return {};
+        out.push_back({segment_cover::range, first.cid, std::move(items)});
     }
     return out;
 }
@@ -113,8 +193,9 @@ bool plain_code(unsigned char c) {
 bool plain_piece(const script_piece& p) {
     if (p.cover == segment_cover::all) return true;
     if (p.chain != ' ' && !plain_code(p.chain)) return false;
-    if (p.cover == segment_cover::chain) return true;
-    return (p.first.in == ' ' || plain_code(p.first.in)) && (p.last.in == ' ' || plain_code(p.last.in));
+    for (const resi_item& item : p.items)
+        if (item.first.in != ' ' && !plain_code(item.first.in)) return false;
+    return true;
 }
 
 // A residue as the two viewers write it: the number, then the insertion code. PyMOL
@@ -125,10 +206,16 @@ std::string residue_label(const brookn& b, bool pymol) {
     return out;
 }
 
-std::string residue_range(const script_piece& p, bool pymol) {
-    const std::string first = residue_label(p.first, pymol);
-    const std::string last = residue_label(p.last, pymol);
-    return first == last ? first : first + "-" + last;
+// The residues of a piece as resi takes them (pymol: 1-40+40A) or as a ChimeraX
+// residue list (1-40,40A).
+std::string residue_list(const script_piece& p, bool pymol) {
+    std::string out;
+    for (const resi_item& item : p.items) {
+        if (!out.empty()) out += pymol ? "+" : ",";
+        out += residue_label(item.first, pymol);
+        if (item.numbers && item.last.n != item.first.n) out += "-" + residue_label(item.last, pymol);
+    }
+    return out;
 }
 
 // Paths PyMOL's load reads as written: anything else (blanks, commas, quotes, bytes
@@ -267,7 +354,7 @@ std::string pymol_piece(const std::string& object, const script_piece& p) {
     std::string out = "(" + object;
     if (p.cover != segment_cover::all)
         out += p.chain == ' ' ? std::string(" and chain \"\"") : std::string(" and chain ") + static_cast<char>(p.chain);
-    if (p.cover == segment_cover::range) out += " and resi " + residue_range(p, true);
+    if (p.cover == segment_cover::range) out += " and resi " + residue_list(p, true);
     return out + ")";
 }
 
@@ -276,7 +363,7 @@ std::string chimerax_piece(const script_piece& p) {
     // ChimeraX has no way to name a blank chain in a specifier: such pieces take the
     // residues of that number in every chain, which a one-chain file makes the same.
     if (p.cover != segment_cover::all && p.chain != ' ') out += std::string("/") + static_cast<char>(p.chain);
-    if (p.cover == segment_cover::range) out += ":" + residue_range(p, false);
+    if (p.cover == segment_cover::range) out += ":" + residue_list(p, false);
     return out;
 }
 
