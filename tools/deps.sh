@@ -22,6 +22,9 @@ declare -A packages=(
           python3-dev python3-pybind11 pybind11-dev python3-numpy"
   # the fuzz targets: clang with its libFuzzer runtime
   [fuzz]="clang libclang-rt-14-dev"
+  # the viewers and plots of screened rows: PyMOL, in which the tests run the viewer
+  # scripts of `voral screen`, and matplotlib, which voral.plot_domains draws with
+  [viewers]="pymol python3-matplotlib"
   # the other readers of the same files, which made reference data in tests/data and
   # which the benchmarks compare with
   [peers]="rasmol python3-biopython python3-gemmi"

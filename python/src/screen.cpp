@@ -5,13 +5,14 @@
 #include "bindings.h"
 #include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
+#include "voral/viewer_scripts.h"
 
 namespace voral::python {
 
 namespace {
 
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       bool kesto, bool mirel, bool lenient) {
+                       bool kesto, bool mirel, bool lenient, bool keep_map) {
     if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
     if (dssp && dssp_dirs)
         raise_error("dssp and dssp_dirs exclude each other: give the folder of DSSP files or the "
@@ -20,6 +21,7 @@ screen_options options(const std::optional<fs::path>& dssp, const std::optional<
     o.kesto = kesto;
     o.mirel = mirel;
     o.lenient = lenient;
+    o.keep_map = keep_map;
     if (dssp) o.dssp_dir = dssp->string();
     if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
     // As `voral screen` does: a place that is not there is one error, not a row each.
@@ -40,6 +42,26 @@ unsigned jobs_of(int jobs, const char* function) {
 
 py::object or_none(const std::optional<long long>& n) { return n ? py::object(py::int_(*n)) : py::none(); }
 
+const char* cover_name(segment_cover c) {
+    switch (c) {
+        case segment_cover::all: return "all";
+        case segment_cover::chain: return "chain";
+        case segment_cover::range: break;
+    }
+    return "range";
+}
+
+py::object domain_map_record(const domain_map& m) {
+    py::list domains;
+    for (const std::string& d : m.domains) domains.append(data_text(d));
+    py::list segments;
+    for (const map_segment& s : m.segments)
+        segments.append(record("MapSegment")(s.domain, residue(s.first), residue(s.last), s.start, s.end,
+                                             s.matched, cover_name(cover_of(s))));
+    return record("DomainMap")(py::tuple(domains), py::tuple(segments), numbering_array(m.numbering),
+                               data_text(m.numbering_path), data_text(m.structure_path));
+}
+
 py::object result(const screen_row& r) {
     const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
     // The ratio as kesto compared it: the single-precision quotient, widened exactly.
@@ -48,7 +70,7 @@ py::object result(const screen_row& r) {
     return record("ScreenResult")(data_text(r.input), data_text(r.code), r.kesto, r.mirel,
                                   message_text(r.reason), text_or_none(r.insertion),
                                   or_none(r.insertion_size), text_or_none(r.host), or_none(r.host_size),
-                                  ratio, segments);
+                                  ratio, segments, r.map ? domain_map_record(*r.map) : py::none());
 }
 
 py::list results(const std::vector<screen_row>& rows) {
@@ -58,8 +80,9 @@ py::list results(const std::vector<screen_row>& rows) {
 }
 
 py::object screen(const fs::path& domain_file, const std::optional<fs::path>& dssp,
-                  const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel, bool lenient) {
-    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient);
+                  const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel, bool lenient,
+                  bool keep_map) {
+    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
     screen_row r;
     {
         py::gil_scoped_release unlocked;
@@ -90,9 +113,9 @@ std::vector<std::string> paths_of(const py::handle& paths) {
 
 py::list screen_many_files(const py::object& paths, int jobs, const std::optional<fs::path>& dssp,
                            const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
-                           bool lenient) {
+                           bool lenient, bool keep_map) {
     const unsigned workers = jobs_of(jobs, "screen_many");
-    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient);
+    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
     const std::vector<std::string> inputs = paths_of(paths);
     std::vector<screen_row> rows;
     {
@@ -111,10 +134,10 @@ const input_kind& kind_named(const std::string& name) {
 
 py::list screen_source(const fs::path& source, const std::string& kind, int jobs,
                        const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       bool kesto, bool mirel, bool lenient, bool null_separated) {
+                       bool kesto, bool mirel, bool lenient, bool null_separated, bool keep_map) {
     const input_kind& k = kind_named(kind);
     const unsigned workers = jobs_of(jobs, "screen_source");
-    screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient);
+    screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
     o.null_separated = null_separated;
     std::vector<screen_row> rows;
     {
@@ -137,7 +160,7 @@ py::list kinds() {
 void bind_screen(py::module_& m) {
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
-          py::arg("lenient") = false,
+          py::arg("lenient") = false, py::arg("keep_map") = false,
           R"(Screen one domain description file with kesto and mirel; a voral.ScreenResult.
 
 The DSSP file of the protein (its code is the first four characters of the first
@@ -146,7 +169,9 @@ directories file dssp_dirs, or else through $VORALDIR/dssp_files, as the screens
 dssp and dssp_dirs exclude each other. kesto and mirel choose the screens to run (the
 other's verdict is '-'). A segment end missing from the DSSP file makes the verdict
 ERROR, unless lenient, which gives the verdict the screens give and names the
-boundaries in reason.
+boundaries in reason. keep_map gives the result a voral.DomainMap in its map field
+(the domains placed on the numbering they were screened against, for voral.plot_domains
+and the like) whenever the screen got as far as that numbering; otherwise map is None.
 
     r = voral.screen("1hpv_flap.domains", dssp="dssp")
     r.kesto, r.mirel, r.reason     # ('FAIL', 'PASS', '...')
@@ -160,6 +185,7 @@ that is not str or os.PathLike, a flag that is not bool).)");
     m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
           py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
+          py::arg("keep_map") = false,
           R"(Screen many domain description files; one voral.ScreenResult each, in input order.
 
 paths is any iterable of paths (a list, a generator); voral.iter_screen gives the rows
@@ -177,7 +203,7 @@ item that is not str or os.PathLike, raises TypeError.)");
     m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall",
           py::kw_only(), py::arg("jobs") = 0, py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
-          py::arg("lenient") = false, py::arg("null_separated") = false,
+          py::arg("lenient") = false, py::arg("null_separated") = false, py::arg("keep_map") = false,
           R"(Screen every input of one source of a kind of voral.input_kinds(); the rows in order.
 
 kind 'cath-domall' (the default) screens each chain of a CathDomall file, 'files-from'

@@ -14,6 +14,10 @@ Screens::
     screen_source(path, kind) every input of a CathDomall file or a list -> ScreenResults
     input_kinds()             the kinds of screen_source, as `voral screen` has them
 
+Pictures::
+
+    plot_domains(row)         a row's domains on its numbering, drawn with matplotlib
+
 A reader that fails, or a bad argument, raises voral.Error (an argument of the wrong
 type: TypeError); a file the screens cannot screen gives the verdict ERROR with its reason. Blank chain identifiers and insertion
 codes are ' ' in every result.
@@ -120,6 +124,42 @@ class CaTrace(NamedTuple):
     sequence: str
 
 
+class MapSegment(NamedTuple):
+    """One segment of a DomainMap.
+
+    domain indexes DomainMap.domains; first and last are the boundaries as the domain
+    file wrote them; start and end the 0-based positions on the numbering, both
+    included, or -1 (and matched False) where the numbering lacks a boundary. kind is
+    Segment's: 'range', 'chain' or 'all'.
+    """
+
+    domain: int
+    first: Residue
+    last: Residue
+    start: int
+    end: int
+    matched: bool
+    kind: str
+
+
+@dataclass(frozen=True, eq=False)
+class DomainMap:
+    """The domains of a screened assignment placed on the numbering they were screened
+    against: what voral.plot_domains and the viewer scripts of `voral screen` draw.
+
+    domains: the identifiers, in the order written. segments: MapSegment, domain by
+    domain. numbering: RESIDUE_DTYPE array, one entry per position, a break being
+    (0, '!', ' '). numbering_path: the file it came from; structure_path: the structure
+    file the assignment names ('' when none).
+    """
+
+    domains: Tuple[str, ...]
+    segments: Tuple[MapSegment, ...]
+    numbering: np.ndarray
+    numbering_path: str
+    structure_path: str
+
+
 class ScreenResult(NamedTuple):
     """The verdicts on one domain description file.
 
@@ -133,6 +173,9 @@ class ScreenResult(NamedTuple):
     insertion_size as kesto computes it, in single precision, and compares it with 1.6
     (an exact 8:5 is 1.600000023841858 and fails); for a mirel FAIL the lone domain's
     number of segments.
+
+    map is the DomainMap of the row when the screen was asked for it (keep_map=True)
+    and got as far as the numbering, else None.
     """
 
     input: str
@@ -146,6 +189,7 @@ class ScreenResult(NamedTuple):
     host_size: Optional[int] = None
     ratio: Optional[float] = None
     segments: Optional[int] = None
+    map: Optional[DomainMap] = None
 
     @property
     def error(self) -> bool:
@@ -168,7 +212,8 @@ from ._voral import (  # noqa: E402
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
                 window: int = 0, dssp=None, dssp_dirs=None, kesto: bool = True,
-                mirel: bool = True, lenient: bool = False) -> Iterator[ScreenResult]:
+                mirel: bool = True, lenient: bool = False,
+                keep_map: bool = False) -> Iterator[ScreenResult]:
     """Screen domain description files one window at a time; the rows in input order.
 
     paths is any iterable (a generator too); it is read window paths ahead of the rows
@@ -187,7 +232,7 @@ def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 
     if window < 0:
         raise Error(f"iter_screen: window must be 0 (64 per worker) or more, not {window}")
     options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel,
-                   lenient=lenient)
+                   lenient=lenient, keep_map=keep_map)
     screen_many((), **options)  # checks every argument now, not at the first row
     if window == 0:
         window = 64 * (jobs or os.cpu_count() or 1)
@@ -202,12 +247,11 @@ def _windows(paths: Iterator, window: int, options: dict) -> Iterator[ScreenResu
         yield from screen_many(chunk, **options)
 
 
-# The extension builds the records above; it comes last.
-from ._voral import read_ca, read_domains, read_dssp, screen, screen_many  # noqa: E402
+from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402
 
 __all__ = [
     "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
-    "DsspTable", "CaTrace", "ScreenResult", "InputKind",
+    "DsspTable", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
     "read_ca", "read_domains", "read_dssp", "screen", "screen_many", "iter_screen",
-    "screen_source", "input_kinds",
+    "screen_source", "input_kinds", "plot_domains", "DOMAIN_PALETTE",
 ]

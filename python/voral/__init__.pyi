@@ -2,7 +2,7 @@
 extension voral._voral, for editors and type checkers."""
 
 import os
-from typing import IO, Iterable, Iterator, List, NamedTuple, Optional, Tuple, Union
+from typing import IO, Any, Iterable, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -13,6 +13,7 @@ class Error(Exception):
     status: Optional[int]
 
 RESIDUE_DTYPE: np.dtype
+DOMAIN_PALETTE: Tuple[str, ...]
 
 class Residue(NamedTuple):
     number: int
@@ -55,6 +56,24 @@ class CaTrace(NamedTuple):
     numbering: npt.NDArray[np.void]
     sequence: str
 
+class MapSegment(NamedTuple):
+    domain: int
+    first: Residue
+    last: Residue
+    start: int  # -1 where the numbering lacks the boundary
+    end: int
+    matched: bool
+    kind: str  # 'range', 'chain' or 'all'
+
+class DomainMap:
+    domains: Tuple[str, ...]
+    segments: Tuple[MapSegment, ...]
+    numbering: npt.NDArray[np.void]
+    numbering_path: str
+    structure_path: str
+    def __init__(self, domains: Tuple[str, ...], segments: Tuple[MapSegment, ...],
+                 numbering: npt.NDArray[np.void], numbering_path: str, structure_path: str) -> None: ...
+
 class ScreenResult(NamedTuple):
     input: str
     code: str
@@ -67,6 +86,7 @@ class ScreenResult(NamedTuple):
     host_size: Optional[int] = ...
     ratio: Optional[float] = ...  # kesto's single-precision quotient, compared with 1.6
     segments: Optional[int] = ...
+    map: Optional[DomainMap] = ...  # with keep_map=True
     @property
     def error(self) -> bool: ...
 
@@ -85,7 +105,7 @@ def read_domains(path: _Path, *, log: Optional[IO[str]] = None) -> List[Domain]:
 
 def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
            dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
-           lenient: bool = False) -> ScreenResult:
+           lenient: bool = False, keep_map: bool = False) -> ScreenResult:
     """Screen one domain description file with kesto and mirel.
 
     Raises voral.Error for both screens off, dssp with dssp_dirs, a dssp that is not a
@@ -94,7 +114,7 @@ def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
 
 def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] = None,
                 dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
-                lenient: bool = False) -> List[ScreenResult]:
+                lenient: bool = False, keep_map: bool = False) -> List[ScreenResult]:
     """Screen many domain description files; one voral.ScreenResult each, in input order.
 
     Raises voral.Error for jobs outside 0..1024 and the errors of screen, TypeError for
@@ -103,7 +123,7 @@ def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] 
 def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
                 dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
                 kesto: bool = True, mirel: bool = True,
-                lenient: bool = False) -> Iterator[ScreenResult]:
+                lenient: bool = False, keep_map: bool = False) -> Iterator[ScreenResult]:
     """The rows of screen_many one by one, reading paths a window ahead.
 
     Raises at the call what screen_many raises, and TypeError for a window not int."""
@@ -111,7 +131,7 @@ def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
 def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
                   dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
                   kesto: bool = True, mirel: bool = True, lenient: bool = False,
-                  null_separated: bool = False) -> List[ScreenResult]:
+                  null_separated: bool = False, keep_map: bool = False) -> List[ScreenResult]:
     """Screen every input of one source of a kind of input_kinds(); the rows in order.
 
     Raises voral.Error for a source that cannot be read, an unknown kind and the errors
@@ -119,3 +139,11 @@ def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
 
 def input_kinds() -> List[InputKind]:
     """The kinds of input the screens take, as `voral screen --help` lists them."""
+
+def plot_domains(source: Union[ScreenResult, DomainMap, Sequence[Domain]],
+                 numbering: Union[npt.NDArray[np.void], DsspTable, None] = None, *,
+                 ax: Any = None, title: Optional[str] = None) -> Any:
+    """Draw domains on their numbering as one bar of positions; the matplotlib Axes.
+
+    Raises ImportError without matplotlib, voral.Error for a row without a map,
+    TypeError for a source of another kind."""
