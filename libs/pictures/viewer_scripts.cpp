@@ -333,9 +333,13 @@ std::vector<script_selection> selections_of(const screen_row& row, const domain_
     return out;
 }
 
+// The object PyMOL loads the structure as: a PDB code as it is (starting with a digit,
+// it cannot be one of the selection language's words, such as "all" or "none"), any
+// other code behind a prefix.
 std::string object_name(const screen_row& row) {
     name_pool names;
-    return row.code.empty() ? "structure" : names.make("", row.code);
+    if (row.code.empty()) return "structure";
+    return names.make(row.code.front() >= '0' && row.code.front() <= '9' ? "" : "structure_", row.code);
 }
 
 // Colour components 0..1 as set_color takes them, from "#RRGGBB".

@@ -121,6 +121,7 @@ def test_domains_with_a_numbering_are_placed_as_the_screen_places_them(tmp_path)
 
     # A boundary the numbering lacks: not drawn, and named.
     odd = tmp_path / "odd.domains"
+    (tmp_path / "x.pdb").write_text("")
     odd.write_text("x.pdb 1hpv-A { A 1 _ to A 50 _ }\nx.pdb 1hpv-C { A 60 _ to A 120 _ CHAIN B }\n")
     ax = voral.plot_domains(voral.read_domains(odd), voral.read_dssp(DSSP / "1hpv.dssp"))
     assert [(b.get_x(), b.get_width()) for b in segments(ax)] == [(0, 50), (100, 99)]

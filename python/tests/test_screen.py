@@ -138,8 +138,8 @@ def test_the_numbers_of_a_fail_and_the_ratio_as_kesto_compared_it(tmp_path):
     examples = SOURCE / "examples"
     flap, pieces = voral.screen_many([examples / "1hpv_flap.domains", examples / "1ubi_pieces.domains"],
                                      dssp=examples / "dssp")
-    assert flap[5:] == ("1hpv-A2", 16, "1hpv-A1", 83, 83 / 16, None)
-    assert pieces[5:] == (None, None, None, None, None, 4)
+    assert flap[5:11] == ("1hpv-A2", 16, "1hpv-A1", 83, 83 / 16, None)
+    assert pieces[5:11] == (None, None, None, None, None, 4)
     # An exact 8:5 fails: the single-precision quotient 1.6f is above the double 1.6,
     # and ratio is that float, so comparing it in Python agrees with the verdict.
     (tmp_path / "eight_five.domains").write_text(

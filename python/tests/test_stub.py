@@ -69,10 +69,15 @@ def stub_parameters(node):
     return [(name, kw, d if d is inspect.Parameter.empty else ast.literal_eval(d)) for name, kw, d in out]
 
 
+def stub_constants():
+    return {node.target.id for node in STUB.body if isinstance(node, ast.AnnAssign)}
+
+
 def test_the_stub_and_the_module_name_the_same_things():
     public = {name for name in voral.__all__ if name[0].isupper() or callable(getattr(voral, name))}
     in_stub = set(stub_classes()) | set(stub_functions())
-    assert public - {"RESIDUE_DTYPE"} == in_stub
+    assert stub_constants() <= set(voral.__all__)
+    assert public - stub_constants() == in_stub
 
 
 def test_records_have_the_stubs_fields_in_order():

@@ -146,7 +146,7 @@ def _draw(ax, patches, dmap, roles: _Roles, title: str):
         left, right = min(s.start, s.end), max(s.start, s.end) + 1
         box = patches.Rectangle((left, bottom), right - left, height,
                                 facecolor=DOMAIN_PALETTE[s.domain % len(DOMAIN_PALETTE)], gid=f"segment {k}",
-                                edgecolor="black" if s.domain in (roles.insertion, roles.host) else "none",
+                                edgecolor="black" if s.domain in (roles.insertion, roles.host) else "white",
                                 linewidth=2.0 if s.domain == roles.host else 0.8,
                                 hatch="///" if s.domain == roles.insertion else None)
         ax.add_patch(box)

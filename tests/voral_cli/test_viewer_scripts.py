@@ -188,6 +188,7 @@ def test_names_from_hostile_inputs_stay_inside_the_folder(tmp_path):
 
 
 def test_the_folder_is_made_or_refused_before_screening(tmp_path):
+    assert "--viewer-scripts DIR" in run(["screen", "--help"])[1]
     made = tmp_path / "new" / "deeper"
     assert run(["screen", "-q", "--dssp", "dssp", "--viewer-scripts", str(made), "1hpv_flap.domains"],
                cwd=EXAMPLES)[0] == 0
