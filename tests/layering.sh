@@ -14,8 +14,9 @@ check() {
   nm --defined-only "${objects[@]}" | awk 'NF == 3 { print $3 }' >> "$defined"
   sort -u -o "$defined" "$defined"
   local missing
-  missing=$(nm --undefined-only "${objects[@]}" | awk '{ print $NF }' | grep '5voral' | sort -u |
-            comm -23 - "$defined")
+  # A folder that uses nothing of the others' (grep finds no line) is layered too.
+  missing=$(nm --undefined-only "${objects[@]}" | awk '{ print $NF }' | { grep '5voral' || true; } |
+            sort -u | comm -23 - "$defined")
   if [ -n "$missing" ]; then
     echo "$folder uses what no folder before it defines:"
     c++filt <<< "$missing" | sed 's/^/  /'
