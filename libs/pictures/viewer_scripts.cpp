@@ -302,7 +302,9 @@ std::vector<script_selection> selections_of(const screen_row& row, const domain_
         script_selection& sel = own[static_cast<std::size_t>(s.domain)];
         std::vector<script_piece> pieces = pieces_of(map, s);
         std::string why;
-        if (pieces.empty()) why = "runs across chains and its ends are not on the numbering";
+        // Empty: a range across chains, or around residues that share a number, whose
+        // ends the numbering lacks.
+        if (pieces.empty()) why = "is not on the numbering, and cannot be selected without it";
         for (const script_piece& p : pieces)
             if (!plain_piece(p)) why = "has a chain letter or insertion code the viewers cannot take as written";
         if (!why.empty()) {

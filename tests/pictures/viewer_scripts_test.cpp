@@ -96,7 +96,7 @@ TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected
     EXPECT_TRUE(has_line(pml, "select domain_a_b, (structure)"));
     EXPECT_TRUE(has_line(pml, "select domain_a_b_2, (structure and chain \"\") or "
                               "(structure and chain \"\" and resi \\-5-10)"));
-    EXPECT_TRUE(has_line(pml, "# A 9 to B 9 runs across chains and its ends are not on the numbering: not selected"));
+    EXPECT_TRUE(has_line(pml, "# A 9 to B 9 is not on the numbering, and cannot be selected without it: not selected"));
     EXPECT_TRUE(has_line(pml, "# * 1 to * 2 has a chain letter or insertion code the viewers cannot take as "
                               "written: not selected"));
     EXPECT_TRUE(has_line(pml, "select domain_x, none"));
