@@ -53,3 +53,4 @@
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
 #include "voral/screen_batch.h"
+#include "voral/screen_chopping.h"

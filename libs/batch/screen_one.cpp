@@ -3,6 +3,7 @@
 #include "assignment_checks.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
+#include "sequential_numbering.h"
 #include "voral/boundary_map.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
@@ -41,17 +42,32 @@ std::size_t count_of(const std::string& text, std::string_view word) {
 
 }  // namespace
 
-screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
-                          const numbering_lookup& lookup, const screen_options& options) {
+namespace {
+
+// The numbering screened against: a file's through the lookup, or sequential numbering
+// settled from the domains (held by the caller for the row's lifetime).
+struct numbering_in_use {
+    const dssp_numbering* numbering = nullptr;  // nothing on the sequential fast path
+    sequential_plan plan;
+    bool sequential = false;
+    dssp_numbering built;  // sequential numbering of inputs that are more than ranges
+};
+
+// The screens' flow for the domains of one protein, code given. same_protein: every
+// domain's identifier must name code's protein (domain files and CathDomall, whose
+// identifiers carry it); tables of chains name the chain once, in code.
+screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                          std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
+                          const screen_options& options) {
     screen_row row;
     row.input = std::move(input);
+    row.code = std::move(code);  // a domain file without domains has none; a table's chain has its id
     if (domains.empty()) {  // kesto passes a file without domains; mirel gives no verdict
         if (options.kesto) row.kesto = "PASS";
         if (options.mirel) row.mirel = "NONE";
         row.reason = no_domain();
         return row;
     }
-    row.code = pdb_code(domains[0].id);
     // What the screens would read as something else: an ERROR row, or under --lenient
     // a remark on the classic verdict. Checks of the file alone come before the lookup.
     std::string notes;
@@ -69,27 +85,46 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                     duplicate_id_remark(id, dup->first + 1, dup->second + 1)))
             return refusal_row();
     }
-    if (const auto other = find_other_protein(domains, row.code)) {
+    if (const auto other = same_protein ? find_other_protein(domains, row.code) : std::nullopt) {
         const std::string& id = domains[static_cast<std::size_t>(*other)].id;
         if (refused(several_proteins(row.code, id, pdb_code(id)),
                     several_proteins_remark(row.code, id, pdb_code(id))))
             return refusal_row();
     }
-    const dssp_numbering& dssp = lookup(row.code);
-    if (!dssp.error.empty()) return error_row(std::move(row.input), row.code, dssp.error, options);
+    numbering_in_use in_use;
+    if (options.numbering == numbering_kind::sequential) {
+        in_use.sequential = true;
+        in_use.plan = plan_sequential(domains, nres);
+        if (!in_use.plan.error.empty()) return error_row(std::move(row.input), row.code, in_use.plan.error, options);
+        if (!in_use.plan.only_ranges) {
+            in_use.built = sequential_numbering(in_use.plan);
+            in_use.numbering = &in_use.built;
+        }
+    } else {
+        in_use.numbering = &lookup(row.code);
+        if (!in_use.numbering->error.empty())
+            return error_row(std::move(row.input), row.code, in_use.numbering->error, options);
+    }
+    const dssp_numbering* dssp = in_use.numbering;
+    const std::string& numbering_name = dssp ? dssp->path : sequential_numbering_name();
 
-    if (const auto clash = find_case_clash(domains, dssp.numbering)) {
+    if (const auto clash = dssp ? find_case_clash(domains, dssp->numbering) : std::nullopt) {
         const std::string& id = domains[static_cast<std::size_t>(clash->domain)].id;
-        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, dssp.path),
+        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, dssp->path),
                     case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
             return refusal_row();
     }
     const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
-    mem_stream said;
-    const auto unmatched = map_boundaries(domains, dssp.numbering, said.get());
+    std::vector<std::pair<int, int>> unmatched;
+    if (dssp) {
+        mem_stream said;
+        unmatched = map_boundaries(domains, dssp->numbering, said.get());
+    } else {
+        unmatched = map_sequential(domains, in_use.plan);
+    }
     if (!unmatched.empty()) {
         const std::string which = unmatched_text(unmatched, as_read);
-        if (refused(not_in_numbering(dssp.path, which), not_in_numbering_remark(which))) return refusal_row();
+        if (refused(not_in_numbering(numbering_name, which), not_in_numbering_remark(which))) return refusal_row();
     }
     if (const auto reversed = find_reversed_segment(domains, unmatched)) {
         const domain_loc& d = as_read[static_cast<std::size_t>(reversed->first)];
@@ -129,6 +164,21 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     }
     add(row.reason, notes);
     return row;
+}
+
+}  // namespace
+
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
+                          const numbering_lookup& lookup, const screen_options& options) {
+    std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
+    return screen_protein(std::move(input), std::move(code), std::move(domains), std::nullopt, true, lookup,
+                          options);
+}
+
+screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
+                              std::optional<int> nres, const numbering_lookup& lookup,
+                              const screen_options& options) {
+    return screen_protein(std::move(input), std::move(code), std::move(domains), nres, false, lookup, options);
 }
 
 }  // namespace voral::batch
