@@ -4,6 +4,7 @@
 #include "voral/mem_stream.h"
 #include "reasons.h"
 #include "sequential_numbering.h"
+#include "table_chain.h"
 #include "voral/boundary_map.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
@@ -106,6 +107,9 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
             return error_row(std::move(row.input), row.code, in_use.numbering->error, options);
     }
     const dssp_numbering* dssp = in_use.numbering;
+    // A table's ranges without a chain are of the chain its id names, which the numbering
+    // file writes with its letter.
+    if (dssp && !same_protein) give_chain(domains, implied_chain(dssp->numbering, row.code));
     const std::string& numbering_name = dssp ? dssp->path : sequential_numbering_name();
 
     if (const auto clash = dssp ? find_case_clash(domains, dssp->numbering) : std::nullopt) {
