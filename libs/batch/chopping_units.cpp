@@ -57,21 +57,19 @@ public:
     chopping_units(const std::string& source, const screen_options& options)
         : in_(source, no_limits), lines_(in_, '\n', max_chopping_line) {
         chopping_options o = options.choppings;
-        std::optional<chopping_format> format = options.choppings_format;
-        if (!format) format = detect();
-        o.format = *format;
-        options_ = std::make_shared<const chopping_options>(o);
+        format_ = options.choppings_format ? *options.choppings_format : detect();
+        o.format = format_;
         reader_.emplace(o);
     }
 
     std::optional<input_unit> next() override {
-        if (per_row(options_->format)) return next_chain();
+        if (per_row(format_)) return next_chain();
         held_line line;
         if (!next_line(line)) return std::nullopt;
         input_unit unit;
         unit.text = std::move(line.text);
         unit.line = line.number;
-        unit.parsed = options_;
+        unit.parsed = format_;  // the rest of the table's options are the run's
         return unit;
     }
 
@@ -130,7 +128,7 @@ private:
 
     input_stream in_;
     record_reader lines_;
-    std::shared_ptr<const chopping_options> options_;
+    chopping_format format_ = chopping_format::ted;
     std::optional<chopping_reader> reader_;
     std::deque<held_line> held_;
     std::deque<chopping_chain> ready_;
@@ -147,10 +145,11 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
                                                const screen_options& options) {
     if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed))
         return voral::screen_chopping(std::move(*chain), lookup, options);
-    const auto& table = std::any_cast<const std::shared_ptr<const chopping_options>&>(unit.parsed);
+    chopping_options table = options.choppings;
+    table.format = std::any_cast<chopping_format>(unit.parsed);
     std::optional<chopping_chain> chain;
     try {
-        chain = read_chopping_line(unit.text, static_cast<int>(unit.line), *table);
+        chain = read_chopping_line(unit.text, static_cast<int>(unit.line), table);
     } catch (const std::bad_alloc&) {
         return error_row(std::move(unit.text), "", out_of_memory(), options);
     }

@@ -130,8 +130,8 @@ void screen_sources(const std::vector<input_source>& sources, const screen_optio
                 if (!units.next(unit, kind)) return std::nullopt;
                 if (!sharded || index++ >= part.begin) break;
             }
-            return task_fn([&, kind, u = std::make_shared<input_unit>(std::move(unit))](unsigned w) {
-                return kind->screen(std::move(*u), lookups[w], options);
+            return task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
+                return kind->screen(std::move(u), lookups[w], options);
             });
         },
         workers,

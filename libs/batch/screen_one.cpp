@@ -45,6 +45,15 @@ std::size_t count_of(const std::string& text, std::string_view word) {
 
 namespace {
 
+// Each thread's streams for what the screens write, emptied for each use.
+enum stream_slot { said_slot, mirel_slot, kesto_slot };
+mem_stream& reused_stream(stream_slot slot) {
+    thread_local mem_stream streams[3];
+    mem_stream& s = streams[slot];
+    s.clear();
+    return s;
+}
+
 // The numbering screened against: a file's through the lookup, or sequential numbering
 // settled from the domains (held by the caller for the row's lifetime).
 struct numbering_in_use {
@@ -118,20 +127,27 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
                     case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
             return refusal_row();
     }
-    const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
+    // The domains as read name unmatched and reversed segments afterwards. Sequential
+    // numbering places every boundary, one position down, so they are had back when
+    // needed instead of copied for every input.
+    std::optional<std::vector<domain_loc>> copy;
+    if (dssp) copy = domains;
+    const auto as_read = [&]() -> const std::vector<domain_loc>& {
+        if (!copy) copy = unmapped_sequential(domains);
+        return *copy;
+    };
     std::vector<std::pair<int, int>> unmatched;
     if (dssp) {
-        mem_stream said;
-        unmatched = map_boundaries(domains, dssp->numbering, said.get());
+        unmatched = map_boundaries(domains, dssp->numbering, reused_stream(said_slot).get());
     } else {
         unmatched = map_sequential(domains, in_use.plan);
     }
     if (!unmatched.empty()) {
-        const std::string which = unmatched_text(unmatched, as_read);
+        const std::string which = unmatched_text(unmatched, as_read());
         if (refused(not_in_numbering(numbering_name, which), not_in_numbering_remark(which))) return refusal_row();
     }
     if (const auto reversed = find_reversed_segment(domains, unmatched)) {
-        const domain_loc& d = as_read[static_cast<std::size_t>(reversed->first)];
+        const domain_loc& d = as_read()[static_cast<std::size_t>(reversed->first)];
         const auto k = static_cast<std::size_t>(reversed->second);
         const std::string segment = segment_text(d.type[k], d.start[k], d.end[k]);
         if (refused(end_before_start(d.id, segment), end_before_start_remark(d.id, segment)))
@@ -139,7 +155,7 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
     }
     // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
     if (options.mirel) {
-        mem_stream out;
+        mem_stream& out = reused_stream(mirel_slot);
         single_domain_test(domains, out.get());
         row.mirel = verdict(out.str());
         if (row.mirel == "FAIL") {
@@ -148,7 +164,7 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         }
     }
     if (options.kesto) {
-        mem_stream out;
+        mem_stream& out = reused_stream(kesto_slot);
         insertion_finding first;
         const bool fail = small_insertion_test(domains, out.get(), &first);
         row.kesto = fail ? "FAIL" : "PASS";

@@ -86,4 +86,15 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
     return unmatched;
 }
 
+std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped) {
+    std::vector<domain_loc> out = mapped;
+    for (domain_loc& d : out) {
+        for (int k = 0; k < d.nobj; ++k) {
+            d.start[static_cast<std::size_t>(k)].n += 1;
+            d.end[static_cast<std::size_t>(k)].n += 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace voral::batch

@@ -33,4 +33,8 @@ dssp_numbering sequential_numbering(const sequential_plan& plan);
 // boundary rewritten to its 0-based position, unmatched segments returned in order.
 std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
 
+// The domains before map_sequential, from after it, when it placed every boundary (a
+// plan without error, of ranges only).
+std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped);
+
 }  // namespace voral::batch
