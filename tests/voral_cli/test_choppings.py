@@ -168,3 +168,15 @@ def test_a_malformed_first_line_does_not_hide_the_tables_format(tmp_path):
     got = rows(out)
     assert status == 1 and [r[2] for r in got] == ["ERROR", "PASS", "PASS"]
     assert got[0][4].startswith("line 1: ")
+
+
+def test_the_readmes_ted_example_prints_what_the_readme_shows():
+    import re
+    from voral_run import SOURCE
+    readme = (SOURCE / "README.md").read_text()
+    command, shown = re.search(r"\$ build/tools/voral/voral (screen --choppings [^\n]*)\n(.*?)```", readme, re.S).groups()
+    status, out, err = run(command.split(), cwd=SOURCE)
+    assert status == 0
+    summary = shown.splitlines()[-1]
+    assert out == "\n".join(shown.splitlines()[:-1]) + "\n"
+    assert re.sub(r"in [0-9.]+ s", "", err) == re.sub(r"in [0-9.]+ s", "", summary) + "\n"
