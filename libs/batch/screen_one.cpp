@@ -54,15 +54,6 @@ mem_stream& reused_stream(stream_slot slot) {
     return s;
 }
 
-// The numbering screened against: a file's through the lookup, or sequential numbering
-// settled from the domains (held by the caller for the row's lifetime).
-struct numbering_in_use {
-    const dssp_numbering* numbering = nullptr;  // nothing on the sequential fast path
-    sequential_plan plan;
-    bool sequential = false;
-    dssp_numbering built;  // sequential numbering of inputs that are more than ranges
-};
-
 // The screens' flow for the domains of one protein, code given. same_protein: every
 // domain's identifier must name code's protein (domain files and CathDomall, whose
 // identifiers carry it); tables of chains name the chain once, in code.
@@ -101,35 +92,33 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
                     several_proteins_remark(row.code, id, pdb_code(id))))
             return refusal_row();
     }
-    numbering_in_use in_use;
+    // The numbering file's, or none: sequential numbering is settled from the domains.
+    const dssp_numbering* dssp = nullptr;
+    sequential_plan plan;
     if (options.numbering == numbering_kind::sequential) {
-        in_use.sequential = true;
-        in_use.plan = plan_sequential(domains, nres);
-        if (!in_use.plan.error.empty()) return error_row(std::move(row.input), row.code, in_use.plan.error, options);
-        if (!in_use.plan.only_ranges) {
-            in_use.built = sequential_numbering(in_use.plan);
-            in_use.numbering = &in_use.built;
-        }
+        plan = plan_sequential(domains, nres);
+        if (!plan.error.empty()) return error_row(std::move(row.input), row.code, plan.error, options);
     } else {
-        in_use.numbering = &lookup(row.code);
-        if (!in_use.numbering->error.empty())
-            return error_row(std::move(row.input), row.code, in_use.numbering->error, options);
+        dssp = &lookup(row.code);
+        if (!dssp->error.empty()) return error_row(std::move(row.input), row.code, dssp->error, options);
+        // A table's ranges without a chain are of the chain its id names, which the
+        // numbering file writes with its letter.
+        if (!same_protein) give_chain(domains, implied_chain(dssp->numbering, row.code));
     }
-    const dssp_numbering* dssp = in_use.numbering;
-    // A table's ranges without a chain are of the chain its id names, which the numbering
-    // file writes with its letter.
-    if (dssp && !same_protein) give_chain(domains, implied_chain(dssp->numbering, row.code));
-    const std::string& numbering_name = dssp ? dssp->path : sequential_numbering_name();
-
-    if (const auto clash = dssp ? find_case_clash(domains, dssp->numbering) : std::nullopt) {
+    static const std::string sequential_name = sequential_numbering_name();
+    const std::string& numbering_name = dssp ? dssp->path : sequential_name;
+    // Only the chains a numbering holds matter here: sequential numbering's one chain.
+    const std::vector<brookn> sequential_chains =
+        dssp || plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, plan.chain, ' '}};
+    if (const auto clash = find_case_clash(domains, dssp ? dssp->numbering : sequential_chains)) {
         const std::string& id = domains[static_cast<std::size_t>(clash->domain)].id;
-        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, dssp->path),
+        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, numbering_name),
                     case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
             return refusal_row();
     }
     // The domains as read name unmatched and reversed segments afterwards. Sequential
-    // numbering places every boundary, one position down, so they are had back when
-    // needed instead of copied for every input.
+    // numbering places every range's boundaries one position down, so they are had back
+    // when needed instead of copied for every input.
     std::optional<std::vector<domain_loc>> copy;
     if (dssp) copy = domains;
     const auto as_read = [&]() -> const std::vector<domain_loc>& {
@@ -140,7 +129,7 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
     if (dssp) {
         unmatched = map_boundaries(domains, dssp->numbering, reused_stream(said_slot).get());
     } else {
-        unmatched = map_sequential(domains, in_use.plan);
+        unmatched = map_sequential(domains, plan);
     }
     if (!unmatched.empty()) {
         const std::string which = unmatched_text(unmatched, as_read());

@@ -35,10 +35,7 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
     for (const domain_loc& d : domains) {
         for (int k = 0; k < d.nobj; ++k) {
             const auto s = static_cast<std::size_t>(k);
-            if (d.type[s] != SEG_RANGE) {
-                plan.only_ranges = false;
-                continue;
-            }
+            if (d.type[s] != SEG_RANGE) continue;
             for (const brookn& r : {d.start[s], d.end[s]}) {
                 if (std::string why = misplaced(d, r, nres); !why.empty()) {
                     plan.error = std::move(why);
@@ -57,16 +54,6 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
     }
     if (nres) plan.count = *nres;
     return plan;
-}
-
-dssp_numbering sequential_numbering(const sequential_plan& plan) {
-    dssp_numbering out;
-    out.path = sequential_numbering_name();
-    out.error = plan.error;
-    if (!plan.error.empty()) return out;
-    out.numbering.resize(static_cast<std::size_t>(plan.count));
-    for (int n = 1; n <= plan.count; ++n) out.numbering[static_cast<std::size_t>(n - 1)] = {n, plan.chain, ' '};
-    return out;
 }
 
 std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan) {
@@ -89,9 +76,10 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
 std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped) {
     std::vector<domain_loc> out = mapped;
     for (domain_loc& d : out) {
-        for (int k = 0; k < d.nobj; ++k) {
-            d.start[static_cast<std::size_t>(k)].n += 1;
-            d.end[static_cast<std::size_t>(k)].n += 1;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
+            if (d.type[k] != SEG_RANGE) continue;
+            d.start[k].n += 1;
+            d.end[k].n += 1;
         }
     }
     return out;

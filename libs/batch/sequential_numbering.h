@@ -19,22 +19,18 @@ namespace voral::batch {
 // mapping, which finds no boundary of theirs, as in a numbering file.
 struct sequential_plan {
     unsigned char chain = ' ';
-    int count = 0;       // positions 1..count: nres, else the highest residue named
-    bool only_ranges = true;
+    int count = 0;  // positions 1..count: nres, else the highest residue named
     std::string error;
 };
 sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::optional<int> nres);
 
-// The numbering itself, as a numbering file would give it (for inputs that hold more
-// than ranges, and for readers of it).
-dssp_numbering sequential_numbering(const sequential_plan& plan);
-
-// What map_boundaries does against sequential_numbering(plan), without building it: each
-// boundary rewritten to its 0-based position, unmatched segments returned in order.
+// What map_boundaries does against the numbering 1..plan.count of plan.chain, without
+// building it: each boundary rewritten to its 0-based position, unmatched segments (no
+// range: a whole chain) returned in order.
 std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
 
-// The domains before map_sequential, from after it, when it placed every boundary (a
-// plan without error, of ranges only).
+// The domains before map_sequential, from after it, which placed every range's
+// boundaries (a plan without error).
 std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped);
 
 }  // namespace voral::batch

@@ -180,3 +180,16 @@ def test_the_readmes_ted_example_prints_what_the_readme_shows():
     summary = shown.splitlines()[-1]
     assert out == "\n".join(shown.splitlines()[:-1]) + "\n"
     assert re.sub(r"in [0-9.]+ s", "", err) == re.sub(r"in [0-9.]+ s", "", summary) + "\n"
+
+
+def test_domain_files_take_sequential_numbering():
+    """1ubi is numbered 1..76 in its DSSP file: the same rows either way. 1hpv's domains
+    lie in two chains, which one sequential numbering cannot hold."""
+    from voral_run import EXAMPLES
+    files = ["1ubi.domains", "1ubi_pieces.domains", "1hpv.domains"]
+    s1, by_dssp, _ = run(["screen", "-q", *files], cwd=EXAMPLES, env={"VORALDIR": str(EXAMPLES)})
+    s2, sequential, _ = run(["screen", "-q", "--numbering", "sequential", *files], cwd=EXAMPLES)
+    assert (s1, s2) == (0, 1)
+    assert all_fields(sequential)[:2] == all_fields(by_dssp)[:2]
+    assert rows(sequential)[2] == ["1hpv.domains", "1hpv", "ERROR", "ERROR",
+                                   "1hpv-B holds chains A and B: sequential numbering is of one chain"]
