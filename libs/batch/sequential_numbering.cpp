@@ -7,7 +7,7 @@ namespace voral::batch {
 namespace {
 
 // A residue as chopping tables write it: "A:52A", "-3".
-std::string written(const brookn& r) {
+std::string residue_written(const brookn& r) {
     std::string s;
     if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
     s += std::to_string(r.n);
@@ -17,13 +17,13 @@ std::string written(const brookn& r) {
 
 // Why r has no place in a sequential numbering of nres residues, or "".
 std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres) {
-    if (r.n < 1) return not_sequential_below_one(d.id, written(r));
-    if (r.in != ' ') return not_sequential_insertion(d.id, written(r));
-    if (nres && r.n > *nres) return past_residue_count(d.id, written(r), *nres);
+    if (r.n < 1) return not_sequential_below_one(d.id, residue_written(r));
+    if (r.in != ' ') return not_sequential_insertion(d.id, residue_written(r));
+    if (nres && r.n > *nres) return past_residue_count(d.id, residue_written(r), *nres);
     return {};
 }
 
-bool placed(const brookn& r, const sequential_plan& plan) {
+bool sequentially_placed(const brookn& r, const sequential_plan& plan) {
     return r.cid == plan.chain && r.in == ' ' && r.n >= 1 && r.n <= plan.count;
 }
 
@@ -63,8 +63,8 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
         for (int k = 0; k < d.nobj; ++k) {
             brookn& start = d.start[static_cast<std::size_t>(k)];
             brookn& end = d.end[static_cast<std::size_t>(k)];
-            const bool s = placed(start, plan);
-            const bool e = placed(end, plan);
+            const bool s = sequentially_placed(start, plan);
+            const bool e = sequentially_placed(end, plan);
             if (s) start.n -= 1;
             if (e) end.n -= 1;
             if (!s || !e) unmatched.emplace_back(static_cast<int>(j), k);
