@@ -1,6 +1,8 @@
-// Feeds bytes as a source to the table kinds (lists, NUL-separated lists, CathDomall):
-// the units must be the records of the bytes, in order, and every CathDomall unit must
-// screen to a row or to nothing without touching a file.
+// Feeds bytes as a source to the table kinds (lists, NUL-separated lists, CathDomall,
+// chopping tables): the units must be the records of the bytes, in order, and every
+// CathDomall unit must screen to a row or to nothing without touching a file; every
+// chopping table's unit, its format recognised or named by the first byte, screens in
+// sequential numbering and against a missing numbering to a row with words a row has.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/screen_batch.h"
 
 namespace {
 
@@ -64,6 +67,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } catch (const voral::read_error&) {
                 // A record over the kind's bound, or gzip data that does not inflate.
             }
+        }
+    }
+    const voral::input_kind& choppings = *voral::input_kind_named("choppings");
+    for (const bool named : {false, true}) {
+        voral::screen_options options;
+        if (named && size > 0) options.choppings_format = static_cast<voral::chopping_format>(data[0] % 6);
+        options.choppings.format = options.choppings_format.value_or(voral::chopping_format::ted);
+        try {
+            auto reader = choppings.open(path, options);
+            while (auto unit = reader->next()) {
+                for (const voral::numbering_kind numbering :
+                     {voral::numbering_kind::sequential, voral::numbering_kind::files}) {
+                    options.numbering = numbering;
+                    const auto row = choppings.screen(voral::input_unit(*unit), lookup, options);
+                    if (!row) continue;
+                    const bool error = row->kesto == "ERROR";
+                    if (error != (row->mirel == "ERROR") || (error && row->reason.empty())) std::abort();
+                    if (!error && row->kesto != "PASS" && row->kesto != "FAIL") std::abort();
+                    if (numbering == voral::numbering_kind::files && !row->error() && row->mirel != "NONE")
+                        std::abort();  // nothing but a chain without domains needs no numbering
+                }
+            }
+        } catch (const voral::read_error&) {
+            // A line over the bound, a table of no known format, gzip that does not inflate.
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 // a row. `voral screen` makes a command-line option of every kind and the Python module
 // a kind= name of it, so a new kind is a reader and one entry in input_kinds().
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct input_unit {
     std::string text;
     std::size_t line = 0;
     std::string error;  // the reader's complaint about this unit: an ERROR row says it
+    // What a reader that must parse its source to cut it (a table whose chains span
+    // rows) already made of the unit, for its kind's screen; empty for the others.
+    std::any parsed;
 };
 
 // Cuts a source into units, in order, one per call; nothing at the end. Throws

@@ -18,6 +18,9 @@ public:
     std::FILE* get() const { return file_; }
     // Everything written so far.
     std::string str();
+    // Forgets it: a stream reused for the next report (opening a stdio stream takes the
+    // process-wide lock of the stream list, which many threads then queue for).
+    void clear() { text_.clear(); }
 
 private:
     std::string text_;

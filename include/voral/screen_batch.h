@@ -15,9 +15,17 @@
 #include <vector>
 
 #include "voral/domain_map.h"
+#include "voral/chopping.h"
 #include "voral/input.h"
 
 namespace voral {
+
+// Where the residue numbering of a protein comes from. files: its numbering file (DSSP),
+// found as screen_options says. sequential: residue n is at position n, no file read;
+// what AlphaFold models and chains numbered 1..N have. A residue number below 1 or with
+// an insertion code cannot be sequential, nor one past the chain's residue count where
+// the input gives it: the row is an ERROR.
+enum class numbering_kind { files, sequential };
 
 // Where DSSP files are found, first match wins: dssp_dir (files <code>.dssp, code in
 // any case), else the directories file dssp_dirs, else $VORALDIR/dssp_files.
@@ -42,6 +50,11 @@ struct screen_options {
     // Give each row the map of its domains on the numbering (screen_row::map), for a
     // report or a picture; off, rows carry none and cost nothing more.
     bool keep_map = false;
+    numbering_kind numbering = numbering_kind::files;
+    // Chopping tables: their format (nothing: recognised from the first lines) and how
+    // to read them (levels, generic columns and separators; its format is ignored).
+    std::optional<chopping_format> choppings_format;
+    chopping_options choppings;
 };
 
 // Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a

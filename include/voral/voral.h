@@ -54,4 +54,5 @@
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
 #include "voral/screen_batch.h"
+#include "voral/screen_chopping.h"
 #include "voral/viewer_scripts.h"

@@ -10,6 +10,14 @@
 namespace voral::batch {
 
 std::optional<std::pair<int, int>> find_duplicate_ids(const std::vector<domain_loc>& domains) {
+    // A chain's few domains are compared pair by pair: no table to build for each input.
+    constexpr std::size_t few = 32;
+    if (domains.size() <= few) {
+        for (std::size_t i = 0; i < domains.size(); ++i)
+            for (std::size_t j = i + 1; j < domains.size(); ++j)
+                if (domains[i].id == domains[j].id) return std::pair{static_cast<int>(i), static_cast<int>(j)};
+        return std::nullopt;
+    }
     std::unordered_map<std::string_view, int> first;
     std::optional<std::pair<int, int>> found;
     for (int k = 0; k < static_cast<int>(domains.size()); ++k) {

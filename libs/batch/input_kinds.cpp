@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "chopping_units.h"
 #include "screen_one.h"
 #include "unit_readers.h"
 #include "voral/cath_domall.h"
@@ -54,6 +55,10 @@ const std::array kinds{
     input_kind{"cath-domall", "FILE",
                "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
                open_cath_domall, screen_cath_unit},
+    input_kind{"choppings", "FILE",
+               "Screen every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
+               "generic; '-': standard input) instead of domain files",
+               true, open_choppings, screen_chopping_unit},
 };
 
 }  // namespace

@@ -19,31 +19,37 @@ unsigned worker_count(unsigned jobs, std::size_t count) {
 
 namespace {
 
-struct slot {
-    task_fn task;
+// Consecutive inputs that one worker runs in a go: inputs that take microseconds (lines
+// of a table) would otherwise spend more on the hand-over than on their work. Jobs
+// start at one input and grow with the run, so that a short run still spreads over
+// every worker.
+constexpr std::size_t largest_job = 64;
+
+struct job {
+    std::vector<task_fn> tasks;
+    std::vector<std::optional<screen_row>> rows;
+    std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
     bool ready = false;
-    std::optional<screen_row> row;
-    std::exception_ptr failure;
 };
 
-// What the threads share. Each waits on its own condition: the workers for a task in
-// the queue (one is woken per task), the calling thread for the one row it delivers
-// next, so that a finished row wakes nobody but, when it is that row, the caller.
+// What the threads share. Each waits on its own condition: the workers for a job in
+// the queue (one is woken per job), the calling thread for the one job it delivers
+// next, so that a finished job wakes nobody but, when it is that job, the caller.
 struct shared_run {
     std::mutex m;
     std::condition_variable work_cv;
     std::condition_variable next_cv;
-    std::vector<slot> slots;
-    std::deque<std::size_t> queue;  // inputs claimed, not yet taken by a worker
+    std::vector<job> slots;
+    std::deque<std::size_t> queue;  // jobs claimed, not yet taken by a worker
     std::size_t next_deliver = 0;
-    unsigned idle = 0;              // workers waiting for a task
+    unsigned idle = 0;              // workers waiting for a job
     bool stop = false;
 };
 
 void work_loop(shared_run& run, unsigned w) {
     for (;;) {
         std::size_t i;
-        task_fn task;
+        std::vector<task_fn> tasks;
         {
             std::unique_lock lock(run.m);
             ++run.idle;
@@ -52,17 +58,18 @@ void work_loop(shared_run& run, unsigned w) {
             if (run.stop) return;
             i = run.queue.front();
             run.queue.pop_front();
-            task = std::move(run.slots[i % run.slots.size()].task);
+            tasks = std::move(run.slots[i % run.slots.size()].tasks);
         }
-        slot result;
+        job result;
+        result.rows.reserve(tasks.size());
         try {
-            result.row = task(w);
+            for (task_fn& task : tasks) result.rows.push_back(task(w));
         } catch (...) {
             result.failure = std::current_exception();
         }
         std::lock_guard lock(run.m);
-        slot& s = run.slots[i % run.slots.size()];
-        s.row = std::move(result.row);
+        job& s = run.slots[i % run.slots.size()];
+        s.rows = std::move(result.rows);
         s.failure = result.failure;
         s.ready = true;
         if (i == run.next_deliver) run.next_cv.notify_one();
@@ -78,8 +85,8 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
     }
     shared_run run;
     // Enough slack that a slow input does not idle the others for long, small enough
-    // that the rows held stay a few kilobytes.
-    run.slots.resize(64 * static_cast<std::size_t>(workers));
+    // that the rows held stay some hundred kilobytes.
+    run.slots.resize(16 * static_cast<std::size_t>(workers));
     std::vector<std::thread> threads;
     const auto stop_and_join = [&] {
         {
@@ -90,27 +97,37 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
         for (std::thread& t : threads) t.join();
         threads.clear();
     };
-    std::size_t claimed = 0;
+    std::size_t claimed = 0;         // jobs
+    std::size_t inputs_claimed = 0;  // inputs in them
     bool exhausted = false;
     std::exception_ptr claim_failure;
     try {
         for (;;) {
             // Claim while the window has room: the inputs stay ahead of the workers.
             while (!exhausted && claimed < run.next_deliver + run.slots.size()) {
-                std::optional<task_fn> task;
-                try {
-                    task = claim();
-                } catch (...) {
-                    claim_failure = std::current_exception();
+                const std::size_t size =
+                    std::clamp<std::size_t>(inputs_claimed / (8 * std::size_t{workers}), 1, largest_job);
+                std::vector<task_fn> tasks;
+                tasks.reserve(size);
+                while (tasks.size() < size) {
+                    std::optional<task_fn> task;
+                    try {
+                        task = claim();
+                    } catch (...) {
+                        claim_failure = std::current_exception();
+                    }
+                    if (!task) {
+                        exhausted = true;
+                        break;
+                    }
+                    tasks.push_back(std::move(*task));
                 }
-                if (!task) {
-                    exhausted = true;
-                    break;
-                }
+                if (tasks.empty()) break;
+                inputs_claimed += tasks.size();
                 bool start = false;
                 {
                     std::lock_guard lock(run.m);
-                    run.slots[claimed % run.slots.size()].task = std::move(*task);
+                    run.slots[claimed % run.slots.size()].tasks = std::move(tasks);
                     run.queue.push_back(claimed++);
                     start = run.idle == 0 && threads.size() < workers;
                 }
@@ -120,17 +137,17 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                     run.work_cv.notify_one();
             }
             if (run.next_deliver == claimed) break;
-            slot taken;
+            job taken;
             {
                 std::unique_lock lock(run.m);
-                slot& s = run.slots[run.next_deliver % run.slots.size()];
+                job& s = run.slots[run.next_deliver % run.slots.size()];
                 run.next_cv.wait(lock, [&] { return s.ready; });
                 taken = std::move(s);
-                s = slot{};
+                s = job{};
                 ++run.next_deliver;
             }
+            for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);
-            deliver(std::move(taken.row));
         }
     } catch (...) {
         stop_and_join();

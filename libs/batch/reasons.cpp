@@ -174,4 +174,26 @@ std::string end_before_start_remark(const std::string& id, const std::string& se
     return end_before_start(id, segment) + ", screened as written";
 }
 
+std::string not_sequential_below_one(const std::string& id, const std::string& residue) {
+    return "residue " + residue + " of " + id + " is below 1: sequential numbering starts at 1";
+}
+
+std::string not_sequential_insertion(const std::string& id, const std::string& residue) {
+    return "residue " + residue + " of " + id +
+           " has an insertion code: sequential numbering has none";
+}
+
+std::string past_residue_count(const std::string& id, const std::string& residue, int nres) {
+    return "residue " + residue + " of " + id + " is past the chain's " + std::to_string(nres) +
+           " residues";
+}
+
+std::string not_sequential_chains(const std::string& id, char chain, char other) {
+    const auto name = [](char c) { return c == ' ' ? std::string("blank") : std::string(1, c); };
+    return id + " holds chains " + name(chain) + " and " + name(other) +
+           ": sequential numbering is of one chain";
+}
+
+std::string sequential_numbering_name() { return "sequential numbering"; }
+
 }  // namespace voral::batch

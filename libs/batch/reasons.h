@@ -83,4 +83,13 @@ std::string case_folded_chain_remark(const std::string& id, char letter, char ot
 std::string end_before_start(const std::string& id, const std::string& segment);
 std::string end_before_start_remark(const std::string& id, const std::string& segment);
 
+// Residues that sequential numbering (residue n at position n) cannot place, in the
+// domain that holds them; residue is written as the table writes it ("A:52A", "-3").
+std::string not_sequential_below_one(const std::string& id, const std::string& residue);
+std::string not_sequential_insertion(const std::string& id, const std::string& residue);
+std::string past_residue_count(const std::string& id, const std::string& residue, int nres);
+std::string not_sequential_chains(const std::string& id, char chain, char other);
+// What the reasons call the numbering when no file gave it.
+std::string sequential_numbering_name();
+
 }  // namespace voral::batch

@@ -130,8 +130,8 @@ void screen_sources(const std::vector<input_source>& sources, const screen_optio
                 if (!units.next(unit, kind)) return std::nullopt;
                 if (!sharded || index++ >= part.begin) break;
             }
-            return task_fn([&, kind, u = std::make_shared<input_unit>(std::move(unit))](unsigned w) {
-                return kind->screen(std::move(*u), lookups[w], options);
+            return task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
+                return kind->screen(std::move(u), lookups[w], options);
             });
         },
         workers,
@@ -163,7 +163,7 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
     dssp_store store(options, 1);
-    return *domain_file_kind().screen(input_unit{path, 0, {}}, store.lookup(0), options);
+    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, store.lookup(0), options);
 }
 
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

@@ -4,6 +4,8 @@
 #include "voral/mem_stream.h"
 #include "reasons.h"
 #include "row_map.h"
+#include "sequential_numbering.h"
+#include "table_chain.h"
 #include "voral/boundary_map.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
@@ -42,17 +44,32 @@ std::size_t count_of(const std::string& text, std::string_view word) {
 
 }  // namespace
 
-screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
-                          const numbering_lookup& lookup, const screen_options& options) {
+namespace {
+
+// Each thread's streams for what the screens write, emptied for each use.
+enum stream_slot { said_slot, mirel_slot, kesto_slot };
+mem_stream& reused_stream(stream_slot slot) {
+    thread_local mem_stream streams[3];
+    mem_stream& s = streams[slot];
+    s.clear();
+    return s;
+}
+
+// The screens' flow for the domains of one protein, code given. same_protein: every
+// domain's identifier must name code's protein (domain files and CathDomall, whose
+// identifiers carry it); tables of chains name the chain once, in code.
+screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                          std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
+                          const screen_options& options) {
     screen_row row;
     row.input = std::move(input);
+    row.code = std::move(code);  // a domain file without domains has none; a table's chain has its id
     if (domains.empty()) {  // kesto passes a file without domains; mirel gives no verdict
         if (options.kesto) row.kesto = "PASS";
         if (options.mirel) row.mirel = "NONE";
         row.reason = no_domain();
         return row;
     }
-    row.code = pdb_code(domains[0].id);
     // What the screens would read as something else: an ERROR row, or under --lenient
     // a remark on the classic verdict. Checks of the file alone come before the lookup.
     std::string notes;
@@ -75,34 +92,62 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                     duplicate_id_remark(id, dup->first + 1, dup->second + 1)))
             return refusal_row();
     }
-    if (const auto other = find_other_protein(domains, row.code)) {
+    if (const auto other = same_protein ? find_other_protein(domains, row.code) : std::nullopt) {
         const std::string& id = domains[static_cast<std::size_t>(*other)].id;
         if (refused(several_proteins(row.code, id, pdb_code(id)),
                     several_proteins_remark(row.code, id, pdb_code(id))))
             return refusal_row();
     }
-    const dssp_numbering& dssp = lookup(row.code);
-    if (!dssp.error.empty()) return error_row(std::move(row.input), row.code, dssp.error, options);
-
-    if (const auto clash = find_case_clash(domains, dssp.numbering)) {
+    // The numbering file's, or none: sequential numbering is settled from the domains.
+    const dssp_numbering* dssp = nullptr;
+    sequential_plan plan;
+    if (options.numbering == numbering_kind::sequential) {
+        plan = plan_sequential(domains, nres);
+        if (!plan.error.empty()) return error_row(std::move(row.input), row.code, plan.error, options);
+    } else {
+        dssp = &lookup(row.code);
+        if (!dssp->error.empty()) return error_row(std::move(row.input), row.code, dssp->error, options);
+        // A table's ranges without a chain are of the chain its id names, which the
+        // numbering file writes with its letter.
+        if (!same_protein) give_chain(domains, implied_chain(dssp->numbering, row.code));
+    }
+    static const std::string sequential_name = sequential_numbering_name();
+    const std::string& numbering_name = dssp ? dssp->path : sequential_name;
+    // Only the chains a numbering holds matter here: sequential numbering's one chain.
+    const std::vector<brookn> sequential_chains =
+        dssp || plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, plan.chain, ' '}};
+    if (const auto clash = find_case_clash(domains, dssp ? dssp->numbering : sequential_chains)) {
         const std::string& id = domains[static_cast<std::size_t>(clash->domain)].id;
-        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, dssp.path),
+        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, numbering_name),
                     case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
             return refusal_row();
     }
-    const std::vector<domain_loc> as_read = domains;  // names unmatched segments afterwards
-    mem_stream said;
-    const auto unmatched = map_boundaries(domains, dssp.numbering, said.get());
+    // The domains as read name unmatched and reversed segments afterwards. Sequential
+    // numbering places every range's boundaries one position down, so they are had back
+    // when needed instead of copied for every input.
+    std::optional<std::vector<domain_loc>> copy;
+    if (dssp) copy = domains;
+    const auto as_read = [&]() -> const std::vector<domain_loc>& {
+        if (!copy) copy = unmapped_sequential(domains);
+        return *copy;
+    };
+    std::vector<std::pair<int, int>> unmatched;
+    if (dssp) {
+        unmatched = map_boundaries(domains, dssp->numbering, reused_stream(said_slot).get());
+    } else {
+        unmatched = map_sequential(domains, plan);
+    }
     if (options.keep_map) {
-        map = std::make_shared<const domain_map>(build_domain_map(as_read, domains, unmatched, dssp));
+        map = std::make_shared<const domain_map>(
+            build_domain_map(as_read(), domains, unmatched, dssp ? *dssp : sequential_numbering(plan)));
         row.map = map;
     }
     if (!unmatched.empty()) {
-        const std::string which = unmatched_text(unmatched, as_read);
-        if (refused(not_in_numbering(dssp.path, which), not_in_numbering_remark(which))) return refusal_row();
+        const std::string which = unmatched_text(unmatched, as_read());
+        if (refused(not_in_numbering(numbering_name, which), not_in_numbering_remark(which))) return refusal_row();
     }
     if (const auto reversed = find_reversed_segment(domains, unmatched)) {
-        const domain_loc& d = as_read[static_cast<std::size_t>(reversed->first)];
+        const domain_loc& d = as_read()[static_cast<std::size_t>(reversed->first)];
         const auto k = static_cast<std::size_t>(reversed->second);
         const std::string segment = segment_text(d.type[k], d.start[k], d.end[k]);
         if (refused(end_before_start(d.id, segment), end_before_start_remark(d.id, segment)))
@@ -110,7 +155,7 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     }
     // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
     if (options.mirel) {
-        mem_stream out;
+        mem_stream& out = reused_stream(mirel_slot);
         single_domain_test(domains, out.get());
         row.mirel = verdict(out.str());
         if (row.mirel == "FAIL") {
@@ -119,7 +164,7 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
         }
     }
     if (options.kesto) {
-        mem_stream out;
+        mem_stream& out = reused_stream(kesto_slot);
         insertion_finding first;
         const bool fail = small_insertion_test(domains, out.get(), &first);
         row.kesto = fail ? "FAIL" : "PASS";
@@ -139,6 +184,21 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     }
     add(row.reason, notes);
     return row;
+}
+
+}  // namespace
+
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
+                          const numbering_lookup& lookup, const screen_options& options) {
+    std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
+    return screen_protein(std::move(input), std::move(code), std::move(domains), std::nullopt, true, lookup,
+                          options);
+}
+
+screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
+                              std::optional<int> nres, const numbering_lookup& lookup,
+                              const screen_options& options) {
+    return screen_protein(std::move(input), std::move(code), std::move(domains), nres, false, lookup, options);
 }
 
 }  // namespace voral::batch

@@ -3,6 +3,7 @@
 // domains: a domain description file and a chain of a CathDomall file.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ screen_row error_row(std::string input, std::string code, std::string reason,
 // under options.lenient the screens' verdict with a remark saying it.
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options);
+
+// The same for the domains of one chain of a chopping table: code is the table's chain id
+// (the numbering's lookup key), the domains' own identifiers are not read for it, and
+// nres, where the table gives it, bounds sequential numbering.
+screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
+                              std::optional<int> nres, const numbering_lookup& lookup,
+                              const screen_options& options);
 
 // A domain description file ("-": standard input) screened. Every failure is an ERROR row.
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,

@@ -15,7 +15,7 @@ public:
     std::optional<input_unit> next() override {
         if (given_) return std::nullopt;
         given_ = true;
-        return input_unit{source_, 0, {}};
+        return input_unit{source_, 0, {}, {}};
     }
 
 private:
@@ -33,7 +33,7 @@ public:
         while (records_.next(r)) {
             if (separator_ == '\n' && r.ends_with('\r')) r.remove_suffix(1);
             if (skip_blank_ && r.find_first_not_of(" \t\r\v\f") == std::string_view::npos) continue;
-            input_unit unit{std::string(r), records_.number(), {}};
+            input_unit unit{std::string(r), records_.number(), {}, {}};
             if (separator_ != '\0' && r.find('\0') != std::string_view::npos)
                 unit.error = nul_in_line(in_.name(), unit.line);
             return unit;

@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "voral/qav_domain.h"
 #include "voral/rdssp.h"
+#include "voral/screen_batch.h"
 
 namespace voral::python {
 
@@ -24,6 +26,7 @@ void bind_domains(py::module_& m);
 void bind_dssp(py::module_& m);
 void bind_pdb(py::module_& m);
 void bind_screen(py::module_& m);
+void bind_chopping(py::module_& m);
 
 // A record type of the voral package (Residue, Domain, ...), defined in Python.
 py::object record(const char* name);
@@ -45,6 +48,12 @@ py::array numbering_array(std::span<const brookn> numbering, bool underscore_bla
 
 // One character per entry, as a NumPy array of one-character strings.
 py::array chars_array(std::string_view chars);
+
+// A domain as a voral.Domain.
+py::object domain_record(const domain_loc& d);
+
+// A row of the screens as a voral.ScreenResult.
+py::object screen_result(const screen_row& r);
 
 // Raises voral.Error with the message.
 [[noreturn]] void raise_error(const std::string& message);

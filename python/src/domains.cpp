@@ -20,7 +20,9 @@ const char* segment_kind(int type) {
 
 py::tuple row(const std::array<float, 3>& v) { return py::make_tuple(v[0], v[1], v[2]); }
 
-py::object domain(const domain_loc& d) {
+}  // namespace
+
+py::object domain_record(const domain_loc& d) {
     py::list segments;
     for (int k = 0; k < d.nobj; ++k)
         segments.append(record("Segment")(residue(d.start[k]), residue(d.end[k]),
@@ -31,6 +33,8 @@ py::object domain(const domain_loc& d) {
                            transformation);
 }
 
+namespace {
+
 py::list read_domains(const fs::path& file, const py::object& log) {
     domain_file loaded;
     {
@@ -40,7 +44,7 @@ py::list read_domains(const fs::path& file, const py::object& log) {
     pass_on(log, loaded.messages);
     if (!loaded.load.ok) raise_error(loaded.error);
     py::list out;
-    for (const domain_loc& d : loaded.load.domains) out.append(domain(d));
+    for (const domain_loc& d : loaded.load.domains) out.append(domain_record(d));
     return out;
 }
 

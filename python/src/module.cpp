@@ -71,4 +71,5 @@ PYBIND11_MODULE(_voral, m) {
     bind_dssp(m);
     bind_domains(m);
     bind_screen(m);
+    bind_chopping(m);
 }

@@ -62,7 +62,9 @@ py::object domain_map_record(const domain_map& m) {
                                data_text(m.numbering_path), data_text(m.structure_path));
 }
 
-py::object result(const screen_row& r) {
+}  // namespace
+
+py::object screen_result(const screen_row& r) {
     const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
     // The ratio as kesto compared it: the single-precision quotient, widened exactly.
     const py::object ratio = r.ratio ? py::object(py::float_(static_cast<double>(*r.ratio))) : py::none();
@@ -73,9 +75,11 @@ py::object result(const screen_row& r) {
                                   ratio, segments, r.map ? domain_map_record(*r.map) : py::none());
 }
 
+namespace {
+
 py::list results(const std::vector<screen_row>& rows) {
     py::list out;
-    for (const screen_row& r : rows) out.append(result(r));
+    for (const screen_row& r : rows) out.append(screen_result(r));
     return out;
 }
 
@@ -88,7 +92,7 @@ py::object screen(const fs::path& domain_file, const std::optional<fs::path>& ds
         py::gil_scoped_release unlocked;
         r = screen_file(domain_file.string(), o);
     }
-    return result(r);
+    return screen_result(r);
 }
 
 // The paths of any iterable (a list, a generator, ...) as the engine takes them. A

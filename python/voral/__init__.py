@@ -14,6 +14,13 @@ Screens::
     screen_source(path, kind) every input of a CathDomall file or a list -> ScreenResults
     input_kinds()             the kinds of screen_source, as `voral screen` has them
 
+Chopping tables and strings (TED, consensus, CATH-B, ECOD, generic)::
+
+    parse_chopping(text)            "7-40_95-193,42-91" -> list of Domain
+    screen_chopping(text, numbering) one chain's chopping -> ScreenResult
+    screen_chopping_many(texts)     a column of choppings -> dict of NumPy arrays
+    screen_choppings(path)          every chain of a table, row by row, streamed
+
 Pictures::
 
     plot_domains(row)         a row's domains on its numbering, drawn with matplotlib
@@ -207,7 +214,8 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    input_kinds, read_ca, read_domains, read_dssp, screen, screen_many, screen_source)
+    _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp, screen,
+    screen_chopping, screen_chopping_many, screen_many, screen_source)
 
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
@@ -247,11 +255,42 @@ def _windows(paths: Iterator, window: int, options: dict) -> Iterator[ScreenResu
         yield from screen_many(chunk, **options)
 
 
+def screen_choppings(path: Union[str, "os.PathLike[str]"], *, format: Optional[str] = None,
+                     ted_levels: Optional[str] = None, id_column: Optional[int] = None,
+                     chopping_column: Optional[int] = None, domain_sep: str = ",",
+                     segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
+                     dssp=None, dssp_dirs=None, kesto: bool = True, mirel: bool = True,
+                     lenient: bool = False) -> Iterator[ScreenResult]:
+    """Screen every chain of a chopping table; the rows one by one, in table order.
+
+    path is a file, plain or gzip, or '-' for standard input; it is read as a stream while
+    jobs worker threads (0: one per core) screen, without the interpreter's lock, so a
+    table of any size takes a window of rows of memory. format is ted, ted-consensus,
+    ted-domains, cath-b, ecod or generic (None: recognised from the header row or the
+    shape of the first lines); ted_levels the consensus levels taken ("high,medium", the
+    TED set, by default); generic tables name id_column and chopping_column (1-based) and
+    the two separators. numbering 'files' finds each chain's DSSP file by the table's
+    chain id (dssp, dssp_dirs or $VORALDIR, as voral.screen); 'sequential' places residue
+    n at position n. A row per chain as `voral screen --choppings` writes it: a malformed
+    line is an ERROR row naming its line. Bad arguments raise voral.Error or TypeError at
+    the call; a table that cannot be read raises voral.Error when its rows are taken.
+
+        for r in voral.screen_choppings("ted.tsv.gz", numbering="sequential", jobs=2):
+            if r.kesto == "FAIL":
+                print(r.input, r.reason)
+    """
+    return _chopping_rows(path, format=format, ted_levels=ted_levels, id_column=id_column,
+                          chopping_column=chopping_column, domain_sep=domain_sep,
+                          segment_sep=segment_sep, numbering=numbering, jobs=jobs, dssp=dssp,
+                          dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel, lenient=lenient)
+
+
 from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402
 
 __all__ = [
     "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
     "DsspTable", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
     "read_ca", "read_domains", "read_dssp", "screen", "screen_many", "iter_screen",
-    "screen_source", "input_kinds", "plot_domains", "DOMAIN_PALETTE",
+    "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
+    "screen_chopping_many", "screen_choppings", "plot_domains", "DOMAIN_PALETTE",
 ]

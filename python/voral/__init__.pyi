@@ -2,7 +2,7 @@
 extension voral._voral, for editors and type checkers."""
 
 import os
-from typing import IO, Any, Iterable, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import IO, Any, Dict, Iterable, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -139,6 +139,43 @@ def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
 
 def input_kinds() -> List[InputKind]:
     """The kinds of input the screens take, as `voral screen --help` lists them."""
+
+def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "") -> List[Domain]:
+    """A chopping string as domains: style 'ted' (',' between domains, '_' between
+    segments), 'cath-b' or 'ecod' (one domain, ',' between segments).
+
+    Raises voral.Error for a malformed string or an unknown style."""
+
+def screen_chopping(chopping: str, *, numbering: object = "sequential",
+                    nres: Optional[int] = None, chain_id: str = "", style: str = "ted",
+                    kesto: bool = True, mirel: bool = True,
+                    lenient: bool = False) -> ScreenResult:
+    """One chain's chopping screened against numbering: 'sequential', a numbering file's
+    path, or a record with a .residues RESIDUE_DTYPE array.
+
+    Raises voral.Error for a bad argument, TypeError for a numbering of another type."""
+
+def screen_chopping_many(choppings: Iterable[str], *, numbering: object = "sequential",
+                         nres: Optional[npt.ArrayLike] = None,
+                         chain_ids: Optional[Iterable[str]] = None, style: str = "ted",
+                         jobs: int = 0, kesto: bool = True, mirel: bool = True,
+                         lenient: bool = False) -> Dict[str, np.ndarray]:
+    """Many choppings screened in threads: a dict of arrays (input, kesto, mirel, reason,
+    insertion, insertion_size, host, host_size, ratio, segments), one entry each.
+
+    Raises voral.Error for a bad argument, TypeError for an item that is not str."""
+
+def screen_choppings(path: _Path, *, format: Optional[str] = None,
+                     ted_levels: Optional[str] = None, id_column: Optional[int] = None,
+                     chopping_column: Optional[int] = None, domain_sep: str = ",",
+                     segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
+                     dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
+                     kesto: bool = True, mirel: bool = True,
+                     lenient: bool = False) -> Iterator[ScreenResult]:
+    """Every chain of a chopping table screened, the rows one by one while it streams.
+
+    Raises voral.Error at the call for a bad argument, and when the rows are taken for a
+    table that cannot be read."""
 
 def plot_domains(source: Union[ScreenResult, DomainMap, Sequence[Domain]],
                  numbering: Union[npt.NDArray[np.void], DsspTable, None] = None, *,

@@ -33,7 +33,8 @@ def test_help_goes_to_stdout_and_ends_its_last_line(args):
     assert "voral" in out
     assert out.endswith("\n") and not out.endswith("\n\n")
     if args[0] == "screen":
-        for option in ["--files-from", "--cath-domall", "--kesto", "--mirel", "--lenient", "--dssp",
+        for option in ["--files-from", "--cath-domall", "--choppings", "--chopping-format", "--numbering",
+                       "--kesto", "--mirel", "--lenient", "--dssp",
                        "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--quiet"]:
             assert option in out
 

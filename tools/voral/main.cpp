@@ -29,7 +29,8 @@ using namespace voral;
 constexpr const char* screen_usage =
     "usage: voral screen [options] FILE...\n"
     "       voral screen [options] --files-from LIST\n"
-    "       voral screen [options] --cath-domall FILE\n";
+    "       voral screen [options] --cath-domall FILE\n"
+    "       voral screen [options] --choppings FILE [--chopping-format NAME]\n";
 
 struct screen_args {
     std::vector<std::string> files;
@@ -48,6 +49,14 @@ struct screen_args {
     std::string output;
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
+    std::string numbering = "files";
+    // Chopping tables: empty where not given.
+    std::string chopping_format;
+    std::string ted_levels;
+    std::string id_column;
+    std::string chopping_column;
+    std::string domain_sep;
+    std::string segment_sep;
 };
 
 // A problem with the command line itself: the message, a short usage, status 2.
@@ -99,7 +108,8 @@ std::vector<input_source> sources_of(const screen_args& a) {
     std::size_t stdin_uses = 0;
     for (const input_source& s : sources) stdin_uses += s.path == "-";
     if (stdin_uses > 1) throw usage_error{"standard input ('-') can be read only once"};
-    if (sources.empty()) throw usage_error{"no input: give domain files, --files-from LIST or --cath-domall FILE"};
+    if (sources.empty())
+        throw usage_error{"no input: give domain files, --files-from LIST, --cath-domall FILE or --choppings FILE"};
     return sources;
 }
 
@@ -110,6 +120,82 @@ void check_dssp_places(const screen_args& a) {
     if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
         throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
                           (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
+}
+
+bool given(const screen_args& a, std::string_view kind) {
+    for (std::size_t k = 0; k < input_kinds().size(); ++k)
+        if (input_kinds()[k].name == kind) return !a.sources[k].empty();
+    return false;
+}
+
+// "high,medium" and the like: the consensus levels taken.
+void set_levels(std::string_view text, chopping_options& o) {
+    o.high = o.medium = o.low = false;
+    const std::string why = "--ted-levels wants levels high, medium and low separated by ',', not '" +
+                            std::string(text) + "'";
+    if (text.empty()) throw usage_error{why};
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string_view level = text.substr(at, comma - at);
+        if (level == "high") o.high = true;
+        else if (level == "medium" || level == "med") o.medium = true;
+        else if (level == "low") o.low = true;
+        else throw usage_error{why};
+        at = comma + 1;
+    }
+}
+
+char separator(const std::string& text, const char* option) {
+    if (text == "\\t" || text == "tab") return '\t';
+    if (text.size() != 1)
+        throw usage_error{std::string(option) + " wants one character (or 'tab'), not '" + text + "'"};
+    return text[0];
+}
+
+int column(const std::string& text, const char* option) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+        throw usage_error{std::string(option) + " wants a column number, 1 or more, not '" + text + "'"};
+    return n;
+}
+
+// The options of chopping tables, checked before anything is read.
+void set_chopping_options(const screen_args& a, screen_options& options) {
+    const bool generic_given =
+        !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() || !a.segment_sep.empty();
+    if (!given(a, "choppings")) {
+        if (!a.chopping_format.empty() || !a.ted_levels.empty() || generic_given)
+            throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep "
+                              "and --segment-sep go with --choppings FILE"};
+        return;
+    }
+    chopping_options& o = options.choppings;
+    if (!a.chopping_format.empty()) {
+        options.choppings_format = chopping_format_named(a.chopping_format);
+        if (!options.choppings_format)
+            throw usage_error{"--chopping-format wants ted, ted-consensus, ted-domains, cath-b, ecod or generic, "
+                              "not '" + a.chopping_format + "'"};
+        o.format = *options.choppings_format;
+    }
+    const bool generic = options.choppings_format == chopping_format::generic;
+    if (generic_given && !generic)
+        throw usage_error{"--id-column, --chopping-column, --domain-sep and --segment-sep describe "
+                          "--chopping-format generic"};
+    if (generic && a.chopping_column.empty())
+        throw usage_error{"--chopping-format generic wants --chopping-column N (and --id-column N, default 1)"};
+    if (!a.ted_levels.empty()) {
+        if (options.choppings_format && *options.choppings_format != chopping_format::ted_consensus &&
+            *options.choppings_format != chopping_format::ted_domains)
+            throw usage_error{"--ted-levels chooses levels of ted-consensus and ted-domains tables, not of " +
+                              a.chopping_format};
+        set_levels(a.ted_levels, o);
+    }
+    if (!a.id_column.empty()) o.id_column = column(a.id_column, "--id-column");
+    if (!a.chopping_column.empty()) o.chopping_column = column(a.chopping_column, "--chopping-column");
+    if (!a.domain_sep.empty()) o.domain_separator = separator(a.domain_sep, "--domain-sep");
+    if (!a.segment_sep.empty()) o.segment_separator = separator(a.segment_sep, "--segment-sep");
+    if (const std::string why = chopping_options_error(o); !why.empty()) throw usage_error{why};
 }
 
 int run_screen(const screen_args& a) {
@@ -130,6 +216,8 @@ int run_screen(const screen_args& a) {
     options.shard = shard->shard;
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
+    options.numbering = a.numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
+    set_chopping_options(a, options);
     const auto max_size = parse_size(a.max_input_size);
     if (!max_size)
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
@@ -200,6 +288,29 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                     "otherwise (one identifier twice, several proteins, chain letters matched by case, "
                     "segments ending before they start), the screens' own treatment (a verdict, what was "
                     "found named in the reason) instead of an ERROR row");
+    screen.add_option("--chopping-format", a.chopping_format,
+                      "Format of the --choppings table: ted, ted-consensus, ted-domains, cath-b, ecod or "
+                      "generic (default: recognised from its header row or the shape of its lines)")
+        ->type_name("NAME");
+    screen.add_option("--ted-levels", a.ted_levels,
+                      "Consensus levels taken from ted-consensus and ted-domains tables, separated by ',' "
+                      "(default high,medium, the TED set; the low level may hold overlapping domains)")
+        ->type_name("LEVELS");
+    screen.add_option("--id-column", a.id_column, "generic tables: the 1-based column of the chain id (default 1)")
+        ->type_name("N");
+    screen.add_option("--chopping-column", a.chopping_column, "generic tables: the 1-based column of the chopping")
+        ->type_name("N");
+    screen.add_option("--domain-sep", a.domain_sep, "generic tables: the character between domains (default ',')")
+        ->type_name("C");
+    screen.add_option("--segment-sep", a.segment_sep,
+                      "generic tables: the character between the segments of a domain (default '_')")
+        ->type_name("C");
+    screen.add_option("--numbering", a.numbering,
+                      "Where residue numbers are placed: files (default; DSSP files found by --dssp, "
+                      "--dssp-dirs or $VORALDIR) or sequential (residue n at position n, no file read: "
+                      "AlphaFold models, chains numbered 1..N)")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"files", "sequential"}));
     auto* dssp = screen.add_option("--dssp", a.dssp_dir, "Find DSSP files as DIR/<code>.dssp (code in any case)")
                      ->type_name("DIR");
     screen.add_option("--dssp-dirs", a.dssp_dirs,
@@ -249,12 +360,13 @@ int main(int argc, char** argv) {
     app.footer("See voral(1).");
     screen_args args;
     CLI::App* screen = app.add_subcommand(
-        "screen", "Run the kesto and mirel screens over domain files or a CathDomall file, one row per input");
+        "screen",
+        "Run the kesto and mirel screens over domain files, a CathDomall file or a chopping table, one row per input");
     screen->set_version_flag("-V,--version", "voral " VORAL_VERSION);
     add_screen_options(*screen, args);
     screen->footer(
         "Exit status: 0 every input got a verdict, 1 some input is an ERROR row, 2 usage error\n"
-        "or an input list, CathDomall file or the output could not be read or written.\n");
+        "or an input list, table or the output could not be read or written.\n");
     // CLI11 would call a misspelt command a missing one.
     if (argc > 1 && argv[1][0] != '-' && std::strcmp(argv[1], "screen") != 0)
         return usage(std::string("unknown command '") + argv[1] + "'");

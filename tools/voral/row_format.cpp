@@ -19,19 +19,28 @@ std::string header(row_format format) {
 
 namespace {
 
-std::string tsv_field(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
+// Appends s to out with tabs, line ends, backslashes and NULs escaped; the runs between
+// them go in whole, as a million rows a run spend their time here.
+void append_tsv(std::string& out, std::string_view s) {
+    static constexpr std::string_view special("\t\n\r\\\0", 5);
+    for (std::size_t at = 0;;) {
+        const std::size_t stop = s.find_first_of(special, at);
+        out.append(s.substr(at, stop == std::string_view::npos ? std::string_view::npos : stop - at));
+        if (stop == std::string_view::npos) return;
+        switch (s[stop]) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\\': out += "\\\\"; break;
-            case '\0': out += "\\0"; break;
-            default: out += c;
+            default: out += "\\0"; break;
         }
+        at = stop + 1;
     }
+}
+
+std::string tsv_field(std::string_view s) {
+    std::string out;
+    append_tsv(out, s);
     return out;
 }
 
@@ -100,11 +109,33 @@ std::string ratio_number(const std::optional<float>& r, std::string_view none) {
 std::string format_row(const screen_row& row, row_format format) {
     switch (format) {
         case row_format::tsv:
-            return tsv_field(row.input) + '\t' + tsv_field(row.code) + '\t' + row.kesto + '\t' +
-                   row.mirel + '\t' + tsv_field(row.reason) + '\t' + tsv_field(row.insertion) + '\t' +
-                   number(row.insertion_size, "") + '\t' + tsv_field(row.host) + '\t' +
-                   number(row.host_size, "") + '\t' + ratio_number(row.ratio, "") + '\t' +
-                   number(row.segments, "") + '\n';
+        {
+            std::string out;
+            out.reserve(row.input.size() + row.code.size() + row.reason.size() + 64);
+            append_tsv(out, row.input);
+            out += '\t';
+            append_tsv(out, row.code);
+            out += '\t';
+            out += row.kesto;
+            out += '\t';
+            out += row.mirel;
+            out += '\t';
+            append_tsv(out, row.reason);
+            out += '\t';
+            append_tsv(out, row.insertion);
+            out += '\t';
+            out += number(row.insertion_size, "");
+            out += '\t';
+            append_tsv(out, row.host);
+            out += '\t';
+            out += number(row.host_size, "");
+            out += '\t';
+            out += ratio_number(row.ratio, "");
+            out += '\t';
+            out += number(row.segments, "");
+            out += '\n';
+            return out;
+        }
         case row_format::jsonl:
             return "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
                    ",\"kesto\":" + json_string(row.kesto) + ",\"mirel\":" + json_string(row.mirel) +

@@ -1,0 +1,160 @@
+#include "chopping_units.h"
+
+#include <array>
+#include <deque>
+#include <span>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "reasons.h"
+#include "record_reader.h"
+#include "screen_one.h"
+#include "voral/chopping.h"
+#include "voral/screen_chopping.h"
+
+namespace voral::batch {
+
+namespace {
+
+// A chain line of some kilobytes holds hundreds of domains; far longer is no table.
+constexpr std::size_t max_chopping_line = 1024 * 1024;
+// Lines looked at to tell a table's format: a header row is first, and a few data lines
+// agree on a shape.
+constexpr std::size_t lines_to_detect = 20;
+
+struct held_line {
+    std::string text;
+    std::size_t number = 0;
+};
+
+bool per_row(chopping_format f) {
+    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
+}
+
+bool data_line(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return first != std::string_view::npos && line[first] != '#';
+}
+
+// The format more than half of the lines have alone, for a table whose first lines hold
+// a malformed one (which then makes an ERROR row, not a table refused whole).
+std::optional<chopping_format> most_lines_format(const std::vector<std::string_view>& lines) {
+    std::size_t data = 0;
+    std::array<std::size_t, 6> votes{};
+    for (const std::string_view line : lines) {
+        if (!data_line(line)) continue;
+        ++data;
+        if (const auto f = detect_chopping_format(std::span(&line, 1))) ++votes[static_cast<std::size_t>(*f)];
+    }
+    for (std::size_t f = 0; f < votes.size(); ++f)
+        if (2 * votes[f] > data) return static_cast<chopping_format>(f);
+    return std::nullopt;
+}
+
+class chopping_units : public unit_reader {
+public:
+    chopping_units(const std::string& source, const screen_options& options)
+        : in_(source, no_limits), lines_(in_, '\n', max_chopping_line) {
+        chopping_options o = options.choppings;
+        format_ = options.choppings_format ? *options.choppings_format : detect();
+        o.format = format_;
+        reader_.emplace(o);
+    }
+
+    std::optional<input_unit> next() override {
+        if (per_row(format_)) return next_chain();
+        held_line line;
+        if (!next_line(line)) return std::nullopt;
+        input_unit unit;
+        unit.text = std::move(line.text);
+        unit.line = line.number;
+        unit.parsed = format_;  // the rest of the table's options are the run's
+        return unit;
+    }
+
+private:
+    // The format of the first lines, which are kept for the units.
+    chopping_format detect() {
+        std::size_t data = 0;
+        std::string_view r;
+        while (data < lines_to_detect && lines_.next(r)) {
+            held_.push_back({std::string(r), lines_.number()});
+            data += data_line(r);
+        }
+        if (data == 0) return chopping_format::ted;  // no chain: any format reads none
+        std::vector<std::string_view> first;
+        for (const held_line& l : held_) first.push_back(l.text);
+        if (const auto f = detect_chopping_format(first)) return *f;
+        if (const auto f = most_lines_format(first)) return *f;
+        throw read_error(in_.name() +
+                         ": not a chopping table of a known format by its first lines (name the format: "
+                         "ted, ted-consensus, ted-domains, cath-b, ecod or generic)");
+    }
+
+    bool next_line(held_line& line) {
+        if (!held_.empty()) {
+            line = std::move(held_.front());
+            held_.pop_front();
+            return true;
+        }
+        std::string_view r;
+        if (!lines_.next(r)) return false;
+        line.text.assign(r);
+        line.number = lines_.number();
+        return true;
+    }
+
+    std::optional<input_unit> next_chain() {
+        while (ready_.empty() && !ended_) {
+            held_line line;
+            if (next_line(line)) {
+                for (chopping_chain& c : reader_->add(line.text, static_cast<int>(line.number)))
+                    ready_.push_back(std::move(c));
+            } else {
+                if (auto last = reader_->finish()) ready_.push_back(std::move(*last));
+                ended_ = true;
+            }
+        }
+        if (ready_.empty()) return std::nullopt;
+        chopping_chain chain = std::move(ready_.front());
+        ready_.pop_front();
+        input_unit unit;
+        unit.text = chain.id;
+        unit.line = static_cast<std::size_t>(chain.line);
+        unit.parsed = std::move(chain);
+        return unit;
+    }
+
+    input_stream in_;
+    record_reader lines_;
+    chopping_format format_ = chopping_format::ted;
+    std::optional<chopping_reader> reader_;
+    std::deque<held_line> held_;
+    std::deque<chopping_chain> ready_;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options) {
+    return std::make_unique<chopping_units>(source, options);
+}
+
+std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
+                                               const screen_options& options) {
+    if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed))
+        return voral::screen_chopping(std::move(*chain), lookup, options);
+    chopping_options table = options.choppings;
+    table.format = std::any_cast<chopping_format>(unit.parsed);
+    std::optional<chopping_chain> chain;
+    try {
+        chain = read_chopping_line(unit.text, static_cast<int>(unit.line), table);
+    } catch (const std::bad_alloc&) {
+        return error_row(std::move(unit.text), "", out_of_memory(), options);
+    }
+    if (!chain) return std::nullopt;
+    return voral::screen_chopping(std::move(*chain), lookup, options);
+}
+
+}  // namespace voral::batch

@@ -1,0 +1,24 @@
+#pragma once
+// Chopping tables as an input kind: a unit per chain, read as a stream.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "voral/input_kinds.h"
+
+namespace voral::batch {
+
+// The chains of the chopping table at source ("-": standard input, gzip or plain), in
+// the format options name or, without one, the one its first lines show. One unit per
+// chain: a line of a one-chain-a-line table, parsed by the worker that screens it; the
+// rows of a chain of a one-domain-a-row table, gathered and parsed here. Throws
+// read_error when the source cannot be read or its format cannot be told.
+std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options);
+
+// A unit of open_choppings screened: nothing for a line that holds no chain (a comment,
+// a header row).
+std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
+                                               const screen_options& options);
+
+}  // namespace voral::batch

@@ -1,0 +1,28 @@
+// Chains of chopping tables: the table's chain id is the row's input and its code.
+
+#include "voral/screen_chopping.h"
+
+#include <new>
+
+#include "reasons.h"
+#include "screen_one.h"
+
+namespace voral {
+
+screen_row screen_chopping(chopping_chain chain, const numbering_lookup& lookup, const screen_options& options) {
+    if (!chain.error.empty()) return batch::error_row(chain.id, chain.id, std::move(chain.error), options);
+    try {
+        std::string lookup_key = chain.id;
+        return batch::screen_table_chain(std::move(chain.id), std::move(lookup_key), std::move(chain.domains), chain.nres,
+                                         lookup, options);
+    } catch (const std::bad_alloc&) {
+        return batch::error_row(chain.id, chain.id, batch::out_of_memory(), options);
+    }
+}
+
+screen_row screen_chopping(chopping_chain chain, const dssp_numbering& numbering, const screen_options& options) {
+    return screen_chopping(std::move(chain), [&numbering](const std::string&) -> const dssp_numbering& { return numbering; },
+                           options);
+}
+
+}  // namespace voral

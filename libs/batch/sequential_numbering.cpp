@@ -1,0 +1,95 @@
+#include "sequential_numbering.h"
+
+#include "reasons.h"
+
+namespace voral::batch {
+
+namespace {
+
+// A residue as chopping tables write it: "A:52A", "-3".
+std::string residue_written(const brookn& r) {
+    std::string s;
+    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
+    s += std::to_string(r.n);
+    if (r.in != ' ') s += static_cast<char>(r.in);
+    return s;
+}
+
+// Why r has no place in a sequential numbering of nres residues, or "".
+std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres) {
+    if (r.n < 1) return not_sequential_below_one(d.id, residue_written(r));
+    if (r.in != ' ') return not_sequential_insertion(d.id, residue_written(r));
+    if (nres && r.n > *nres) return past_residue_count(d.id, residue_written(r), *nres);
+    return {};
+}
+
+bool sequentially_placed(const brookn& r, const sequential_plan& plan) {
+    return r.cid == plan.chain && r.in == ' ' && r.n >= 1 && r.n <= plan.count;
+}
+
+}  // namespace
+
+sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::optional<int> nres) {
+    sequential_plan plan;
+    bool chain_seen = false;
+    for (const domain_loc& d : domains) {
+        for (int k = 0; k < d.nobj; ++k) {
+            const auto s = static_cast<std::size_t>(k);
+            if (d.type[s] != SEG_RANGE) continue;
+            for (const brookn& r : {d.start[s], d.end[s]}) {
+                if (std::string why = misplaced(d, r, nres); !why.empty()) {
+                    plan.error = std::move(why);
+                    return plan;
+                }
+                if (!chain_seen) {
+                    plan.chain = r.cid;
+                    chain_seen = true;
+                } else if (r.cid != plan.chain) {
+                    plan.error = not_sequential_chains(d.id, static_cast<char>(plan.chain), static_cast<char>(r.cid));
+                    return plan;
+                }
+                if (r.n > plan.count) plan.count = r.n;
+            }
+        }
+    }
+    if (nres) plan.count = *nres;
+    return plan;
+}
+
+std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan) {
+    std::vector<std::pair<int, int>> unmatched;
+    for (std::size_t j = 0; j < domains.size(); ++j) {
+        domain_loc& d = domains[j];
+        for (int k = 0; k < d.nobj; ++k) {
+            brookn& start = d.start[static_cast<std::size_t>(k)];
+            brookn& end = d.end[static_cast<std::size_t>(k)];
+            const bool s = sequentially_placed(start, plan);
+            const bool e = sequentially_placed(end, plan);
+            if (s) start.n -= 1;
+            if (e) end.n -= 1;
+            if (!s || !e) unmatched.emplace_back(static_cast<int>(j), k);
+        }
+    }
+    return unmatched;
+}
+
+std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped) {
+    std::vector<domain_loc> out = mapped;
+    for (domain_loc& d : out) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
+            if (d.type[k] != SEG_RANGE) continue;
+            d.start[k].n += 1;
+            d.end[k].n += 1;
+        }
+    }
+    return out;
+}
+
+dssp_numbering sequential_numbering(const sequential_plan& plan) {
+    dssp_numbering out;
+    out.numbering.reserve(static_cast<std::size_t>(plan.count));
+    for (int n = 1; n <= plan.count; ++n) out.numbering.push_back({n, plan.chain, ' '});
+    return out;
+}
+
+}  // namespace voral::batch

@@ -1,0 +1,39 @@
+#pragma once
+// Sequential numbering: residue n of a chain at position n, for chains numbered 1..N
+// (AlphaFold models, predicted structures, choppings in sequence positions), so that no
+// numbering file is read. The numbering is settled from the domains themselves.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "voral/input_kinds.h"
+#include "voral/qav_domain.h"
+
+namespace voral::batch {
+
+// The chain and the length of the numbering that holds every range of domains, or why
+// none can: a residue below 1 or with an insertion code, past nres (when given), or
+// ranges in two chains. Segments that are no range (a whole chain) are left to the
+// mapping, which finds no boundary of theirs, as in a numbering file.
+struct sequential_plan {
+    unsigned char chain = ' ';
+    int count = 0;  // positions 1..count: nres, else the highest residue named
+    std::string error;
+};
+sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::optional<int> nres);
+
+// What map_boundaries does against the numbering 1..plan.count of plan.chain, without
+// building it: each boundary rewritten to its 0-based position, unmatched segments (no
+// range: a whole chain) returned in order.
+std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
+
+// The domains before map_sequential, from after it, which placed every range's
+// boundaries (a plan without error).
+std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped);
+
+// The numbering 1..plan.count of plan.chain itself, for a picture of the row; no path.
+dssp_numbering sequential_numbering(const sequential_plan& plan);
+
+}  // namespace voral::batch

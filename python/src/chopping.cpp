@@ -1,0 +1,482 @@
+// voral.parse_chopping, voral.screen_chopping, voral.screen_chopping_many and
+// voral._chopping_rows (behind voral.screen_choppings): chopping tables and strings,
+// screened without the interpreter's lock.
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "bindings.h"
+#include "voral/chopping.h"
+#include "voral/input_kinds.h"
+#include "voral/numbering.h"
+#include "voral/screen_chopping.h"
+
+namespace voral::python {
+
+namespace {
+
+// How a chopping string is written: TED form (',' between domains, '_' between
+// segments) or one domain whose segments ',' separates (CATH-B, ECOD).
+struct chopping_style {
+    bool one_domain = false;
+};
+
+chopping_style style_named(const std::string& style, const char* function) {
+    if (style == "ted") return {false};
+    if (style == "cath-b" || style == "ecod") return {true};
+    raise_error(std::string(function) + ": style must be 'ted', 'cath-b' or 'ecod', not '" + style + "'");
+}
+
+chopping_parse parse_with(std::string_view text, const std::string& chain_id, chopping_style style) {
+    if (style.one_domain) return parse_chopping_domain(text, chain_id.empty() ? "01" : chain_id + "_01");
+    return parse_chopping(text, chain_id);
+}
+
+// The chain of one chopping string, as a table's line would give it: its error, or its
+// domains checked for overlaps.
+chopping_chain chain_of(std::string_view text, const std::string& chain_id, std::optional<int> nres,
+                        chopping_style style) {
+    chopping_chain c;
+    c.id = chain_id;
+    c.nres = nres;
+    c.line = 1;
+    chopping_parse p = parse_with(text, chain_id, style);
+    if (p.error.empty()) p.error = chopping_overlap(p.domains);
+    if (!p.error.empty()) c.error = p.error;
+    else c.domains = std::move(p.domains);
+    return c;
+}
+
+py::list parse_chopping_text(const std::string& text, const std::string& style, const std::string& chain_id) {
+    const chopping_parse p = parse_with(text, chain_id, style_named(style, "parse_chopping"));
+    if (!p.error.empty()) raise_error("parse_chopping: " + p.error);
+    py::list out;
+    for (const domain_loc& d : p.domains) out.append(domain_record(d));
+    return out;
+}
+
+// A numbering given from Python: "sequential" (none needed), a path to read, or any
+// object with a .residues RESIDUE_DTYPE array (voral.Numbering).
+struct given_numbering {
+    bool sequential = false;
+    dssp_numbering numbering;
+};
+
+std::vector<brookn> residues_of(const py::object& residues, const char* function) {
+    const py::object dtype = record("RESIDUE_DTYPE");
+    py::array a;
+    try {
+        a = py::module_::import("numpy").attr("ascontiguousarray")(residues, dtype);
+    } catch (const py::error_already_set& e) {
+        throw py::type_error(std::string(function) + ": numbering.residues must be an array of voral.RESIDUE_DTYPE (" +
+                             e.what() + ")");
+    }
+    if (a.ndim() != 1) throw py::type_error(std::string(function) + ": numbering.residues must be one-dimensional");
+    std::vector<brookn> out(static_cast<std::size_t>(a.shape(0)));
+    const auto* bytes = static_cast<const unsigned char*>(a.data());
+    const auto size = static_cast<std::size_t>(a.itemsize());  // int32, then two UCS-4 characters
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::int32_t n;
+        std::uint32_t chain, insertion;
+        std::memcpy(&n, bytes + i * size, 4);
+        std::memcpy(&chain, bytes + i * size + 4, 4);
+        std::memcpy(&insertion, bytes + i * size + 8, 4);
+        if (chain > 255 || insertion > 255)
+            raise_error(std::string(function) + ": residue " + std::to_string(i) +
+                        " of numbering.residues has a chain or insertion code beyond one byte");
+        out[i] = {n, static_cast<unsigned char>(chain ? chain : ' '),
+                  static_cast<unsigned char>(insertion ? insertion : ' ')};
+    }
+    return out;
+}
+
+given_numbering numbering_of(const py::object& numbering, const char* function) {
+    given_numbering g;
+    if (py::isinstance<py::str>(numbering) && numbering.cast<std::string>() == "sequential") {
+        g.sequential = true;
+        return g;
+    }
+    if (py::hasattr(numbering, "residues")) {
+        g.numbering.path = py::hasattr(numbering, "path") ? std::string(py::str(numbering.attr("path"))) : "numbering";
+        g.numbering.numbering = residues_of(numbering.attr("residues"), function);
+        return g;
+    }
+    py::detail::make_caster<fs::path> path;
+    if (!path.load(numbering, false))
+        throw py::type_error(std::string(function) +
+                             ": numbering must be 'sequential', a path, or a record with a .residues array, not " +
+                             std::string(py::str(py::type::handle_of(numbering).attr("__name__"))));
+    g.numbering.path = py::detail::cast_op<fs::path&>(path).string();
+    py::gil_scoped_release unlocked;
+    try {
+        g.numbering.numbering = read_numbering_file(g.numbering.path);
+    } catch (const read_error& e) {
+        g.numbering.error = e.what();  // an ERROR row, as a missing DSSP file gives
+    }
+    return g;
+}
+
+screen_options screen_choice(bool kesto, bool mirel, bool lenient, const given_numbering& g) {
+    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
+    screen_options o;
+    o.kesto = kesto;
+    o.mirel = mirel;
+    o.lenient = lenient;
+    o.numbering = g.sequential ? numbering_kind::sequential : numbering_kind::files;
+    return o;
+}
+
+std::optional<int> nres_of(const std::optional<long long>& nres, const char* function) {
+    if (!nres) return std::nullopt;
+    if (*nres < 1 || *nres > INT32_MAX)
+        raise_error(std::string(function) + ": nres must be 1 or more, not " + std::to_string(*nres));
+    return static_cast<int>(*nres);
+}
+
+py::object screen_one_chopping(const std::string& chopping, const py::object& numbering,
+                               const std::optional<long long>& nres, const std::string& chain_id,
+                               const std::string& style, bool kesto, bool mirel, bool lenient) {
+    const chopping_style s = style_named(style, "screen_chopping");
+    const std::optional<int> count = nres_of(nres, "screen_chopping");
+    const given_numbering g = numbering_of(numbering, "screen_chopping");
+    const screen_options o = screen_choice(kesto, mirel, lenient, g);
+    screen_row r;
+    {
+        py::gil_scoped_release unlocked;
+        r = screen_chopping(chain_of(chopping, chain_id, count, s), g.numbering, o);
+    }
+    return screen_result(r);
+}
+
+// Strings of any sequence (a list, a pandas Series, a NumPy array of str) as UTF-8.
+std::vector<std::string> texts_of(const py::handle& items, const char* what) {
+    if (py::isinstance<py::str>(items))
+        throw py::type_error(std::string("screen_chopping_many: ") + what + " is one string; give a sequence of them");
+    std::vector<std::string> out;
+    if (py::hasattr(items, "__len__")) out.reserve(py::len(items));
+    for (const py::handle item : items) {
+        if (!PyUnicode_Check(item.ptr()))
+            throw py::type_error(std::string("screen_chopping_many: ") + what + " must be str, not " +
+                                 std::string(py::str(py::type::handle_of(item).attr("__name__"))) + " (item " +
+                                 std::to_string(out.size()) + ")");
+        Py_ssize_t size = 0;
+        const char* data = PyUnicode_AsUTF8AndSize(item.ptr(), &size);
+        if (!data) throw py::error_already_set();
+        out.emplace_back(data, static_cast<std::size_t>(size));
+    }
+    return out;
+}
+
+std::vector<std::optional<int>> counts_of(const py::object& nres, std::size_t n) {
+    std::vector<std::optional<int>> out(n);
+    if (nres.is_none()) return out;
+    const py::array_t<long long, py::array::forcecast> a(nres);
+    if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != n)
+        raise_error("screen_chopping_many: nres must hold one count per chopping (" + std::to_string(n) + ")");
+    const auto v = a.unchecked<1>();
+    for (std::size_t i = 0; i < n; ++i) {
+        const long long c = v(static_cast<py::ssize_t>(i));
+        if (c > INT32_MAX) raise_error("screen_chopping_many: nres " + std::to_string(c) + " is too large");
+        if (c > 0) out[i] = static_cast<int>(c);  // 0 or less: not known
+    }
+    return out;
+}
+
+// Runs work(i) for i in [0, n) on jobs threads, in blocks.
+template <class F>
+void parallel_for(std::size_t n, unsigned jobs, F work) {
+    if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+    jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / 256, 1)));
+    constexpr std::size_t block = 256;
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failure_lock;
+    const auto run = [&] {
+        try {
+            for (std::size_t at; (at = next.fetch_add(block)) < n;)
+                for (std::size_t i = at; i < std::min(n, at + block); ++i) work(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(failure_lock);
+            failure = std::current_exception();
+            next = n;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(run);
+    run();
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Fixed-width NumPy strings ('<U5') of short ASCII words.
+py::array words_array(const std::vector<screen_row>& rows, std::string screen_row::*word) {
+    constexpr std::size_t width = 5;
+    py::array a(py::dtype("<U5"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
+    auto* out = static_cast<std::uint32_t*>(a.mutable_data());
+    std::fill(out, out + rows.size() * width, 0u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& w = rows[i].*word;
+        for (std::size_t k = 0; k < w.size() && k < width; ++k) out[i * width + k] = static_cast<unsigned char>(w[k]);
+    }
+    return a;
+}
+
+// Python str objects, one per row; the empty string shared.
+py::array texts_array(const std::vector<screen_row>& rows, std::string screen_row::*text, bool message) {
+    py::array a(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
+    auto* out = static_cast<PyObject**>(a.mutable_data());
+    const py::str empty("");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& t = rows[i].*text;
+        py::str s = t.empty() ? empty : message ? message_text(t) : data_text(t);
+        out[i] = s.release().ptr();
+    }
+    return a;
+}
+
+template <class T, class V>
+py::array_t<T> numbers_array(const std::vector<screen_row>& rows, V get) {
+    py::array_t<T> a(static_cast<py::ssize_t>(rows.size()));
+    T* out = a.mutable_data();
+    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = get(rows[i]);
+    return a;
+}
+
+py::dict screen_many_choppings(const py::object& choppings, const py::object& numbering, const py::object& nres,
+                               const py::object& chain_ids, const std::string& style, int jobs, bool kesto,
+                               bool mirel, bool lenient) {
+    const chopping_style s = style_named(style, "screen_chopping_many");
+    if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
+        raise_error("screen_chopping_many: jobs must be 0 (one per core) to " + std::to_string(max_jobs) + ", not " +
+                    std::to_string(jobs));
+    const given_numbering g = numbering_of(numbering, "screen_chopping_many");
+    const screen_options o = screen_choice(kesto, mirel, lenient, g);
+    const std::vector<std::string> texts = texts_of(choppings, "a chopping");
+    std::vector<std::string> ids;
+    if (!chain_ids.is_none()) {
+        ids = texts_of(chain_ids, "a chain id");
+        if (ids.size() != texts.size())
+            raise_error("screen_chopping_many: chain_ids must hold one id per chopping (" +
+                        std::to_string(texts.size()) + "), not " + std::to_string(ids.size()));
+    }
+    const std::vector<std::optional<int>> counts = counts_of(nres, texts.size());
+    std::vector<screen_row> rows(texts.size());
+    {
+        py::gil_scoped_release unlocked;
+        const std::string no_id;
+        parallel_for(texts.size(), static_cast<unsigned>(jobs), [&](std::size_t i) {
+            rows[i] = screen_chopping(chain_of(texts[i], ids.empty() ? no_id : ids[i], counts[i], s), g.numbering, o);
+        });
+    }
+    py::dict out;
+    out["input"] = texts_array(rows, &screen_row::input, false);
+    out["kesto"] = words_array(rows, &screen_row::kesto);
+    out["mirel"] = words_array(rows, &screen_row::mirel);
+    out["reason"] = texts_array(rows, &screen_row::reason, true);
+    out["insertion"] = texts_array(rows, &screen_row::insertion, false);
+    out["insertion_size"] =
+        numbers_array<std::int64_t>(rows, [](const screen_row& r) { return r.insertion_size.value_or(-1); });
+    out["host"] = texts_array(rows, &screen_row::host, false);
+    out["host_size"] = numbers_array<std::int64_t>(rows, [](const screen_row& r) { return r.host_size.value_or(-1); });
+    out["ratio"] = numbers_array<float>(rows, [](const screen_row& r) { return r.ratio.value_or(NAN); });
+    out["segments"] = numbers_array<std::int32_t>(rows, [](const screen_row& r) { return r.segments.value_or(-1); });
+    return out;
+}
+
+// The rows of a table screened by a thread of its own, handed over in order through a
+// bounded queue, so that Python takes them one by one while the table streams.
+class chopping_rows {
+public:
+    chopping_rows(std::string path, screen_options options, unsigned jobs)
+        : options_(std::move(options)), path_(std::move(path)) {
+        worker_ = std::thread([this, jobs] { run(jobs); });
+    }
+    ~chopping_rows() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+    chopping_rows(const chopping_rows&) = delete;
+    chopping_rows& operator=(const chopping_rows&) = delete;
+
+    // The next row, waiting without the interpreter's lock; StopIteration at the end.
+    py::object next() {
+        std::optional<screen_row> row;
+        std::exception_ptr failure;
+        {
+            py::gil_scoped_release unlocked;
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
+            if (!rows_.empty()) {
+                row = std::move(rows_.front());
+                rows_.pop_front();
+            } else {
+                failure = std::exchange(failure_, nullptr);
+            }
+        }
+        changed_.notify_all();
+        if (row) return screen_result(*row);
+        if (failure) std::rethrow_exception(failure);
+        throw py::stop_iteration();
+    }
+
+private:
+    struct stop_run {};
+    static constexpr std::size_t window = 4096;
+
+    void run(unsigned jobs) {
+        try {
+            screen_sources({{input_kind_named("choppings"), path_}}, options_, jobs, [this](screen_row&& r) {
+                std::unique_lock<std::mutex> hold(lock_);
+                changed_.wait(hold, [this] { return rows_.size() < window || stopped_; });
+                if (stopped_) throw stop_run{};
+                rows_.push_back(std::move(r));
+                hold.unlock();
+                changed_.notify_all();
+            });
+        } catch (const stop_run&) {
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(lock_);
+            failure_ = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    screen_options options_;
+    std::string path_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<screen_row> rows_;
+    std::exception_ptr failure_;
+    bool ended_ = false;
+    bool stopped_ = false;
+    std::thread worker_;
+};
+
+std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::optional<std::string>& format,
+                                         const std::optional<std::string>& ted_levels,
+                                         std::optional<int> id_column, std::optional<int> chopping_column,
+                                         const std::string& domain_sep, const std::string& segment_sep,
+                                         const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
+                                         const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
+                                         bool lenient) {
+    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
+    if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
+        raise_error("screen_choppings: jobs must be 0 (one per core) to " + std::to_string(max_jobs) + ", not " +
+                    std::to_string(jobs));
+    if (dssp && dssp_dirs) raise_error("dssp and dssp_dirs exclude each other");
+    screen_options o;
+    o.kesto = kesto;
+    o.mirel = mirel;
+    o.lenient = lenient;
+    if (dssp) o.dssp_dir = dssp->string();
+    if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
+    if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
+        raise_error("dssp " + o.dssp_dir + ": " + why);
+    if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
+        raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
+    if (numbering != "files" && numbering != "sequential")
+        raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
+    o.numbering = numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
+    if (format) {
+        o.choppings_format = chopping_format_named(*format);
+        if (!o.choppings_format)
+            raise_error("screen_choppings: format must be ted, ted-consensus, ted-domains, cath-b, ecod or generic, "
+                        "not '" + *format + "'");
+        o.choppings.format = *o.choppings_format;
+    }
+    if (ted_levels) {
+        o.choppings.high = o.choppings.medium = o.choppings.low = false;
+        std::string_view t = *ted_levels;
+        for (std::size_t at = 0; at <= t.size();) {
+            const std::size_t comma = std::min(t.find(',', at), t.size());
+            const std::string_view level = t.substr(at, comma - at);
+            if (level == "high") o.choppings.high = true;
+            else if (level == "medium" || level == "med") o.choppings.medium = true;
+            else if (level == "low") o.choppings.low = true;
+            else raise_error("screen_choppings: ted_levels wants high, medium and low separated by ',', not '" +
+                             *ted_levels + "'");
+            at = comma + 1;
+        }
+    }
+    if (id_column) o.choppings.id_column = *id_column;
+    if (chopping_column) o.choppings.chopping_column = *chopping_column;
+    if (domain_sep.size() != 1 || segment_sep.size() != 1)
+        raise_error("screen_choppings: domain_sep and segment_sep must be one character each");
+    o.choppings.domain_separator = domain_sep[0];
+    o.choppings.segment_separator = segment_sep[0];
+    if (const std::string why = chopping_options_error(o.choppings); !why.empty())
+        raise_error("screen_choppings: " + why);
+    return std::make_unique<chopping_rows>(path.string(), std::move(o), static_cast<unsigned>(jobs));
+}
+
+}  // namespace
+
+void bind_chopping(py::module_& m) {
+    m.def("parse_chopping", &parse_chopping_text, py::arg("text"), py::arg("style") = "ted", py::kw_only(),
+          py::arg("chain_id") = "",
+          R"(Parse a chopping string into a list of voral.Domain.
+
+style 'ted' (TED, Chainsaw, Merizo, UniDoc): ',' separates domains and '_' the segments
+of one, "1-119_210-252,120-209"; 'cath-b' and 'ecod': one domain whose segments ','
+separates, "2-78:A,187-208:A", "A:258-340,A:363-567". Domains are named
+"<chain_id>_NN" from 01. NULL, NO_SS, na or '' give no domain. A malformed string raises
+voral.Error saying what is wrong.
+
+    [d.segments for d in voral.parse_chopping("7-40_95-193,42-91")])");
+
+    m.def("screen_chopping", &screen_one_chopping, py::arg("chopping"), py::kw_only(),
+          py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_id") = "",
+          py::arg("style") = "ted", py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
+          R"(Screen one chain's chopping with kesto and mirel; a voral.ScreenResult.
+
+numbering places its residue numbers: 'sequential' (residue n at position n, no file
+read: AlphaFold models and chains numbered 1..N; numbers below 1 or with insertion
+codes, or past nres when given, make the verdict ERROR), a path of a numbering file
+(classic DSSP, plain or gzip), or a record with a .residues voral.RESIDUE_DTYPE array
+(voral.Numbering). Overlapping domains, a malformed chopping or a numbering file that
+cannot be read make the verdict ERROR with the reason; a bad argument raises
+voral.Error or TypeError.
+
+    voral.screen_chopping("7-40_95-193,42-91", nres=194).kesto    # 'FAIL')");
+
+    m.def("screen_chopping_many", &screen_many_choppings, py::arg("choppings"), py::kw_only(),
+          py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_ids") = py::none(),
+          py::arg("style") = "ted", py::arg("jobs") = 0, py::arg("kesto") = true, py::arg("mirel") = true,
+          py::arg("lenient") = false,
+          R"(Screen many choppings at once (a list, a pandas column): a dict of NumPy arrays.
+
+Each chopping is screened as voral.screen_chopping screens it, against the one numbering
+given (default 'sequential'), by jobs threads (0: one per core) without the
+interpreter's lock. nres, optional, holds each chain's residue count (0 or less: not
+known); chain_ids, optional, names the rows (input). The arrays, one entry per
+chopping: input, kesto and mirel ('<U5': PASS, FAIL, ERROR, NONE, -), reason, insertion
+and host (str objects, '' where none), insertion_size and host_size (int64, -1 where
+kesto did not FAIL), ratio (float32, NaN) and segments (int32, -1 where mirel did not
+FAIL).
+
+    df = df.join(pandas.DataFrame(voral.screen_chopping_many(df.chopping, nres=df.nres))))");
+
+    py::class_<chopping_rows>(m, "_ChoppingRows")
+        .def("__iter__", [](py::object self) { return self; })
+        .def("__next__", &chopping_rows::next);
+
+    m.def("_chopping_rows", &open_rows, py::arg("path"), py::kw_only(), py::arg("format"), py::arg("ted_levels"),
+          py::arg("id_column"), py::arg("chopping_column"), py::arg("domain_sep"), py::arg("segment_sep"),
+          py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("kesto"),
+          py::arg("mirel"), py::arg("lenient"));
+}
+
+}  // namespace voral::python

@@ -1,0 +1,104 @@
+// Sequential numbering: the same verdicts as a numbering file that numbers the chain
+// 1..N, without reading or building one; and the residues it cannot place.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "sequential_numbering.h"
+#include "voral/chopping.h"
+#include "voral/screen_chopping.h"
+
+namespace voral::batch {
+namespace {
+
+chopping_chain chain_of(const std::string& id, const std::string& text, std::optional<int> nres) {
+    chopping_parse p = parse_chopping(text, id);
+    EXPECT_EQ(p.error, "") << text;
+    chopping_chain c;
+    c.id = id;
+    c.nres = nres;
+    c.domains = std::move(p.domains);
+    return c;
+}
+
+// The numbering file of a chain numbered 1..n: in chain ' ', or with a letter that the
+// table's ranges without a chain stand for.
+dssp_numbering numbered_file(int n, unsigned char chain) {
+    dssp_numbering f;
+    f.path = "one-to-n.dssp";
+    for (int i = 1; i <= n; ++i) f.numbering.push_back({i, chain, ' '});
+    return f;
+}
+
+// A random non-overlapping chopping of nres residues, segments in shuffled order.
+std::string random_chopping(std::mt19937& rng, int nres) {
+    std::uniform_int_distribution<int> domains(1, 5), segments(1, 4);
+    const int ndom = domains(rng);
+    std::vector<int> labels;
+    for (int d = 0; d < ndom; ++d)
+        for (int k = segments(rng); k > 0; --k) labels.push_back(d);
+    std::shuffle(labels.begin(), labels.end(), rng);
+    std::vector<std::string> of(static_cast<std::size_t>(ndom));
+    const int piece = nres / static_cast<int>(labels.size());
+    for (std::size_t p = 0; p < labels.size(); ++p) {
+        const int lo = 1 + static_cast<int>(p) * piece, hi = lo + piece - 1 - static_cast<int>(rng() % 3);
+        std::string& s = of[static_cast<std::size_t>(labels[p])];
+        s += (s.empty() ? "" : "_") + std::to_string(lo) + "-" + std::to_string(std::max(lo, hi));
+    }
+    std::string out;
+    for (const std::string& s : of) out += (out.empty() ? "" : ",") + s;
+    return out;
+}
+
+TEST(SequentialNumbering, GivesTheVerdictsOfAFileNumberingOneToN) {
+    std::mt19937 rng(7);
+    screen_options sequential;
+    sequential.numbering = numbering_kind::sequential;
+    const screen_options from_file;
+    int fails = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int nres = 60 + static_cast<int>(rng() % 600);
+        const std::string text = random_chopping(rng, nres);
+        const screen_row a = screen_chopping(chain_of("c", text, nres), dssp_numbering{}, sequential);
+        const screen_row b =
+            screen_chopping(chain_of("c", text, nres), numbered_file(nres, i % 2 ? ' ' : 'A'), from_file);
+        ASSERT_EQ(std::tie(a.kesto, a.mirel, a.reason, a.insertion, a.insertion_size, a.host, a.host_size, a.ratio,
+                           a.segments),
+                  std::tie(b.kesto, b.mirel, b.reason, b.insertion, b.insertion_size, b.host, b.host_size, b.ratio,
+                           b.segments))
+            << text;
+        fails += a.kesto == "FAIL" || a.mirel == "FAIL";
+    }
+    EXPECT_GT(fails, 100);  // the comparison covered failing verdicts, not only passes
+}
+
+TEST(SequentialNumbering, RefusesResiduesItCannotPlace) {
+    struct Case { const char* chopping; std::optional<int> nres; const char* reason; };
+    for (const Case& c : {
+             Case{"0-50", 100, "residue 0 of c_01 is below 1: sequential numbering starts at 1"},
+             Case{"-9--3", std::nullopt, "residue -9 of c_01 is below 1: sequential numbering starts at 1"},
+             Case{"5A-50", 100, "residue 5A of c_01 has an insertion code: sequential numbering has none"},
+             Case{"1-50,51-101", 100, "residue 101 of c_02 is past the chain's 100 residues"},
+             Case{"A:1-50,B:51-90", std::nullopt, "c_02 holds chains A and B: sequential numbering is of one chain"},
+         }) {
+        const sequential_plan plan = plan_sequential(chain_of("c", c.chopping, c.nres).domains, c.nres);
+        EXPECT_EQ(plan.error, c.reason) << c.chopping;
+    }
+    const sequential_plan fits = plan_sequential(chain_of("c", "A:3-7,A:9-12", std::nullopt).domains, std::nullopt);
+    EXPECT_EQ(fits.error, "");
+    EXPECT_EQ(fits.chain, 'A');
+    EXPECT_EQ(fits.count, 12);  // without nres, up to the highest residue named
+}
+
+TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
+    screen_options o;
+    o.numbering = numbering_kind::sequential;
+    const screen_row r = screen_chopping(chain_of("AF-X-F1-model_v4", "1-50,60-120", 100), dssp_numbering{}, o);
+    EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel),
+              std::tie("AF-X-F1-model_v4", "AF-X-F1-model_v4", "ERROR", "ERROR"));
+    EXPECT_EQ(r.reason, "residue 120 of AF-X-F1-model_v4_02 is past the chain's 100 residues");
+}
+
+}  // namespace
+}  // namespace voral::batch

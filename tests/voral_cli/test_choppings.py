@@ -1,0 +1,195 @@
+"""voral screen --choppings end to end: every table format read to the same verdicts,
+sequential numbering against real DSSP files, malformed lines as ERROR rows, standard
+input, gzip, shards and the options' usage errors."""
+import gzip
+
+import pytest
+
+from voral_run import DATA, all_fields, rows, run
+
+CHOPPINGS = DATA / "choppings"
+MD5 = "ab63df12971e6813b64e4508d3163b9f"
+
+# One chain, A1L157 of the pipeline's Chainsaw file (1-119_210-252,120-209: domain 2 in
+# the gap of domain 1), written in each format. By hand: host 119 + 43 = 162 positions,
+# insertion 90, 162/90 = 1.8 > 1.6, so kesto FAILs; two domains, so mirel PASSes.
+SAME_CHAIN = {
+    "ted": f"A1L157\t{MD5}\t253\t2\t1-119_210-252,120-209\t0.053\n",
+    "ted-consensus": f"A1L157\t{MD5}\t253\t2\t0\t0\t1-119_210-252,120-209\tna\tna\n",
+    "ted-domains": "A1L157_TED01\tx\thigh\t1-119_210-252\nA1L157_TED02\tx\thigh\t120-209\n",
+    "cath-b": "1abcA01 v4_2_0 1.10.8.10 1-119:A,210-252:A\n1abcA02 v4_2_0 1.10.8.20 120-209:A\n",
+    "ecod": ("#uid\tecod_domain_id\tmanual_rep\tt_id\tpdb\tchain\tpdb_range\tseqid_range\n"
+             "1\te1abcA1\tAUTO\t1.1.1\t1abc\tA\tA:1-119,A:210-252\tA:1-119\n"
+             "2\te1abcA2\tAUTO\t1.1.1\t1abc\tA\tA:120-209\tA:120-209\n"),
+    "generic": "A1L157;1-119/210-252|120-209\n",
+}
+GENERIC = ["--id-column", "1", "--chopping-column", "2", "--domain-sep", "|", "--segment-sep", "/"]
+
+
+def screen(tmp_path, text, *args, name="t.tsv"):
+    path = tmp_path / name
+    path.write_text(text)
+    return run(["screen", "-q", "--choppings", str(path), *args])
+
+
+@pytest.mark.parametrize("fmt", sorted(SAME_CHAIN))
+def test_every_format_gives_the_chains_verdict(tmp_path, fmt):
+    named = ["--chopping-format", fmt] + (GENERIC if fmt == "generic" else [])
+    # Named or recognised from the header or the lines' shape (generic is never guessed).
+    for args in [named] + ([[]] if fmt != "generic" else []):
+        if fmt == "generic":
+            text = SAME_CHAIN[fmt].replace(";", "\t")
+        else:
+            text = SAME_CHAIN[fmt]
+        status, out, err = screen(tmp_path, text, "--numbering", "sequential", *args)
+        assert (status, err) == (0, ""), args
+        [row] = all_fields(out)
+        assert row[0] == row[1] and row[0] in ("A1L157", "1abcA")
+        assert row[2:4] == ["FAIL", "PASS"]
+        assert row[6] == "90" and row[8] == "162" and row[9].startswith("1.7999")
+
+
+def test_sequential_numbering_agrees_with_the_dssp_files_of_real_choppings():
+    """Chainsaw's expected choppings and Merizo's, screened against mkdssp's files of
+    the same chains found by the table's chain id, and with sequential numbering."""
+    base = ["screen", "-q", "--choppings", str(CHOPPINGS / "chainsaw_merizo_expected.tsv"),
+            "--chopping-format", "generic", "--id-column", "1", "--chopping-column", "4"]
+    s1, by_dssp, e1 = run(base + ["--dssp", str(CHOPPINGS)])
+    s2, sequential, e2 = run(base + ["--numbering", "sequential"])
+    assert (s1, e1, s2, e2) == (0, "", 0, "", )
+    dssp_rows, seq_rows = all_fields(by_dssp), all_fields(sequential)
+    assert [r[0] for r in dssp_rows] == ["AF-A0A1W2PQ64-F1-model_v4", "5yclA", "2xdqA"]
+    # The AlphaFold model is numbered 1..194: both give the same row, every field. By
+    # hand: the gap of 7-40_95-193 starts at 41, and 42-91 starts at 42, so no domain
+    # starts the gap and kesto passes (a run must begin right after the host's segment).
+    assert dssp_rows[0] == seq_rows[0]
+    assert dssp_rows[0][2:5] == ["PASS", "PASS", ""]
+    # 5yclA (two one-piece domains) and 2xdqA pass both ways; 2xdqA's missing 163-191 is
+    # one break line in the DSSP file and 29 positions sequentially, which no test reads.
+    for d, s in zip(dssp_rows[1:], seq_rows[1:]):
+        assert d[2:4] == s[2:4] == ["PASS", "PASS"]
+
+
+def test_a_chain_id_that_names_no_dssp_file_is_an_error_row_by_that_id():
+    status, out, _ = run(["screen", "-q", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"),
+                          "--dssp", str(CHOPPINGS)])
+    assert status == 1
+    first = all_fields(out)[0]
+    assert first[:4] == ["O75821", "O75821", "ERROR", "ERROR"] and "O75821" in first[4]
+
+
+MALFORMED = [  # (line, what its ERROR row's reason says)
+    (f"a\t{MD5}\t100\t2\t1-50,40-90\t0.5", "line 2: domains a_01 and a_02 both hold residue 40"),
+    (f"c\t{MD5}\tabc\t1\t1-50\t0.2", 'line 3: the residue count "abc" is not a count'),
+    (f"d\t{MD5}\t100\t2\t1-50\t0.2", "line 4: the domain count 2 disagrees with the 1 domains"),
+    (f"e\t{MD5}\t100\t1\t1-x\t0.2", "line 5: "),
+    (f"f\t{MD5}\t100\t1\t1-50", "line 6: the line has 5 fields"),
+    (f"g\t{MD5}\t100\t1\t1-200\t0.1", "residue 200 of g_01 is past the chain's 100 residues"),
+    (f"h\t{MD5}\t100\t1\t0-50\t0.1", "residue 0 of h_01 is below 1: sequential numbering starts at 1"),
+    (f"i\t{MD5}\t100\t1\t5A-50\t0.1", "residue 5A of i_01 has an insertion code"),
+]
+
+
+def test_malformed_lines_are_error_rows_naming_their_line_and_the_run_goes_on(tmp_path):
+    good = f"ok\t{MD5}\t100\t1\t1-20_30-40_50-60_70-80\t0.1"
+    empty = f"none\t{MD5}\t100\t0\tNULL\t0.1"
+    text = "\n".join([good] + [line for line, _ in MALFORMED] + [empty]) + "\n"
+    status, out, err = screen(tmp_path, text, "--numbering", "sequential")
+    assert status == 1 and err == ""
+    got = rows(out)
+    assert got[0] == ["ok", "ok", "PASS", "FAIL", "ok_01 is the only domain, in 4 segments"]
+    for row, (line, says) in zip(got[1:], MALFORMED):
+        name = line.split("\t")[0]
+        assert row[:4] == [name, name, "ERROR", "ERROR"]
+        assert row[4].startswith(says), (line, row[4])
+    assert got[-1] == ["none", "none", "PASS", "NONE", "no domain"]
+
+
+def test_ted_domains_a_chain_split_by_another_is_an_error_row_naming_the_line(tmp_path):
+    text = ("P1_TED01\tx\thigh\t1-50\nP2_TED01\tx\thigh\t1-40\nP1_TED02\tx\thigh\t60-90\n")
+    status, out, _ = screen(tmp_path, text, "--numbering", "sequential")
+    got = rows(out)
+    assert status == 1
+    assert [r[0] for r in got] == ["P1", "P2", "P1"]
+    assert got[2][2] == "ERROR" and "line 3" in got[2][4]
+
+
+def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
+    table = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes() * 7
+    plain = tmp_path / "t.tsv"
+    plain.write_bytes(table)
+    packed = tmp_path / "t.tsv.gz"
+    packed.write_bytes(gzip.compress(table))
+    base = ["screen", "-q", "--numbering", "sequential"]
+    whole = run(base + ["--choppings", str(plain), "-j1"])
+    assert whole[0] == 0 and len(all_fields(whole[1])) == 35
+    assert run(base + ["--choppings", str(packed), "-j2"]) == whole
+    assert run(base + ["--choppings", "-", "-j3"], stdin=gzip.compress(table)) == whole
+    for source, stdin in [(str(packed), None), ("-", table)]:
+        parts = [run(base + ["--choppings", source, "--shard", f"{k}/3"], stdin=stdin) for k in (1, 2, 3)]
+        assert [r for _, out, _ in parts for r in all_fields(out)] == all_fields(whole[1])
+
+
+@pytest.mark.parametrize("args, says", [
+    (["--chopping-format", "tedd"], "--chopping-format wants ted, ted-consensus"),
+    (["--ted-levels", "high,lowest"], "--ted-levels wants levels high, medium and low"),
+    (["--chopping-format", "ted", "--ted-levels", "high"], "--ted-levels chooses levels"),
+    (["--id-column", "2"], "describe --chopping-format generic"),
+    (["--chopping-format", "generic"], "wants --chopping-column N"),
+    (["--chopping-format", "generic", "--chopping-column", "0"], "--chopping-column wants a column number"),
+    (["--chopping-format", "generic", "--chopping-column", "x2"], "--chopping-column wants a column number"),
+    (["--chopping-format", "generic", "--chopping-column", "2", "--domain-sep", ",,"], "--domain-sep wants one"),
+    (["--chopping-format", "generic", "--chopping-column", "2", "--segment-sep", ","], "the same character"),
+    (["--numbering", "dssp2"], "--numbering"),
+])
+def test_bad_option_values_are_usage_errors(args, says):
+    status, out, err = run(["screen", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"), *args])
+    assert (status, out) == (2, "")
+    assert says in err and "usage: voral screen" in err
+
+
+def test_chopping_options_need_a_table_and_a_table_goes_alone():
+    status, _, err = run(["screen", "--chopping-format", "ted", str(CHOPPINGS / "x.domains")])
+    assert status == 2 and "go with --choppings FILE" in err
+    status, _, err = run(["screen", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"),
+                          str(CHOPPINGS / "x.domains")])
+    assert status == 2 and "--choppings screens its own chains" in err
+
+
+def test_a_table_of_no_known_format_stops_with_a_message(tmp_path):
+    status, out, err = screen(tmp_path, "just some words\nand more of them here\n")
+    assert (status, out) == (2, "")
+    assert "not a chopping table of a known format" in err and "t.tsv" in err
+
+
+def test_a_malformed_first_line_does_not_hide_the_tables_format(tmp_path):
+    text = f"bad line\nb\t{MD5}\t100\t1\t1-50\t0.3\nc\t{MD5}\t100\t1\t1-60\t0.3\n"
+    status, out, _ = screen(tmp_path, text, "--numbering", "sequential")
+    got = rows(out)
+    assert status == 1 and [r[2] for r in got] == ["ERROR", "PASS", "PASS"]
+    assert got[0][4].startswith("line 1: ")
+
+
+def test_the_readmes_ted_example_prints_what_the_readme_shows():
+    import re
+    from voral_run import SOURCE
+    readme = (SOURCE / "README.md").read_text()
+    command, shown = re.search(r"\$ build/tools/voral/voral (screen --choppings [^\n]*)\n(.*?)```", readme, re.S).groups()
+    status, out, err = run(command.split(), cwd=SOURCE)
+    assert status == 0
+    summary = shown.splitlines()[-1]
+    assert out == "\n".join(shown.splitlines()[:-1]) + "\n"
+    assert re.sub(r"in [0-9.]+ s", "", err) == re.sub(r"in [0-9.]+ s", "", summary) + "\n"
+
+
+def test_domain_files_take_sequential_numbering():
+    """1ubi is numbered 1..76 in its DSSP file: the same rows either way. 1hpv's domains
+    lie in two chains, which one sequential numbering cannot hold."""
+    from voral_run import EXAMPLES
+    files = ["1ubi.domains", "1ubi_pieces.domains", "1hpv.domains"]
+    s1, by_dssp, _ = run(["screen", "-q", *files], cwd=EXAMPLES, env={"VORALDIR": str(EXAMPLES)})
+    s2, sequential, _ = run(["screen", "-q", "--numbering", "sequential", *files], cwd=EXAMPLES)
+    assert (s1, s2) == (0, 1)
+    assert all_fields(sequential)[:2] == all_fields(by_dssp)[:2]
+    assert rows(sequential)[2] == ["1hpv.domains", "1hpv", "ERROR", "ERROR",
+                                   "1hpv-B holds chains A and B: sequential numbering is of one chain"]
