@@ -140,11 +140,12 @@ std::optional<int> nres_of(const std::optional<long long>& nres, const char* fun
 
 py::object screen_one_chopping(const std::string& chopping, const py::object& numbering,
                                const std::optional<long long>& nres, const std::string& chain_id,
-                               const std::string& style, bool kesto, bool mirel, bool lenient) {
+                               const std::string& style, bool kesto, bool mirel, bool lenient, bool keep_map) {
     const chopping_style s = style_named(style, "screen_chopping");
     const std::optional<int> count = nres_of(nres, "screen_chopping");
     const given_numbering g = numbering_of(numbering, "screen_chopping");
-    const screen_options o = screen_choice(kesto, mirel, lenient, g);
+    screen_options o = screen_choice(kesto, mirel, lenient, g);
+    o.keep_map = keep_map;
     screen_row r;
     {
         py::gil_scoped_release unlocked;
@@ -440,6 +441,7 @@ voral.Error saying what is wrong.
     m.def("screen_chopping", &screen_one_chopping, py::arg("chopping"), py::kw_only(),
           py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_id") = "",
           py::arg("style") = "ted", py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
+          py::arg("keep_map") = false,
           R"(Screen one chain's chopping with kesto and mirel; a voral.ScreenResult.
 
 numbering places its residue numbers: 'sequential' (residue n at position n, no file
@@ -448,9 +450,10 @@ codes, or past nres when given, make the verdict ERROR), a path of a numbering f
 (classic DSSP, plain or gzip), or a record with a .residues voral.RESIDUE_DTYPE array
 (voral.Numbering). Overlapping domains, a malformed chopping or a numbering file that
 cannot be read make the verdict ERROR with the reason; a bad argument raises
-voral.Error or TypeError.
+voral.Error or TypeError. keep_map gives the result a voral.DomainMap in its map field
+(for voral.plot_domains).
 
-    voral.screen_chopping("7-40_95-193,42-91", nres=194).kesto    # 'FAIL')");
+    voral.screen_chopping("1-50_71-150,51-70", nres=150).kesto    # 'FAIL': 51-70 fills the gap of 1-50_71-150)");
 
     m.def("screen_chopping_many", &screen_many_choppings, py::arg("choppings"), py::kw_only(),
           py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_ids") = py::none(),

@@ -158,3 +158,13 @@ def test_the_palette_is_the_one_of_the_viewer_scripts():
     header = (SOURCE / "include" / "voral" / "viewer_scripts.h").read_text()
     block = re.search(r"domain_palette = \{(.*?)\};", header, re.S)[1]
     assert tuple(re.findall(r'"(#[0-9A-F]{6})"', block)) == voral.DOMAIN_PALETTE
+
+
+def test_a_chopping_row_in_sequential_numbering_is_drawn_on_its_chain():
+    # Chainsaw's chopping of 5yclA read as sequence positions: two domains, nres 131.
+    row = voral.screen_chopping("7-71,74-140", numbering="sequential", nres=140, chain_id="5yclA",
+                                keep_map=True)
+    assert row.map is not None and len(row.map.numbering) == 140
+    boxes = segments(voral.plot_domains(row))
+    assert [(b.get_x(), b.get_width()) for b in boxes] == [(6, 65), (73, 67)]
+    assert [b.get_facecolor()[:3] for b in boxes] == [pytest.approx(rgb(c)) for c in voral.DOMAIN_PALETTE[:2]]

@@ -149,7 +149,7 @@ def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "") -> List
 def screen_chopping(chopping: str, *, numbering: object = "sequential",
                     nres: Optional[int] = None, chain_id: str = "", style: str = "ted",
                     kesto: bool = True, mirel: bool = True,
-                    lenient: bool = False) -> ScreenResult:
+                    lenient: bool = False, keep_map: bool = False) -> ScreenResult:
     """One chain's chopping screened against numbering: 'sequential', a numbering file's
     path, or a record with a .residues RESIDUE_DTYPE array.
 
