@@ -121,7 +121,10 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
     if (options.kesto) {
         mem_stream out;
         insertion_finding first;
-        const bool fail = small_insertion_test(domains, out.get(), &first);
+        insertion_finding largest;
+        const bool fail = small_insertion_test(domains, out.get(), &first, &largest);
+        if (fail) row.candidate_ratio = first.ratio;
+        else if (largest.insertion >= 0) row.candidate_ratio = largest.ratio;
         row.kesto = fail ? "FAIL" : "PASS";
         std::string kesto_says;
         if (fail) {

@@ -19,6 +19,7 @@
 #include "row_format.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/report.h"
 #include "voral/screen_batch.h"
 
 namespace {
@@ -45,6 +46,7 @@ struct screen_args {
     std::string shard = "1/1";
     std::string format = "tsv";
     std::string output;
+    std::string report;
     bool quiet = false;
 };
 
@@ -132,6 +134,17 @@ int run_screen(const screen_args& a) {
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
     const cli::row_format format = *cli::format_named(a.format);
+    // The report is opened before any input is read: a path it cannot be written to is
+    // a usage error, not a run thrown away at its end.
+    std::optional<report_writer> report;
+    if (!a.report.empty()) {
+        options.keep_map = true;
+        try {
+            report.emplace(a.report);
+        } catch (const write_error& e) {
+            throw usage_error{std::string("--report ") + e.what()};
+        }
+    }
 
     std::FILE* out = stdout;
     if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
@@ -151,6 +164,7 @@ int run_screen(const screen_args& a) {
         write_header();
         write_text(cli::format_row(row, format), out);
         tally.add(row);
+        if (report) report->add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
@@ -168,6 +182,11 @@ int run_screen(const screen_args& a) {
     const int write_errno = errno;
     if (!written)
         throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    try {
+        if (report) report->finish();
+    } catch (const write_error& e) {
+        throw run_error{e.what()};
+    }
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
@@ -210,6 +229,10 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
     screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
         ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
     screen.add_option("-o,--output", a.output, "Write the rows to FILE instead of standard output")
+        ->type_name("FILE");
+    screen.add_option("--report", a.report,
+                      "Also write an HTML report of the rows to FILE: verdict counts, plots, a table to "
+                      "sort, filter and download, and the domain map of each row (one file, opens offline)")
         ->type_name("FILE");
     screen.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
 }
