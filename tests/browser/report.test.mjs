@@ -132,7 +132,9 @@ test('the report of the end-to-end cases, hostile file names among them', async 
     Buffer.from('tab\there\\and back.domains'),
   ];
   for (const name of hostile) {
-    fs.writeFileSync(Buffer.concat([Buffer.from(out + '/'), name]), source);
+    const file = Buffer.concat([Buffer.from(out + '/'), name]);
+    fs.mkdirSync(path.dirname(file.toString('latin1')), { recursive: true });  // the '/'s of "</script>"
+    fs.writeFileSync(file, source);
     files.push(name);
   }
   fs.writeFileSync(path.join(out, 'cases.list'), Buffer.concat(files.map((f) => Buffer.concat([f, Buffer.from('\n')]))));
@@ -149,10 +151,6 @@ test('the report of the end-to-end cases, hostile file names among them', async 
   await page.waitForFunction((n) => document.querySelector('#shown').dataset.shown === String(n),
     tsvRows(tsv).rows.length);
   await checkReport(page, errors, tsv);
-
-  // The map of a kesto FAIL, kept as the picture in docs/ (and as a file beside the run).
-  await page.locator('#map-section').screenshot({ path: path.join(out, 'report-map.png') });
-  if (process.env.VORAL_SCREENSHOT) fs.copyFileSync(path.join(out, 'report-map.png'), process.env.VORAL_SCREENSHOT);
 
   // Hovering names the residue: the first position of the chain bar is its first residue.
   const area = await page.locator('#map svg [data-role="hover-area"]').boundingBox();
@@ -174,12 +172,27 @@ test('a report of 100,000 CathDomall chains', async () => {
   const { report, tsv } = screen('many', ['--dssp', path.join(tree, 'tests', 'data'), '--cath-domall', 'CathDomall']);
   const rows = tsvRows(tsv).rows;
   assert.equal(rows.length, 100000);
-  // The page's own size apart, under 200 bytes a row.
-  const perRow = (fs.statSync(report).size - fs.statSync(path.join(out, 'cases.html')).size) / rows.length;
+  // The page's own size (a report of no row) apart, under 200 bytes a row.
+  fs.writeFileSync(path.join(out, 'empty'), '');
+  const pageSize = fs.statSync(screen('empty', ['--cath-domall', 'empty']).report).size;
+  const perRow = (fs.statSync(report).size - pageSize) / rows.length;
+  console.log(`report of ${rows.length} rows: ${fs.statSync(report).size} bytes, ${perRow.toFixed(1)} a row`);
   assert.ok(perRow < 200, `${perRow} bytes a row`);
 
   const { page, errors, close } = await open(report);
   await checkReport(page, errors, tsv);
+
+  // Found by its protein, the map of a kesto FAIL on 1r19's four chains marks its breaks;
+  // kept as the picture in docs/ (VORAL_SCREENSHOT) and beside the run.
+  await showFilter(page, 'all');
+  await page.fill('#search', '1r19');
+  await page.waitForFunction(() => document.querySelector('#shown').dataset.shown !== '100000');
+  const r19 = await pickFirstKestoFail(page);
+  assert.match(rows[r19], /^1r19A\t/);
+  assert.ok((await page.locator('#map svg [data-role="break"]').count()) > 0);
+  await page.locator('#map-section').screenshot({ path: path.join(out, 'report-map.png') });
+  if (process.env.VORAL_SCREENSHOT) fs.copyFileSync(path.join(out, 'report-map.png'), process.env.VORAL_SCREENSHOT);
+  await page.fill('#search', '');
 
   // Sorted by kesto's ratio, largest first: the first row drawn has the largest ratio.
   await showFilter(page, 'kesto-fail');

@@ -5,8 +5,9 @@
 # test fails: `bash tools/deps.sh browser` installs them.
 # usage: run.sh VORAL WORK
 set -euo pipefail
-voral=$1
-work=$2
+voral=$(realpath "$1")
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 chromium=${VORAL_CHROMIUM:-/usr/bin/chromium}
