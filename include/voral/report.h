@@ -2,10 +2,11 @@
 // The HTML report of a screening run: one self-contained file (styles, script and data
 // inline, nothing fetched) with the verdict counts, plots of kesto's ratios and of the
 // domains and segments per chain, a table of the rows and the domain map of the row
-// chosen in it. Rows go in as they arrive; the file holds them in a compact form, so
-// the writer keeps only one copy of each distinct numbering in memory.
+// chosen in it. Rows go in as they arrive, to the file in a compact form (JSON arrays,
+// deflated), so the writer keeps only one copy of each distinct numbering in memory.
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,10 @@
 #include "voral/screen_batch.h"
 
 namespace voral {
+
+namespace pictures {
+class gzip_base64;
+}
 
 // A report file that could not be written: the path and the system's reason.
 struct write_error : std::runtime_error {
@@ -43,7 +48,9 @@ private:
     std::string path_;
     std::FILE* out_ = nullptr;
     std::size_t rows_ = 0;
-    std::string buffer_;  // rows not yet written, flushed in large pieces
+    std::string buffer_;  // rows not yet deflated, taken in large pieces
+    std::unique_ptr<pictures::gzip_base64> rows_gz_;
+    std::string encoded_;
     // Each distinct numbering once, by the file it came from; rows refer to its index.
     std::unordered_map<std::string, std::vector<int>> by_path_;
     std::vector<std::vector<brookn>> numberings_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "report_assets.h"
+#include "gzip_base64.h"
 #include "report_data.h"
 
 namespace voral {
@@ -22,12 +23,13 @@ std::string_view page_piece(std::size_t k) {
     return page.substr(from, to - from);
 }
 
-// Rows go to the file in pieces of about this size.
+// Rows are deflated in pieces of about this size.
 constexpr std::size_t report_flush_bytes = 1u << 16;
 
 }  // namespace
 
-report_writer::report_writer(std::string path) : path_(std::move(path)) {
+report_writer::report_writer(std::string path)
+    : path_(std::move(path)), rows_gz_(std::make_unique<pictures::gzip_base64>()) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -36,7 +38,8 @@ report_writer::report_writer(std::string path) : path_(std::move(path)) {
     buffer_.append(page_piece(0));
     buffer_.append(pictures::report_css);
     buffer_.append(page_piece(1));
-    buffer_ += '[';
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_ = "[";
 }
 
 // A report not finished (the run failed) is no report: the part written goes.
@@ -59,16 +62,20 @@ void report_writer::add(const screen_row& row) {
     if (!out_) throw std::logic_error("report_writer::add after finish");
     if (rows_++) buffer_ += ',';
     pictures::append_row_json(buffer_, row, row.map ? numbering_index(*row.map) : -1);
-    buffer_ += '\n';
     if (buffer_.size() >= report_flush_bytes) {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+        rows_gz_->add(buffer_, encoded_);
+        std::fwrite(encoded_.data(), 1, encoded_.size(), out_);
         buffer_.clear();
+        encoded_.clear();
     }
 }
 
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
+    rows_gz_->add(buffer_, encoded_);
+    rows_gz_->finish(encoded_);
+    buffer_ = std::move(encoded_);
     buffer_.append(page_piece(2));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {

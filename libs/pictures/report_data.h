@@ -1,7 +1,7 @@
 #pragma once
 // The compact JSON the report's script reads: one array per row, one run-length form per
 // numbering. Safe inside an HTML <script> element: no '<', '&', U+2028 or U+2029 appears
-// in it unescaped.
+// in it unescaped (the rows are deflated and base64 besides, the numberings not).
 
 #include <string>
 #include <string_view>

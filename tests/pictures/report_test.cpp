@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
+#include "gzip_base64.h"
 #include "report_data.h"
 #include "test_support.h"
 #include "voral/report.h"
@@ -77,6 +80,73 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     EXPECT_EQ(out, "[\"x\",\"\",0,4,\"\",0,0]");
 }
 
+// The decoders a browser has, written out plainly for the tests (RFC 4648 base64; zlib's
+// inflate of one gzip member).
+std::string unbase64(std::string_view text) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0, value = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        value = value << 6 | static_cast<unsigned>(digits.find(c));
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xff);
+        }
+    }
+    return out;
+}
+
+std::string gunzip(const std::string& member) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+    z.avail_in = static_cast<uInt>(member.size());
+    std::string out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        char piece[4096];
+        z.next_out = reinterpret_cast<Bytef*>(piece);
+        z.avail_out = sizeof piece;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(piece, sizeof piece - z.avail_out);
+    }
+    EXPECT_EQ(status, Z_STREAM_END);
+    EXPECT_EQ(z.avail_in, 0u) << "bytes after the member";
+    inflateEnd(&z);
+    return out;
+}
+
+TEST(GzipBase64, Rfc4648VectorsAndARoundTripInManyPieces) {
+    const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+                                                           {"foobar", "Zm9vYmFy"}};
+    for (const auto& [bytes, text] : vectors) {
+        EXPECT_EQ(base64(bytes), text);
+        EXPECT_EQ(unbase64(text), bytes);
+    }
+    // Text that deflates poorly (a simple generator's bytes), over several output pieces,
+    // given in pieces of every size from 1 byte.
+    std::string text;
+    unsigned x = 12345;
+    for (int i = 0; i < 300000; ++i) text += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (int level : {1, 6}) {
+        gzip_base64 gz(level);
+        std::string encoded;
+        for (std::size_t at = 0, n = 1; at < text.size(); at += n, n = n * 3 + 1)
+            gz.add(std::string_view(text).substr(at, n), encoded);
+        gz.finish(encoded);
+        EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos);
+        EXPECT_EQ(gunzip(unbase64(encoded)), text) << "level " << level;
+    }
+    gzip_base64 empty;
+    std::string encoded;
+    empty.finish(encoded);
+    EXPECT_EQ(gunzip(unbase64(encoded)), "");
+}
+
 TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     test::TempDir dir;
     const std::string path = (dir.path / "r.html").string();
@@ -96,7 +166,11 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    EXPECT_NE(page.find("id=\"voral-rows\">[[\"r0\",\"\",0,0,\"\",[0,[\"d\"],[[0,0,1]]],0]\n,"), std::string::npos);
+    const std::string rows = R"([["r0","",0,0,"",[0,["d"],[[0,0,1]]],0],["r1","",0,0,"",[0,["d"],[[0,0,1]]],0],)"
+                             R"(["r2","",0,0,"",[0,["d"],[[0,0,1]]],0]])";
+    const std::string opening = "data-encoding=\"gzip base64\">";
+    const std::size_t at = page.find(opening) + opening.size();
+    EXPECT_EQ(gunzip(unbase64(page.substr(at, page.find("</script>", at) - at))), rows);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }

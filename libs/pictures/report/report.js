@@ -14,8 +14,17 @@
   const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size',
     'host', 'host_size', 'ratio', 'segments'];
 
-  const rows = JSON.parse(document.getElementById('voral-rows').textContent);
+  let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
+
+  // The rows come deflated (gzip) and in base64: a tenth of the page to read and parse.
+  async function loadRows() {
+    const packed = atob(document.getElementById('voral-rows').textContent);
+    const bytes = new Uint8Array(packed.length);
+    for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
+    const json = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return JSON.parse(await new Response(json).text());
+  }
 
   // Text fields are strings, or [bytes as U+0000..U+00FF] when not valid UTF-8.
   const decoder = new TextDecoder('utf-8');
@@ -235,7 +244,7 @@
 
   // ---------------------------------------------------------------- table
 
-  let shown = rows.map((_, i) => i);  // row indexes in the order shown
+  let shown = [];  // row indexes in the order shown
   let sortColumn = -1, sortDescending = false;
   let picked = -1;
 
@@ -534,8 +543,15 @@
 
   // ---------------------------------------------------------------- start
 
-  drawSummary();
-  drawHead();
+  async function start() {
+    rows = await loadRows();
+    drawSummary();
+    drawHead();
+    applyView();
+    document.body.dataset.ready = 'true';
+    performance.mark('voral-first-screen');
+  }
+
   let searchTimer = 0;
   document.getElementById('filter').addEventListener('change', applyView);
   document.getElementById('search').addEventListener('input', () => {
@@ -551,6 +567,8 @@
     const at = Math.max(0, Math.min(shown.length - 1, shown.indexOf(picked) + (event.key === 'ArrowDown' ? 1 : -1)));
     if (shown.length) pick(shown[at]);
   });
-  applyView();
-  document.body.dataset.ready = 'true';
+  start().catch((error) => {
+    document.getElementById('row-count').textContent = `This report could not be read: ${error}`;
+    throw error;
+  });
 })();
