@@ -158,11 +158,20 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     out += ',';
     append_json_text(out, row.reason);
     out += ',';
-    if (row.map) append_map(out, *row.map, numbering);
-    else out += '0';
+    if (row.map) {
+        std::string map;
+        append_map(map, *row.map, numbering);
+        append_json_text(out, map);
+    } else {
+        out += '0';
+    }
     out += ',';
     if (row.candidate_ratio) out += ratio_text(*row.candidate_ratio);
     else out += '0';
+    out += ',';
+    append_number(out, row.map ? static_cast<long long>(row.map->domains.size()) : 0);
+    out += ',';
+    append_number(out, row.map ? static_cast<long long>(row.map->segments.size()) : 0);
     if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
         row.segments) {
         out += ",[";

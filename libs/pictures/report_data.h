@@ -18,13 +18,15 @@ namespace voral::pictures {
 // command's) and still show something readable.
 void append_json_text(std::string& out, std::string_view text);
 
-// [input, code, kesto, mirel, reason, map, candidate, fail]: verdicts as indexes into
-// "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or [numbering, [domain ids], [segments]],
-// a segment [domain, start, end] or, when its written boundaries are not the labels of
-// its positions, [domain, start, end, first, last]; candidate 0 or kesto's ratio for its
-// insertion candidate; fail, present only when the row has FAIL columns, [insertion,
-// insertion_size, host, host_size, ratio, segments] with null for an empty number and
-// the ratio as the command prints it.
+// [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail]: verdicts
+// as indexes into "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text (parsed
+// only for the row drawn: a browser parses 100,000 strings in half the time of their
+// arrays) of [numbering, [domain ids], [segments]], a segment [domain, start, end] or,
+// when its written boundaries are not the labels of its positions, [domain, start, end,
+// first, last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of
+// domains and segments in the map (0 without one); fail, present only when the row has
+// FAIL columns, [insertion, insertion_size, host, host_size, ratio, segments] with null
+// for an empty number and the ratio as the command prints it.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an

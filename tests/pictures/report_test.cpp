@@ -69,15 +69,16 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     row.map = map;
     std::string out;
     append_row_json(out, row, 3);
-    EXPECT_EQ(out, "[\"in.domains\",\"1abc\",2,1,\"why\",[3,[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],"
-                   "[1,-1,-1,\"A 9\",\"A 12X\"]]],1.60000002,[\"1abc-2\",5,\"1abc-1\",8,\"1.60000002\",null]]");
+    EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
+                   R"("[3,[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
+                   R"(1.60000002,2,3,["1abc-2",5,"1abc-1",8,"1.60000002",null]])");
 
     screen_row plain;
     plain.input = "x";
     plain.mirel = "NONE";
     out.clear();
     append_row_json(out, plain, -1);
-    EXPECT_EQ(out, "[\"x\",\"\",0,4,\"\",0,0]");
+    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,0,0])");
 }
 
 // The decoders a browser has, written out plainly for the tests (RFC 4648 base64; zlib's
@@ -166,8 +167,8 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    const std::string rows = R"([["r0","",0,0,"",[0,["d"],[[0,0,1]]],0],["r1","",0,0,"",[0,["d"],[[0,0,1]]],0],)"
-                             R"(["r2","",0,0,"",[0,["d"],[[0,0,1]]],0]])";
+    const std::string rows = R"([["r0","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1],["r1","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1],)"
+                             R"(["r2","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1]])";
     const std::string opening = "data-encoding=\"gzip base64\">";
     const std::size_t at = page.find(opening) + opening.size();
     EXPECT_EQ(gunzip(unbase64(page.substr(at, page.find("</script>", at) - at))), rows);

@@ -22,8 +22,23 @@
     const packed = atob(document.getElementById('voral-rows').textContent);
     const bytes = new Uint8Array(packed.length);
     for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
-    const json = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return JSON.parse(await new Response(json).text());
+    // Read piece by piece: a browser's Response.text() of the whole is twice as slow.
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
+    const pieces = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      pieces.push(value);
+      length += value.length;
+    }
+    const json = new Uint8Array(length);
+    let at = 0;
+    for (const piece of pieces) {
+      json.set(piece, at);
+      at += piece.length;
+    }
+    return JSON.parse(new TextDecoder().decode(json));
   }
 
   // Text fields are strings, or [bytes as U+0000..U+00FF] when not valid UTF-8.
@@ -35,7 +50,8 @@
     return decoder.decode(bytes);
   }
 
-  const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, FAILED = 7;
+  const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
+    FAILED = 9;
 
   // The eleven columns of `voral screen --format tsv`, as fields of row r: text fields as
   // stored, numbers as the command prints them ('' when empty).
@@ -219,7 +235,7 @@
     const domainCounts = [], segmentCounts = [];
     for (const r of rows) {
       if (!r[MAP]) continue;
-      const d = Math.min(20, r[MAP][1].length), s = Math.min(20, r[MAP][2].length);
+      const d = Math.min(20, r[DOMAINS]), s = Math.min(20, r[SEGMENTS]);
       domainCounts[d] = (domainCounts[d] || 0) + 1;
       segmentCounts[s] = (segmentCounts[s] || 0) + 1;
     }
@@ -405,7 +421,7 @@
       note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
       return;
     }
-    const [numberingIndex, domains, segments] = r[MAP];
+    const [numberingIndex, domains, segments] = JSON.parse(r[MAP]);
     const n = unpack(numberings[numberingIndex]);
     const ids = domains.map(text);
     const N = Math.max(1, n.length);
