@@ -41,6 +41,9 @@ import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 a, b = r[0]["median"], r[1]["median"]
 print(f"100,000 chains: voral screen {a:.3f} s, with --report {b:.3f} s (median of 10): +{(b / a - 1) * 100:.1f}%")
+# CPU time as well: on a shared machine it moves less than the wall clock.
+ca, cb = r[0]["user"] + r[0]["system"], r[1]["user"] + r[1]["system"]
+print(f"100,000 chains: CPU {ca:.3f} s, with --report {cb:.3f} s (mean of 10): +{(cb / ca - 1) * 100:.1f}%")
 PY
 echo "100,000 chains: report $(stat -c %s many.html) bytes, $(( ($(stat -c %s many.html) - page) / 100000 )) a row"
 

@@ -13,7 +13,7 @@ namespace voral::pictures {
 
 class gzip_base64 {
 public:
-    explicit gzip_base64(int level = 6);
+    explicit gzip_base64(int level = 1);
     gzip_base64(const gzip_base64&) = delete;
     gzip_base64& operator=(const gzip_base64&) = delete;
     ~gzip_base64();
