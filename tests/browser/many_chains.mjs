@@ -1,5 +1,5 @@
-// A CathDomall file of many chains of 1hpv (A and B, 1-99) and 1r19 (A, 277-580, with
-// breaks in its numbering), cut every way the screens tell apart: small insertions and
+// A CathDomall file of many chains of 1hpv (A and B, 1-99), 1r19 (A, 277-580, with
+// breaks in its numbering) and 1ubi (A, 1-76), cut every way the screens tell apart: small insertions and
 // large ones, lone domains of several segments, boundaries the numbering lacks. For the
 // browser test and bench/report.sh.
 // usage: node many_chains.mjs COUNT FILE
@@ -15,6 +15,7 @@ const shapes = [
   (i) => `1r19A D02 F00  2  A  277 - A  330 -  A  ${345 + (i % 4)} - A  580 -  1  A  331 - A  ${344 + (i % 4)} -`,
   () => '1hpvA D01 F00  1  A 1 - A 150 -',
   (i) => `1hpvA D02 F00  1  A 1 - A ${45 + (i % 9)} -  1  A ${46 + (i % 9)} - A 99 -`,
+  (i) => `1ubiA D01 F00  4  A 1 - A ${15 + (i % 5)} -  A ${16 + (i % 5)} - A 34 -  A 35 - A 59 -  A 60 - A 76 -`,
 ];
 
 export function manyChains(count) {
