@@ -27,11 +27,11 @@ demo:
 	@bash examples/run.sh build-demo
 
 test: all
-	@$(DEPS) viewers
+	@$(DEPS) browser viewers
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	@$(DEPS) demo test viewers
+	@$(DEPS) demo test browser viewers
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORAL_SANITIZE=ON > /dev/null
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)

@@ -20,6 +20,9 @@ declare -A packages=(
   [test]="libgtest-dev libgmock-dev libcli11-dev groff-base pkg-config
           python3 python3-pytest snakemake
           python3-dev python3-pybind11 pybind11-dev python3-numpy"
+  # the report's tests: Debian's headless browser, and node with its npm (nodesource's
+  # nodejs bundles npm; Debian's separate npm package conflicts with it)
+  [browser]="chromium nodejs"
   # the fuzz targets: clang with its libFuzzer runtime
   [fuzz]="clang libclang-rt-14-dev"
   # the viewers and plots of screened rows: PyMOL, in which the tests run the viewer

@@ -92,6 +92,11 @@ struct screen_row {
     std::optional<long long> host_size;
     std::optional<float> ratio;
     std::optional<int> segments;
+    // kesto's ratio for an insertion candidate (a single-run domain that starts a gap of
+    // a discontinuous one), PASS rows included: on FAIL the ratio above, else the largest
+    // of the candidates it tested; empty when kesto met none. For the report's plot; the
+    // command's rows do not show it.
+    std::optional<float> candidate_ratio;
     // Under keep_map, the domains placed on the numbering, for every row that got as far
     // as its numbering (ERROR rows for unmatched boundaries included); else empty.
     std::shared_ptr<const domain_map> map;

@@ -35,8 +35,10 @@ struct insertion_finding {
 // Joins every domain into runs, then tests every gap of every discontinuous domain.
 // Returns TRUE when some gap starts with a single-run domain that the host outsizes
 // more than 1.6 times; first, when given, receives the first such finding. The verdict
-// word is the caller's to write.
+// word is the caller's to write. largest, when given, receives the tested candidate with
+// the largest ratio, failing or not (insertion -1 when no gap started with a single-run
+// domain of positive length).
 bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
-                            insertion_finding* first = nullptr);
+                            insertion_finding* first = nullptr, insertion_finding* largest = nullptr);
 
 }  // namespace voral

@@ -2,7 +2,7 @@
 // Every public header of the library, in two groups: the classic library (the structure
 // library, the domain library's writers, loader and analyses, the screens' tests, the
 // utility toolkit), and the modern layer (readers that throw read_error, the batch
-// engine and its input kinds).
+// engine and its input kinds, the report of its rows).
 
 // The classic library.
 #include "voral/aadat.h"
@@ -53,6 +53,7 @@
 #include "voral/input_kinds.h"
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
+#include "voral/report.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
 #include "voral/viewer_scripts.h"

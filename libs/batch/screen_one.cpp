@@ -166,7 +166,10 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
     if (options.kesto) {
         mem_stream& out = reused_stream(kesto_slot);
         insertion_finding first;
-        const bool fail = small_insertion_test(domains, out.get(), &first);
+        insertion_finding largest;
+        const bool fail = small_insertion_test(domains, out.get(), &first, &largest);
+        if (fail) row.candidate_ratio = first.ratio;
+        else if (largest.insertion >= 0) row.candidate_ratio = largest.ratio;
         row.kesto = fail ? "FAIL" : "PASS";
         std::string kesto_says;
         if (fail) {

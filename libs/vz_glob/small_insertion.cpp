@@ -107,7 +107,7 @@ long long run_length(const domain_loc& d, int m) {
 }  // namespace
 
 bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
-                            insertion_finding* first) {
+                            insertion_finding* first, insertion_finding* largest) {
     for (domain_loc& d : domain) join_runs(d, out);
 
     // The domain holding the first run, in file order, that starts at each position:
@@ -133,6 +133,11 @@ bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
             long long size = 0;
             for (int m = 0; m < host.nobj; ++m) size += run_length(host, m);
             const long long len = run_length(hit, 0);
+            if (largest && len > 0) {
+                const float ratio = static_cast<float>(size) / static_cast<float>(len);
+                if (largest->insertion < 0 || ratio > largest->ratio)
+                    *largest = {hit_at->second, static_cast<int>(host_index), len, size, ratio};
+            }
             if (!insertion_too_small(size, len)) continue;
             if (first && !fail)
                 *first = {hit_at->second, static_cast<int>(host_index), len, size,

@@ -263,6 +263,27 @@ TEST_F(Screen, TheNumbersOfAFailHaveTheirOwnFields) {
         EXPECT_TRUE(r.host.empty() && !r.host_size && !r.insertion_size && !r.ratio && !r.segments) << r.reason;
 }
 
+// The ratio of kesto's insertion candidate, for the report's plot: a FAIL's own ratio,
+// else the largest among the gaps it tested, none without a single-run domain in a gap.
+TEST_F(Screen, TheCandidateRatioCoversPassRowsToo) {
+    const struct {
+        const char* what;
+        std::vector<domain_loc> domains;
+        std::optional<float> candidate;
+    } cases[] = {
+        {"a FAIL: its ratio", {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
+         83.0f / 16.0f},
+        {"a PASS: the larger of two gaps' ratios",
+         {make_domain({{1, 10}, {31, 40}, {61, 70}}, "1abc-1"), make_domain({{11, 30}}, "1abc-2"),
+          make_domain({{41, 59}}, "1abc-3")},
+         30.0f / 19.0f},
+        {"a PASS without a gap", {make_domain({{1, 76}}, "1abc")}, std::nullopt},
+        {"a gap that a discontinuous domain starts",
+         {make_domain({{1, 10}, {30, 40}}, "1abc-1"), make_domain({{11, 29}, {41, 50}}, "1abc-2")}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screen(c.domains).candidate_ratio, c.candidate) << c.what;
+}
+
 TEST_F(Screen, RunsOnlyTheScreensAskedFor) {
     screen_options kesto_only, mirel_only;
     kesto_only.mirel = false;

@@ -35,7 +35,7 @@ def test_help_goes_to_stdout_and_ends_its_last_line(args):
     if args[0] == "screen":
         for option in ["--files-from", "--cath-domall", "--choppings", "--chopping-format", "--numbering",
                        "--kesto", "--mirel", "--lenient", "--dssp",
-                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--quiet"]:
+                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--report", "--viewer-scripts", "--quiet"]:
             assert option in out
 
 
@@ -72,6 +72,28 @@ def test_unreadable_list_or_output_exit_2(tmp_path):
     assert status == 2 and "out.tsv" in err
     status, _, err = run(["screen", "-o", "/dev/full", "x"])  # a full disk is no success
     assert status == 2 and "/dev/full: No space left on device" in err
+
+
+def test_a_report_leaves_the_rows_as_they_are_and_is_one_page(tmp_path):
+    names = sorted(EXAMPLE_VERDICTS)
+    env = {"VORALDIR": str(EXAMPLES)}
+    for fmt in ["tsv", "jsonl", "text"]:
+        plain = run(["screen", "-q", "--format", fmt, *names], cwd=EXAMPLES, env=env)
+        report = tmp_path / f"{fmt}.html"
+        assert run(["screen", "-q", "--format", fmt, "--report", str(report), *names], cwd=EXAMPLES, env=env) == plain
+        page = report.read_text()
+        assert page.startswith("<!DOCTYPE html>") and page.count('id="voral-rows"') == 1
+
+
+def test_a_report_that_cannot_be_written_is_a_usage_error_and_a_failed_run_leaves_none(tmp_path):
+    status, out, err = run(["screen", "--report", str(tmp_path / "no" / "r.html"), "x"])
+    assert (status, out) == (2, "")
+    assert "--report" in err and "r.html: No such file or directory" in err and "usage: voral screen" in err
+    status, _, err = run(["screen", "--report", "/dev/full", "x"])
+    assert status == 2 and "/dev/full: No space left on device" in err
+    report = tmp_path / "r.html"
+    status, _, err = run(["screen", "--report", str(report), "--cath-domall", str(tmp_path / "none")])
+    assert status == 2 and "none" in err and not report.exists()
 
 
 # --- the example data --------------------------------------------------------------

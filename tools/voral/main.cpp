@@ -20,6 +20,7 @@
 #include "viewer_output.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/report.h"
 #include "voral/screen_batch.h"
 
 namespace {
@@ -47,6 +48,7 @@ struct screen_args {
     std::string shard = "1/1";
     std::string format = "tsv";
     std::string output;
+    std::string report;
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
     std::string numbering = "files";
@@ -226,6 +228,17 @@ int run_screen(const screen_args& a) {
     options.keep_map = a.viewer_scripts.has_value();
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""));
     const cli::row_format format = *cli::format_named(a.format);
+    // The report is opened before any input is read: a path it cannot be written to is
+    // a usage error, not a run thrown away at its end.
+    std::optional<report_writer> report;
+    if (!a.report.empty()) {
+        options.keep_map = true;
+        try {
+            report.emplace(a.report);
+        } catch (const write_error& e) {
+            throw usage_error{std::string("--report ") + e.what()};
+        }
+    }
 
     std::FILE* out = stdout;
     if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
@@ -245,7 +258,8 @@ int run_screen(const screen_args& a) {
         write_header();
         write_text(cli::format_row(row, format), out);
         tally.add(row);
-        if (options.keep_map) scripts.add(row);
+        if (a.viewer_scripts) scripts.add(row);
+        if (report) report->add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
@@ -263,6 +277,11 @@ int run_screen(const screen_args& a) {
     const int write_errno = errno;
     if (!written)
         throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    try {
+        if (report) report->finish();
+    } catch (const write_error& e) {
+        throw run_error{e.what()};
+    }
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -334,6 +353,10 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
                       "FAIL row into DIR (made if missing), NAME from the row's input")
         ->type_name("DIR");
+    screen.add_option("--report", a.report,
+                      "Also write an HTML report of the rows to FILE: verdict counts, plots, a table to "
+                      "sort, filter and download, and the domain map of each row (one file, opens offline)")
+        ->type_name("FILE");
     screen.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
 }
 

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The cost of voral screen --report, in one run on this machine:
+#   1. 100,000 CathDomall chains (tests/browser/many_chains.mjs over tests/data's 1hpv and
+#      1r19): voral screen -j2 with and without --report (hyperfine), and the report's
+#      bytes per row;
+#   2. 100,000 domain files named as collections name them (--files-from): bytes per row;
+#   3. Chromium opening the 100,000-row report: time to its first screen
+#      (bench/report_load.mjs, playwright-core from the browser tests' npm ci).
+# (voral screen exits 1 here: one shape of chain names a residue 1hpv lacks, an ERROR row.)
+# Usage: bench/report.sh [build-dir]   (default build-bench, configured Release here)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
+fi
+cmake --build "$build" -j2 --target voral_cli > /dev/null
+build=$(cd "$build" && pwd)
+voral=$build/tools/voral/voral
+modules=$build/browser/node_modules
+if [ ! -d "$modules/playwright-core" ]; then
+  mkdir -p "$build/browser"
+  cp "$root/tests/browser/package.json" "$root/tests/browser/package-lock.json" "$build/browser/"
+  (cd "$build/browser" && npm ci --cache "$build/browser/npm-cache" --prefer-offline --ignore-scripts --no-audit --no-fund --loglevel=error)
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+node "$root/tests/browser/many_chains.mjs" 100000 CathDomall
+: > empty
+"$voral" screen -q --cath-domall empty --report empty.html > /dev/null
+page=$(stat -c %s empty.html)
+
+args="-q -j2 --dssp $root/tests/data --cath-domall CathDomall -o rows.tsv"
+hyperfine -N -i --warmup 1 --runs 10 --export-json times.json \
+  "$voral screen $args" "$voral screen $args --report many.html" > /dev/null
+/usr/bin/python3 - times.json <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+a, b = r[0]["median"], r[1]["median"]
+print(f"100,000 chains: voral screen {a:.3f} s, with --report {b:.3f} s (median of 10): +{(b / a - 1) * 100:.1f}%")
+# CPU time as well: on a shared machine it moves less than the wall clock.
+ca, cb = r[0]["user"] + r[0]["system"], r[1]["user"] + r[1]["system"]
+print(f"100,000 chains: CPU {ca:.3f} s, with --report {cb:.3f} s (mean of 10): +{(cb / ca - 1) * 100:.1f}%")
+PY
+echo "100,000 chains: report $(stat -c %s many.html) bytes, $(( ($(stat -c %s many.html) - page) / 100000 )) a row"
+
+# Domain files as a collection names them: a folder per protein, a file per assignment.
+/usr/bin/python3 - "$root/examples" <<'PY'
+import pathlib, sys
+examples = pathlib.Path(sys.argv[1])
+texts = [p.read_text() for p in sorted(examples.glob("*.domains"))]
+names = []
+for i in range(100000):
+    folder = pathlib.Path(f"assignments/set{i % 100:02d}")
+    folder.mkdir(parents=True, exist_ok=True)
+    name = folder / f"candidate_{i:06d}.domains"
+    name.write_text(texts[i % len(texts)])
+    names.append(str(name))
+pathlib.Path("list").write_text("\n".join(names) + "\n")
+PY
+ln -s "$root/examples/dssp" dssp
+ln -s "$root/examples/pdb" pdb
+VORALDIR=$scratch "$voral" screen -q -j2 --dssp-dirs "$root/examples/dssp_files" --files-from list \
+  -o files.tsv --report files.html || true
+echo "100,000 domain files: report $(stat -c %s files.html) bytes, $(( ($(stat -c %s files.html) - page) / 100000 )) a row"
+
+node "$root/bench/report_load.mjs" "$modules" many.html 5

@@ -1,0 +1,590 @@
+// The report's script: reads the rows and numberings the writer put in the page
+// (libs/pictures/report_data.h says their form) and draws everything from them. Nothing
+// is fetched; the page works opened from disk.
+(function () {
+  'use strict';
+
+  const VERDICTS = ['-', 'PASS', 'FAIL', 'ERROR', 'NONE'];
+  const PASS = 1, FAIL = 2, ERROR = 3, NONE = 4;
+  // Okabe and Ito's colour-blind-safe palette; lanes and numbers tell domains apart too.
+  const PALETTE = ['#E69F00', '#56B4E9', '#009E73', '#F0E442', '#0072B2', '#D55E00', '#CC79A7', '#000000'];
+  const ROW_HEIGHT = 22;
+  const THRESHOLD = 1.6;
+  const SVG = 'http://www.w3.org/2000/svg';
+  const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size',
+    'host', 'host_size', 'ratio', 'segments'];
+
+  let rows = [];
+  const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
+
+  // The rows come deflated (gzip) and in base64: a tenth of the page to read and parse.
+  async function loadRows() {
+    const packed = atob(document.getElementById('voral-rows').textContent);
+    const bytes = new Uint8Array(packed.length);
+    for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
+    // Read piece by piece: a browser's Response.text() of the whole is twice as slow.
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
+    const pieces = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      pieces.push(value);
+      length += value.length;
+    }
+    const json = new Uint8Array(length);
+    let at = 0;
+    for (const piece of pieces) {
+      json.set(piece, at);
+      at += piece.length;
+    }
+    return JSON.parse(new TextDecoder().decode(json));
+  }
+
+  // Text fields are strings, or [bytes as U+0000..U+00FF] when not valid UTF-8.
+  const decoder = new TextDecoder('utf-8');
+  function text(field) {
+    if (typeof field === 'string') return field;
+    const bytes = new Uint8Array(field[0].length);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = field[0].charCodeAt(i);
+    return decoder.decode(bytes);
+  }
+
+  const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
+    FAILED = 9;
+
+  // The eleven columns of `voral screen --format tsv`, as fields of row r: text fields as
+  // stored, numbers as the command prints them ('' when empty).
+  function columnValue(r, c) {
+    const f = r[FAILED];
+    switch (c) {
+      case 0: return r[INPUT];
+      case 1: return r[CODE];
+      case 2: return VERDICTS[r[KESTO]];
+      case 3: return VERDICTS[r[MIREL]];
+      case 4: return r[REASON];
+      case 5: return f ? f[0] : '';
+      case 6: return f && f[1] !== null ? String(f[1]) : '';
+      case 7: return f ? f[2] : '';
+      case 8: return f && f[3] !== null ? String(f[3]) : '';
+      case 9: return f ? f[4] : '';
+      case 10: return f && f[5] !== null ? String(f[5]) : '';
+    }
+    return '';
+  }
+
+  // ---------------------------------------------------------------- TSV download
+
+  // The command's escapes (tools/voral/row_format.cpp, tsv_field).
+  function tsvEscape(s) {
+    return s.replace(/[\t\n\r\\\0]/g, (c) =>
+      c === '\t' ? '\\t' : c === '\n' ? '\\n' : c === '\r' ? '\\r' : c === '\\' ? '\\\\' : '\\0');
+  }
+
+  function latin1Bytes(s) {
+    const bytes = new Uint8Array(s.length);
+    for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+
+  // The parts of a Blob equal to the command's TSV of the given rows: strings (written
+  // as UTF-8) and, for fields that were not UTF-8, their very bytes.
+  function tsvParts(indexes) {
+    const parts = [];
+    let line = 'input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\n';
+    for (const i of indexes) {
+      const r = rows[i];
+      for (let c = 0; c < COLUMNS.length; ++c) {
+        const v = columnValue(r, c);
+        if (typeof v === 'string') {
+          line += tsvEscape(v);
+        } else {
+          parts.push(line);
+          parts.push(latin1Bytes(tsvEscape(v[0])));
+          line = '';
+        }
+        line += c + 1 < COLUMNS.length ? '\t' : '\n';
+      }
+      if (line.length > 65536) {
+        parts.push(line);
+        line = '';
+      }
+    }
+    parts.push(line);
+    return parts;
+  }
+
+  function download() {
+    const shownInOrder = Array.from(shown).sort((a, b) => a - b);
+    const blob = new Blob(tsvParts(shownInOrder), { type: 'text/tab-separated-values' });
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = 'voral-rows.tsv';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+
+  // ---------------------------------------------------------------- SVG helpers
+
+  function svgElement(tag, attrs, parent) {
+    const e = document.createElementNS(SVG, tag);
+    for (const k in attrs) e.setAttribute(k, attrs[k]);
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+
+  function svgText(content, attrs, parent) {
+    const e = svgElement('text', attrs, parent);
+    e.textContent = content;
+    return e;
+  }
+
+  // A bar chart: bars [{label, values: [n...]}], one colour per series.
+  function barChart(container, bars, series, options) {
+    const width = 360, height = 180, left = 44, bottom = 34, top = 10;
+    const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
+      'aria-label': options.title, 'data-role': options.role });
+    const max = Math.max(1, ...bars.flatMap((b) => b.values));
+    const plotW = width - left - 8, plotH = height - top - bottom;
+    const slot = plotW / Math.max(1, bars.length);
+    const barW = Math.max(1, (slot - 2) / series.length);
+    svgElement('line', { x1: left, y1: top + plotH, x2: left + plotW, y2: top + plotH, stroke: '#333' }, svg);
+    svgElement('line', { x1: left, y1: top, x2: left, y2: top + plotH, stroke: '#333' }, svg);
+    svgText(String(max), { x: left - 4, y: top + 8, 'text-anchor': 'end', 'font-size': 10 }, svg);
+    svgText('0', { x: left - 4, y: top + plotH, 'text-anchor': 'end', 'font-size': 10 }, svg);
+    const labelEvery = Math.ceil(bars.length / 10);
+    bars.forEach((b, i) => {
+      b.values.forEach((v, s) => {
+        const h = (v / max) * plotH;
+        const rect = svgElement('rect', { x: left + i * slot + 1 + s * barW, y: top + plotH - h, width: barW,
+          height: h, fill: series[s].colour, 'data-bin': b.label, 'data-count': v, 'data-series': series[s].name }, svg);
+        svgElement('title', {}, rect).textContent = `${series[s].name} ${b.label}: ${v}`;
+      });
+      if (i % labelEvery === 0)
+        svgText(b.label, { x: left + i * slot + slot / 2, y: top + plotH + 12, 'text-anchor': 'middle', 'font-size': 10 }, svg);
+    });
+    svgText(options.xTitle, { x: left + plotW / 2, y: height - 4, 'text-anchor': 'middle', 'font-size': 11 }, svg);
+    if (options.after) options.after(svg, { left, top, plotW, plotH, slot });
+    container.appendChild(svg);
+    if (series.length > 1) {
+      const legend = document.createElement('div');
+      legend.className = 'legend';
+      for (const s of series) {
+        const item = document.createElement('span');
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.background = s.colour;
+        item.append(swatch, s.name);
+        legend.appendChild(item);
+      }
+      container.appendChild(legend);
+    }
+  }
+
+  // ---------------------------------------------------------------- summary
+
+  function drawSummary() {
+    const counts = [[0, 0, 0, 0, 0], [0, 0, 0, 0, 0]];
+    for (const r of rows) {
+      ++counts[0][r[KESTO]];
+      ++counts[1][r[MIREL]];
+    }
+    const table = document.getElementById('counts');
+    const head = table.insertRow();
+    for (const h of ['screen', 'PASS', 'FAIL', 'NONE', 'ERROR']) {
+      const th = document.createElement('th');
+      th.textContent = h;
+      head.appendChild(th);
+    }
+    [['kesto', 0], ['mirel', 1]].forEach(([name, s]) => {
+      if (counts[s][0] === rows.length && rows.length > 0) return;  // not run
+      const tr = table.insertRow();
+      tr.dataset.screen = name;
+      tr.insertCell().textContent = name;
+      for (const v of [PASS, FAIL, NONE, ERROR]) {
+        const td = tr.insertCell();
+        td.textContent = s === 0 && v === NONE ? '' : String(counts[s][v]);
+        td.dataset.verdict = VERDICTS[v];
+      }
+    });
+
+    const ratios = [];
+    for (const r of rows) if (r[CANDIDATE] !== 0) ratios.push(r[CANDIDATE]);
+    const ratioPlot = document.getElementById('ratio-plot');
+    if (ratios.length === 0) {
+      ratioPlot.textContent = 'No row had an insertion candidate.';
+    } else {
+      // Bins of 0.2 up to 6; the last holds everything above. 1.6 is a bin edge.
+      const width = 0.2, last = 30;
+      const bins = new Array(last + 1).fill(0);
+      for (const x of ratios) ++bins[Math.min(last, Math.floor(x / width))];
+      const bars = bins.map((n, i) => ({ label: i === last ? '6+' : (i * width).toFixed(1), values: [n] }));
+      barChart(ratioPlot, bars, [{ name: 'rows', colour: PALETTE[4] }], {
+        title: 'kesto ratio distribution', role: 'ratio-plot', xTitle: `host / insertion size (${ratios.length} rows)`,
+        after: (svg, g) => {
+          const x = g.left + (THRESHOLD / width) * g.slot;
+          svgElement('line', { x1: x, y1: g.top, x2: x, y2: g.top + g.plotH, stroke: PALETTE[5],
+            'stroke-width': 2, 'stroke-dasharray': '4 3', 'data-role': 'threshold', 'data-value': THRESHOLD }, svg);
+          svgText('1.6: FAIL above', { x: x + 3, y: g.top + 10, 'font-size': 10, fill: '#333' }, svg);
+        },
+      });
+    }
+
+    const domainCounts = [], segmentCounts = [];
+    for (const r of rows) {
+      if (!r[MAP]) continue;
+      const d = Math.min(20, r[DOMAINS]), s = Math.min(20, r[SEGMENTS]);
+      domainCounts[d] = (domainCounts[d] || 0) + 1;
+      segmentCounts[s] = (segmentCounts[s] || 0) + 1;
+    }
+    const top = Math.max(domainCounts.length, segmentCounts.length);
+    const domainPlot = document.getElementById('domain-plot');
+    if (top === 0) {
+      domainPlot.textContent = 'No row reached its numbering.';
+    } else {
+      const bars = [];
+      for (let k = 0; k < top; ++k)
+        bars.push({ label: k === 20 ? '20+' : String(k), values: [domainCounts[k] || 0, segmentCounts[k] || 0] });
+      barChart(domainPlot, bars, [{ name: 'domains', colour: PALETTE[4] }, { name: 'segments', colour: PALETTE[0] }],
+        { title: 'domains and segments per chain', role: 'domain-plot', xTitle: 'count per chain' });
+    }
+
+    const screens = [counts[0][0] === rows.length ? '' : 'kesto', counts[1][0] === rows.length ? '' : 'mirel']
+      .filter(Boolean).join(' and ');
+    const rowCount = document.getElementById('row-count');
+    rowCount.textContent = `${rows.length} row${rows.length === 1 ? '' : 's'}` + (screens ? `, screened by ${screens}` : '');
+    rowCount.dataset.rows = rows.length;
+  }
+
+  // ---------------------------------------------------------------- table
+
+  let shown = [];  // row indexes in the order shown
+  let sortColumn = -1, sortDescending = false;
+  let picked = -1;
+
+  const viewport = document.getElementById('viewport');
+  const spacer = document.getElementById('spacer');
+  const pool = [];
+
+  function sortKey(i, c) {
+    const v = columnValue(rows[i], c);
+    if (c === 6 || c === 8 || c === 9 || c === 10) return v === '' ? -Infinity : Number(v);
+    return text(v);
+  }
+
+  function applyView() {
+    const filter = document.getElementById('filter').value;
+    const needle = document.getElementById('search').value.trim().toLowerCase();
+    const keep = {
+      all: () => true,
+      fail: (r) => r[KESTO] === FAIL || r[MIREL] === FAIL,
+      'kesto-fail': (r) => r[KESTO] === FAIL,
+      'mirel-fail': (r) => r[MIREL] === FAIL,
+      pass: (r) => (r[KESTO] === PASS || r[MIREL] === PASS) && r[KESTO] <= PASS && r[MIREL] <= PASS,
+      error: (r) => r[KESTO] === ERROR || r[MIREL] === ERROR,
+      none: (r) => r[MIREL] === NONE,
+    }[filter];
+    const matches = (r) => {
+      if (!needle) return true;
+      for (const k of [INPUT, CODE, REASON]) if (text(r[k]).toLowerCase().includes(needle)) return true;
+      const f = r[FAILED];
+      return Boolean(f) && (text(f[0]).toLowerCase().includes(needle) || text(f[2]).toLowerCase().includes(needle));
+    };
+    shown = [];
+    for (let i = 0; i < rows.length; ++i) if (keep(rows[i]) && matches(rows[i])) shown.push(i);
+    if (sortColumn >= 0) {
+      const keys = new Map(shown.map((i) => [i, sortKey(i, sortColumn)]));
+      const sign = sortDescending ? -1 : 1;
+      shown.sort((a, b) => {
+        const x = keys.get(a), y = keys.get(b);
+        return x < y ? -sign : x > y ? sign : a - b;
+      });
+    }
+    const label = document.getElementById('shown');
+    label.textContent = `showing ${shown.length} of ${rows.length}`;
+    label.dataset.shown = shown.length;
+    spacer.style.height = `${shown.length * ROW_HEIGHT}px`;
+    drawVisible(true);
+  }
+
+  function rowElement() {
+    const div = document.createElement('div');
+    div.className = 'grid';
+    div.setAttribute('role', 'row');
+    for (let c = 0; c < COLUMNS.length; ++c) {
+      const span = document.createElement('span');
+      if (c >= 6 && c !== 7) span.className = 'num';
+      div.appendChild(span);
+    }
+    div.addEventListener('click', () => pick(Number(div.dataset.index)));
+    return div;
+  }
+
+  // Only the rows in view (and a few around) are in the document.
+  function drawVisible(force) {
+    const first = Math.max(0, Math.floor(viewport.scrollTop / ROW_HEIGHT) - 5);
+    const count = Math.ceil(viewport.clientHeight / ROW_HEIGHT) + 10;
+    const last = Math.min(shown.length, first + count);
+    if (!force && drawVisible.first === first && drawVisible.last === last) return;
+    drawVisible.first = first;
+    drawVisible.last = last;
+    while (pool.length < last - first) pool.push(spacer.appendChild(rowElement()));
+    for (let k = 0; k < pool.length; ++k) {
+      const div = pool[k];
+      const at = first + k;
+      if (at >= last) {
+        div.hidden = true;
+        continue;
+      }
+      const i = shown[at];
+      const r = rows[i];
+      div.hidden = false;
+      div.dataset.index = i;
+      div.dataset.kesto = VERDICTS[r[KESTO]];
+      div.dataset.mirel = VERDICTS[r[MIREL]];
+      div.style.top = `${at * ROW_HEIGHT}px`;
+      div.classList.toggle('picked', i === picked);
+      for (let c = 0; c < COLUMNS.length; ++c) {
+        const v = text(columnValue(r, c));
+        const span = div.children[c];
+        span.textContent = v;
+        span.title = v;
+        if (c === 2 || c === 3) span.className = `v-${v}`;
+      }
+    }
+  }
+
+  function drawHead() {
+    const head = document.getElementById('table-head');
+    COLUMNS.forEach((name, c) => {
+      const span = document.createElement('span');
+      span.textContent = name;
+      span.dataset.column = name;
+      span.setAttribute('role', 'columnheader');
+      span.addEventListener('click', () => {
+        sortDescending = sortColumn === c ? !sortDescending : false;
+        sortColumn = c;
+        for (const s of head.children) s.removeAttribute('aria-sort');
+        span.setAttribute('aria-sort', sortDescending ? 'descending' : 'ascending');
+        applyView();
+      });
+      head.appendChild(span);
+    });
+  }
+
+  function pick(i) {
+    picked = i;
+    drawVisible(true);
+    drawMap(i);
+  }
+
+  // ---------------------------------------------------------------- domain map
+
+  // A numbering's runs unpacked: chain, number and insertion code of each position
+  // (chain null at a break).
+  function unpack(runs) {
+    const chain = [], number = [], code = [];
+    for (const run of runs) {
+      if (run === 0) {
+        chain.push(null);
+        number.push(0);
+        code.push('');
+        continue;
+      }
+      const c = text(run[0]), icode = run.length > 3 ? text(run[3]) : '';
+      for (let k = 0; k < run[2]; ++k) {
+        chain.push(c);
+        number.push(run[1] + k);
+        code.push(icode);
+      }
+    }
+    return { chain, number, code, length: chain.length };
+  }
+
+  function positionLabel(n, p) {
+    if (p < 0 || p >= n.length) return '';
+    if (n.chain[p] === null) return `position ${p}: chain break`;
+    return `chain ${n.chain[p] === ' ' ? '(blank)' : n.chain[p]}, residue ${n.number[p]}${n.code[p]}, position ${p}`;
+  }
+
+  function drawMap(i) {
+    const r = rows[i];
+    const mapBox = document.getElementById('map');
+    const note = document.getElementById('map-note');
+    const hover = document.getElementById('map-hover');
+    mapBox.textContent = '';
+    hover.textContent = '\u00a0';
+    document.getElementById('map-title').textContent = `Domain map: ${text(r[INPUT])}`;
+    if (!r[MAP]) {
+      note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
+      return;
+    }
+    const [numberingIndex, domains, segments] = JSON.parse(r[MAP]);
+    const n = unpack(numberings[numberingIndex]);
+    const ids = domains.map(text);
+    const N = Math.max(1, n.length);
+    const laneH = 22, left = 130, right = 16, axisY = 24;
+    const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
+    const plotW = width - left - right;
+    const x = (p) => left + (p / N) * plotW;
+    const chainY = axisY + 16;
+    const lanesY = chainY + 26;
+    const height = lanesY + ids.length * laneH + 64;
+    const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
+      'aria-label': `domains of ${text(r[INPUT])}`, 'data-role': 'map', 'data-positions': n.length });
+
+    // Ruler: about ten labelled ticks.
+    const step = Math.max(1, Math.ceil(N / 10));
+    for (let p = 0; p < n.length; p += step) {
+      svgElement('line', { x1: x(p), y1: axisY, x2: x(p), y2: axisY + 5, stroke: '#555' }, svg);
+      const lab = n.chain[p] === null ? '' : `${n.chain[p]}${n.number[p]}${n.code[p]}`;
+      svgText(lab, { x: x(p), y: axisY - 4, 'text-anchor': 'middle', fill: '#555' }, svg);
+    }
+    svgText('chain', { x: left - 6, y: chainY + 10, 'text-anchor': 'end' }, svg);
+    svgElement('rect', { x: left, y: chainY, width: plotW, height: 12, fill: '#e4e4e4', stroke: '#888',
+      'data-role': 'chain', 'data-positions': n.length }, svg);
+    for (let p = 0; p < n.length; ++p) {
+      if (n.chain[p] !== null) continue;
+      svgElement('line', { x1: x(p + 0.5), y1: chainY - 4, x2: x(p + 0.5), y2: lanesY + ids.length * laneH,
+        stroke: '#000', 'stroke-dasharray': '2 2', 'data-role': 'break', 'data-position': p }, svg);
+    }
+
+    const kestoFail = r[KESTO] === FAIL && r[FAILED];
+    const mirelFail = r[MIREL] === FAIL;
+    const legend = document.createElement('div');
+    legend.className = 'legend';
+    const unmatched = [];
+    ids.forEach((id, d) => {
+      const y = lanesY + d * laneH;
+      const colour = PALETTE[d % PALETTE.length];
+      svgText(`${d + 1}. ${id}`, { x: left - 6, y: y + 14, 'text-anchor': 'end' }, svg);
+      const item = document.createElement('span');
+      item.dataset.role = 'legend-item';
+      item.dataset.domain = id;
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = colour;
+      item.append(swatch, `${d + 1}. ${id}`);
+      legend.appendChild(item);
+      let number = 0;
+      segments.forEach((s, k) => {
+        if (s[0] !== d) return;
+        ++number;
+        if (s[1] < 0) {
+          unmatched.push({ id, first: text(s[3]), last: text(s[4]) });
+          return;
+        }
+        const g = svgElement('g', {}, svg);
+        const lo = Math.min(s[1], s[2]), hi = Math.max(s[1], s[2]);
+        const rect = svgElement('rect', { x: x(lo), y: y + 3, width: Math.max(1, x(hi + 1) - x(lo)), height: laneH - 6,
+          fill: colour, stroke: '#222', 'stroke-width': 0.6, 'data-role': 'segment', 'data-domain': id,
+          'data-segment': k, 'data-start': s[1], 'data-end': s[2] }, g);
+        const first = s.length > 3 ? text(s[3]) : `${n.chain[s[1]]} ${n.number[s[1]]}${n.code[s[1]]}`;
+        const last = s.length > 3 ? text(s[4]) : `${n.chain[s[2]]} ${n.number[s[2]]}${n.code[s[2]]}`;
+        svgElement('title', {}, rect).textContent = `${id}: ${first} to ${last} (positions ${s[1]} to ${s[2]})`;
+        // Domains also carry their number, so colour is never the only way to tell them apart.
+        const w = x(hi + 1) - x(lo);
+        if (mirelFail && d === 0) {
+          svgText(String(number), { x: x(lo) + w / 2, y: y + 15, 'text-anchor': 'middle', 'font-weight': 700,
+            fill: d % PALETTE.length === 7 ? '#fff' : '#000', 'data-role': 'segment-number', 'data-number': number }, g);
+        } else if (w > 14) {
+          svgText(String(d + 1), { x: x(lo) + w / 2, y: y + 15, 'text-anchor': 'middle',
+            fill: d % PALETTE.length === 7 ? '#fff' : '#000' }, g);
+        }
+      });
+    });
+
+    let notes = [];
+    if (kestoFail) {
+      const f = r[FAILED];
+      const insertion = text(f[0]), host = text(f[2]);
+      const di = ids.indexOf(insertion), dh = ids.indexOf(host);
+      const spans = (d) => segments.filter((s) => s[0] === d && s[1] >= 0).map((s) => [Math.min(s[1], s[2]), Math.max(s[1], s[2])])
+        .sort((a, b) => a[0] - b[0]);
+      const ins = spans(di), hostSpans = spans(dh);
+      const bottom = lanesY + ids.length * laneH;
+      if (ins.length && hostSpans.length) {
+        const start = ins[0][0], end = ins[ins.length - 1][1];
+        svgElement('rect', { x: x(start) - 1, y: lanesY + di * laneH + 1, width: x(end + 1) - x(start) + 2, height: laneH - 2,
+          fill: 'none', stroke: '#000', 'stroke-width': 2.5, 'data-role': 'insertion', 'data-domain': insertion,
+          'data-size': f[1], 'data-start': start, 'data-end': end }, svg);
+        let before = -1, after = n.length;
+        for (const [lo, hi] of hostSpans) {
+          if (hi < start) before = Math.max(before, hi);
+          if (lo > start) after = Math.min(after, lo);
+        }
+        const hostLo = hostSpans[0][0], hostHi = Math.max(...hostSpans.map((s) => s[1]));
+        svgElement('path', { d: `M${x(hostLo)},${bottom + 6} v6 H${x(hostHi + 1)} v-6`, fill: 'none', stroke: '#000',
+          'stroke-width': 1.5, 'data-role': 'host', 'data-domain': host, 'data-size': f[3] }, svg);
+        svgElement('rect', { x: x(before + 1), y: lanesY + dh * laneH + 3, width: Math.max(1, x(after) - x(before + 1)),
+          height: laneH - 6, fill: 'none', stroke: '#000', 'stroke-dasharray': '3 2', 'data-role': 'gap',
+          'data-domain': host, 'data-start': before + 1, 'data-end': after - 1 }, svg);
+        svgText(`insertion ${insertion}: ${f[1]} positions in a gap of host ${host}: ${f[3]} positions; ratio ${f[4]} > ${THRESHOLD}`,
+          { x: left, y: bottom + 28, 'data-role': 'ratio', 'data-ratio': f[4] }, svg);
+      } else {
+        notes.push(`kesto FAIL: insertion ${insertion} (${f[1]}) in host ${host} (${f[3]}), ratio ${f[4]}`);
+      }
+    }
+    if (mirelFail) notes.push(`mirel FAIL: the lone domain has ${r[FAILED] && r[FAILED][5] !== null ? r[FAILED][5] : 'several'} segments, numbered in the order written`);
+    if (unmatched.length) {
+      const y = lanesY + ids.length * laneH + 46;
+      svgText('not in the numbering: ' + unmatched.map((u) => `${u.id} ${u.first} to ${u.last}`).join('; '),
+        { x: left, y, fill: '#6b2a8f', 'data-role': 'unmatched', 'data-count': unmatched.length }, svg);
+    }
+
+    // Hovering anywhere over the chain or the lanes names the residue under the pointer.
+    const overlay = svgElement('rect', { x: left, y: chainY, width: plotW, height: lanesY + ids.length * laneH - chainY,
+      fill: 'transparent', 'data-role': 'hover-area' }, svg);
+    const cursor = svgElement('line', { x1: 0, x2: 0, y1: chainY, y2: lanesY + ids.length * laneH, stroke: '#000',
+      visibility: 'hidden', 'pointer-events': 'none' }, svg);
+    overlay.addEventListener('mousemove', (event) => {
+      const box = svg.getBoundingClientRect();
+      const sx = (event.clientX - box.left) * (width / box.width);
+      const p = Math.min(n.length - 1, Math.max(0, Math.floor(((sx - left) / plotW) * N)));
+      hover.textContent = positionLabel(n, p);
+      hover.dataset.position = p;
+      cursor.setAttribute('x1', x(p + 0.5));
+      cursor.setAttribute('x2', x(p + 0.5));
+      cursor.setAttribute('visibility', 'visible');
+    });
+    overlay.addEventListener('mouseleave', () => cursor.setAttribute('visibility', 'hidden'));
+
+    mapBox.appendChild(svg);
+    mapBox.appendChild(legend);
+    note.textContent = [`${ids.length} domain${ids.length === 1 ? '' : 's'}, ${segments.length} segment${segments.length === 1 ? '' : 's'} on ${n.length} positions`]
+      .concat(notes).join('. ') + '.';
+  }
+
+  // ---------------------------------------------------------------- start
+
+  async function start() {
+    rows = await loadRows();
+    drawSummary();
+    drawHead();
+    applyView();
+    document.body.dataset.ready = 'true';
+    performance.mark('voral-first-screen');
+  }
+
+  let searchTimer = 0;
+  document.getElementById('filter').addEventListener('change', applyView);
+  document.getElementById('search').addEventListener('input', () => {
+    clearTimeout(searchTimer);
+    searchTimer = setTimeout(applyView, 150);
+  });
+  document.getElementById('download').addEventListener('click', download);
+  viewport.addEventListener('scroll', () => drawVisible(false));
+  window.addEventListener('resize', () => drawVisible(true));
+  viewport.addEventListener('keydown', (event) => {
+    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+    event.preventDefault();
+    const at = Math.max(0, Math.min(shown.length - 1, shown.indexOf(picked) + (event.key === 'ArrowDown' ? 1 : -1)));
+    if (shown.length) pick(shown[at]);
+  });
+  start().catch((error) => {
+    document.getElementById('row-count').textContent = `This report could not be read: ${error}`;
+    throw error;
+  });
+})();

@@ -1,0 +1,228 @@
+#include "report_data.h"
+
+#include <cstdio>
+
+namespace voral::pictures {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    std::size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if (len == 3 && ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0))) return 0;
+    if (len == 4 && ((c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 >= 0x90))) return 0;
+    return len;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = utf8_length(s, i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+void append_escape(std::string& out, unsigned code) {
+    char esc[8];
+    std::snprintf(esc, sizeof esc, "\\u%04x", code);
+    out += esc;
+}
+
+// One character of a JSON string; '<' and '&' escaped so that no "</script>" or
+// character reference can appear in the page's data.
+void append_json_char(std::string& out, unsigned char c) {
+    switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '<':
+        case '&':
+        case '>': append_escape(out, c); break;
+        default:
+            if (c < 0x20 || c == 0x7f) append_escape(out, c);
+            else out += static_cast<char>(c);
+    }
+}
+
+void append_number(std::string& out, long long n) { out += std::to_string(n); }
+
+template <class T>
+void append_optional(std::string& out, const std::optional<T>& n) {
+    if (n) append_number(out, *n);
+    else out += "null";
+}
+
+// The ratio as `voral screen` prints it (row_format.cpp): nine significant digits.
+std::string ratio_text(float r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(r));
+    return text;
+}
+
+int verdict_index(const std::string& v) {
+    if (v == "PASS") return 1;
+    if (v == "FAIL") return 2;
+    if (v == "ERROR") return 3;
+    if (v == "NONE") return 4;
+    return 0;
+}
+
+bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
+    return position >= 0 && static_cast<std::size_t>(position) < numbering.size() &&
+           numbering[static_cast<std::size_t>(position)] == written;
+}
+
+void append_map(std::string& out, const domain_map& map, int numbering) {
+    out += '[';
+    append_number(out, numbering);
+    out += ",[";
+    for (std::size_t d = 0; d < map.domains.size(); ++d) {
+        if (d) out += ',';
+        append_json_text(out, map.domains[d]);
+    }
+    out += "],[";
+    for (std::size_t k = 0; k < map.segments.size(); ++k) {
+        const map_segment& s = map.segments[k];
+        if (k) out += ',';
+        out += '[';
+        append_number(out, s.domain);
+        out += ',';
+        append_number(out, s.matched ? s.start : -1);
+        out += ',';
+        append_number(out, s.matched ? s.end : -1);
+        if (!s.matched || !same_label(s.first, map.numbering, s.start) || !same_label(s.last, map.numbering, s.end)) {
+            out += ',';
+            append_json_text(out, label_text(s.first));
+            out += ',';
+            append_json_text(out, label_text(s.last));
+        }
+        out += ']';
+    }
+    out += "]]";
+}
+
+}  // namespace
+
+void append_json_text(std::string& out, std::string_view text) {
+    const bool raw = !valid_utf8(text);
+    out += raw ? "[\"" : "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (raw) {
+            if (c >= 0x80) append_escape(out, c);
+            else append_json_char(out, c);
+            ++i;
+            continue;
+        }
+        const std::size_t len = utf8_length(text, i);
+        if (len == 1) {
+            append_json_char(out, c);
+        } else if (len == 3 && c == 0xe2 && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xa8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
+            // U+2028 and U+2029 end a line in older script parsers.
+            append_escape(out, static_cast<unsigned char>(text[i + 2]) == 0xa8 ? 0x2028 : 0x2029);
+        } else {
+            out.append(text.substr(i, len));
+        }
+        i += len;
+    }
+    out += raw ? "\"]" : "\"";
+}
+
+std::string label_text(const brookn& b) {
+    std::string out(1, static_cast<char>(b.cid));
+    out += ' ';
+    out += std::to_string(b.n);
+    if (b.in != ' ') out += static_cast<char>(b.in);
+    return out;
+}
+
+void append_row_json(std::string& out, const screen_row& row, int numbering) {
+    out += '[';
+    append_json_text(out, row.input);
+    out += ',';
+    append_json_text(out, row.code);
+    out += ',';
+    append_number(out, verdict_index(row.kesto));
+    out += ',';
+    append_number(out, verdict_index(row.mirel));
+    out += ',';
+    append_json_text(out, row.reason);
+    out += ',';
+    if (row.map) {
+        std::string map;
+        append_map(map, *row.map, numbering);
+        append_json_text(out, map);
+    } else {
+        out += '0';
+    }
+    out += ',';
+    if (row.candidate_ratio) out += ratio_text(*row.candidate_ratio);
+    else out += '0';
+    out += ',';
+    append_number(out, row.map ? static_cast<long long>(row.map->domains.size()) : 0);
+    out += ',';
+    append_number(out, row.map ? static_cast<long long>(row.map->segments.size()) : 0);
+    if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
+        row.segments) {
+        out += ",[";
+        append_json_text(out, row.insertion);
+        out += ',';
+        append_optional(out, row.insertion_size);
+        out += ',';
+        append_json_text(out, row.host);
+        out += ',';
+        append_optional(out, row.host_size);
+        out += ',';
+        append_json_text(out, row.ratio ? ratio_text(*row.ratio) : std::string());
+        out += ',';
+        append_optional(out, row.segments);
+        out += ']';
+    }
+    out += ']';
+}
+
+void append_numbering_json(std::string& out, const std::vector<brookn>& numbering) {
+    out += '[';
+    bool first_run = true;
+    for (std::size_t p = 0; p < numbering.size();) {
+        if (!first_run) out += ',';
+        first_run = false;
+        const brookn& b = numbering[p];
+        if (is_break(b)) {
+            out += '0';
+            ++p;
+            continue;
+        }
+        std::size_t count = 1;
+        if (b.in == ' ')
+            while (p + count < numbering.size() && numbering[p + count].cid == b.cid &&
+                   numbering[p + count].in == ' ' &&
+                   static_cast<long long>(numbering[p + count].n) == static_cast<long long>(b.n) + static_cast<long long>(count))
+                ++count;
+        out += '[';
+        append_json_text(out, std::string(1, static_cast<char>(b.cid)));
+        out += ',';
+        append_number(out, b.n);
+        out += ',';
+        append_number(out, static_cast<long long>(count));
+        if (b.in != ' ') {
+            out += ',';
+            append_json_text(out, std::string(1, static_cast<char>(b.in)));
+        }
+        out += ']';
+        p += count;
+    }
+    out += ']';
+}
+
+}  // namespace voral::pictures

@@ -1,0 +1,39 @@
+#pragma once
+// The compact JSON the report's script reads: one array per row, one run-length form per
+// numbering. Safe inside an HTML <script> element: no '<', '&', U+2028 or U+2029 appears
+// in it unescaped (the rows are deflated and base64 besides, the numberings not).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voral/rdssp.h"
+#include "voral/screen_batch.h"
+
+namespace voral::pictures {
+
+// A JSON string of text; text that is not valid UTF-8 (file names may hold any byte)
+// becomes a one-element array of a string with one character per byte, U+0000 to U+00FF,
+// so that the script can give back the very bytes (the TSV download must equal the
+// command's) and still show something readable.
+void append_json_text(std::string& out, std::string_view text);
+
+// [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail]: verdicts
+// as indexes into "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text (parsed
+// only for the row drawn: a browser parses 100,000 strings in half the time of their
+// arrays) of [numbering, [domain ids], [segments]], a segment [domain, start, end] or,
+// when its written boundaries are not the labels of its positions, [domain, start, end,
+// first, last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of
+// domains and segments in the map (0 without one); fail, present only when the row has
+// FAIL columns, [insertion, insertion_size, host, host_size, ratio, segments] with null
+// for an empty number and the ratio as the command prints it.
+void append_row_json(std::string& out, const screen_row& row, int numbering);
+
+// Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
+// insertion code, [chain, number, 1, code]; 0 for a break.
+void append_numbering_json(std::string& out, const std::vector<brookn>& numbering);
+
+// A boundary label as the script shows it: chain, number and insertion code.
+std::string label_text(const brookn& b);
+
+}  // namespace voral::pictures
