@@ -41,6 +41,7 @@ struct screen_args {
     bool lenient = false;
     std::string dssp_dir;
     std::string dssp_dirs;
+    std::string structures_dir;
     unsigned jobs = 0;
     std::string shard = "1/1";
     std::string format = "tsv";
@@ -108,6 +109,8 @@ void check_dssp_places(const screen_args& a) {
     if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
         throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
                           (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
+    if (std::string why; !a.structures_dir.empty() && !(why = dssp_dir_problem(a.structures_dir)).empty())
+        throw usage_error{"--structures " + a.structures_dir + ": " + why};
 }
 
 int run_screen(const screen_args& a) {
@@ -123,6 +126,7 @@ int run_screen(const screen_args& a) {
     options.lenient = a.lenient;
     options.dssp_dir = a.dssp_dir;
     options.dssp_dirs = a.dssp_dirs;
+    options.structures_dir = a.structures_dir;
     options.shard = shard->shard;
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
@@ -192,12 +196,18 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                     "otherwise (one identifier twice, several proteins, chain letters matched by case, "
                     "segments ending before they start), the screens' own treatment (a verdict, what was "
                     "found named in the reason) instead of an ERROR row");
-    auto* dssp = screen.add_option("--dssp", a.dssp_dir, "Find DSSP files as DIR/<code>.dssp (code in any case)")
+    auto* dssp = screen.add_option("--dssp", a.dssp_dir,
+                                   "Find DSSP files as DIR/<code>.dssp, .dssp.gz, or mkdssp's mmCIF as .cif, "
+                                   ".cif.gz, .mmcif (code as given, in lower, in upper case)")
                      ->type_name("DIR");
     screen.add_option("--dssp-dirs", a.dssp_dirs,
                       "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
         ->type_name("FILE")
         ->excludes(dssp);
+    screen.add_option("--structures", a.structures_dir,
+                      "Number residues as mkdssp would from the structure file DIR/<code>.cif, .pdb, .ent or "
+                      "pdb<code>.ent (each also .gz); with --dssp or --dssp-dirs, for proteins without a DSSP file")
+        ->type_name("DIR");
     screen.add_option("--max-input-size", a.max_input_size,
                       "The most bytes read from one domain or DSSP file, after inflating gzip (K, M, G: "
                       "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
