@@ -108,6 +108,17 @@ class DsspTable:
         return len(self.numbering)
 
 
+class Numbering(NamedTuple):
+    """The positions the screens place domain boundaries on, as voral.read_numbering
+    reads them from a DSSP file or a structure: path is the file read, residues a
+    RESIDUE_DTYPE array with one entry per position of the DSSP file, break lines
+    included as (0, '!', ' '), as DsspTable.numbering has them.
+    """
+
+    path: str
+    residues: np.ndarray
+
+
 class CaTrace(NamedTuple):
     """The Calpha atoms of a PDB file, in file order.
 
@@ -163,12 +174,13 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    input_kinds, read_ca, read_domains, read_dssp, screen, screen_many, screen_source)
+    input_kinds, read_ca, read_domains, read_dssp, read_numbering, screen, screen_many, screen_source)
 
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
-                window: int = 0, dssp=None, dssp_dirs=None, kesto: bool = True,
-                mirel: bool = True, lenient: bool = False) -> Iterator[ScreenResult]:
+                window: int = 0, dssp=None, dssp_dirs=None, structures=None,
+                kesto: bool = True, mirel: bool = True,
+                lenient: bool = False) -> Iterator[ScreenResult]:
     """Screen domain description files one window at a time; the rows in input order.
 
     paths is any iterable (a generator too); it is read window paths ahead of the rows
@@ -186,8 +198,8 @@ def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 
         raise TypeError(f"iter_screen: window must be int, not {type(window).__name__}")
     if window < 0:
         raise Error(f"iter_screen: window must be 0 (64 per worker) or more, not {window}")
-    options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel,
-                   lenient=lenient)
+    options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, structures=structures,
+                   kesto=kesto, mirel=mirel, lenient=lenient)
     screen_many((), **options)  # checks every argument now, not at the first row
     if window == 0:
         window = 64 * (jobs or os.cpu_count() or 1)
@@ -203,11 +215,11 @@ def _windows(paths: Iterator, window: int, options: dict) -> Iterator[ScreenResu
 
 
 # The extension builds the records above; it comes last.
-from ._voral import read_ca, read_domains, read_dssp, screen, screen_many  # noqa: E402
+from ._voral import read_ca, read_domains, read_dssp, read_numbering, screen, screen_many  # noqa: E402
 
 __all__ = [
     "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
-    "DsspTable", "CaTrace", "ScreenResult", "InputKind",
-    "read_ca", "read_domains", "read_dssp", "screen", "screen_many", "iter_screen",
+    "DsspTable", "Numbering", "CaTrace", "ScreenResult", "InputKind",
+    "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds",
 ]

@@ -146,7 +146,7 @@ TEST(Numbering, Refused) {
         {"HETATM    1  O   HOH A 101       0.000   0.000   0.000  1.00  0.00\n",
          "f: no residue with N, CA, C and O in a polymer structure"},
         {"data_x\nloop_\n_atom_site.id\n", "f: no residue with N, CA, C and O in a polymer structure"},
-        {"data_x\n_cell.length_a 'unclosed\n", nullptr},
+        {"data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1\n", nullptr},  // gemmi's own message
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
          "_dssp_struct_summary.phi 360.0\n",
          "f: _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues"},
