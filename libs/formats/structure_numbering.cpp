@@ -122,6 +122,8 @@ std::map<std::pair<std::string, std::string>, author_residue> author_numbers(gem
                                      {"asym_id", "seq_id", "pdb_seq_num", "pdb_strand_id", "?pdb_ins_code"});
     if (!t.ok()) throw read_error(name + ": _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues");
     for (auto row : t) {
+        // A residue the model lacks may have no number; the summary never names it.
+        if (is_null_value(row[2])) continue;
         const std::string ins = row.has(4) ? gemmi::cif::as_string(row[4]) : "";
         if (ins.size() > 1) throw read_error(name + ": insertion code '" + ins + "' is longer than one character");
         map[{gemmi::cif::as_string(row[0]), gemmi::cif::as_string(row[1])}] =
@@ -162,7 +164,7 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
 
 // gemmi's own failures (std::runtime_error and the like) as ours, naming the file.
 template <class Fn>
-std::vector<brookn> reading(const std::string& name, Fn&& fn) {
+std::vector<brookn> gemmi_reading(const std::string& name, Fn&& fn) {
     try {
         return fn();
     } catch (const read_error&) {
@@ -176,7 +178,7 @@ std::vector<brookn> reading(const std::string& name, Fn&& fn) {
 }
 
 std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& name, char chain, bool dssp) {
-    return reading(name, [&] {
+    return gemmi_reading(name, [&] {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
         if (doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
         if (dssp) {
@@ -192,7 +194,7 @@ std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& na
 
 std::vector<brookn> structure_numbering(std::string_view text, const std::string& name, char chain) {
     if (classify_numbering(text) == numbering_form::mmcif) return mmcif_numbering(text, name, chain, false);
-    return reading(name, [&] {
+    return gemmi_reading(name, [&] {
         // Columns 79-80 hold a charge, which a numbering does not need, and in files of
         // the old layout part of a serial number ("1HPV 186") that the reader would refuse.
         gemmi::PdbReadOptions options;
