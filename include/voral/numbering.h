@@ -10,7 +10,8 @@
 // than 2.5 Å from the N of the next. A residue is named by its author number, insertion
 // code and author chain. A chain whose name has more than one character cannot be named
 // in a DSSP numbering (brookn holds one character), so a residue taken from such a chain
-// is an error that names the chain, not a silently cut name.
+// is an error that names the chain, not a silently cut name; so is chain '!', the mark
+// of a break.
 
 #include <string>
 #include <string_view>
@@ -52,8 +53,9 @@ std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::strin
                                          char chain = all_chains);
 
 // Entries from the first to the last residue of chain in a numbering, the breaks
-// between them included: what mkdssp writes for that chain alone. Empty when the chain
-// has no residue.
+// between them included: what mkdssp writes for that chain alone (anything else between
+// two of its residues, another chain's residues, becomes one break). Empty when the
+// chain has no residue.
 std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain);
 
 // The numbering in the file at path, gzip or plain, of any of the forms, by content;

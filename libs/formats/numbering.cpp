@@ -75,11 +75,23 @@ numbering_form classify_numbering(std::string_view head) {
 }
 
 std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain) {
-    const auto of_chain = [chain](const brookn& b) { return b.cid == static_cast<unsigned char>(chain); };
-    const auto first = std::find_if(numbering.begin(), numbering.end(), of_chain);
-    if (first == numbering.end()) return {};
-    const auto last = std::find_if(numbering.rbegin(), numbering.rend(), of_chain).base();
-    return {first, last};
+    // In a file of mkdssp's a chain's residues stand together, and this is the stretch
+    // from its first to its last; in any other, what stands between two of its residues
+    // (a break, another chain's residues) becomes one break, so that no other chain's
+    // residue is taken. No residue has the chain '!', the break's mark.
+    std::vector<brookn> out;
+    if (chain == '!') return out;
+    bool gap = false;
+    for (const brookn& b : numbering) {
+        if (b.cid != static_cast<unsigned char>(chain)) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out.push_back(brookn{0, '!', ' '});
+        out.push_back(b);
+        gap = false;
+    }
+    return out;
 }
 
 std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits, char chain) {

@@ -39,6 +39,7 @@ unsigned char chain_letter(const std::string& chain, const std::string& name) {
     if (chain.size() > 1)
         throw read_error(name + ": chain '" + chain +
                          "' has a name of more than one character, which a DSSP numbering cannot hold");
+    if (chain == "!") throw read_error(name + ": chain '!' cannot be told from a break in a DSSP numbering");
     return chain.empty() ? ' ' : static_cast<unsigned char>(chain[0]);
 }
 

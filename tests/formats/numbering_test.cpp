@@ -98,6 +98,15 @@ TEST(Numbering, OneChain) {
     EXPECT_TRUE(numbering_in_file(data_path("numbering/1r19.dssp.cif.gz"), {}, 'Z').empty());
 }
 
+// Another chain's residues amid the chain's (no file of mkdssp's has them) are one
+// break, never taken.
+TEST(Numbering, OneChainOfInterleavedChains) {
+    const brookn a1{1, 'A', ' '}, a2{2, 'A', ' '}, b1{1, 'B', ' '}, br{0, '!', ' '};
+    EXPECT_EQ(describe(chain_numbering({b1, a1, b1, br, b1, a2, br, b1}, 'A')), "A 1 _\n!\nA 2 _\n");
+    EXPECT_EQ(describe(chain_numbering({a1, br, b1}, 'A')), "A 1 _\n");
+    EXPECT_TRUE(chain_numbering({a1, br, b1}, '!').empty());
+}
+
 TEST(Numbering, FormByContent) {
     EXPECT_EQ(classify_numbering(test::read_file(data_path("1ubi.dssp"))), numbering_form::classic_dssp);
     EXPECT_EQ(classify_numbering("# a comment\n\ndata_1ABC\n"), numbering_form::mmcif);
