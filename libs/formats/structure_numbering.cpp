@@ -174,7 +174,7 @@ std::vector<brookn> gemmi_reading(const std::string& name, Fn&& fn) {
         throw;
     } catch (const std::exception& e) {
         const std::string what = e.what();
-        throw read_error(what.starts_with(name) ? what : name + ": " + what);
+        throw read_error(what.rfind(name, 0) == 0 ? what : name + ": " + what);
     }
 }
 
