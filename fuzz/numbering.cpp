@@ -1,8 +1,9 @@
 // Bytes as a file a numbering is read from: the first byte picks the chain to take (or
 // all chains), the rest is read as a structure (mmCIF or PDB), as mkdssp's mmCIF and as a
 // file of any form by content. Every failure is a read_error naming the input; a
-// numbering never starts or ends with a break, never holds two breaks in a row, and one
-// chain's numbering holds that chain only.
+// numbering made from a structure never starts or ends with a break nor holds two in a
+// row (a classic file's breaks are its own), and one chain's numbering holds that chain
+// only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,10 +32,10 @@ const std::string& scratch_file(std::string_view text) {
     return s.path;
 }
 
-void check(const std::vector<voral::brookn>& n, char chain) {
+void check(const std::vector<voral::brookn>& n, char chain, bool made = true) {
     if (n.empty()) return;
-    if (n.front().cid == '!' || n.back().cid == '!') __builtin_trap();
-    for (std::size_t i = 1; i < n.size(); ++i)
+    if (made && (n.front().cid == '!' || n.back().cid == '!')) __builtin_trap();
+    for (std::size_t i = 1; made && i < n.size(); ++i)
         if (n[i].cid == '!' && n[i - 1].cid == '!') __builtin_trap();
     if (chain != voral::all_chains)
         for (const voral::brookn& b : n)
@@ -59,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reading("in", [&] { check(voral::structure_numbering(text, "in", chain), chain); });
     reading("in", [&] { check(voral::mmcif_dssp_numbering(text, "in", chain), chain); });
     const std::string& path = scratch_file(text);
-    reading(path, [&] { check(voral::numbering_in_file(path, {}, chain), chain); });
+    reading(path, [&] { check(voral::numbering_in_file(path, {}, chain), chain, false); });
     return 0;
 }

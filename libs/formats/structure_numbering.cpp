@@ -91,6 +91,24 @@ bool has_atoms(const gemmi::Structure& st) {
     return false;
 }
 
+// gemmi hashes record and residue names by shifting their chars, which a byte above 127
+// makes a negative shift (undefined behaviour), and names stand in many records (SEQRES,
+// HET, ...): such a byte is refused first, anywhere in the file. wwPDB's and AlphaFold's
+// files are ASCII.
+void check_ascii(std::string_view text, const std::string& name, std::size_t columns) {
+    std::size_t line = 1, column = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        if (column++ < columns && static_cast<unsigned char>(c) > 127)
+            throw read_error(name + ":" + std::to_string(line) + ": a byte that is not ASCII in column " +
+                             std::to_string(column) + " (mmCIF and PDB structures are ASCII)");
+    }
+}
+
 bool has_seqres(const gemmi::Structure& st) {
     for (const gemmi::Entity& e : st.entities)
         if (!e.full_sequence.empty()) return true;
@@ -179,6 +197,7 @@ std::vector<brookn> gemmi_reading(const std::string& name, Fn&& fn) {
 }
 
 std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& name, char chain, bool dssp) {
+    check_ascii(text, name, std::string_view::npos);
     return gemmi_reading(name, [&] {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
         if (doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
@@ -195,6 +214,7 @@ std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& na
 
 std::vector<brookn> structure_numbering(std::string_view text, const std::string& name, char chain) {
     if (classify_numbering(text) == numbering_form::mmcif) return mmcif_numbering(text, name, chain, false);
+    check_ascii(text, name, std::string_view::npos);
     return gemmi_reading(name, [&] {
         // Columns 79-80 hold a charge, which a numbering does not need, and in files of
         // the old layout part of a serial number ("1HPV 186") that the reader would refuse.
