@@ -159,7 +159,7 @@ TEST(Numbering, Refused) {
         // gemmi's name hashing would shift a negative char
         {"data_x\n_a \xc3\xa9\n", "f:2: a byte that is not ASCII in column 4 (mmCIF and PDB structures are ASCII)"},
         {"ATOM      1  N   AL\xc3 A   1       0.000   0.000   0.000  1.00  0.00\n",
-         "f:1: a byte that is not ASCII in column 21 (mmCIF and PDB structures are ASCII)"},
+         "f:1: a byte that is not ASCII in column 20 (mmCIF and PDB structures are ASCII)"},
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
          "_dssp_struct_summary.phi 360.0\n",
          "f: _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues"},
