@@ -12,8 +12,9 @@ set -euo pipefail
 # Each group's packages. A new group is one more entry here, and its name where the
 # Makefile target or CI step that needs it calls this script.
 declare -A packages=(
-  # kesto and mirel, as `make demo` builds them
-  [demo]="cmake g++ make zlib1g-dev"
+  # kesto and mirel, as `make demo` builds them, and the library they link: its structure
+  # and mmCIF readers are gemmi's (header-only, over PEGTL)
+  [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11), the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake), and the module (pybind11, NumPy)

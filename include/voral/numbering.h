@@ -1,9 +1,20 @@
 #pragma once
 // The residue numbering the screens place domain boundaries on: one entry per position
 // of a DSSP file, break lines included (a break is brookn{0, '!', ' '}), read from any
-// of the files that give it.
+// of the files that give it: a classic DSSP file, mkdssp's mmCIF output, or the mmCIF or
+// PDB structure file that mkdssp would be run on.
+//
+// A numbering made from a structure is the one mkdssp writes for it: the first model's
+// polymer residues that have N, CA, C and O (the first alternate location of each), in
+// file order, with a break between two chains and wherever the C of one residue is more
+// than 2.5 Å from the N of the next. A residue is named by its author number, insertion
+// code and author chain. A chain whose name has more than one character cannot be named
+// in a DSSP numbering (brookn holds one character), so a residue taken from such a chain
+// is an error that names the chain, not a silently cut name; so is chain '!', the mark
+// of a break.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "voral/input.h"
@@ -11,8 +22,55 @@
 
 namespace voral {
 
-// The numbering in the file at path, gzip or plain. Throws read_error "<path>: <why>"
-// when the file cannot be read or holds no numbering.
+// The files a numbering comes from, told apart by content, whatever the file's name.
+enum class numbering_form {
+    classic_dssp,  // "==== Secondary Structure ..." or a "  #  RESIDUE" header line
+    mmcif,         // an mmCIF data block: a structure, or mkdssp's mmCIF output
+    pdb,           // anything else is read as PDB
+};
+
+// The form of a file's first bytes (the head of the file is enough: a classic DSSP file
+// has its header line within its first kilobytes).
+numbering_form classify_numbering(std::string_view head);
+
+// Only the residues of one author chain, or of all chains (all_chains).
+inline constexpr char all_chains = '\0';
+
+// The numbering of a structure in mmCIF or PDB text (plain, not gzip); name is what
+// messages call it. Empty when the structure has no residue DSSP takes. Throws
+// read_error "<name>: <why>" for text that the mmCIF or PDB reader refuses and for a
+// taken residue of a chain with a longer name.
+std::vector<brookn> structure_numbering(std::string_view text, const std::string& name,
+                                        char chain = all_chains);
+
+// The numbering of mkdssp's mmCIF output: the residues of _dssp_struct_summary when it
+// is there (label_seq_id mapped to author numbers and insertion codes through
+// _pdbx_poly_seq_scheme; a break between chains and before a residue whose phi mkdssp
+// left at 360, as it does after every break), else those of the structure as above.
+// Errors as structure_numbering's, and "<name>: residue <asym> <seq> of
+// _dssp_struct_summary is not in _pdbx_poly_seq_scheme".
+std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name,
+                                         char chain = all_chains);
+
+// Entries from the first to the last residue of chain in a numbering, the breaks
+// between them included: what mkdssp writes for that chain alone (anything else between
+// two of its residues, another chain's residues, becomes one break). Empty when the
+// chain has no residue.
+std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain);
+
+// The numbering in the file at path, gzip or plain, of any of the forms, by content;
+// only chain's residues unless all_chains. Empty when the file holds no residue (for a
+// chain: none of that chain). Throws read_error "<path>: <why>" when the file cannot be
+// read (read_input's errors, those of limits), is not one of the forms, or its reader
+// refuses it.
+std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits = {},
+                                      char chain = all_chains);
+
+// The same for a structure file (mmCIF or PDB) / for mkdssp's mmCIF output, and for any
+// of the forms. These also throw read_error "<path>: no residue ..." for a file that
+// holds none: a numbering without positions can place no boundary.
+std::vector<brookn> read_structure_numbering_file(const std::string& path, const read_limits& limits = {});
+std::vector<brookn> read_mmcif_dssp_numbering_file(const std::string& path, const read_limits& limits = {});
 std::vector<brookn> read_numbering_file(const std::string& path, const read_limits& limits = {});
 
 }  // namespace voral

@@ -27,8 +27,12 @@ namespace voral {
 // the input gives it: the row is an ERROR.
 enum class numbering_kind { files, sequential };
 
-// Where DSSP files are found, first match wins: dssp_dir (files <code>.dssp, code in
-// any case), else the directories file dssp_dirs, else $VORALDIR/dssp_files.
+// Where DSSP files are found, first match wins: dssp_dir (files <code>.dssp, .dssp.gz,
+// .cif, .cif.gz or .mmcif, code in any case), else the directories file dssp_dirs, else
+// $VORALDIR/dssp_files. structures_dir: a folder of structure files (<code>.cif, .pdb,
+// .ent, pdb<code>.ent, each also gzip) whose numbering is the one mkdssp would write;
+// with dssp_dir or dssp_dirs it serves the proteins without a DSSP file, alone it is
+// the only place (VORALDIR is then not asked).
 struct screen_options {
     bool kesto = true;
     bool mirel = true;
@@ -36,6 +40,7 @@ struct screen_options {
                              // the verdict as the screens give it, with a remark
     std::string dssp_dir;
     std::string dssp_dirs;
+    std::string structures_dir;
     std::size_t cache_proteins = 64;  // DSSP numberings kept per worker (least recently used)
     std::size_t cache_bytes = 8u << 20;  // and at most this many bytes of them per worker
     // Screen only the shard-th (from 1) of shards equal slices of the inputs, by

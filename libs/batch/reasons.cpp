@@ -115,7 +115,17 @@ std::string no_dssp_place() {
 }
 
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir) {
-    return "no DSSP file " + code + ".dssp in " + dir;
+    return "no DSSP file " + code + ".dssp in " + dir + " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)";
+}
+
+std::string no_structure_in_dir(const std::string& code, const std::string& dir) {
+    return "no structure file " + code + ".cif in " + dir +
+           " (nor .cif.gz, .pdb, .pdb.gz, .ent, .ent.gz, pdb" + code + ".ent, .ent.gz, the code in any case)";
+}
+
+std::string empty_numbering(const std::string& path, char chain) {
+    const std::string which = chain == '\0' ? std::string("no residue") : std::string("no residue of chain ") + chain;
+    return which + " in " + path + " that DSSP would number (a polymer residue with N, CA, C and O)";
 }
 
 std::string no_dssp_through(const std::string& code, const std::string& dirfile,

@@ -60,6 +60,9 @@ std::string no_dssp_place();
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir);
 std::string no_dssp_through(const std::string& code, const std::string& dirfile,
                             const std::string& lookup_said);
+std::string no_structure_in_dir(const std::string& code, const std::string& dir);
+// A file that holds no position to place a boundary on ('\0': all its chains).
+std::string empty_numbering(const std::string& path, char chain);
 // refused: "<path>: <the system's reason>".
 std::string unreadable_dssp(const std::string& refused);
 

@@ -1,11 +1,120 @@
+// The numbering of a file of any of the forms that give one, told apart by content.
+
 #include "voral/numbering.h"
+
+#include <algorithm>
 
 #include "voral/dssp_text.h"
 
 namespace voral {
 
+namespace {
+
+// The head read to tell the forms apart: a classic DSSP file has its header line within
+// its first 30 lines.
+constexpr std::size_t numbering_head_size = 64 * 1024;
+
+bool blank_or_comment(std::string_view line) {
+    const std::size_t at = line.find_first_not_of(" \t\r\n");
+    return at == std::string_view::npos || line[at] == '#';
+}
+
+std::string head_of(const std::string& path, const read_limits& limits) {
+    input_stream in(path, limits);
+    std::string head(numbering_head_size, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t n = in.read(head.data() + got, head.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    head.resize(got);
+    return head;
+}
+
+std::vector<brookn> numbering_of_text(std::string_view text, const std::string& name, char chain) {
+    switch (classify_numbering(text)) {
+        case numbering_form::classic_dssp: {
+            std::vector<brookn> all = read_dssp_numbering(text, name);
+            return chain == all_chains ? all : chain_numbering(all, chain);
+        }
+        case numbering_form::mmcif: return mmcif_dssp_numbering(text, name, chain);
+        case numbering_form::pdb: break;
+    }
+    return structure_numbering(text, name, chain);
+}
+
+bool has_residue(const std::vector<brookn>& numbering) {
+    return std::any_of(numbering.begin(), numbering.end(), [](const brookn& b) { return b.cid != '!'; });
+}
+
+std::vector<brookn> with_residues(std::vector<brookn> numbering, const std::string& path, const char* what) {
+    if (!has_residue(numbering)) throw read_error(path + ": no residue with N, CA, C and O in a polymer " + what);
+    return numbering;
+}
+
+}  // namespace
+
+numbering_form classify_numbering(std::string_view head) {
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < head.size()) {
+        std::size_t end = head.find('\n', pos);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(pos, end - pos);
+        pos = end + 1;
+        if (first && !blank_or_comment(line)) {
+            if (line.starts_with("data_")) return numbering_form::mmcif;
+            if (line.starts_with("==== Secondary Structure")) return numbering_form::classic_dssp;
+            first = false;
+        }
+        if (line.starts_with("  #  RESIDUE")) return numbering_form::classic_dssp;
+        if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return numbering_form::pdb;
+    }
+    return numbering_form::pdb;
+}
+
+std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain) {
+    // In a file of mkdssp's a chain's residues stand together, and this is the stretch
+    // from its first to its last; in any other, what stands between two of its residues
+    // (a break, another chain's residues) becomes one break, so that no other chain's
+    // residue is taken. No residue has the chain '!', the break's mark.
+    std::vector<brookn> out;
+    if (chain == '!') return out;
+    bool gap = false;
+    for (const brookn& b : numbering) {
+        if (b.cid != static_cast<unsigned char>(chain)) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out.push_back(brookn{0, '!', ' '});
+        out.push_back(b);
+        gap = false;
+    }
+    return out;
+}
+
+std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits, char chain) {
+    // Standard input can be read only once: whole, then told apart.
+    if (path == "-") return numbering_of_text(read_input(path, limits), path, chain);
+    if (classify_numbering(head_of(path, limits)) == numbering_form::classic_dssp) {
+        // Classic DSSP is read as a stream, a line at a time, as the screens read it.
+        std::vector<brookn> all = read_dssp_numbering_file(path, limits);
+        return chain == all_chains ? all : chain_numbering(all, chain);
+    }
+    return numbering_of_text(read_input(path, limits), path, chain);
+}
+
+std::vector<brookn> read_structure_numbering_file(const std::string& path, const read_limits& limits) {
+    return with_residues(structure_numbering(read_input(path, limits), path), path, "structure");
+}
+
+std::vector<brookn> read_mmcif_dssp_numbering_file(const std::string& path, const read_limits& limits) {
+    return with_residues(mmcif_dssp_numbering(read_input(path, limits), path), path, "structure");
+}
+
 std::vector<brookn> read_numbering_file(const std::string& path, const read_limits& limits) {
-    return read_dssp_numbering_file(path, limits);
+    return with_residues(numbering_in_file(path, limits), path, "structure");
 }
 
 }  // namespace voral

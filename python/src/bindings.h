@@ -24,6 +24,7 @@ namespace fs = std::filesystem;  // paths: Python str or any os.PathLike
 
 void bind_domains(py::module_& m);
 void bind_dssp(py::module_& m);
+void bind_numbering(py::module_& m);
 void bind_pdb(py::module_& m);
 void bind_screen(py::module_& m);
 void bind_chopping(py::module_& m);

@@ -69,6 +69,7 @@ PYBIND11_MODULE(_voral, m) {
 
     bind_pdb(m);
     bind_dssp(m);
+    bind_numbering(m);
     bind_domains(m);
     bind_screen(m);
     bind_chopping(m);

@@ -12,7 +12,8 @@ namespace voral::python {
 namespace {
 
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       bool kesto, bool mirel, bool lenient, bool keep_map) {
+                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
+                       bool keep_map) {
     if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
     if (dssp && dssp_dirs)
         raise_error("dssp and dssp_dirs exclude each other: give the folder of DSSP files or the "
@@ -24,11 +25,14 @@ screen_options options(const std::optional<fs::path>& dssp, const std::optional<
     o.keep_map = keep_map;
     if (dssp) o.dssp_dir = dssp->string();
     if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
+    if (structures) o.structures_dir = structures->string();
     // As `voral screen` does: a place that is not there is one error, not a row each.
     if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
         raise_error("dssp " + o.dssp_dir + ": " + why);
     if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
         raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
+    if (const std::string why = structures ? dssp_dir_problem(o.structures_dir) : ""; !why.empty())
+        raise_error("structures " + o.structures_dir + ": " + why);
     return o;
 }
 
@@ -84,9 +88,9 @@ py::list results(const std::vector<screen_row>& rows) {
 }
 
 py::object screen(const fs::path& domain_file, const std::optional<fs::path>& dssp,
-                  const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel, bool lenient,
-                  bool keep_map) {
-    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
+                  const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures,
+                  bool kesto, bool mirel, bool lenient, bool keep_map) {
+    const screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
     screen_row r;
     {
         py::gil_scoped_release unlocked;
@@ -116,10 +120,10 @@ std::vector<std::string> paths_of(const py::handle& paths) {
 }
 
 py::list screen_many_files(const py::object& paths, int jobs, const std::optional<fs::path>& dssp,
-                           const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
-                           bool lenient, bool keep_map) {
+                           const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures,
+                           bool kesto, bool mirel, bool lenient, bool keep_map) {
     const unsigned workers = jobs_of(jobs, "screen_many");
-    const screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
+    const screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
     const std::vector<std::string> inputs = paths_of(paths);
     std::vector<screen_row> rows;
     {
@@ -138,10 +142,11 @@ const input_kind& kind_named(const std::string& name) {
 
 py::list screen_source(const fs::path& source, const std::string& kind, int jobs,
                        const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       bool kesto, bool mirel, bool lenient, bool null_separated, bool keep_map) {
+                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
+                       bool null_separated, bool keep_map) {
     const input_kind& k = kind_named(kind);
     const unsigned workers = jobs_of(jobs, "screen_source");
-    screen_options o = options(dssp, dssp_dirs, kesto, mirel, lenient, keep_map);
+    screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
     o.null_separated = null_separated;
     std::vector<screen_row> rows;
     {
@@ -163,14 +168,18 @@ py::list kinds() {
 
 void bind_screen(py::module_& m) {
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
-          py::arg("dssp_dirs") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
+          py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
+          py::arg("kesto") = true, py::arg("mirel") = true,
           py::arg("lenient") = false, py::arg("keep_map") = false,
           R"(Screen one domain description file with kesto and mirel; a voral.ScreenResult.
 
 The DSSP file of the protein (its code is the first four characters of the first
-domain's identifier) is <code>.dssp in the folder dssp, or is found through the
-directories file dssp_dirs, or else through $VORALDIR/dssp_files, as the screens find it;
-dssp and dssp_dirs exclude each other. kesto and mirel choose the screens to run (the
+domain's identifier) is <code>.dssp (or .dssp.gz, or mkdssp's mmCIF as .cif, .cif.gz,
+.mmcif) in the folder dssp, or is found through the directories file dssp_dirs, or else
+through $VORALDIR/dssp_files, as the screens find it; dssp and dssp_dirs exclude each
+other. structures is a folder of structure files (<code>.cif, .pdb, .ent, pdb<code>.ent,
+each also .gz) numbered as mkdssp would number them: alone, the only place looked in;
+with dssp or dssp_dirs, the place for proteins without a DSSP file. kesto and mirel choose the screens to run (the
 other's verdict is '-'). A segment end missing from the DSSP file makes the verdict
 ERROR, unless lenient, which gives the verdict the screens give and names the
 boundaries in reason. keep_map gives the result a voral.DomainMap in its map field
@@ -183,11 +192,12 @@ and the like) whenever the screen got as far as that numbering; otherwise map is
 
 Nothing is raised for a file that cannot be screened: the verdict is ERROR and reason
 says why. Bad arguments raise voral.Error (both screens off, dssp with dssp_dirs, a
-dssp that is not a directory, a dssp_dirs that cannot be opened) or TypeError (a path
+dssp or structures that is not a directory, a dssp_dirs that cannot be opened) or TypeError (a path
 that is not str or os.PathLike, a flag that is not bool).)");
 
     m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
           py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
+          py::arg("structures") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
           py::arg("keep_map") = false,
           R"(Screen many domain description files; one voral.ScreenResult each, in input order.
@@ -206,7 +216,8 @@ item that is not str or os.PathLike, raises TypeError.)");
 
     m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall",
           py::kw_only(), py::arg("jobs") = 0, py::arg("dssp") = py::none(),
-          py::arg("dssp_dirs") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
+          py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
+          py::arg("kesto") = true, py::arg("mirel") = true,
           py::arg("lenient") = false, py::arg("null_separated") = false, py::arg("keep_map") = false,
           R"(Screen every input of one source of a kind of voral.input_kinds(); the rows in order.
 

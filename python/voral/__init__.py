@@ -119,6 +119,17 @@ class DsspTable:
         return len(self.numbering)
 
 
+class Numbering(NamedTuple):
+    """The positions the screens place domain boundaries on, as voral.read_numbering
+    reads them from a DSSP file or a structure: path is the file read, residues a
+    RESIDUE_DTYPE array with one entry per position of the DSSP file, break lines
+    included as (0, '!', ' '), as DsspTable.numbering has them.
+    """
+
+    path: str
+    residues: np.ndarray
+
+
 class CaTrace(NamedTuple):
     """The Calpha atoms of a PDB file, in file order.
 
@@ -214,13 +225,13 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp, screen,
-    screen_chopping, screen_chopping_many, screen_many, screen_source)
+    _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp, read_numbering,
+    screen, screen_chopping, screen_chopping_many, screen_many, screen_source)
 
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
-                window: int = 0, dssp=None, dssp_dirs=None, kesto: bool = True,
-                mirel: bool = True, lenient: bool = False,
+                window: int = 0, dssp=None, dssp_dirs=None, structures=None,
+                kesto: bool = True, mirel: bool = True, lenient: bool = False,
                 keep_map: bool = False) -> Iterator[ScreenResult]:
     """Screen domain description files one window at a time; the rows in input order.
 
@@ -239,8 +250,8 @@ def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 
         raise TypeError(f"iter_screen: window must be int, not {type(window).__name__}")
     if window < 0:
         raise Error(f"iter_screen: window must be 0 (64 per worker) or more, not {window}")
-    options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel,
-                   lenient=lenient, keep_map=keep_map)
+    options = dict(jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, structures=structures,
+                   kesto=kesto, mirel=mirel, lenient=lenient, keep_map=keep_map)
     screen_many((), **options)  # checks every argument now, not at the first row
     if window == 0:
         window = 64 * (jobs or os.cpu_count() or 1)
@@ -289,8 +300,8 @@ from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402
 
 __all__ = [
     "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
-    "DsspTable", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
-    "read_ca", "read_domains", "read_dssp", "screen", "screen_many", "iter_screen",
+    "DsspTable", "Numbering", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
+    "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
     "screen_chopping_many", "screen_choppings", "plot_domains", "DOMAIN_PALETTE",
 ]

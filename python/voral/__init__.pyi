@@ -51,6 +51,10 @@ class DsspTable:
                  ca: npt.NDArray[np.float32], is_break: npt.NDArray[np.bool_]) -> None: ...
     def __len__(self) -> int: ...
 
+class Numbering(NamedTuple):
+    path: str
+    residues: npt.NDArray[np.void]
+
 class CaTrace(NamedTuple):
     xyz: npt.NDArray[np.float64]
     numbering: npt.NDArray[np.void]
@@ -100,20 +104,24 @@ def read_ca(path: _Path, chain: Optional[str] = None) -> CaTrace:
 def read_dssp(path: _Path) -> DsspTable:
     """Read the residue table of a DSSP file (classic form, plain or gzip)."""
 
+def read_numbering(path: _Path) -> Numbering:
+    """Read the residue numbering of classic or mmCIF DSSP or of an mmCIF or PDB structure."""
+
 def read_domains(path: _Path, *, log: Optional[IO[str]] = None) -> List[Domain]:
     """Read a domain description file (plain or gzip) as a list of voral.Domain."""
 
 def screen(domain_file: _Path, *, dssp: Optional[_Path] = None,
-           dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
-           lenient: bool = False, keep_map: bool = False) -> ScreenResult:
+           dssp_dirs: Optional[_Path] = None, structures: Optional[_Path] = None,
+           kesto: bool = True, mirel: bool = True, lenient: bool = False, keep_map: bool = False) -> ScreenResult:
     """Screen one domain description file with kesto and mirel.
 
-    Raises voral.Error for both screens off, dssp with dssp_dirs, a dssp that is not a
-    directory or a dssp_dirs that cannot be opened; TypeError for an argument of the
+    Raises voral.Error for both screens off, dssp with dssp_dirs, a dssp or structures
+    that is not a directory or a dssp_dirs that cannot be opened; TypeError for an argument of the
     wrong type."""
 
 def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] = None,
-                dssp_dirs: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                dssp_dirs: Optional[_Path] = None, structures: Optional[_Path] = None,
+                kesto: bool = True, mirel: bool = True,
                 lenient: bool = False, keep_map: bool = False) -> List[ScreenResult]:
     """Screen many domain description files; one voral.ScreenResult each, in input order.
 
@@ -122,7 +130,7 @@ def screen_many(paths: Iterable[_Path], *, jobs: int = 0, dssp: Optional[_Path] 
 
 def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
                 dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
-                kesto: bool = True, mirel: bool = True,
+                structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
                 lenient: bool = False, keep_map: bool = False) -> Iterator[ScreenResult]:
     """The rows of screen_many one by one, reading paths a window ahead.
 
@@ -130,8 +138,9 @@ def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
 
 def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
                   dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
-                  kesto: bool = True, mirel: bool = True, lenient: bool = False,
-                  null_separated: bool = False, keep_map: bool = False) -> List[ScreenResult]:
+                  structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                  lenient: bool = False, null_separated: bool = False,
+                  keep_map: bool = False) -> List[ScreenResult]:
     """Screen every input of one source of a kind of input_kinds(); the rows in order.
 
     Raises voral.Error for a source that cannot be read, an unknown kind and the errors

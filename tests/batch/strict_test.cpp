@@ -187,12 +187,12 @@ TEST(DsspSource, AnUnreadableFileGivesTheSystemsReason) {
     for (const Form& f : forms) {
         const std::string path = dssp + "/1hpv.dssp";
         f.make(path);
-        for (const dssp_place& place : {dssp_place{dssp, "", "", {}}, dssp_place{"", dirs, "", {}}}) {
+        for (const dssp_place& place : {dssp_place{dssp, "", "", {}, ""}, dssp_place{"", dirs, "", {}, ""}}) {
             const dssp_numbering got = load_dssp("1hpv", place);
             EXPECT_EQ(got.error, "cannot read DSSP file " + path + ": " + f.says) << f.what;
         }
         std::filesystem::copy_file(data + "/1hpv.dssp", dssp + "/1HPV.dssp");  // the upper-case name reads
-        for (const dssp_place& place : {dssp_place{dssp, "", "", {}}, dssp_place{"", dirs, "", {}}}) {
+        for (const dssp_place& place : {dssp_place{dssp, "", "", {}, ""}, dssp_place{"", dirs, "", {}, ""}}) {
             const dssp_numbering got = load_dssp("1hpv", place);
             EXPECT_EQ(got.error, "") << f.what;
             EXPECT_EQ(got.path, dssp + "/1HPV.dssp") << f.what;
@@ -200,9 +200,10 @@ TEST(DsspSource, AnUnreadableFileGivesTheSystemsReason) {
         std::filesystem::remove_all(dssp);
         std::filesystem::create_directories(dssp);
     }
-    EXPECT_EQ(load_dssp("1hpv", {dssp, "", "", {}}).error, "no DSSP file 1hpv.dssp in " + dssp);  // a missing one
+    EXPECT_EQ(load_dssp("1hpv", {dssp, "", "", {}, ""}).error, "no DSSP file 1hpv.dssp in " + dssp +
+                                                          " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)");  // a missing one
     std::filesystem::create_symlink(dssp + "/absent", dssp + "/1hpv.dssp");  // a dangling link: missing too
-    EXPECT_EQ(load_dssp("1hpv", {"", dirs, "", {}}).error, "no DSSP file for 1hpv found through " + dirs);
+    EXPECT_EQ(load_dssp("1hpv", {"", dirs, "", {}, ""}).error, "no DSSP file for 1hpv found through " + dirs);
 }
 
 }  // namespace

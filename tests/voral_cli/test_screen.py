@@ -311,9 +311,12 @@ ERROR_CASES = [
     # (what, DSSP folder or None, domain file, words the reason holds)
     ("gzipped DSSP reads as plain", "gz", "ubi.domains", None),
     ("broken gzip", "broken_gz", "ubi.domains", ["broken_gz/1ubi.dssp"]),
-    ("mmCIF DSSP", "cif", "ubi.domains",
-     ["cif/1ubi.dssp: DSSP file in mmCIF form; write the classic form with `mkdssp --output-format dssp`"]),
-    ("empty DSSP", "empty", "ubi.domains", ["empty/1ubi.dssp: no DSSP residue table"]),
+    # mmCIF is read by content, whatever the name: 2n0n's numbering, in which 1ubi's
+    # boundaries are not
+    ("mmCIF DSSP of another protein", "cif", "ubi.domains",
+     ["not in the DSSP numbering of", "cif/1ubi.dssp: 1ubi A 1 _ to A 76 _"]),
+    ("empty DSSP", "empty", "ubi.domains",
+     ["empty/1ubi.dssp: not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)"]),
     ("DSSP cut before its table", "cut_head", "ubi.domains", ["cut_head/1ubi.dssp: no DSSP residue table"]),
     ("DSSP cut inside its table", "cut_table", "ubi.domains",
      ["not in the DSSP numbering of", "cut_table/1ubi.dssp: 1ubi A 1 _ to A 76 _"]),

@@ -44,6 +44,7 @@ struct screen_args {
     bool lenient = false;
     std::string dssp_dir;
     std::string dssp_dirs;
+    std::string structures_dir;
     unsigned jobs = 0;
     std::string shard = "1/1";
     std::string format = "tsv";
@@ -122,6 +123,8 @@ void check_dssp_places(const screen_args& a) {
     if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
         throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
                           (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
+    if (std::string why; !a.structures_dir.empty() && !(why = dssp_dir_problem(a.structures_dir)).empty())
+        throw usage_error{"--structures " + a.structures_dir + ": " + why};
 }
 
 bool given(const screen_args& a, std::string_view kind) {
@@ -215,6 +218,7 @@ int run_screen(const screen_args& a) {
     options.lenient = a.lenient;
     options.dssp_dir = a.dssp_dir;
     options.dssp_dirs = a.dssp_dirs;
+    options.structures_dir = a.structures_dir;
     options.shard = shard->shard;
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
@@ -325,17 +329,23 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "generic tables: the character between the segments of a domain (default '_')")
         ->type_name("C");
     screen.add_option("--numbering", a.numbering,
-                      "Where residue numbers are placed: files (default; DSSP files found by --dssp, "
-                      "--dssp-dirs or $VORALDIR) or sequential (residue n at position n, no file read: "
+                      "Where residue numbers are placed: files (default; DSSP or structure files found by --dssp, "
+                      "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
                       "AlphaFold models, chains numbered 1..N)")
         ->type_name("KIND")
         ->check(CLI::IsMember({"files", "sequential"}));
-    auto* dssp = screen.add_option("--dssp", a.dssp_dir, "Find DSSP files as DIR/<code>.dssp (code in any case)")
+    auto* dssp = screen.add_option("--dssp", a.dssp_dir,
+                                   "Find DSSP files as DIR/<code>.dssp, .dssp.gz, or mkdssp's mmCIF as .cif, "
+                                   ".cif.gz, .mmcif (code as given, in lower, in upper case)")
                      ->type_name("DIR");
     screen.add_option("--dssp-dirs", a.dssp_dirs,
                       "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
         ->type_name("FILE")
         ->excludes(dssp);
+    screen.add_option("--structures", a.structures_dir,
+                      "Number residues as mkdssp would from the structure file DIR/<code>.cif, .pdb, .ent or "
+                      "pdb<code>.ent (each also .gz); with --dssp or --dssp-dirs, for proteins without a DSSP file")
+        ->type_name("DIR");
     screen.add_option("--max-input-size", a.max_input_size,
                       "The most bytes read from one domain or DSSP file, after inflating gzip (K, M, G: "
                       "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")

@@ -1,0 +1,245 @@
+// The DSSP numbering of a structure and of mkdssp's mmCIF output, read with gemmi. The
+// one file of the library that includes gemmi: its headers are large, and each file that
+// includes them costs half a minute to compile.
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <new>
+#include <string>
+#include <utility>
+
+#include <gemmi/cif.hpp>
+#include <gemmi/mmcif.hpp>
+#include <gemmi/pdb.hpp>
+#include <gemmi/polyheur.hpp>
+
+#include "voral/numbering.h"
+
+namespace voral {
+
+namespace {
+
+// mkdssp's bound on a peptide bond: a longer C-N distance is a break.
+constexpr double max_peptide_bond = 2.5;
+
+constexpr brookn break_entry{0, '!', ' '};
+
+// The first atom of that name: the first alternate location in file order, as mkdssp
+// takes it.
+const gemmi::Atom* named_atom(const gemmi::Residue& r, const char* atom) {
+    for (const gemmi::Atom& a : r.atoms)
+        if (a.name == atom) return &a;
+    return nullptr;
+}
+
+// The one character a DSSP numbering names a chain by; a blank chain is ' '.
+unsigned char chain_letter(const std::string& chain, const std::string& name) {
+    if (chain.size() > 1)
+        throw read_error(name + ": chain '" + chain +
+                         "' has a name of more than one character, which a DSSP numbering cannot hold");
+    if (chain == "!") throw read_error(name + ": chain '!' cannot be told from a break in a DSSP numbering");
+    return chain.empty() ? ' ' : static_cast<unsigned char>(chain[0]);
+}
+
+bool chain_wanted(const std::string& chain, char wanted) {
+    return wanted == all_chains || (chain.size() == 1 && chain[0] == wanted);
+}
+
+// Numbering, a break before every residue that does not continue the one before it.
+class numbering_builder {
+public:
+    void add(const brookn& residue, bool continues) {
+        if (!out_.empty() && !continues) out_.push_back(break_entry);
+        out_.push_back(residue);
+    }
+    std::vector<brookn> take() { return std::move(out_); }
+
+private:
+    std::vector<brookn> out_;
+};
+
+std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& name, char chain) {
+    numbering_builder out;
+    if (st.models.empty()) return out.take();
+    const gemmi::Chain* last_chain = nullptr;
+    const gemmi::Atom* last_c = nullptr;
+    for (const gemmi::Chain& ch : st.models.front().chains) {
+        if (!chain_wanted(ch.name, chain)) continue;
+        for (const gemmi::Residue& r : ch.residues) {
+            if (r.entity_type != gemmi::EntityType::Polymer) continue;
+            const gemmi::Atom* n = named_atom(r, "N");
+            const gemmi::Atom* c = named_atom(r, "C");
+            if (!n || !c || !named_atom(r, "CA") || !named_atom(r, "O")) continue;
+            const unsigned char letter = chain_letter(ch.name, name);
+            const bool continues = last_chain && last_chain->name == ch.name && last_c->pos.dist(n->pos) <= max_peptide_bond;
+            out.add({r.seqid.num.has_value() ? r.seqid.num.value : 0, letter, static_cast<unsigned char>(r.seqid.icode)},
+                    continues);
+            last_chain = &ch;
+            last_c = c;
+        }
+    }
+    return out.take();
+}
+
+bool has_atoms(const gemmi::Structure& st) {
+    for (const gemmi::Model& m : st.models)
+        for (const gemmi::Chain& ch : m.chains)
+            for (const gemmi::Residue& r : ch.residues)
+                if (!r.atoms.empty()) return true;
+    return false;
+}
+
+// gemmi hashes record and residue names by shifting their chars, which a byte above 127
+// makes a negative shift (undefined behaviour), and names stand in many records (SEQRES,
+// HET, ...): such a byte is refused first, anywhere in the file. wwPDB's and AlphaFold's
+// files are ASCII.
+void check_ascii(std::string_view text, const std::string& name, std::size_t columns) {
+    std::size_t line = 1, column = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        if (column++ < columns && static_cast<unsigned char>(c) > 127)
+            throw read_error(name + ":" + std::to_string(line) + ": a byte that is not ASCII in column " +
+                             std::to_string(column) + " (mmCIF and PDB structures are ASCII)");
+    }
+}
+
+bool has_seqres(const gemmi::Structure& st) {
+    for (const gemmi::Entity& e : st.entities)
+        if (!e.full_sequence.empty()) return true;
+    return false;
+}
+
+bool is_null_value(const std::string& v) { return v == "?" || v == "."; }
+
+int int_value(const std::string& v, const std::string& name, const char* tag) {
+    int n = 0;
+    const char* end = v.data() + v.size();
+    const auto [p, ec] = std::from_chars(v.data(), end, n);
+    if (v.empty() || ec != std::errc() || p != end)
+        throw read_error(name + ": " + tag + " '" + v + "' is not a whole number");
+    return n;
+}
+
+// Where a residue of the summary, by label_asym_id and label_seq_id, stands in the
+// author's numbering.
+struct author_residue {
+    std::string chain;
+    int number;
+    char icode;
+};
+
+std::map<std::pair<std::string, std::string>, author_residue> author_numbers(gemmi::cif::Block& block,
+                                                                            const std::string& name) {
+    std::map<std::pair<std::string, std::string>, author_residue> map;
+    gemmi::cif::Table t = block.find("_pdbx_poly_seq_scheme.",
+                                     {"asym_id", "seq_id", "pdb_seq_num", "pdb_strand_id", "?pdb_ins_code"});
+    if (!t.ok()) throw read_error(name + ": _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues");
+    for (auto row : t) {
+        // A residue the model lacks may have no number; the summary never names it.
+        if (is_null_value(row[2])) continue;
+        const std::string ins = row.has(4) ? gemmi::cif::as_string(row[4]) : "";
+        if (ins.size() > 1) throw read_error(name + ": insertion code '" + ins + "' is longer than one character");
+        map[{gemmi::cif::as_string(row[0]), gemmi::cif::as_string(row[1])}] =
+            author_residue{gemmi::cif::as_string(row[3]),
+                           int_value(gemmi::cif::as_string(row[2]), name, "_pdbx_poly_seq_scheme.pdb_seq_num"),
+                           ins.empty() || is_null_value(row[4]) ? ' ' : ins[0]};
+    }
+    return map;
+}
+
+std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Table& summary, const std::string& name,
+                                      char chain) {
+    const auto authors = author_numbers(block, name);
+    numbering_builder out;
+    std::string last_asym;
+    bool any = false;
+    for (auto row : summary) {
+        const std::string asym = gemmi::cif::as_string(row[0]);
+        const std::string seq = gemmi::cif::as_string(row[1]);
+        const auto found = authors.find({asym, seq});
+        if (found == authors.end())
+            throw read_error(name + ": residue " + asym + " " + seq +
+                             " of _dssp_struct_summary is not in _pdbx_poly_seq_scheme");
+        const author_residue& a = found->second;
+        if (!chain_wanted(a.chain, chain)) continue;
+        // mkdssp leaves phi at 360 exactly where a residue has no peptide bond to the one
+        // before it, the first of a chain included.
+        const std::string& phi = row[2];
+        double angle = 0;
+        std::from_chars(phi.data(), phi.data() + phi.size(), angle);
+        const bool continues = any && asym == last_asym && angle != 360.0;
+        out.add({a.number, chain_letter(a.chain, name), static_cast<unsigned char>(a.icode)}, continues);
+        last_asym = asym;
+        any = true;
+    }
+    return out.take();
+}
+
+// gemmi's own failures (std::runtime_error and the like) as ours, naming the file.
+template <class Fn>
+std::vector<brookn> gemmi_reading(const std::string& name, Fn&& fn) {
+    try {
+        return fn();
+    } catch (const read_error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        throw read_error(what.rfind(name, 0) == 0 ? what : name + ": " + what);
+    }
+}
+
+std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& name, char chain, bool dssp) {
+    check_ascii(text, name, std::string_view::npos);
+    return gemmi_reading(name, [&] {
+        gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+        if (doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
+        if (dssp) {
+            gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
+            if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain);
+        }
+        gemmi::Structure st = gemmi::make_structure(doc);
+        return numbering_of(st, name, chain);
+    });
+}
+
+}  // namespace
+
+std::vector<brookn> structure_numbering(std::string_view text, const std::string& name, char chain) {
+    if (classify_numbering(text) == numbering_form::mmcif) return mmcif_numbering(text, name, chain, false);
+    check_ascii(text, name, std::string_view::npos);
+    return gemmi_reading(name, [&] {
+        // Columns 79-80 hold a charge, which a numbering does not need, and in files of
+        // the old layout part of a serial number ("1HPV 186") that the reader would refuse.
+        gemmi::PdbReadOptions options;
+        options.max_line_length = 78;
+        gemmi::Structure st = gemmi::read_pdb_from_memory(text.data(), text.size(), name, options);
+        // A PDB file says which residues are polymer through its SEQRES and TER records;
+        // what gemmi cannot tell from them it tells from the residues' names. Without
+        // SEQRES, mkdssp takes no HETATM residue into the polymer (a selenomethionine
+        // of such a file is a gap with breaks around it), and neither do we.
+        if (!has_seqres(st))
+            for (gemmi::Model& m : st.models)
+                for (gemmi::Chain& ch : m.chains)
+                    for (gemmi::Residue& r : ch.residues)
+                        if (r.het_flag == 'H')
+                            r.entity_type = r.is_water() ? gemmi::EntityType::Water : gemmi::EntityType::NonPolymer;
+        gemmi::add_entity_types(st, false);
+        if (!has_atoms(st))
+            throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
+        return numbering_of(st, name, chain);
+    });
+}
+
+std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain) {
+    return mmcif_numbering(text, name, chain, true);
+}
+
+}  // namespace voral

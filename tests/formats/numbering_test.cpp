@@ -1,0 +1,221 @@
+// The numbering of structure files and of mkdssp's mmCIF output against the classic DSSP
+// file mkdssp wrote from the same structure: every position, break lines included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "voral/dssp_text.h"
+#include "voral/numbering.h"
+
+namespace voral {
+namespace {
+
+using test::data_path;
+
+// A line "A 12 _" per entry, "!" for a break, so that a difference shows as a line of
+// gtest's diff.
+std::string describe(const std::vector<brookn>& numbering) {
+    std::string out;
+    for (const brookn& b : numbering) {
+        if (b.cid == '!') {
+            out += "!\n";
+            continue;
+        }
+        out += std::string(1, static_cast<char>(b.cid)) + " " + std::to_string(b.n) + " " +
+               (b.in == ' ' ? '_' : static_cast<char>(b.in)) + "\n";
+    }
+    return out;
+}
+
+std::string classic(const std::string& dssp) {
+    return describe(read_dssp_numbering_file(data_path(dssp)));
+}
+
+struct same_numbering {
+    const char* file;     // read by content
+    const char* classic;  // mkdssp's classic DSSP of the same structure
+};
+
+// tests/data/numbering/README.md says where each pair comes from. Together they hold
+// chain breaks ('!' inside a chain, '!*' between chains), insertion codes, waters and
+// ligands (HETATM), anisotropic records, an NMR model and AlphaFold models.
+TEST(Numbering, EqualsClassicDsspOfTheSameStructure) {
+    const same_numbering cases[] = {
+        // structure mmCIF (mkdssp's default output: no _dssp_struct_summary)
+        {"numbering/1r19.cif.gz", "1r19.dssp"},
+        {"numbering/1hpv.cif.gz", "1hpv.dssp"},
+        {"2n0n.dssp.cif", "2n0n.dssp"},
+        {"numbering/AF-P00520-F1-model_v3.cif.gz", "numbering/AF-P00520-F1-model_v3.dssp.gz"},
+        // mkdssp's mmCIF with _dssp_struct_summary
+        {"numbering/1r19.dssp.cif.gz", "1r19.dssp"},
+        {"numbering/1hpv.dssp.cif.gz", "1hpv.dssp"},
+        // PDB, plain and gzip
+        {"1r19.pdb", "1r19.dssp"},
+        {"1hpv.pdb", "1hpv.dssp"},
+        {"1ubi.pdb", "1ubi.dssp"},
+        {"2n0n.pdb", "2n0n.dssp"},
+        {"numbering/2xdqA.pdb.gz", "numbering/2xdqA.dssp"},
+        {"numbering/5yclA.pdb", "numbering/5yclA.dssp"},
+        {"numbering/5yntA.pdb.gz", "numbering/5yntA.dssp"},
+        {"numbering/5yh0J.pdb.gz", "numbering/5yh0J.dssp"},
+        {"numbering/AF-A0A1W2PQ64-F1-model_v4.pdb", "numbering/AF-A0A1W2PQ64-F1-model_v4.dssp"},
+        {"numbering/AF-Q96HM7-F1-model_v4.pdb", "numbering/AF-Q96HM7-F1-model_v4.dssp"},
+        // classic DSSP itself, plain and gzip
+        {"1ubi.dssp.gz", "1ubi.dssp"},
+    };
+    for (const same_numbering& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string want = classic(c.classic);
+        EXPECT_EQ(describe(read_numbering_file(data_path(c.file))), want);
+        EXPECT_EQ(describe(numbering_in_file(data_path(c.file))), want);
+    }
+}
+
+TEST(Numbering, EachReaderOnItsForm) {
+    EXPECT_EQ(describe(read_structure_numbering_file(data_path("numbering/1r19.cif.gz"))), classic("1r19.dssp"));
+    EXPECT_EQ(describe(read_structure_numbering_file(data_path("1r19.pdb"))), classic("1r19.dssp"));
+    EXPECT_EQ(describe(read_mmcif_dssp_numbering_file(data_path("numbering/1r19.dssp.cif.gz"))), classic("1r19.dssp"));
+    // Without _dssp_struct_summary the residues are the structure's.
+    EXPECT_EQ(describe(read_mmcif_dssp_numbering_file(data_path("numbering/1hpv.cif.gz"))), classic("1hpv.dssp"));
+}
+
+// One chain alone is the stretch of its residues in the whole numbering, the breaks
+// inside it included: 1r19 has four chains and breaks inside them.
+TEST(Numbering, OneChain) {
+    const std::vector<brookn> all = read_dssp_numbering_file(data_path("1r19.dssp"));
+    for (const char chain : {'A', 'B', 'C', 'D'}) {
+        SCOPED_TRACE(chain);
+        const std::vector<brookn> want = chain_numbering(all, chain);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(want.front().cid, chain);
+        EXPECT_EQ(want.back().cid, chain);
+        for (const char* file : {"1r19.pdb", "numbering/1r19.cif.gz", "numbering/1r19.dssp.cif.gz", "1r19.dssp"})
+            EXPECT_EQ(describe(numbering_in_file(data_path(file), {}, chain)), describe(want)) << file;
+    }
+    EXPECT_TRUE(numbering_in_file(data_path("1r19.pdb"), {}, 'Z').empty());
+    EXPECT_TRUE(numbering_in_file(data_path("numbering/1r19.dssp.cif.gz"), {}, 'Z').empty());
+}
+
+// Another chain's residues amid the chain's (no file of mkdssp's has them) are one
+// break, never taken.
+TEST(Numbering, OneChainOfInterleavedChains) {
+    const brookn a1{1, 'A', ' '}, a2{2, 'A', ' '}, b1{1, 'B', ' '}, br{0, '!', ' '};
+    EXPECT_EQ(describe(chain_numbering({b1, a1, b1, br, b1, a2, br, b1}, 'A')), "A 1 _\n!\nA 2 _\n");
+    EXPECT_EQ(describe(chain_numbering({a1, br, b1}, 'A')), "A 1 _\n");
+    EXPECT_TRUE(chain_numbering({a1, br, b1}, '!').empty());
+}
+
+TEST(Numbering, FormByContent) {
+    EXPECT_EQ(classify_numbering(test::read_file(data_path("1ubi.dssp"))), numbering_form::classic_dssp);
+    EXPECT_EQ(classify_numbering("# a comment\n\ndata_1ABC\n"), numbering_form::mmcif);
+    EXPECT_EQ(classify_numbering(test::read_file(data_path("1ubi.pdb"))), numbering_form::pdb);
+    // The header line decides even without mkdssp's first line.
+    EXPECT_EQ(classify_numbering("HEADER\n  #  RESIDUE AA STRUCTURE\n"), numbering_form::classic_dssp);
+}
+
+std::string atom(const char* name, const char* res, char chain, int num, double x, const char* record = "ATOM  ") {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00\n", record, 1, name, res, chain,
+                  num, x, 0.0, 0.0);
+    return line;
+}
+
+// A residue of backbone atoms whose C lies at x + 1.5, N at x.
+std::string residue(const char* res, char chain, int num, double x, bool with_o = true) {
+    std::string s = atom(" N  ", res, chain, num, x) + atom(" CA ", res, chain, num, x + 0.7) +
+                    atom(" C  ", res, chain, num, x + 1.5);
+    if (with_o) s += atom(" O  ", res, chain, num, x + 1.6);
+    return s;
+}
+
+// Small PDB texts, each showing one rule: peptide bonds of 1.3 Å continue a chain, a
+// longer one breaks it; a residue without O is not taken; waters are not.
+TEST(Numbering, BreaksAndTakenResidues) {
+    const std::string continuous = residue("ALA", 'A', 1, 0) + residue("GLY", 'A', 2, 2.8) + "TER\n";
+    EXPECT_EQ(describe(structure_numbering(continuous, "x.pdb")), "A 1 _\nA 2 _\n");
+    const std::string gap = residue("ALA", 'A', 1, 0) + residue("GLY", 'A', 2, 4.1) + "TER\n";
+    EXPECT_EQ(describe(structure_numbering(gap, "x.pdb")), "A 1 _\n!\nA 2 _\n");
+    const std::string no_o = residue("ALA", 'A', 1, 0) + residue("GLY", 'A', 2, 2.8, false) +
+                             residue("SER", 'A', 3, 5.6) + "TER\n" + atom(" O  ", "HOH", 'A', 101, 9, "HETATM");
+    EXPECT_EQ(describe(structure_numbering(no_o, "x.pdb")), "A 1 _\n!\nA 3 _\n");
+    const std::string two_chains = residue("ALA", 'A', 1, 0) + "TER\n" + residue("ALA", 'B', 1, 2.8) + "TER\n";
+    EXPECT_EQ(describe(structure_numbering(two_chains, "x.pdb")), "A 1 _\n!\nB 1 _\n");
+}
+
+TEST(Numbering, Refused) {
+    test::TempDir dir;
+    const struct {
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"", "f: not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)"},
+        {"hello\nworld\n", "f: not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)"},
+        {"HETATM    1  O   HOH A 101       0.000   0.000   0.000  1.00  0.00\n",
+         "f: no residue with N, CA, C and O in a polymer structure"},
+        {"data_x\nloop_\n_atom_site.id\n", "f: no residue with N, CA, C and O in a polymer structure"},
+        {"data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1\n", nullptr},  // gemmi's own message
+        // gemmi's name hashing would shift a negative char
+        {"data_x\n_a \xc3\xa9\n", "f:2: a byte that is not ASCII in column 4 (mmCIF and PDB structures are ASCII)"},
+        {"ATOM      1  N   AL\xc3 A   1       0.000   0.000   0.000  1.00  0.00\n",
+         "f:1: a byte that is not ASCII in column 20 (mmCIF and PDB structures are ASCII)"},
+        {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
+         "_dssp_struct_summary.phi 360.0\n",
+         "f: _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues"},
+        {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
+         "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 2\n"
+         "_pdbx_poly_seq_scheme.pdb_seq_num 7\n_pdbx_poly_seq_scheme.pdb_strand_id A\n",
+         "f: residue A 1 of _dssp_struct_summary is not in _pdbx_poly_seq_scheme"},
+        {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
+         "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 1\n"
+         "_pdbx_poly_seq_scheme.pdb_seq_num x7\n_pdbx_poly_seq_scheme.pdb_strand_id A\n",
+         "f: _pdbx_poly_seq_scheme.pdb_seq_num 'x7' is not a whole number"},
+        {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
+         "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 1\n"
+         "_pdbx_poly_seq_scheme.pdb_seq_num 7\n_pdbx_poly_seq_scheme.pdb_strand_id AB\n",
+         "f: chain 'AB' has a name of more than one character, which a DSSP numbering cannot hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string path = dir.write("f", c.content);
+        try {
+            read_numbering_file(path);
+            ADD_FAILURE() << "read";
+        } catch (const read_error& e) {
+            const std::string what = e.what();
+            ASSERT_TRUE(what.starts_with(path + ":")) << what;
+            if (c.message) {
+                EXPECT_EQ("f" + what.substr(path.size()), c.message);
+            }
+        }
+    }
+    // mkdssp writes a classic file with a header line and no residue for an mmCIF input
+    // that holds only atom_site.
+    EXPECT_THROW(read_numbering_file(data_path("numbering/atomsite_only_input.classic.dssp")), read_error);
+    EXPECT_THROW(read_numbering_file(dir.file("missing")), read_error);
+}
+
+TEST(Numbering, MultiCharacterChainOfPdb) {
+    // Columns 21-22 hold a two-character chain name in PDB files of large assemblies.
+    std::string text = residue("ALA", 'A', 1, 0);
+    for (std::size_t at = 0; (at = text.find(" A   1", at)) != std::string::npos; ++at) text[at] = 'X';
+    try {
+        structure_numbering(text, "big.pdb");
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_STREQ(e.what(), "big.pdb: chain 'XA' has a name of more than one character, which a DSSP numbering cannot hold");
+    }
+}
+
+TEST(Numbering, SizeCapAfterInflation) {
+    read_limits small;
+    small.max_size = 1000;
+    for (const char* file : {"numbering/1r19.cif.gz", "1r19.pdb", "1r19.dssp"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(read_numbering_file(data_path(file), small), read_error);
+    }
+}
+
+}  // namespace
+}  // namespace voral
