@@ -70,6 +70,18 @@ def test_sequential_numbering_agrees_with_the_dssp_files_of_real_choppings():
         assert d[2:4] == s[2:4] == ["PASS", "PASS"]
 
 
+def test_structure_files_give_the_rows_of_the_dssp_files_made_from_them():
+    """The same real choppings numbered from the PDB files themselves (--structures, read
+    with gemmi) and from the classic DSSP files mkdssp made of them: every field alike."""
+    base = ["screen", "-q", "--choppings", str(CHOPPINGS / "chainsaw_merizo_expected.tsv"),
+            "--chopping-format", "generic", "--id-column", "1", "--chopping-column", "4"]
+    s1, by_dssp, e1 = run(base + ["--dssp", str(CHOPPINGS)])
+    s2, by_structure, e2 = run(base + ["--structures", str(DATA / "numbering")])
+    assert (s1, e1, s2, e2) == (0, "", 0, "")
+    assert len(all_fields(by_dssp)) == 3
+    assert all_fields(by_structure) == all_fields(by_dssp)
+
+
 def test_a_chain_id_that_names_no_dssp_file_is_an_error_row_by_that_id():
     status, out, _ = run(["screen", "-q", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"),
                           "--dssp", str(CHOPPINGS)])
