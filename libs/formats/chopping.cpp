@@ -58,6 +58,7 @@ bool is_null(std::string_view s) { return s.empty() || s == "NULL" || s == "NO_S
 // blanks), else at runs of blanks.
 std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> out;
+    out.reserve(12);  // every known layout in one allocation: a table has millions of lines
     if (line.find('\t') != std::string_view::npos) {
         std::size_t start = 0;
         for (;;) {
@@ -172,9 +173,15 @@ void read_segment(std::string_view text, domain_loc& d) {
     ++d.nobj;
 }
 
-domain_loc read_domain(std::string_view text, std::string id, char segment_separator) {
-    domain_loc d;
+// Fills d, a fresh record, in place: a domain_loc has a score of members to move.
+void read_domain_into(domain_loc& d, std::string_view text, std::string id, char segment_separator) {
     d.id = std::move(id);
+    const auto segments = static_cast<std::size_t>(std::count(text.begin(), text.end(), segment_separator)) + 1;
+    d.type.reserve(segments);
+    d.start.reserve(segments);
+    d.end.reserve(segments);
+    d.reverse.reserve(segments);
+    d.length.reserve(segments);
     std::size_t start = 0;
     for (;;) {
         const std::size_t sep = text.find(segment_separator, start);
@@ -185,6 +192,11 @@ domain_loc read_domain(std::string_view text, std::string id, char segment_separ
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
+}
+
+domain_loc read_domain(std::string_view text, std::string id, char segment_separator) {
+    domain_loc d;
+    read_domain_into(d, text, std::move(id), segment_separator);
     return d;
 }
 
@@ -194,13 +206,14 @@ std::vector<domain_loc> read_domains(std::string_view text, std::string_view cha
     if (is_null(text)) return out;
     if (domain_separator == segment_separator)
         throw bad_line{"the domain and segment separators are the same character"};
+    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), domain_separator)) + 1);
     std::size_t start = 0;
     for (int k = first;; ++k) {
         const std::size_t sep = text.find(domain_separator, start);
         const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
         std::string id = std::string(chain_id) + "_" + two_digits(k);
         if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + quoted(text) + " is empty"};
-        out.push_back(read_domain(dom, std::move(id), segment_separator));
+        read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
@@ -451,7 +464,11 @@ std::string chopping_overlap(std::span<const domain_loc> domains) {
         brookn lo, hi;
         std::size_t domain;
     };
+    std::size_t count = 0;
+    for (const domain_loc& d : domains) count += std::min(d.start.size(), d.end.size());
+    if (count < 2) return "";  // one piece overlaps nothing
     std::vector<piece> pieces;
+    pieces.reserve(count);
     for (std::size_t k = 0; k < domains.size(); ++k)
         for (std::size_t s = 0; s < domains[k].start.size() && s < domains[k].end.size(); ++s) {
             brookn lo = domains[k].start[s], hi = domains[k].end[s];

@@ -19,23 +19,27 @@ std::string header(row_format format) {
 
 namespace {
 
+// A byte-by-byte test rather than find_first_of: fields are short, and the set's own
+// search per byte costs more than the field.
+bool tsv_special(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\\' || c == '\0'; }
+
 // Appends s to out with tabs, line ends, backslashes and NULs escaped; the runs between
 // them go in whole, as a million rows a run spend their time here.
 void append_tsv(std::string& out, std::string_view s) {
-    static constexpr std::string_view special("\t\n\r\\\0", 5);
-    for (std::size_t at = 0;;) {
-        const std::size_t stop = s.find_first_of(special, at);
-        out.append(s.substr(at, stop == std::string_view::npos ? std::string_view::npos : stop - at));
-        if (stop == std::string_view::npos) return;
-        switch (s[stop]) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!tsv_special(s[i])) continue;
+        out.append(s.substr(at, i - at));
+        switch (s[i]) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\\': out += "\\\\"; break;
             default: out += "\\0"; break;
         }
-        at = stop + 1;
+        at = i + 1;
     }
+    out.append(s.substr(at));
 }
 
 std::string tsv_field(std::string_view s) {
