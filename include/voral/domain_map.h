@@ -4,6 +4,7 @@
 // were written with. The engine fills one per row when asked (screen_options::keep_map);
 // the report, the viewer scripts and the Python plots draw from it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,18 @@ struct map_segment {
 struct domain_map {
     std::vector<std::string> domains;  // identifiers, in the order written
     std::vector<map_segment> segments;  // in the order written, domain by domain
-    std::vector<brookn> numbering;      // one entry per position; a break is brookn{0, '!', ' '}
+    // One entry per position; a break is brookn{0, '!', ' '}. Shared by the rows of one
+    // protein, which a report of many rows keeps once.
+    std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
     std::string structure_path;         // the structure file the assignment names, "" when it names none
 };
+
+// The numbering of a map, empty when it has none.
+inline const std::vector<brookn>& numbering_of(const domain_map& map) {
+    static const std::vector<brookn> none;
+    return map.numbering ? *map.numbering : none;
+}
 
 // Whether position p of a numbering is a break between chains or a gap in the chain.
 inline bool is_break(const brookn& b) { return b.cid == '!'; }

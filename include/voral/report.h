@@ -53,7 +53,7 @@ private:
     std::string encoded_;
     // Each distinct numbering once, by the file it came from; rows refer to its index.
     std::unordered_map<std::string, std::vector<int>> by_path_;
-    std::vector<std::vector<brookn>> numberings_;
+    std::vector<std::shared_ptr<const std::vector<brookn>>> numberings_;
 };
 
 }  // namespace voral

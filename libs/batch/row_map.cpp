@@ -18,12 +18,33 @@ std::pair<int, int> extent(const std::vector<brookn>& numbering, int type, unsig
     return {first, last};
 }
 
+// The numbering as a shared record: the rows of a protein screened by one worker share
+// the copy made for the first (a report then keeps each numbering once, by identity).
+// A few proteins are kept, as collections interleave them.
+std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering& dssp) {
+    struct kept {
+        std::string path;
+        std::shared_ptr<const std::vector<brookn>> numbering;
+    };
+    constexpr std::size_t most_kept = 8;
+    thread_local std::vector<kept> recent;  // the most recently used first
+    for (std::size_t k = 0; k < recent.size(); ++k) {
+        if (recent[k].path != dssp.path || *recent[k].numbering != dssp.numbering) continue;
+        std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(k),
+                    recent.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return recent.front().numbering;
+    }
+    if (recent.size() == most_kept) recent.pop_back();
+    recent.insert(recent.begin(), {dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
+    return recent.front().numbering;
+}
+
 }  // namespace
 
 domain_map build_domain_map(const std::vector<domain_loc>& as_read, const std::vector<domain_loc>& mapped,
                             const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp) {
     domain_map map;
-    map.numbering = dssp.numbering;
+    map.numbering = shared_numbering(dssp);
     map.numbering_path = dssp.path;
     if (!as_read.empty()) map.structure_path = as_read.front().filename;
     for (std::size_t j = 0; j < as_read.size(); ++j) {

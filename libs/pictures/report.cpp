@@ -51,9 +51,11 @@ report_writer::~report_writer() {
 
 int report_writer::numbering_index(const domain_map& map) {
     std::vector<int>& same_path = by_path_[map.numbering_path];
-    for (int k : same_path)
+    for (int k : same_path)  // the same record, most often; else an equal one
         if (numberings_[static_cast<std::size_t>(k)] == map.numbering) return k;
-    numberings_.push_back(map.numbering);
+    for (int k : same_path)
+        if (*numberings_[static_cast<std::size_t>(k)] == numbering_of(map)) return k;
+    numberings_.push_back(map.numbering ? map.numbering : std::make_shared<const std::vector<brookn>>());
     same_path.push_back(static_cast<int>(numberings_.size() - 1));
     return same_path.back();
 }
@@ -80,7 +82,7 @@ void report_writer::finish() {
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
-        pictures::append_numbering_json(buffer_, numberings_[k]);
+        pictures::append_numbering_json(buffer_, *numberings_[k]);
     }
     buffer_ += ']';
     buffer_.append(page_piece(3));

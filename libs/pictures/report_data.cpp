@@ -1,5 +1,6 @@
 #include "report_data.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace voral::pictures {
@@ -98,7 +99,7 @@ void append_map(std::string& out, const domain_map& map, int numbering) {
         append_number(out, s.matched ? s.start : -1);
         out += ',';
         append_number(out, s.matched ? s.end : -1);
-        if (!s.matched || !same_label(s.first, map.numbering, s.start) || !same_label(s.last, map.numbering, s.end)) {
+        if (!s.matched || !same_label(s.first, numbering_of(map), s.start) || !same_label(s.last, numbering_of(map), s.end)) {
             out += ',';
             append_json_text(out, label_text(s.first));
             out += ',';
@@ -112,6 +113,17 @@ void append_map(std::string& out, const domain_map& map, int numbering) {
 }  // namespace
 
 void append_json_text(std::string& out, std::string_view text) {
+    // Most texts (identifiers, verdicts, reasons) need no escape at all: one append.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     const bool raw = !valid_utf8(text);
     out += raw ? "[\"" : "\"";
     for (std::size_t i = 0; i < text.size();) {

@@ -79,7 +79,7 @@ unsigned char chain_of(unsigned char c) { return c == '_' ? ' ' : c; }
 // bounds of resi 40-40B as numbers alone), and that number's residues are listed.
 bool number_is_shared(const domain_map& map, const brookn& b) {
     if (b.in != ' ') return true;
-    for (const brookn& r : map.numbering)
+    for (const brookn& r : numbering_of(map))
         if (r.cid == b.cid && r.n == b.n && r.in != ' ' && !is_break(r)) return true;
     return false;
 }
@@ -89,7 +89,7 @@ bool number_is_shared(const domain_map& map, const brookn& b) {
 std::vector<brookn> residues_numbered(const domain_map& map, int from, int to, int step, const brookn& b) {
     std::vector<brookn> out;
     for (int p = from; step > 0 ? p <= to : p >= to; p += step) {
-        const brookn& r = map.numbering[static_cast<std::size_t>(p)];
+        const brookn& r = numbering_of(map)[static_cast<std::size_t>(p)];
         if (is_break(r) || r.cid != b.cid || r.n != b.n) break;
         out.push_back(r);
     }
@@ -98,7 +98,7 @@ std::vector<brookn> residues_numbered(const domain_map& map, int from, int to, i
 }
 
 bool positions_known(const domain_map& map, int start, int end) {
-    return start >= 0 && start <= end && static_cast<std::size_t>(end) < map.numbering.size();
+    return start >= 0 && start <= end && static_cast<std::size_t>(end) < numbering_of(map).size();
 }
 
 // The residues first..last of one chain, at positions start..end of the numbering
@@ -152,16 +152,16 @@ std::vector<script_piece> pieces_of(const domain_map& map, const map_segment& s)
     std::vector<script_piece> out;
     std::vector<std::pair<int, int>> runs;
     for (int p = start; p <= end; ++p) {
-        const brookn& b = map.numbering[static_cast<std::size_t>(p)];
+        const brookn& b = numbering_of(map)[static_cast<std::size_t>(p)];
         if (is_break(b)) continue;
-        if (runs.empty() || map.numbering[static_cast<std::size_t>(runs.back().second)].cid != b.cid)
+        if (runs.empty() || numbering_of(map)[static_cast<std::size_t>(runs.back().second)].cid != b.cid)
             runs.emplace_back(p, p);
         else
             runs.back().second = p;
     }
     for (const auto& [a, b] : runs) {
-        const brookn& first = map.numbering[static_cast<std::size_t>(a)];
-        std::vector<resi_item> items = range_items(map, first, map.numbering[static_cast<std::size_t>(b)], a, b);
+        const brookn& first = numbering_of(map)[static_cast<std::size_t>(a)];
+        std::vector<resi_item> items = range_items(map, first, numbering_of(map)[static_cast<std::size_t>(b)], a, b);
         if (items.empty()) return {};
         out.push_back({segment_cover::range, first.cid, std::move(items)});
     }

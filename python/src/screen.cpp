@@ -62,7 +62,7 @@ py::object domain_map_record(const domain_map& m) {
     for (const map_segment& s : m.segments)
         segments.append(record("MapSegment")(s.domain, residue(s.first), residue(s.last), s.start, s.end,
                                              s.matched, cover_name(cover_of(s))));
-    return record("DomainMap")(py::tuple(domains), py::tuple(segments), numbering_array(m.numbering),
+    return record("DomainMap")(py::tuple(domains), py::tuple(segments), numbering_array(numbering_of(m)),
                                data_text(m.numbering_path), data_text(m.structure_path));
 }
 

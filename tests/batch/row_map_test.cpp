@@ -30,8 +30,8 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     ASSERT_NE(row.map, nullptr);
     const domain_map& m = *row.map;
     EXPECT_EQ(m.domains, (std::vector<std::string>{"1hpv-A", "1hpv-B", "1hpv-C"}));
-    EXPECT_EQ(m.numbering.size(), 199u);
-    EXPECT_TRUE(is_break(m.numbering[99]));
+    ASSERT_EQ(numbering_of(m).size(), 199u);
+    EXPECT_TRUE(is_break(numbering_of(m)[99]));
     EXPECT_EQ(m.numbering_path, dssp.path);
     EXPECT_EQ(m.structure_path, (dir.path / "1hpv.pdb").string());
     struct Want {

@@ -50,7 +50,7 @@ TEST(ReportData, NumberingsAreRunsOfConsecutiveNumbers) {
 TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     auto map = std::make_shared<domain_map>();
     map->domains = {"1abc-1", "1abc-2"};
-    map->numbering = {{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {4, 'A', ' '}};
+    map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {4, 'A', ' '}});
     map->segments = {{0, {1, 'A', ' '}, {1, 'A', ' '}, 0, 0, true},
                      {0, {0, 'A', '?'}, {0, 'A', '?'}, 0, 3, true},  // a CHAIN A: labels differ
                      {1, {9, 'A', ' '}, {12, 'A', 'X'}, -1, -1, false}};
@@ -153,7 +153,7 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     const std::string path = (dir.path / "r.html").string();
     auto map = std::make_shared<domain_map>();
     map->domains = {"d"};
-    map->numbering = {{1, 'A', ' '}, {2, 'A', ' '}};
+    map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}});
     map->numbering_path = "1abc.dssp";
     map->segments = {{0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1, true}};
     report_writer report(path);

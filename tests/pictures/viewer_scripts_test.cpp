@@ -51,7 +51,7 @@ bool has_line(const std::string& text, const std::string& line) {
 TEST(ViewerScripts, SegmentsBecomeSelectionsByChainAndResidue) {
     domain_map m;
     m.domains = {"1abc-1", "1abc-2", "1abc-3"};
-    m.numbering = two_chains();
+    m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
     m.structure_path = "/data/1abc.pdb";
     m.segments = {seg(0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1),    // host around the insertion,
                   seg(0, {4, 'A', ' '}, {2, 'B', ' '}, 3, 7),    // on to chain B
@@ -82,7 +82,7 @@ TEST(ViewerScripts, SegmentsBecomeSelectionsByChainAndResidue) {
 TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected) {
     domain_map m;
     m.domains = {"a b", "a_b", "x"};  // two identifiers that make the same name
-    m.numbering = two_chains();
+    m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
     m.segments = {seg(0, {0, '?', '?'}, {0, '?', '?'}, 0, 10),     // ALL
                   seg(1, {0, '_', '?'}, {0, '_', '?'}, -1, -1),    // CHAIN _: the blank chain
                   seg(1, {-5, ' ', ' '}, {10, ' ', ' '}, -1, -1),  // negative, blank chain
@@ -110,7 +110,7 @@ TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected
 TEST(ViewerScripts, OutsideTextNeverStartsACommand) {
     domain_map m;
     m.domains = {"d\nload evil.pdb"};
-    m.numbering = two_chains();
+    m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
     m.structure_path = "/data/my \"file\";\nrm.pdb";
     m.segments = {seg(0, {1, 'A', ' '}, {5, 'A', ' '}, 0, 4)};
     screen_row row = row_with(m, "in\nput\x01.domains");
