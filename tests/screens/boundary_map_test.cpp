@@ -72,6 +72,18 @@ TEST(MapBoundaries, FirstEqualEntryOrReportOncePerSegment) {
         EXPECT_EQ(domains[0].start[0], c.start) << c.what;
         EXPECT_EQ(domains[0].end[0], c.end) << c.what;
         EXPECT_EQ(out.str(), c.out) << c.what;
+
+        // Among many boundaries, which are looked up through an index rather than one
+        // scan each, the segment maps the same.
+        std::vector<domain_loc> many(40, segment({1, 'A', ' '}, {2, 'B', 'A'}));
+        many.insert(many.begin(), c.d);
+        test::MemStream many_out;
+        map_boundaries(many, numbering, many_out);
+        EXPECT_EQ(many[0].start[0], c.start) << c.what << ", among many";
+        EXPECT_EQ(many[0].end[0], c.end) << c.what << ", among many";
+        EXPECT_EQ(many_out.str(), c.out) << c.what << ", among many";
+        EXPECT_EQ(many[40].start[0], (brookn{0, 'A', ' '}));
+        EXPECT_EQ(many[40].end[0], (brookn{6, 'B', 'A'}));
     }
 }
 
