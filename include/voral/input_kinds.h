@@ -6,6 +6,7 @@
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ struct dssp_numbering {
     std::string path;
     std::vector<brookn> numbering;
     std::string error;
+    // Which reading of a file this is, so that rows can share it without comparing it:
+    // equal serials are one numbering. 0: not counted (compare the numbering itself).
+    std::uint64_t serial = 0;
 };
 
 // The numbering of a protein by its code: a worker's cache in front of the DSSP files.

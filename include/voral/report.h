@@ -54,6 +54,9 @@ private:
     // Each distinct numbering once, by the file it came from; rows refer to its index.
     std::unordered_map<std::string, std::vector<int>> by_path_;
     std::vector<std::shared_ptr<const std::vector<brookn>>> numberings_;
+    // The index of each shared numbering record met (each worker shares its own copy),
+    // held so that an address is not reused while it is known.
+    std::unordered_map<const std::vector<brookn>*, std::pair<std::shared_ptr<const std::vector<brookn>>, int>> known_;
 };
 
 }  // namespace voral

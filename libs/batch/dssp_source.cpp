@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -125,6 +126,8 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
     }
     if (std::none_of(out.numbering.begin(), out.numbering.end(), [](const brookn& b) { return b.cid != '!'; }))
         out.error = empty_numbering(out.path, file.chain);
+    static std::atomic<std::uint64_t> readings{0};
+    out.serial = ++readings;
     return out;
 }
 

@@ -23,19 +23,24 @@ std::pair<int, int> extent(const std::vector<brookn>& numbering, int type, unsig
 // A few proteins are kept, as collections interleave them.
 std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering& dssp) {
     struct kept {
+        std::uint64_t serial;
         std::string path;
         std::shared_ptr<const std::vector<brookn>> numbering;
     };
     constexpr std::size_t most_kept = 8;
     thread_local std::vector<kept> recent;  // the most recently used first
+    const auto same = [&dssp](const kept& k) {
+        if (dssp.serial != 0) return k.serial == dssp.serial;
+        return k.serial == 0 && k.path == dssp.path && *k.numbering == dssp.numbering;
+    };
     for (std::size_t k = 0; k < recent.size(); ++k) {
-        if (recent[k].path != dssp.path || *recent[k].numbering != dssp.numbering) continue;
+        if (!same(recent[k])) continue;
         std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(k),
                     recent.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         return recent.front().numbering;
     }
     if (recent.size() == most_kept) recent.pop_back();
-    recent.insert(recent.begin(), {dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
+    recent.insert(recent.begin(), {dssp.serial, dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
     return recent.front().numbering;
 }
 

@@ -50,14 +50,22 @@ report_writer::~report_writer() {
 }
 
 int report_writer::numbering_index(const domain_map& map) {
+    // A record met before, most often; else an equal numbering of the same file; else new.
+    if (const auto at = known_.find(map.numbering.get()); at != known_.end()) return at->second.second;
     std::vector<int>& same_path = by_path_[map.numbering_path];
-    for (int k : same_path)  // the same record, most often; else an equal one
-        if (numberings_[static_cast<std::size_t>(k)] == map.numbering) return k;
+    int index = -1;
     for (int k : same_path)
-        if (*numberings_[static_cast<std::size_t>(k)] == numbering_of(map)) return k;
-    numberings_.push_back(map.numbering ? map.numbering : std::make_shared<const std::vector<brookn>>());
-    same_path.push_back(static_cast<int>(numberings_.size() - 1));
-    return same_path.back();
+        if (*numberings_[static_cast<std::size_t>(k)] == numbering_of(map)) {
+            index = k;
+            break;
+        }
+    if (index < 0) {
+        numberings_.push_back(map.numbering ? map.numbering : std::make_shared<const std::vector<brookn>>());
+        index = static_cast<int>(numberings_.size() - 1);
+        same_path.push_back(index);
+    }
+    if (map.numbering) known_.emplace(map.numbering.get(), std::pair{map.numbering, index});
+    return index;
 }
 
 void report_writer::add(const screen_row& row) {

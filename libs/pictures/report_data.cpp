@@ -1,6 +1,7 @@
 #include "report_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace voral::pictures {
@@ -63,9 +64,9 @@ void append_optional(std::string& out, const std::optional<T>& n) {
 
 // The ratio as `voral screen` prints it (row_format.cpp): nine significant digits.
 std::string ratio_text(float r) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(r));
-    return text;
+    char text[32];  // what "%.9g" writes, without printf's cost on every row
+    const auto end = std::to_chars(text, text + sizeof text, r, std::chars_format::general, 9).ptr;
+    return std::string(text, end);
 }
 
 int verdict_index(const std::string& v) {
@@ -112,13 +113,20 @@ void append_map(std::string& out, const domain_map& map, int numbering) {
 
 }  // namespace
 
+namespace {
+
+// A byte that goes into a JSON string of the page as it is.
+bool plain_json_byte(unsigned char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
+}  // namespace
+
 void append_json_text(std::string& out, std::string_view text) {
     // Most texts (identifiers, verdicts, reasons) need no escape at all: one append.
-    const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-    });
-    if (plain) {
+    std::size_t i = 0;
+    while (i < text.size() && plain_json_byte(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == text.size()) {
         out += '"';
         out += text;
         out += '"';
@@ -126,8 +134,15 @@ void append_json_text(std::string& out, std::string_view text) {
     }
     const bool raw = !valid_utf8(text);
     out += raw ? "[\"" : "\"";
-    for (std::size_t i = 0; i < text.size();) {
+    out.append(text.substr(0, i));
+    while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (plain_json_byte(c)) {  // a run of them in one append
+            const std::size_t run = i;
+            while (i < text.size() && plain_json_byte(static_cast<unsigned char>(text[i]))) ++i;
+            out.append(text.substr(run, i - run));
+            continue;
+        }
         if (raw) {
             if (c >= 0x80) append_escape(out, c);
             else append_json_char(out, c);
