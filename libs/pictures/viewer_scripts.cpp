@@ -448,9 +448,9 @@ std::string chimerax_script(const screen_row& row) {
             out += "# " + sel.name + ": nothing to select\n";
             continue;
         }
-        std::string spec;
-        for (const script_piece& p : sel.pieces) spec += (spec.empty() ? "" : " | ") + chimerax_piece(p);
-        out += "name frozen " + sel.name + " " + spec + "\n";
+        std::string atoms;
+        for (const script_piece& p : sel.pieces) atoms += (atoms.empty() ? "" : " | ") + chimerax_piece(p);
+        out += "name frozen " + sel.name + " " + atoms + "\n";
         if (sel.domain >= 0)
             out += "color " + sel.name + " " + std::string(domain_colour(static_cast<std::size_t>(sel.domain))) + "\n";
     }
