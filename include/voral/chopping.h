@@ -83,6 +83,9 @@ chopping_parse parse_chopping(std::string_view text, std::string_view chain_id, 
 // form gives no domain.
 chopping_parse parse_chopping_domain(std::string_view text, std::string id, char segment_separator = ',');
 
+// A residue as chopping tables write it: "A:52A", "-3" (no chain: none written).
+std::string chopping_residue_text(const brookn& r);
+
 // The first residue, in chain and residue order, that two domains hold (or one domain
 // holds twice): "domains X_01 and X_02 both hold residue A:52A"; empty when none.
 std::string chopping_overlap(std::span<const domain_loc> domains);

@@ -1,25 +1,17 @@
 #include "sequential_numbering.h"
 
 #include "reasons.h"
+#include "voral/chopping.h"
 
 namespace voral::batch {
 
 namespace {
 
-// A residue as chopping tables write it: "A:52A", "-3".
-std::string residue_written(const brookn& r) {
-    std::string s;
-    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
-    s += std::to_string(r.n);
-    if (r.in != ' ') s += static_cast<char>(r.in);
-    return s;
-}
-
 // Why r has no place in a sequential numbering of nres residues, or "".
 std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres) {
-    if (r.n < 1) return not_sequential_below_one(d.id, residue_written(r));
-    if (r.in != ' ') return not_sequential_insertion(d.id, residue_written(r));
-    if (nres && r.n > *nres) return past_residue_count(d.id, residue_written(r), *nres);
+    if (r.n < 1) return not_sequential_below_one(d.id, chopping_residue_text(r));
+    if (r.in != ' ') return not_sequential_insertion(d.id, chopping_residue_text(r));
+    if (nres && r.n > *nres) return past_residue_count(d.id, chopping_residue_text(r), *nres);
     return {};
 }
 

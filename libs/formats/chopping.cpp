@@ -125,14 +125,6 @@ bool residue_range(std::string_view text, brookn& a, brookn& b, std::string& why
     return residue_at(text, i, b, why) && i == text.size();
 }
 
-std::string residue_text(const brookn& r) {
-    std::string s;
-    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
-    s += std::to_string(r.n);
-    if (r.in != ' ') s += static_cast<char>(r.in);
-    return s;
-}
-
 bool before(const brookn& a, const brookn& b) { return std::tie(a.cid, a.n, a.in) < std::tie(b.cid, b.n, b.in); }
 
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
@@ -459,6 +451,14 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
     return p;
 }
 
+std::string chopping_residue_text(const brookn& r) {
+    std::string s;
+    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
+    s += std::to_string(r.n);
+    if (r.in != ' ') s += static_cast<char>(r.in);
+    return s;
+}
+
 std::string chopping_overlap(std::span<const domain_loc> domains) {
     struct piece {
         brookn lo, hi;
@@ -481,7 +481,7 @@ std::string chopping_overlap(std::span<const domain_loc> domains) {
     const piece* reach = nullptr;
     for (const piece& p : pieces) {
         if (reach && reach->hi.cid == p.lo.cid && !chop::before(reach->hi, p.lo)) {
-            const std::string r = chop::residue_text(p.lo);
+            const std::string r = chopping_residue_text(p.lo);
             if (reach->domain == p.domain) return "domain " + domains[p.domain].id + " holds residue " + r + " twice";
             return "domains " + domains[std::min(reach->domain, p.domain)].id + " and " +
                    domains[std::max(reach->domain, p.domain)].id + " both hold residue " + r;

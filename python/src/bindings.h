@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +56,16 @@ py::object domain_record(const domain_loc& d);
 
 // A row of the screens as a voral.ScreenResult.
 py::object screen_result(const screen_row& r);
+
+// The run's options from the screening functions' keywords, checked as `voral screen`
+// checks its options: voral.Error for both screens off, dssp with dssp_dirs, or a place
+// that cannot serve.
+screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
+                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
+                       bool keep_map);
+
+// jobs as the engine takes it, 0 (one per core) to max_jobs; else voral.Error naming function.
+unsigned jobs_of(int jobs, const char* function);
 
 // Raises voral.Error with the message.
 [[noreturn]] void raise_error(const std::string& message);

@@ -373,21 +373,8 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
                                          const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
                                          const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
                                          bool lenient) {
-    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
-    if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
-        raise_error("screen_choppings: jobs must be 0 (one per core) to " + std::to_string(max_jobs) + ", not " +
-                    std::to_string(jobs));
-    if (dssp && dssp_dirs) raise_error("dssp and dssp_dirs exclude each other");
-    screen_options o;
-    o.kesto = kesto;
-    o.mirel = mirel;
-    o.lenient = lenient;
-    if (dssp) o.dssp_dir = dssp->string();
-    if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
-    if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
-        raise_error("dssp " + o.dssp_dir + ": " + why);
-    if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
-        raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
+    jobs_of(jobs, "screen_choppings");
+    screen_options o = options(dssp, dssp_dirs, std::nullopt, kesto, mirel, lenient, false);
     if (numbering != "files" && numbering != "sequential")
         raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
     o.numbering = numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;

@@ -9,8 +9,6 @@
 
 namespace voral::python {
 
-namespace {
-
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
                        const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
                        bool keep_map) {
@@ -43,6 +41,8 @@ unsigned jobs_of(int jobs, const char* function) {
                     std::to_string(max_jobs) + ", not " + std::to_string(jobs));
     return static_cast<unsigned>(jobs);
 }
+
+namespace {
 
 py::object or_none(const std::optional<long long>& n) { return n ? py::object(py::int_(*n)) : py::none(); }
 
