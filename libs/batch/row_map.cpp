@@ -46,28 +46,31 @@ std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering
 
 }  // namespace
 
-domain_map build_domain_map(const std::vector<domain_loc>& as_read, const std::vector<domain_loc>& mapped,
+domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp) {
     domain_map map;
     map.numbering = shared_numbering(dssp);
     map.numbering_path = dssp.path;
-    if (!as_read.empty()) map.structure_path = as_read.front().filename;
-    for (std::size_t j = 0; j < as_read.size(); ++j) {
-        const domain_loc& d = as_read[j];
+    if (!mapped.empty()) map.structure_path = mapped.front().filename;
+    map.domains.reserve(mapped.size());
+    map.segments.reserve(written.size());
+    std::size_t w = 0;  // the segment's boundaries as written
+    for (std::size_t j = 0; j < mapped.size(); ++j) {
+        const domain_loc& d = mapped[j];
         map.domains.push_back(d.id);
-        for (int k = 0; k < d.nobj; ++k) {
+        for (int k = 0; k < d.nobj && w < written.size(); ++k, ++w) {
             const auto s = static_cast<std::size_t>(k);
             map_segment seg;
             seg.domain = static_cast<int>(j);
-            seg.first = d.start[s];
-            seg.last = d.end[s];
+            seg.first = written[w].first;
+            seg.last = written[w].last;
             if (d.type[s] != SEG_RANGE) {
-                std::tie(seg.start, seg.end) = extent(dssp.numbering, d.type[s], d.start[s].cid);
+                std::tie(seg.start, seg.end) = extent(dssp.numbering, d.type[s], seg.first.cid);
                 seg.matched = seg.start >= 0;
             } else if (std::find(unmatched.begin(), unmatched.end(), std::pair{static_cast<int>(j), k}) ==
                        unmatched.end()) {
-                seg.start = mapped[j].start[s].n;
-                seg.end = mapped[j].end[s].n;
+                seg.start = d.start[s].n;
+                seg.end = d.end[s].n;
                 seg.matched = true;
             }
             map.segments.push_back(seg);

@@ -8,12 +8,13 @@
 #include "voral/domain_map.h"
 #include "voral/input_kinds.h"
 #include "voral/qav_domain.h"
+#include "written_boundaries.h"
 
 namespace voral::batch {
 
-// as_read and mapped are the same domains before and after map_boundaries; unmatched
+// mapped: the domains after map_boundaries, written their boundaries before it; unmatched
 // the segments it could not place, as (domain, segment).
-domain_map build_domain_map(const std::vector<domain_loc>& as_read, const std::vector<domain_loc>& mapped,
+domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp);
 
 }  // namespace voral::batch

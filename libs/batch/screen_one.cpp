@@ -122,13 +122,18 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
                     case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
             return refusal_row();
     }
-    // The domains as read name unmatched and reversed segments afterwards. Sequential
-    // numbering places every range's boundaries one position down, so they are had back
-    // when needed instead of copied for every input.
-    std::optional<std::vector<domain_loc>> copy;
-    if (dssp) copy = domains;
+    // The boundaries as written name unmatched and reversed segments afterwards, and
+    // label the map. Sequential numbering places every range's boundaries one position
+    // down, so they are had back when needed instead of kept for every input.
+    std::optional<written_boundaries> written;
+    if (dssp) written = boundaries_as_written(domains);
+    const auto as_written = [&]() -> const written_boundaries& {
+        if (!written) written = sequential_boundaries_as_written(domains);
+        return *written;
+    };
+    std::optional<std::vector<domain_loc>> copy;  // only for the reasons that name a segment
     const auto as_read = [&]() -> const std::vector<domain_loc>& {
-        if (!copy) copy = unmapped_sequential(domains);
+        if (!copy) copy = with_written_boundaries(domains, as_written());
         return *copy;
     };
     std::vector<std::pair<int, int>> unmatched;
@@ -138,8 +143,11 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         unmatched = map_sequential(domains, plan);
     }
     if (options.keep_map) {
-        map = std::make_shared<const domain_map>(
-            build_domain_map(as_read(), domains, unmatched, dssp ? *dssp : sequential_numbering(plan)));
+        // Not `dssp ? *dssp : sequential_numbering(plan)`, which copies the whole numbering.
+        const auto map_on = [&](const dssp_numbering& numbering) {
+            return std::make_shared<const domain_map>(build_domain_map(domains, as_written(), unmatched, numbering));
+        };
+        map = dssp ? map_on(*dssp) : map_on(sequential_numbering(plan));
         row.map = map;
     }
     if (!unmatched.empty()) {

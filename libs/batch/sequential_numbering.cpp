@@ -65,18 +65,6 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
     return unmatched;
 }
 
-std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped) {
-    std::vector<domain_loc> out = mapped;
-    for (domain_loc& d : out) {
-        for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
-            if (d.type[k] != SEG_RANGE) continue;
-            d.start[k].n += 1;
-            d.end[k].n += 1;
-        }
-    }
-    return out;
-}
-
 dssp_numbering sequential_numbering(const sequential_plan& plan) {
     dssp_numbering out;
     out.numbering.reserve(static_cast<std::size_t>(plan.count));

@@ -29,10 +29,6 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
 // range: a whole chain) returned in order.
 std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
 
-// The domains before map_sequential, from after it, which placed every range's
-// boundaries (a plan without error).
-std::vector<domain_loc> unmapped_sequential(const std::vector<domain_loc>& mapped);
-
 // The numbering 1..plan.count of plan.chain itself, for a picture of the row; no path.
 dssp_numbering sequential_numbering(const sequential_plan& plan);
 

@@ -1,6 +1,7 @@
 #include "report_data.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -54,7 +55,10 @@ void append_json_char(std::string& out, unsigned char c) {
     }
 }
 
-void append_number(std::string& out, long long n) { out += std::to_string(n); }
+void append_number(std::string& out, long long n) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
 
 template <class T>
 void append_optional(std::string& out, const std::optional<T>& n) {
@@ -82,43 +86,58 @@ bool same_label(const brookn& written, const std::vector<brookn>& numbering, int
            numbering[static_cast<std::size_t>(position)] == written;
 }
 
+// A text as a JSON string written inside another JSON string (the map): its quotes and
+// escapes escaped once more.
+void append_nested_text(std::string& out, std::string_view text);
+
+// The map as a JSON string of its JSON, written at once: only the texts in it (domain
+// ids, labels) can hold a byte to escape.
 void append_map(std::string& out, const domain_map& map, int numbering) {
-    out += '[';
+    out += "\"[";
     append_number(out, numbering);
     out += ",[";
     for (std::size_t d = 0; d < map.domains.size(); ++d) {
         if (d) out += ',';
-        append_json_text(out, map.domains[d]);
+        append_nested_text(out, map.domains[d]);
     }
     out += "],[";
     for (std::size_t k = 0; k < map.segments.size(); ++k) {
         const map_segment& s = map.segments[k];
-        if (k) out += ',';
-        out += '[';
-        append_number(out, s.domain);
-        out += ',';
-        append_number(out, s.matched ? s.start : -1);
-        out += ',';
-        append_number(out, s.matched ? s.end : -1);
+        // The three numbers in one append: maps hold most of a report's numbers.
+        char text[3 * 12 + 4];
+        char* at = text;
+        if (k) *at++ = ',';
+        *at++ = '[';
+        at = std::to_chars(at, text + sizeof text, s.domain).ptr;
+        *at++ = ',';
+        at = std::to_chars(at, text + sizeof text, s.matched ? s.start : -1).ptr;
+        *at++ = ',';
+        at = std::to_chars(at, text + sizeof text, s.matched ? s.end : -1).ptr;
+        out.append(text, at);
         if (!s.matched || !same_label(s.first, numbering_of(map), s.start) || !same_label(s.last, numbering_of(map), s.end)) {
             out += ',';
-            append_json_text(out, label_text(s.first));
+            append_nested_text(out, label_text(s.first));
             out += ',';
-            append_json_text(out, label_text(s.last));
+            append_nested_text(out, label_text(s.last));
         }
         out += ']';
     }
-    out += "]]";
+    out += "]]\"";
 }
 
 }  // namespace
 
 namespace {
 
-// A byte that goes into a JSON string of the page as it is.
-bool plain_json_byte(unsigned char c) {
-    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-}
+// The bytes that go into a JSON string of the page as they are, looked up: the scan of
+// every text written is the report's most frequent step.
+constexpr std::array<bool, 256> plain_json_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x7f; ++c) plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    return plain;
+}();
+
+bool plain_json_byte(unsigned char c) { return plain_json_bytes[c]; }
 
 }  // namespace
 
@@ -165,6 +184,24 @@ void append_json_text(std::string& out, std::string_view text) {
     out += raw ? "\"]" : "\"";
 }
 
+namespace {
+
+void append_nested_text(std::string& out, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return plain_json_byte(static_cast<unsigned char>(c)); })) {
+        out += "\\\"";
+        out += text;
+        out += "\\\"";
+        return;
+    }
+    std::string inner;
+    append_json_text(inner, text);
+    std::string escaped;
+    append_json_text(escaped, inner);  // valid UTF-8 now: a plain JSON string
+    out.append(escaped, 1, escaped.size() - 2);
+}
+
+}  // namespace
+
 std::string label_text(const brookn& b) {
     std::string out(1, static_cast<char>(b.cid));
     out += ' ';
@@ -179,16 +216,14 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     out += ',';
     append_json_text(out, row.code);
     out += ',';
-    append_number(out, verdict_index(row.kesto));
+    out += static_cast<char>('0' + verdict_index(row.kesto));
     out += ',';
-    append_number(out, verdict_index(row.mirel));
+    out += static_cast<char>('0' + verdict_index(row.mirel));
     out += ',';
     append_json_text(out, row.reason);
     out += ',';
     if (row.map) {
-        std::string map;
-        append_map(map, *row.map, numbering);
-        append_json_text(out, map);
+        append_map(out, *row.map, numbering);
     } else {
         out += '0';
     }

@@ -73,6 +73,13 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
                    R"("[3,[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
                    R"(1.60000002,2,3,["1abc-2",5,"1abc-1",8,"1.60000002",null]])");
 
+    // An id with bytes to escape is escaped twice in the map: once as the map's own
+    // JSON, once as the text of the row's string (checked by hand).
+    map->domains = {"a\"<b", "1abc-2"};
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_NE(out.find(R"("[3,[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << out;
+
     screen_row plain;
     plain.input = "x";
     plain.mirel = "NONE";
