@@ -15,10 +15,11 @@ declare -A packages=(
   # kesto and mirel, as `make demo` builds them, and the library they link: its structure
   # and mmCIF readers are gemmi's (header-only, over PEGTL)
   [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
-  # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11), the
+  # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
+  # jemalloc, which its static build links for its threads' allocations), the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake), and the module (pybind11, NumPy)
-  [test]="libgtest-dev libgmock-dev libcli11-dev groff-base pkg-config
+  [test]="libgtest-dev libgmock-dev libcli11-dev libjemalloc-dev groff-base pkg-config
           python3 python3-pytest snakemake
           python3-dev python3-pybind11 pybind11-dev python3-numpy"
   # the report's tests: Debian's headless browser, and node with its npm (nodesource's

@@ -29,8 +29,16 @@ struct job {
     std::vector<task_fn> tasks;
     std::vector<std::optional<screen_row>> rows;
     std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
+    unsigned worker = 0;         // that ran it
     bool ready = false;
 };
+
+// What a thread made is freed by that thread: the tasks (and the inputs they hold) go back
+// to the calling thread once run, the rows to their worker once delivered. glibc's malloc
+// gives each thread its own arena, and a block freed by another thread takes that arena's
+// lock from under its owner; with inputs and rows by the million, that contention cost
+// more than the screening.
+using spent_rows = std::vector<std::optional<screen_row>>;
 
 // What the threads share. Each waits on its own condition: the workers for a job in
 // the queue (one is woken per job), the calling thread for the one job it delivers
@@ -41,13 +49,17 @@ struct shared_run {
     std::condition_variable next_cv;
     std::vector<job> slots;
     std::deque<std::size_t> queue;  // jobs claimed, not yet taken by a worker
+    std::vector<std::vector<task_fn>> spent_tasks;  // run, for the calling thread to free
+    std::vector<std::vector<spent_rows>> spent;     // delivered, for worker w to free
     std::size_t next_deliver = 0;
     unsigned idle = 0;              // workers waiting for a job
     bool stop = false;
 };
 
 void work_loop(shared_run& run, unsigned w) {
+    std::vector<spent_rows> mine;  // rows this worker made, delivered
     for (;;) {
+        mine.clear();
         std::size_t i;
         std::vector<task_fn> tasks;
         {
@@ -59,7 +71,9 @@ void work_loop(shared_run& run, unsigned w) {
             i = run.queue.front();
             run.queue.pop_front();
             tasks = std::move(run.slots[i % run.slots.size()].tasks);
+            std::swap(mine, run.spent[w]);
         }
+        mine.clear();
         job result;
         result.rows.reserve(tasks.size());
         try {
@@ -71,7 +85,9 @@ void work_loop(shared_run& run, unsigned w) {
         job& s = run.slots[i % run.slots.size()];
         s.rows = std::move(result.rows);
         s.failure = result.failure;
+        s.worker = w;
         s.ready = true;
+        run.spent_tasks.push_back(std::move(tasks));
         if (i == run.next_deliver) run.next_cv.notify_one();
     }
 }
@@ -87,6 +103,8 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
     // Enough slack that a slow input does not idle the others for long, small enough
     // that the rows held stay some hundred kilobytes.
     run.slots.resize(16 * static_cast<std::size_t>(workers));
+    run.spent.resize(workers);
+    std::vector<std::vector<task_fn>> spent_tasks;
     std::vector<std::thread> threads;
     const auto stop_and_join = [&] {
         {
@@ -136,6 +154,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 else
                     run.work_cv.notify_one();
             }
+            spent_tasks.clear();
             if (run.next_deliver == claimed) break;
             job taken;
             {
@@ -145,9 +164,13 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 taken = std::move(s);
                 s = job{};
                 ++run.next_deliver;
+                std::swap(spent_tasks, run.spent_tasks);
             }
+            spent_tasks.clear();
             for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);
+            std::lock_guard lock(run.m);
+            run.spent[taken.worker].push_back(std::move(taken.rows));
         }
     } catch (...) {
         stop_and_join();
