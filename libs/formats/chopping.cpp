@@ -511,7 +511,12 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
                                                  const chopping_options& options) {
     line = chop::without_cr(line);
     if (chop::skipped(line) || chop::per_row(options.format)) return std::nullopt;
-    if (chop::header_format(line) == options.format) return std::nullopt;
+    // Every header row names one of these columns; a data line seldom holds them, and
+    // telling a header costs a split of the line.
+    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
+                               line.find("n_high") != std::string_view::npos ||
+                               line.find("pdb_range") != std::string_view::npos;
+    if (may_be_header && chop::header_format(line) == options.format) return std::nullopt;
     const std::vector<std::string_view> f = chop::split_fields(line);
     chopping_chain c;
     c.line = number_of_line;
@@ -540,7 +545,12 @@ std::optional<chopping_row> read_chopping_row(std::string_view line, int number_
                                               const chopping_options& options) {
     line = chop::without_cr(line);
     if (chop::skipped(line) || !chop::per_row(options.format)) return std::nullopt;
-    if (chop::header_format(line) == options.format) return std::nullopt;
+    // Every header row names one of these columns; a data line seldom holds them, and
+    // telling a header costs a split of the line.
+    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
+                               line.find("n_high") != std::string_view::npos ||
+                               line.find("pdb_range") != std::string_view::npos;
+    if (may_be_header && chop::header_format(line) == options.format) return std::nullopt;
     const std::vector<std::string_view> f = chop::split_fields(line);
     chopping_row r;
     r.line = number_of_line;

@@ -258,9 +258,18 @@ int run_screen(const screen_args& a) {
         if (!header_written) write_text(cli::header(format), out);
         header_written = true;
     };
+    // Rows go out in pieces of some tens of kilobytes rather than a write each, except
+    // to a terminal, which shows each row as it comes.
+    const bool row_by_row = isatty(fileno(out));
+    std::string pending;
+    const auto write_pending = [&] {
+        write_text(pending, out);
+        pending.clear();
+    };
     const auto sink = [&](screen_row&& row) {
         write_header();
-        write_text(cli::format_row(row, format), out);
+        cli::append_row(pending, row, format);
+        if (row_by_row || pending.size() >= (1u << 16)) write_pending();
         tally.add(row);
         if (a.viewer_scripts) scripts.add(row);
         if (report) report->add(row);
@@ -271,9 +280,14 @@ int run_screen(const screen_args& a) {
     try {
         screen_sources(sources, options, a.jobs, sink, on_progress);
     } catch (const read_error& e) {
+        write_pending();
         progress.clear();
         throw run_error{e.what()};
+    } catch (...) {
+        write_pending();
+        throw;
     }
+    write_pending();
     progress.clear();
     write_header();
     bool written = std::fflush(out) == 0 && !std::ferror(out);

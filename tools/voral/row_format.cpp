@@ -1,5 +1,7 @@
 #include "row_format.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace voral::cli {
@@ -19,15 +21,27 @@ std::string header(row_format format) {
 
 namespace {
 
-// A byte-by-byte test rather than find_first_of: fields are short, and the set's own
-// search per byte costs more than the field.
-bool tsv_special(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\\' || c == '\0'; }
+// A table rather than find_first_of: fields are short, and the set's own search per
+// byte costs more than the field.
+constexpr std::array<bool, 256> tsv_specials = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'\t', '\n', '\r', '\\', '\0'}) special[c] = true;
+    return special;
+}();
+
+bool tsv_special(char c) { return tsv_specials[static_cast<unsigned char>(c)]; }
 
 // Appends s to out with tabs, line ends, backslashes and NULs escaped; the runs between
 // them go in whole, as a million rows a run spend their time here.
 void append_tsv(std::string& out, std::string_view s) {
+    std::size_t first = 0;
+    while (first < s.size() && !tsv_special(s[first])) ++first;
+    if (first == s.size()) {  // nearly every field
+        out.append(s);
+        return;
+    }
     std::size_t at = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = first; i < s.size(); ++i) {
         if (!tsv_special(s[i])) continue;
         out.append(s.substr(at, i - at));
         switch (s[i]) {
@@ -99,6 +113,13 @@ std::string number(const std::optional<T>& n, std::string_view none) {
     return n ? std::to_string(*n) : std::string(none);
 }
 
+template <class T>
+void append_number(std::string& out, const std::optional<T>& n) {
+    if (!n) return;
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, *n).ptr);
+}
+
 // Nine significant digits tell every float apart, and read back (in double precision
 // too) they are above 1.6 exactly when the float is.
 std::string ratio_number(const std::optional<float>& r, std::string_view none) {
@@ -111,11 +132,15 @@ std::string ratio_number(const std::optional<float>& r, std::string_view none) {
 }  // namespace
 
 std::string format_row(const screen_row& row, row_format format) {
+    std::string out;
+    append_row(out, row, format);
+    return out;
+}
+
+void append_row(std::string& out, const screen_row& row, row_format format) {
     switch (format) {
         case row_format::tsv:
         {
-            std::string out;
-            out.reserve(row.input.size() + row.code.size() + row.reason.size() + 64);
             append_tsv(out, row.input);
             out += '\t';
             append_tsv(out, row.code);
@@ -128,20 +153,20 @@ std::string format_row(const screen_row& row, row_format format) {
             out += '\t';
             append_tsv(out, row.insertion);
             out += '\t';
-            out += number(row.insertion_size, "");
+            append_number(out, row.insertion_size);
             out += '\t';
             append_tsv(out, row.host);
             out += '\t';
-            out += number(row.host_size, "");
+            append_number(out, row.host_size);
             out += '\t';
-            out += ratio_number(row.ratio, "");
+            if (row.ratio) out += ratio_number(row.ratio, "");
             out += '\t';
-            out += number(row.segments, "");
+            append_number(out, row.segments);
             out += '\n';
-            return out;
+            return;
         }
         case row_format::jsonl:
-            return "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
+            out += "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
                    ",\"kesto\":" + json_string(row.kesto) + ",\"mirel\":" + json_string(row.mirel) +
                    ",\"reason\":" + json_string(row.reason) +
                    ",\"insertion\":" + (row.insertion.empty() ? "null" : json_string(row.insertion)) +
@@ -150,18 +175,19 @@ std::string format_row(const screen_row& row, row_format format) {
                    ",\"host_size\":" + number(row.host_size, "null") +
                    ",\"ratio\":" + ratio_number(row.ratio, "null") +
                    ",\"segments\":" + number(row.segments, "null") + "}\n";
+            return;
         case row_format::text: {
-            std::string out = tsv_field(row.input);
+            append_tsv(out, row.input);
             if (!row.code.empty()) out += " (" + tsv_field(row.code) + ")";
             out += ":";
             if (row.kesto != "-") out += " kesto " + row.kesto;
             if (row.kesto != "-" && row.mirel != "-") out += ",";
             if (row.mirel != "-") out += " mirel " + row.mirel;
             if (!row.reason.empty()) out += ": " + tsv_field(row.reason);
-            return out + ".\n";
+            out += ".\n";
+            return;
         }
     }
-    return {};
 }
 
 void tally::add(const screen_row& row) {

@@ -24,6 +24,8 @@ std::string header(row_format format);
 // row is one line of eleven fields: the five of every row, then the numbers of a FAIL
 // (empty in tsv, null in jsonl, where they do not apply).
 std::string format_row(const screen_row& row, row_format format);
+// The same, appended to out.
+void append_row(std::string& out, const screen_row& row, row_format format);
 
 // Verdicts counted over a run, for the summary line.
 struct tally {
