@@ -23,8 +23,9 @@ std::string_view page_piece(std::size_t k) {
     return page.substr(from, to - from);
 }
 
-// Rows are deflated in pieces of about this size.
-constexpr std::size_t report_flush_bytes = 1u << 16;
+// Rows are deflated in members of about this size: large enough to deflate well, small
+// enough not to hold much of a large report.
+constexpr std::size_t report_flush_bytes = 1u << 20;
 
 }  // namespace
 
@@ -73,7 +74,7 @@ void report_writer::add(const screen_row& row) {
     if (rows_++) buffer_ += ',';
     pictures::append_row_json(buffer_, row, row.map ? numbering_index(*row.map) : -1);
     if (buffer_.size() >= report_flush_bytes) {
-        rows_gz_->add(buffer_, encoded_);
+        rows_gz_->add_member(buffer_, encoded_);
         std::fwrite(encoded_.data(), 1, encoded_.size(), out_);
         buffer_.clear();
         encoded_.clear();
@@ -83,8 +84,7 @@ void report_writer::add(const screen_row& row) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    rows_gz_->add(buffer_, encoded_);
-    rows_gz_->finish(encoded_);
+    rows_gz_->add_member(buffer_, encoded_);
     buffer_ = std::move(encoded_);
     buffer_.append(page_piece(2));
     buffer_ += '[';

@@ -126,7 +126,19 @@ std::string gunzip(const std::string& member) {
     return out;
 }
 
-TEST(GzipBase64, Rfc4648VectorsAndARoundTripInManyPieces) {
+// The members of a page's rows, inflated one by one and put together.
+std::string gunzip_members(std::string_view encoded) {
+    std::string out;
+    for (std::size_t at = 0; at <= encoded.size();) {
+        std::size_t end = encoded.find(' ', at);
+        if (end == std::string_view::npos) end = encoded.size();
+        out += gunzip(unbase64(encoded.substr(at, end - at)));
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST(GzipBase64, Rfc4648VectorsAndARoundTripInMembers) {
     const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
                                                            {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
                                                            {"foobar", "Zm9vYmFy"}};
@@ -134,25 +146,27 @@ TEST(GzipBase64, Rfc4648VectorsAndARoundTripInManyPieces) {
         EXPECT_EQ(base64(bytes), text);
         EXPECT_EQ(unbase64(text), bytes);
     }
-    // Text that deflates poorly (a simple generator's bytes), over several output pieces,
-    // given in pieces of every size from 1 byte.
+    // Text that deflates poorly (a simple generator's bytes), in members of every size
+    // from 0 bytes, and one that deflates well.
     std::string text;
     unsigned x = 12345;
     for (int i = 0; i < 300000; ++i) text += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     for (int level : {1, 6}) {
         gzip_base64 gz(level);
         std::string encoded;
-        for (std::size_t at = 0, n = 1; at < text.size(); at += n, n = n * 3 + 1)
-            gz.add(std::string_view(text).substr(at, n), encoded);
-        gz.finish(encoded);
-        EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        for (std::size_t at = 0, n = 0; at < text.size(); at += n, n = n * 3 + 1)
+            gz.add_member(std::string_view(text).substr(at, n), encoded);
+        EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= "),
                   std::string::npos);
-        EXPECT_EQ(gunzip(unbase64(encoded)), text) << "level " << level;
+        EXPECT_EQ(encoded.front(), 'H') << "a gzip member's first bytes, 1f 8b";
+        EXPECT_EQ(gunzip_members(encoded), text) << "level " << level;
     }
-    gzip_base64 empty;
+    gzip_base64 gz;
     std::string encoded;
-    empty.finish(encoded);
-    EXPECT_EQ(gunzip(unbase64(encoded)), "");
+    const std::string rows(100000, 'a');
+    gz.add_member(rows, encoded);
+    EXPECT_LT(encoded.size(), 1000u);
+    EXPECT_EQ(gunzip_members(encoded), rows);
 }
 
 TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
@@ -178,7 +192,7 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
                              R"(["r2","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1]])";
     const std::string opening = "data-encoding=\"gzip base64\">";
     const std::size_t at = page.find(opening) + opening.size();
-    EXPECT_EQ(gunzip(unbase64(page.substr(at, page.find("</script>", at) - at))), rows);
+    EXPECT_EQ(gunzip_members(page.substr(at, page.find("</script>", at) - at)), rows);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }

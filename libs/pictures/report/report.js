@@ -17,20 +17,23 @@
   let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
 
-  // The rows come deflated (gzip) and in base64: a tenth of the page to read and parse.
+  // The rows come deflated (gzip members, separated by spaces) and in base64: a tenth of
+  // the page to read and parse. A DecompressionStream reads one member, so each gets its own.
   async function loadRows() {
-    const packed = atob(document.getElementById('voral-rows').textContent);
-    const bytes = new Uint8Array(packed.length);
-    for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
-    // Read piece by piece: a browser's Response.text() of the whole is twice as slow.
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
     const pieces = [];
     let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      pieces.push(value);
-      length += value.length;
+    for (const member of document.getElementById('voral-rows').textContent.split(' ')) {
+      const packed = atob(member);
+      const bytes = new Uint8Array(packed.length);
+      for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
+      // Read piece by piece: a browser's Response.text() of the whole is twice as slow.
+      const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        pieces.push(value);
+        length += value.length;
+      }
     }
     const json = new Uint8Array(length);
     let at = 0;
