@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace voral::pictures {
 
@@ -103,17 +104,13 @@ void append_map(std::string& out, const domain_map& map, int numbering) {
     out += "],[";
     for (std::size_t k = 0; k < map.segments.size(); ++k) {
         const map_segment& s = map.segments[k];
-        // The three numbers in one append: maps hold most of a report's numbers.
-        char text[3 * 12 + 4];
-        char* at = text;
-        if (k) *at++ = ',';
-        *at++ = '[';
-        at = std::to_chars(at, text + sizeof text, s.domain).ptr;
-        *at++ = ',';
-        at = std::to_chars(at, text + sizeof text, s.matched ? s.start : -1).ptr;
-        *at++ = ',';
-        at = std::to_chars(at, text + sizeof text, s.matched ? s.end : -1).ptr;
-        out.append(text, at);
+        if (k) out += ',';
+        out += '[';
+        append_number(out, s.domain);
+        out += ',';
+        append_number(out, s.matched ? s.start : -1);
+        out += ',';
+        append_number(out, s.matched ? s.end : -1);
         if (!s.matched || !same_label(s.first, numbering_of(map), s.start) || !same_label(s.last, numbering_of(map), s.end)) {
             out += ',';
             append_nested_text(out, label_text(s.first));
@@ -210,7 +207,158 @@ std::string label_text(const brookn& b) {
     return out;
 }
 
+namespace {
+
+// The bytes a row's text can hold for the fast form below: printable ASCII but the quote
+// and the backslash. The rows are deflated and in base64 in the page, so '<', '>' and
+// '&' need no escape there.
+constexpr std::array<bool, 256> plain_row_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x7f; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool plain_row_text(std::string_view text) {
+    for (const char c : text)
+        if (!plain_row_bytes[static_cast<unsigned char>(c)]) return false;
+    return true;
+}
+
+bool unlabelled(const map_segment& s, const domain_map& map) {
+    return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
+}
+
+// Appends through a pointer into room made once for the whole row: a row is some dozens
+// of small pieces, and each std::string append checks and moves its size.
+class row_room {
+public:
+    row_room(std::string& out, std::size_t most) : out_(out) {
+        const std::size_t at = out.size();
+        out.resize(at + most);
+        p_ = out.data() + at;
+    }
+    row_room(const row_room&) = delete;
+    row_room& operator=(const row_room&) = delete;
+    ~row_room() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+    row_room& operator<<(char c) {
+        *p_++ = c;
+        return *this;
+    }
+    row_room& operator<<(std::string_view s) {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+        return *this;
+    }
+    row_room& number(long long n) {
+        p_ = std::to_chars(p_, p_ + 24, n).ptr;
+        return *this;
+    }
+    template <class T>
+    row_room& optional(const std::optional<T>& n) {
+        return n ? number(*n) : *this << "null";
+    }
+    row_room& ratio(float r) {  // as `voral screen` prints it: nine significant digits
+        p_ = std::to_chars(p_, p_ + 32, r, std::chars_format::general, 9).ptr;
+        return *this;
+    }
+    row_room& text(std::string_view s) { return *this << '"' << s << '"'; }
+    row_room& nested(std::string_view s) { return *this << "\\\"" << s << "\\\""; }
+
+private:
+    std::string& out_;
+    char* p_ = nullptr;
+};
+
+// The row in the form of append_row_json when none of its texts needs an escape (nearly
+// every row), written at once; false, with nothing written, for the others.
+bool append_plain_row(std::string& out, const screen_row& row, int numbering) {
+    std::size_t most = 320 + row.input.size() + row.code.size() + row.reason.size() + row.insertion.size() +
+                       row.host.size();
+    for (const std::string_view t : {std::string_view(row.input), std::string_view(row.code),
+                                     std::string_view(row.reason), std::string_view(row.insertion),
+                                     std::string_view(row.host)})
+        if (!plain_row_text(t)) return false;
+    // The labels of the segments that show their own, by segment.
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> labels;
+    if (row.map) {
+        const domain_map& map = *row.map;
+        for (const std::string& id : map.domains) {
+            if (!plain_row_text(id)) return false;
+            most += id.size() + 8;
+        }
+        for (std::size_t k = 0; k < map.segments.size(); ++k) {
+            const map_segment& seg = map.segments[k];
+            most += 48;
+            if (unlabelled(seg, map)) continue;
+            labels.push_back({k, {label_text(seg.first), label_text(seg.last)}});
+            const auto& [first, last] = labels.back().second;
+            if (!plain_row_text(first) || !plain_row_text(last)) return false;
+            most += first.size() + last.size() + 12;
+        }
+    }
+    row_room r(out, most);
+    r << '[';
+    r.text(row.input) << ',';
+    r.text(row.code) << ',';
+    r << static_cast<char>('0' + verdict_index(row.kesto)) << ',';
+    r << static_cast<char>('0' + verdict_index(row.mirel)) << ',';
+    r.text(row.reason) << ',';
+    if (row.map) {
+        const domain_map& map = *row.map;
+        r << "\"[";
+        r.number(numbering) << ",[";
+        for (std::size_t d = 0; d < map.domains.size(); ++d) {
+            if (d) r << ',';
+            r.nested(map.domains[d]);
+        }
+        r << "],[";
+        std::size_t label = 0;
+        for (std::size_t k = 0; k < map.segments.size(); ++k) {
+            const map_segment& seg = map.segments[k];
+            if (k) r << ',';
+            r << '[';
+            r.number(seg.domain) << ',';
+            r.number(seg.matched ? seg.start : -1) << ',';
+            r.number(seg.matched ? seg.end : -1);
+            if (label < labels.size() && labels[label].first == k) {
+                r << ',';
+                r.nested(labels[label].second.first) << ',';
+                r.nested(labels[label].second.second);
+                ++label;
+            }
+            r << ']';
+        }
+        r << "]]\"";
+    } else {
+        r << '0';
+    }
+    r << ',';
+    if (row.candidate_ratio) r.ratio(*row.candidate_ratio);
+    else r << '0';
+    r << ',';
+    r.number(row.map ? static_cast<long long>(row.map->domains.size()) : 0) << ',';
+    r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
+    if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
+        row.segments) {
+        r << ",[";
+        r.text(row.insertion) << ',';
+        r.optional(row.insertion_size) << ',';
+        r.text(row.host) << ',';
+        r.optional(row.host_size) << ',';
+        r << '"';
+        if (row.ratio) r.ratio(*row.ratio);
+        r << "\",";
+        r.optional(row.segments) << ']';
+    }
+    r << ']';
+    return true;
+}
+
+}  // namespace
+
 void append_row_json(std::string& out, const screen_row& row, int numbering) {
+    if (append_plain_row(out, row, numbering)) return;
     out += '[';
     append_json_text(out, row.input);
     out += ',';

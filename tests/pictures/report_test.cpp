@@ -80,6 +80,13 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     append_row_json(out, row, 3);
     EXPECT_NE(out.find(R"("[3,[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << out;
 
+    // Rows are deflated and in base64 in the page: '<', '>' and '&' go as they are.
+    map->domains = {"1abc-1", "1abc-2"};
+    row.reason = "ratio 1.20 > 1.6 <&>";
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6 <&>","[3,)")) << out;
+
     screen_row plain;
     plain.input = "x";
     plain.mirel = "NONE";
