@@ -154,21 +154,30 @@ py::object screen_one_chopping(const std::string& chopping, const py::object& nu
     return screen_result(r);
 }
 
-// Strings of any sequence (a list, a pandas Series, a NumPy array of str) as UTF-8.
-std::vector<std::string> texts_of(const py::handle& items, const char* what) {
+// Strings of any sequence (a list, a pandas Series, a NumPy array of str) as UTF-8,
+// without a copy: the views point into the str objects, which the tuple holds while they
+// are read (the caller's sequence may change meanwhile).
+struct text_views {
+    py::tuple items;
+    std::vector<std::string_view> views;
+};
+
+text_views texts_of(const py::handle& items, const char* what) {
     if (py::isinstance<py::str>(items))
         throw py::type_error(std::string("screen_chopping_many: ") + what + " is one string; give a sequence of them");
-    std::vector<std::string> out;
-    if (py::hasattr(items, "__len__")) out.reserve(py::len(items));
-    for (const py::handle item : items) {
+    text_views out;
+    out.items = py::reinterpret_steal<py::tuple>(PySequence_Tuple(items.ptr()));
+    if (!out.items) throw py::error_already_set();
+    out.views.reserve(out.items.size());
+    for (const py::handle item : out.items) {
         if (!PyUnicode_Check(item.ptr()))
             throw py::type_error(std::string("screen_chopping_many: ") + what + " must be str, not " +
                                  std::string(py::str(py::type::handle_of(item).attr("__name__"))) + " (item " +
-                                 std::to_string(out.size()) + ")");
+                                 std::to_string(out.views.size()) + ")");
         Py_ssize_t size = 0;
         const char* data = PyUnicode_AsUTF8AndSize(item.ptr(), &size);
         if (!data) throw py::error_already_set();
-        out.emplace_back(data, static_cast<std::size_t>(size));
+        out.views.emplace_back(data, static_cast<std::size_t>(size));
     }
     return out;
 }
@@ -188,19 +197,21 @@ std::vector<std::optional<int>> counts_of(const py::object& nres, std::size_t n)
     return out;
 }
 
-// Runs work(i) for i in [0, n) on jobs threads, in blocks.
+// Rows a thread runs in a go; block k holds rows [k * row_block, (k + 1) * row_block).
+constexpr std::size_t row_block = 256;
+
+// Runs work(i) for i in [0, n) on jobs threads, a block at a time (each block on one thread).
 template <class F>
 void parallel_for(std::size_t n, unsigned jobs, F work) {
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-    jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / 256, 1)));
-    constexpr std::size_t block = 256;
+    jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / row_block, 1)));
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
     const auto run = [&] {
         try {
-            for (std::size_t at; (at = next.fetch_add(block)) < n;)
-                for (std::size_t i = at; i < std::min(n, at + block); ++i) work(i);
+            for (std::size_t at; (at = next.fetch_add(row_block)) < n;)
+                for (std::size_t i = at; i < std::min(n, at + row_block); ++i) work(i);
         } catch (...) {
             std::lock_guard<std::mutex> hold(failure_lock);
             failure = std::current_exception();
@@ -214,38 +225,38 @@ void parallel_for(std::size_t n, unsigned jobs, F work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Fixed-width NumPy strings ('<U5') of short ASCII words.
-py::array words_array(const std::vector<screen_row>& rows, std::string screen_row::*word) {
-    constexpr std::size_t width = 5;
-    py::array a(py::dtype("<U5"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
-    auto* out = static_cast<std::uint32_t*>(a.mutable_data());
-    std::fill(out, out + rows.size() * width, 0u);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& w = rows[i].*word;
-        for (std::size_t k = 0; k < w.size() && k < width; ++k) out[i * width + k] = static_cast<unsigned char>(w[k]);
-    }
-    return a;
-}
+// The texts of a block's rows that are not empty, by row: most rows have none, and a
+// million whole rows held for the arrays would take some hundred megabytes.
+struct block_texts {
+    std::vector<std::pair<std::size_t, std::string>> reason, insertion, host;
+};
 
-// Python str objects, one per row; the empty string shared.
-py::array texts_array(const std::vector<screen_row>& rows, std::string screen_row::*text, bool message) {
-    py::array a(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows.size())});
+// A NumPy array of Python str: the empty string where texts name none, shared; equal
+// texts next to each other (a table's reasons repeat) share one str.
+py::array texts_array(std::size_t n, const std::vector<block_texts>& blocks,
+                      std::vector<std::pair<std::size_t, std::string>> block_texts::*texts, bool message) {
+    py::array a(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
     auto* out = static_cast<PyObject**>(a.mutable_data());
     const py::str empty("");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& t = rows[i].*text;
-        py::str s = t.empty() ? empty : message ? message_text(t) : data_text(t);
-        out[i] = s.release().ptr();
-    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = empty.inc_ref().ptr();
+    py::str last;
+    const std::string* last_text = nullptr;
+    for (const block_texts& b : blocks)
+        for (const auto& [i, t] : b.*texts) {
+            if (!last_text || *last_text != t) {
+                last = message ? message_text(t) : data_text(t);
+                last_text = &t;
+            }
+            Py_DECREF(out[i]);
+            out[i] = last.inc_ref().ptr();
+        }
     return a;
 }
 
-template <class T, class V>
-py::array_t<T> numbers_array(const std::vector<screen_row>& rows, V get) {
-    py::array_t<T> a(static_cast<py::ssize_t>(rows.size()));
-    T* out = a.mutable_data();
-    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = get(rows[i]);
-    return a;
+// Fixed-width NumPy strings ('<U5') of short ASCII words, written by any thread.
+void put_word(std::uint32_t* out, std::size_t i, const std::string& w) {
+    constexpr std::size_t width = 5;
+    for (std::size_t k = 0; k < width; ++k) out[i * width + k] = k < w.size() ? static_cast<unsigned char>(w[k]) : 0u;
 }
 
 py::dict screen_many_choppings(const py::object& choppings, const py::object& numbering, const py::object& nres,
@@ -257,35 +268,65 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
                     std::to_string(jobs));
     const given_numbering g = numbering_of(numbering, "screen_chopping_many");
     const screen_options o = screen_choice(kesto, mirel, lenient, g);
-    const std::vector<std::string> texts = texts_of(choppings, "a chopping");
-    std::vector<std::string> ids;
+    const text_views texts = texts_of(choppings, "a chopping");
+    const std::size_t n = texts.views.size();
+    text_views ids;
     if (!chain_ids.is_none()) {
         ids = texts_of(chain_ids, "a chain id");
-        if (ids.size() != texts.size())
-            raise_error("screen_chopping_many: chain_ids must hold one id per chopping (" +
-                        std::to_string(texts.size()) + "), not " + std::to_string(ids.size()));
+        if (ids.views.size() != n)
+            raise_error("screen_chopping_many: chain_ids must hold one id per chopping (" + std::to_string(n) +
+                        "), not " + std::to_string(ids.views.size()));
     }
-    const std::vector<std::optional<int>> counts = counts_of(nres, texts.size());
-    std::vector<screen_row> rows(texts.size());
+    const std::vector<std::optional<int>> counts = counts_of(nres, n);
+    // The arrays of words and numbers are filled by the threads; the texts after them.
+    const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)};
+    py::array kesto_words(py::dtype("<U5"), shape), mirel_words(py::dtype("<U5"), shape);
+    py::array_t<std::int64_t> insertion_size(shape), host_size(shape);
+    py::array_t<float> ratio(shape);
+    py::array_t<std::int32_t> segments(shape);
+    auto* kesto_out = static_cast<std::uint32_t*>(kesto_words.mutable_data());
+    auto* mirel_out = static_cast<std::uint32_t*>(mirel_words.mutable_data());
+    std::int64_t* insertion_size_out = insertion_size.mutable_data();
+    std::int64_t* host_size_out = host_size.mutable_data();
+    float* ratio_out = ratio.mutable_data();
+    std::int32_t* segments_out = segments.mutable_data();
+    std::vector<block_texts> blocks((n + row_block - 1) / row_block);
     {
         py::gil_scoped_release unlocked;
-        const std::string no_id;
-        parallel_for(texts.size(), static_cast<unsigned>(jobs), [&](std::size_t i) {
-            rows[i] = screen_chopping(chain_of(texts[i], ids.empty() ? no_id : ids[i], counts[i], s), g.numbering, o);
+        parallel_for(n, static_cast<unsigned>(jobs), [&](std::size_t i) {
+            std::string id = ids.views.empty() ? std::string() : std::string(ids.views[i]);
+            screen_row r = screen_chopping(chain_of(texts.views[i], id, counts[i], s), g.numbering, o);
+            put_word(kesto_out, i, r.kesto);
+            put_word(mirel_out, i, r.mirel);
+            insertion_size_out[i] = r.insertion_size.value_or(-1);
+            host_size_out[i] = r.host_size.value_or(-1);
+            ratio_out[i] = r.ratio.value_or(NAN);
+            segments_out[i] = r.segments.value_or(-1);
+            block_texts& b = blocks[i / row_block];
+            if (!r.reason.empty()) b.reason.emplace_back(i, std::move(r.reason));
+            if (!r.insertion.empty()) b.insertion.emplace_back(i, std::move(r.insertion));
+            if (!r.host.empty()) b.host.emplace_back(i, std::move(r.host));
         });
     }
     py::dict out;
-    out["input"] = texts_array(rows, &screen_row::input, false);
-    out["kesto"] = words_array(rows, &screen_row::kesto);
-    out["mirel"] = words_array(rows, &screen_row::mirel);
-    out["reason"] = texts_array(rows, &screen_row::reason, true);
-    out["insertion"] = texts_array(rows, &screen_row::insertion, false);
-    out["insertion_size"] =
-        numbers_array<std::int64_t>(rows, [](const screen_row& r) { return r.insertion_size.value_or(-1); });
-    out["host"] = texts_array(rows, &screen_row::host, false);
-    out["host_size"] = numbers_array<std::int64_t>(rows, [](const screen_row& r) { return r.host_size.value_or(-1); });
-    out["ratio"] = numbers_array<float>(rows, [](const screen_row& r) { return r.ratio.value_or(NAN); });
-    out["segments"] = numbers_array<std::int32_t>(rows, [](const screen_row& r) { return r.segments.value_or(-1); });
+    // A row's input is its chain id.
+    py::array input(py::dtype("O"), shape);
+    auto* input_out = static_cast<PyObject**>(input.mutable_data());
+    const py::str empty("");
+    for (std::size_t i = 0; i < n; ++i) {
+        py::str id = ids.views.empty() || ids.views[i].empty() ? empty : data_text(ids.views[i]);
+        input_out[i] = id.release().ptr();
+    }
+    out["input"] = input;
+    out["kesto"] = kesto_words;
+    out["mirel"] = mirel_words;
+    out["reason"] = texts_array(n, blocks, &block_texts::reason, true);
+    out["insertion"] = texts_array(n, blocks, &block_texts::insertion, false);
+    out["insertion_size"] = insertion_size;
+    out["host"] = texts_array(n, blocks, &block_texts::host, false);
+    out["host_size"] = host_size;
+    out["ratio"] = ratio;
+    out["segments"] = segments;
     return out;
 }
 

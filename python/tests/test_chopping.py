@@ -73,6 +73,14 @@ def test_screen_chopping_many_gives_columns_of_the_single_results():
     assert list(got["insertion_size"]) == [r.insertion_size or -1 for r in one]
     assert list(got["segments"]) == [r.segments or -1 for r in one]
     assert np.isnan(got["ratio"][1]) and got["ratio"][0] == np.float32(one[0].ratio)
+    # Many blocks of rows on two threads, every row in its place.
+    many = [texts[i % 5] for i in range(2000)]
+    ids = [f"c{i}" for i in range(2000)]
+    got = voral.screen_chopping_many(many, nres=np.resize(nres, 2000), chain_ids=ids, jobs=2)
+    one = [voral.screen_chopping(t, nres=int(nres[i % 5]), chain_id=c) for i, (t, c) in enumerate(zip(many, ids))]
+    assert list(got["input"]) == ids
+    for field in ("kesto", "reason", "insertion", "host"):
+        assert list(got[field]) == [getattr(r, field) or "" for r in one], field
     with pytest.raises(TypeError, match="item 1"):
         voral.screen_chopping_many(["1-5", 7])
     with pytest.raises(voral.Error, match="one count per chopping"):
