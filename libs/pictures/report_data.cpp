@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -67,12 +68,31 @@ void append_optional(std::string& out, const std::optional<T>& n) {
     else out += "null";
 }
 
-// The ratio as `voral screen` prints it (row_format.cpp): nine significant digits.
-std::string ratio_text(float r) {
-    char text[32];  // what "%.9g" writes, without printf's cost on every row
-    const auto end = std::to_chars(text, text + sizeof text, r, std::chars_format::general, 9).ptr;
-    return std::string(text, end);
+// The ratio as `voral screen` prints it (row_format.cpp): nine significant digits, what
+// "%.9g" writes. kesto's ratios are quotients of two residue counts, so a run meets few
+// distinct ones, and writing one takes some hundreds of instructions: the digits of the
+// last ones met are kept, by the float's bits.
+std::string_view ratio_digits(float r) {
+    struct kept {
+        std::uint32_t bits = 0;
+        bool valid = false;
+        std::uint8_t size = 0;
+        char text[24];
+    };
+    thread_local std::array<kept, 64> cache;
+    std::uint32_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    kept& k = cache[(bits * 2654435761u) >> 26];
+    if (!k.valid || k.bits != bits) {
+        k.size = static_cast<std::uint8_t>(
+            std::to_chars(k.text, k.text + sizeof k.text, r, std::chars_format::general, 9).ptr - k.text);
+        k.bits = bits;
+        k.valid = true;
+    }
+    return {k.text, k.size};
 }
+
+std::string ratio_text(float r) { return std::string(ratio_digits(r)); }
 
 int verdict_index(const std::string& v) {
     if (v == "PASS") return 1;
@@ -228,18 +248,19 @@ bool unlabelled(const map_segment& s, const domain_map& map) {
     return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
 }
 
-// Appends through a pointer into room made once for the whole row: a row is some dozens
-// of small pieces, and each std::string append checks and moves its size.
+// Writes a row through a pointer into room made beforehand, then appends it to out at
+// once: a row is some dozens of small pieces, and each std::string append checks and
+// moves its size. The room is the thread's, made once (most: the row's largest size).
 class row_room {
 public:
     row_room(std::string& out, std::size_t most) : out_(out) {
-        const std::size_t at = out.size();
-        out.resize(at + most);
-        p_ = out.data() + at;
+        thread_local std::string room;
+        if (room.size() < most) room.resize(std::max(most, std::size_t{1} << 14));
+        start_ = p_ = room.data();
     }
     row_room(const row_room&) = delete;
     row_room& operator=(const row_room&) = delete;
-    ~row_room() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    ~row_room() { out_.append(start_, p_); }
 
     row_room& operator<<(char c) {
         *p_++ = c;
@@ -258,15 +279,13 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) {  // as `voral screen` prints it: nine significant digits
-        p_ = std::to_chars(p_, p_ + 32, r, std::chars_format::general, 9).ptr;
-        return *this;
-    }
+    row_room& ratio(float r) { return *this << ratio_digits(r); }
     row_room& text(std::string_view s) { return *this << '"' << s << '"'; }
     row_room& nested(std::string_view s) { return *this << "\\\"" << s << "\\\""; }
 
 private:
     std::string& out_;
+    char* start_ = nullptr;
     char* p_ = nullptr;
 };
 
