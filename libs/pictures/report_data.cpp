@@ -62,12 +62,6 @@ void append_number(std::string& out, long long n) {
     out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
-template <class T>
-void append_optional(std::string& out, const std::optional<T>& n) {
-    if (n) append_number(out, *n);
-    else out += "null";
-}
-
 // The ratio as `voral screen` prints it (row_format.cpp): nine significant digits, what
 // "%.9g" writes. kesto's ratios are quotients of two residue counts, so a run meets few
 // distinct ones, and writing one takes some hundreds of instructions: the digits of the
@@ -92,8 +86,6 @@ std::string_view ratio_digits(float r) {
     return {k.text, k.size};
 }
 
-std::string ratio_text(float r) { return std::string(ratio_digits(r)); }
-
 int verdict_index(const std::string& v) {
     if (v == "PASS") return 1;
     if (v == "FAIL") return 2;
@@ -105,41 +97,6 @@ int verdict_index(const std::string& v) {
 bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
     return position >= 0 && static_cast<std::size_t>(position) < numbering.size() &&
            numbering[static_cast<std::size_t>(position)] == written;
-}
-
-// A text as a JSON string written inside another JSON string (the map): its quotes and
-// escapes escaped once more.
-void append_nested_text(std::string& out, std::string_view text);
-
-// The map as a JSON string of its JSON, written at once: only the texts in it (domain
-// ids, labels) can hold a byte to escape.
-void append_map(std::string& out, const domain_map& map, int numbering) {
-    out += "\"[";
-    append_number(out, numbering);
-    out += ",[";
-    for (std::size_t d = 0; d < map.domains.size(); ++d) {
-        if (d) out += ',';
-        append_nested_text(out, map.domains[d]);
-    }
-    out += "],[";
-    for (std::size_t k = 0; k < map.segments.size(); ++k) {
-        const map_segment& s = map.segments[k];
-        if (k) out += ',';
-        out += '[';
-        append_number(out, s.domain);
-        out += ',';
-        append_number(out, s.matched ? s.start : -1);
-        out += ',';
-        append_number(out, s.matched ? s.end : -1);
-        if (!s.matched || !same_label(s.first, numbering_of(map), s.start) || !same_label(s.last, numbering_of(map), s.end)) {
-            out += ',';
-            append_nested_text(out, label_text(s.first));
-            out += ',';
-            append_nested_text(out, label_text(s.last));
-        }
-        out += ']';
-    }
-    out += "]]\"";
 }
 
 }  // namespace
@@ -203,6 +160,8 @@ void append_json_text(std::string& out, std::string_view text) {
 
 namespace {
 
+// A text as a JSON string written inside another JSON string (a row's map): its quotes
+// and escapes escaped once more.
 void append_nested_text(std::string& out, std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return plain_json_byte(static_cast<unsigned char>(c)); })) {
         out += "\\\"";
@@ -280,8 +239,24 @@ public:
         return n ? number(*n) : *this << "null";
     }
     row_room& ratio(float r) { return *this << ratio_digits(r); }
-    row_room& text(std::string_view s) { return *this << '"' << s << '"'; }
-    row_room& nested(std::string_view s) { return *this << "\\\"" << s << "\\\""; }
+    // A text as a JSON string, at most escaped_size(s) bytes.
+    row_room& text(std::string_view s) {
+        if (plain_row_text(s)) return *this << '"' << s << '"';
+        std::string escaped;
+        append_json_text(escaped, s);
+        return *this << escaped;
+    }
+    // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
+    row_room& nested(std::string_view s) {
+        if (plain_row_text(s)) return *this << "\\\"" << s << "\\\"";
+        std::string escaped;
+        append_nested_text(escaped, s);
+        return *this << escaped;
+    }
+    // Every byte escaped as \u00XX at worst, quotes and brackets around (["..."] for a
+    // text that is not UTF-8); once more inside the map.
+    static std::size_t escaped_size(std::string_view s) { return 6 * s.size() + 4; }
+    static std::size_t nested_size(std::string_view s) { return 2 * escaped_size(s) + 4; }
 
 private:
     std::string& out_;
@@ -289,31 +264,26 @@ private:
     char* p_ = nullptr;
 };
 
-// The row in the form of append_row_json when none of its texts needs an escape (nearly
-// every row), written at once; false, with nothing written, for the others.
-bool append_plain_row(std::string& out, const screen_row& row, int numbering) {
-    std::size_t most = 320 + row.input.size() + row.code.size() + row.reason.size() + row.insertion.size() +
-                       row.host.size();
+}  // namespace
+
+void append_row_json(std::string& out, const screen_row& row, int numbering) {
+    std::size_t most = 320;
     for (const std::string_view t : {std::string_view(row.input), std::string_view(row.code),
                                      std::string_view(row.reason), std::string_view(row.insertion),
                                      std::string_view(row.host)})
-        if (!plain_row_text(t)) return false;
+        most += row_room::escaped_size(t);
     // The labels of the segments that show their own, by segment.
     std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> labels;
     if (row.map) {
         const domain_map& map = *row.map;
-        for (const std::string& id : map.domains) {
-            if (!plain_row_text(id)) return false;
-            most += id.size() + 8;
-        }
+        for (const std::string& id : map.domains) most += row_room::nested_size(id) + 1;
         for (std::size_t k = 0; k < map.segments.size(); ++k) {
             const map_segment& seg = map.segments[k];
             most += 48;
             if (unlabelled(seg, map)) continue;
             labels.push_back({k, {label_text(seg.first), label_text(seg.last)}});
             const auto& [first, last] = labels.back().second;
-            if (!plain_row_text(first) || !plain_row_text(last)) return false;
-            most += first.size() + last.size() + 12;
+            most += row_room::nested_size(first) + row_room::nested_size(last) + 2;
         }
     }
     row_room r(out, most);
@@ -371,53 +341,6 @@ bool append_plain_row(std::string& out, const screen_row& row, int numbering) {
         r.optional(row.segments) << ']';
     }
     r << ']';
-    return true;
-}
-
-}  // namespace
-
-void append_row_json(std::string& out, const screen_row& row, int numbering) {
-    if (append_plain_row(out, row, numbering)) return;
-    out += '[';
-    append_json_text(out, row.input);
-    out += ',';
-    append_json_text(out, row.code);
-    out += ',';
-    out += static_cast<char>('0' + verdict_index(row.kesto));
-    out += ',';
-    out += static_cast<char>('0' + verdict_index(row.mirel));
-    out += ',';
-    append_json_text(out, row.reason);
-    out += ',';
-    if (row.map) {
-        append_map(out, *row.map, numbering);
-    } else {
-        out += '0';
-    }
-    out += ',';
-    if (row.candidate_ratio) out += ratio_text(*row.candidate_ratio);
-    else out += '0';
-    out += ',';
-    append_number(out, row.map ? static_cast<long long>(row.map->domains.size()) : 0);
-    out += ',';
-    append_number(out, row.map ? static_cast<long long>(row.map->segments.size()) : 0);
-    if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
-        row.segments) {
-        out += ",[";
-        append_json_text(out, row.insertion);
-        out += ',';
-        append_optional(out, row.insertion_size);
-        out += ',';
-        append_json_text(out, row.host);
-        out += ',';
-        append_optional(out, row.host_size);
-        out += ',';
-        append_json_text(out, row.ratio ? ratio_text(*row.ratio) : std::string());
-        out += ',';
-        append_optional(out, row.segments);
-        out += ']';
-    }
-    out += ']';
 }
 
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering) {

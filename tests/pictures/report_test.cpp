@@ -87,6 +87,12 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     append_row_json(out, row, 3);
     EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6 <&>","[3,)")) << out;
 
+    // Bytes that are not UTF-8 keep their form, in a row as in any text.
+    row.input = "in\xff";
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"([["in\u00ff"],"1abc",)")) << out;
+
     screen_row plain;
     plain.input = "x";
     plain.mirel = "NONE";
