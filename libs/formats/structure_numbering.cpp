@@ -138,6 +138,11 @@ std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& 
             check_stand_in(ch.name, stand_in, name, "chain name");
             check_stand_in(std::string_view(&r.seqid.icode, 1), stand_in, name, "insertion code");
             const unsigned char letter = chain_letter(ch.name, name);
+            // gemmi reads a coordinate that is not a number (a stray byte in it) as NaN,
+            // which would make a break no peptide bond made.
+            if (!std::isfinite(n->pos.x + n->pos.y + n->pos.z + c->pos.x + c->pos.y + c->pos.z))
+                throw read_error(name + ": residue " + std::to_string(r.seqid.num.has_value() ? r.seqid.num.value : 0) +
+                                 " of chain " + ch.name + " has an N or C coordinate that is not a number");
             const bool continues = last_chain && last_chain->name == ch.name && last_c->pos.dist(n->pos) <= max_peptide_bond;
             out.add({r.seqid.num.has_value() ? r.seqid.num.value : 0, letter, static_cast<unsigned char>(r.seqid.icode)},
                     continues);

@@ -257,8 +257,15 @@ TEST(Numbering, NonAsciiBytesInAtomRecords) {
             EXPECT_STREQ(e.what(), r.message);
         }
     }
-    // mmCIF names the chain by a token: one holding such a byte names no DSSP chain.
+    // mmCIF: a coordinate holding such a byte is no number; a chain name holding one
+    // names no DSSP chain.
     std::string cif = test::read_file(data_path("2n0n.dssp.cif"));
+    try {
+        structure_numbering(std::regex_replace(cif, std::regex("10\\.062 "), "10.062\xc3\x85 "), "2n0n.cif");
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_STREQ(e.what(), "2n0n.cif: residue 1 of chain A has an N or C coordinate that is not a number");
+    }
     cif = std::regex_replace(cif, std::regex("([A-Z]{3}) A "), "$1 \xc3\x85 ");  // label and auth chains
     try {
         structure_numbering(cif, "2n0n.cif");
