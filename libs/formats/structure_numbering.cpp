@@ -93,7 +93,7 @@ void check_pdb_placing_columns(std::string_view text, const std::string& name) {
         if (end == std::string_view::npos) end = text.size();
         const std::string_view l = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!l.starts_with("ATOM") && !l.starts_with("HETATM")) continue;
+        if (l.substr(0, 4) != "ATOM" && l.substr(0, 6) != "HETATM") continue;  // C++17 under clang: no starts_with
         for (std::size_t column = 22; column <= 54 && column <= l.size(); column += column == 27 ? 4 : 1) {
             if (static_cast<unsigned char>(l[column - 1]) > 127)
                 throw read_error(name + ":" + std::to_string(line) + ": a byte that is not ASCII in column " +
@@ -269,8 +269,8 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
 
 std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
     if (classify_numbering(original) == numbering_form::mmcif) return mmcif_numbering(original, name, chain, false);
-    check_pdb_placing_columns(original, name);
     const ascii_copy copy = ascii_stand_in(original, name);
+    if (copy.stand_in != 0) check_pdb_placing_columns(original, name);
     const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
         // Columns 79-80 hold a charge, which a numbering does not need, and in files of
