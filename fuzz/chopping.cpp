@@ -1,6 +1,9 @@
 // Bytes as a chopping table of the format the first byte picks: every chain read or
-// reported, never half of each, and no chain taken with overlapping domains.
+// reported, never half of each, no chain taken with overlapping domains, and no chain of
+// a one-domain-a-row table taken in two parts.
 #include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.domain_separator = (pick & 0x08) ? ';' : ',';
         o.segment_separator = (pick & 0x10) ? ',' : '_';
     }
+    // One-domain-a-row tables give a chain whole or as an error: never two good parts.
+    const bool per_row = o.format == voral::chopping_format::ted_domains ||
+                         o.format == voral::chopping_format::cath_b || o.format == voral::chopping_format::ecod;
+    std::set<std::string> whole;
     for (const voral::chopping_chain& c : voral::read_choppings(text, o)) {
         if (c.line < 1 || (!c.error.empty() && !c.domains.empty())) __builtin_trap();
+        if (per_row && c.error.empty() && !whole.insert(c.id).second) __builtin_trap();
+        // A chain of several characters is given apart: no boundary names a chain then.
+        for (const voral::domain_loc& d : c.domains)
+            for (std::size_t k = 0; !c.long_chain.empty() && k < d.start.size(); ++k)
+                if (d.start[k].cid != ' ') __builtin_trap();
         if (!c.error.empty() && c.error.rfind("line ", 0) != 0) __builtin_trap();
         if (c.error.empty() && o.check_overlaps && !voral::chopping_overlap(c.domains).empty()) __builtin_trap();
         for (const voral::domain_loc& d : c.domains) {

@@ -8,7 +8,10 @@
 // segments by ',': "2-78:A,187-208:A", "A:258-340,A:363-567". A segment is "a-b" or a
 // bare "a" (one residue); a number may be negative and carry a one-letter insertion code
 // ("-1-105", "-9--3", "1B-99A"); a chain is written as an "A:" prefix or a ":A" suffix,
-// and a segment without one gets the blank chain ' '. NULL, NO_SS, na or an empty string
+// and a segment without one gets the blank chain ' '. A chain of 2 to 4 letters and
+// digits (ECOD's "SM:1-50", mmCIF-era entries) is read too, but a boundary holds one
+// character: such a chain is given apart (long_chain) and must be the only chain its
+// ranges name; screened against a DSSP numbering (one character a chain) it is an error. NULL, NO_SS, na or an empty string
 // is a chopping without domains, not an error.
 //
 // Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab; a
@@ -31,6 +34,9 @@
 //                  layouts (plain header): ecod_domain_id in column 2, pdb, chain and
 //                  pdb_range in columns 5 to 7. A row's chain is pdb+chain; a row without
 //                  them (an AlphaFold model) belongs to its domain id before "_nD<k>".
+//   In the one-domain-a-row tables (ted-domains, cath-b, ecod) a chain's rows stand
+//   together: rows of a chain that come back after another chain's are an error (a chain
+//   of their own, its first line named), never a part of a chain screened as a whole.
 //   generic        the chain id in column id_column, the chopping in chopping_column
 //                  (1-based), domains and segments split by the two separators given.
 //
@@ -48,6 +54,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -72,6 +79,7 @@ std::optional<chopping_format> detect_chopping_format(std::span<const std::strin
 struct chopping_parse {
     std::vector<domain_loc> domains;
     std::string error;  // empty, or why the string is not a chopping (no line number)
+    std::string long_chain;  // a chain of 2 to 4 characters its ranges name (see chopping_chain)
 };
 
 // A chopping in TED form (or with other separators, which must differ), domains named
@@ -115,6 +123,10 @@ struct chopping_chain {
     int line = 0;             // 1-based number of its (first) line
     std::vector<domain_loc> domains;
     std::string error;  // empty, or "line N: <what is wrong>"; then no domains
+    // The chain of 2 to 4 characters the ranges name ("SM" of ECOD's "SM:1-50"), which a
+    // boundary (brookn) cannot hold: its segments have the blank chain, and it is the
+    // only chain the ranges name. Empty when every chain is one character.
+    std::string long_chain;
 };
 
 // One line of a one-chain-a-line table (ted, ted-consensus, generic), number_of_line its
@@ -131,6 +143,7 @@ struct chopping_row {
     std::optional<domain_loc> domain;  // nothing for a NULL range or a level not taken
     int number = 0;     // the domain's number in its chain where the table counts (ted-domains), else 0
     std::string error;  // "line N: ..."
+    std::string long_chain;  // as chopping_chain's; the rows of a chain must agree on it
 };
 
 std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
@@ -138,16 +151,22 @@ std::optional<chopping_row> read_chopping_row(std::string_view line, int number_
 
 // Joins the rows of a one-domain-a-row table into chains, holding one chain at a time:
 // add() gives the chains a row finishes (the chain before it, and a row that names no
-// chain as its own error record); finish() gives the last chain. A chain that had a bad
-// row is an error (its first), with no domains.
+// chain as its own error record, after the chain around it, which goes on); finish()
+// gives the last chain and such records. A chain that had a bad
+// row is an error (its first), with no domains; so is a chain whose rows come back after
+// another chain's (its later rows, as a chain of their own): the grouper keeps the name of
+// every chain it has finished.
 class chopping_grouper {
 public:
     std::vector<chopping_chain> add(chopping_row row, const chopping_options& options);
-    std::optional<chopping_chain> finish(const chopping_options& options);
+    std::vector<chopping_chain> finish(const chopping_options& options);
 
 private:
     std::optional<chopping_chain> current_;
     int last_number_ = 0;
+    int last_line_ = 0;
+    std::unordered_map<std::string, int> ended_;  // every chain finished, by its last row's line
+    std::vector<chopping_chain> held_;             // rows without a chain amid the current chain's
 };
 
 // Any table read line by line: the chains finished by each line, then those at the end.
@@ -155,7 +174,7 @@ class chopping_reader {
 public:
     explicit chopping_reader(chopping_options options) : options_(options) {}
     std::vector<chopping_chain> add(std::string_view line, int number_of_line);
-    std::optional<chopping_chain> finish();
+    std::vector<chopping_chain> finish();
 
 private:
     chopping_options options_;

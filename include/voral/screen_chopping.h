@@ -9,11 +9,13 @@
 
 namespace voral {
 
-// A chain whose line or rows were bad is an ERROR row with the reader's message; a chain
-// without domains (NULL, NO_SS, na, empty) passes kesto and gets NONE from mirel; else
-// its domains are screened as screen_file screens a domain file's, against the numbering
-// lookup gives for the chain's id, or sequential numbering under options.numbering
-// (bounded by the chain's nres where the table gives it).
+// A chain whose line or rows were bad is an ERROR row with the reader's message, and so
+// is a chain of several characters (long_chain) unless the numbering is sequential: a
+// DSSP numbering names a chain by one character. A chain without domains (NULL, NO_SS,
+// na, empty) passes kesto and gets NONE from mirel; else its domains are screened as
+// screen_file screens a domain file's, against the numbering lookup gives for the
+// chain's id, or sequential numbering under options.numbering (bounded by the chain's
+// nres where the table gives it).
 screen_row screen_chopping(chopping_chain chain, const numbering_lookup& lookup, const screen_options& options);
 
 // The same against one numbering, whatever the chain's id (an error in it makes the row

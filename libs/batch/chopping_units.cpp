@@ -112,7 +112,7 @@ private:
                 for (chopping_chain& c : reader_->add(line.text, static_cast<int>(line.number)))
                     ready_.push_back(std::move(c));
             } else {
-                if (auto last = reader_->finish()) ready_.push_back(std::move(*last));
+                for (chopping_chain& c : reader_->finish()) ready_.push_back(std::move(c));
                 ended_ = true;
             }
         }

@@ -206,4 +206,9 @@ std::string not_sequential_chains(const std::string& id, char chain, char other)
 
 std::string sequential_numbering_name() { return "sequential numbering"; }
 
+std::string long_chain_in_dssp(const std::string& id, const std::string& chain) {
+    return "the ranges of " + id + " are of chain '" + chain +
+           "', a name of more than one character, which a DSSP numbering (one character a chain) cannot hold";
+}
+
 }  // namespace voral::batch

@@ -95,4 +95,8 @@ std::string not_sequential_chains(const std::string& id, char chain, char other)
 // What the reasons call the numbering when no file gave it.
 std::string sequential_numbering_name();
 
+// A chopping chain whose ranges name a chain of several characters, against a DSSP
+// numbering, which names a chain by one.
+std::string long_chain_in_dssp(const std::string& id, const std::string& chain);
+
 }  // namespace voral::batch

@@ -11,6 +11,10 @@ namespace voral {
 
 screen_row screen_chopping(chopping_chain chain, const numbering_lookup& lookup, const screen_options& options) {
     if (!chain.error.empty()) return batch::error_row(chain.id, chain.id, std::move(chain.error), options);
+    // Its segments hold the blank chain: placed on a DSSP numbering they would be taken
+    // for its only chain, or for none. Sequential numbering has one chain and no names.
+    if (!chain.long_chain.empty() && options.numbering != numbering_kind::sequential)
+        return batch::error_row(chain.id, chain.id, batch::long_chain_in_dssp(chain.id, chain.long_chain), options);
     try {
         std::string lookup_key = chain.id;
         return batch::screen_table_chain(std::move(chain.id), std::move(lookup_key), std::move(chain.domains), chain.nres,

@@ -127,27 +127,49 @@ bool residue_range(std::string_view text, brookn& a, brookn& b, std::string& why
 
 bool before(const brookn& a, const brookn& b) { return std::tie(a.cid, a.n, a.in) < std::tie(b.cid, b.n, b.in); }
 
+// The chains a line's segments name. A domain record holds a one-character chain in
+// each boundary; a longer one (ECOD's "SM:1-50" of an mmCIF-era entry, at most 4
+// characters) is kept here, its segments left with the blank chain, so it must be the
+// only chain the line names.
+struct named_chains {
+    std::string long_chain;
+    bool one_character = false;
+};
+
+bool is_chain_name(std::string_view s) { return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), is_chain); }
+
+void name_chain(std::string_view chain, std::string_view segment, named_chains& names) {
+    if (chain.size() > 1 && names.long_chain.empty()) names.long_chain = std::string(chain);
+    names.one_character = names.one_character || chain.size() == 1;
+    if (!names.long_chain.empty() && (chain.size() == 1 || chain != names.long_chain))
+        throw bad_line{"segment " + quoted(segment) + " names chain " + quoted(chain) + " beside chain " +
+                       quoted(names.long_chain) + ": a chain of more than one character must be the only chain of its ranges"};
+    if (chain.size() > 1 && names.one_character)
+        throw bad_line{"segment " + quoted(segment) + " names chain " + quoted(chain) +
+                       " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
+}
+
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
-void read_segment(std::string_view text, domain_loc& d) {
+void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     brookn a, b;
     std::string why;
-    unsigned char chain = ' ';
+    std::string_view chain;
     const std::size_t colon = text.find(':');
     bool ok = false;
     if (colon == std::string_view::npos) {
         ok = residue_range(text, a, b, why);
     } else if (text.find(':', colon + 1) == std::string_view::npos) {
         const std::string_view left = text.substr(0, colon), right = text.substr(colon + 1);
-        if (left.size() == 1 && is_chain(left[0]) && residue_range(right, a, b, why)) {
-            chain = static_cast<unsigned char>(left[0]);
+        if (is_chain_name(left) && residue_range(right, a, b, why)) {
+            chain = left;
             ok = true;
-        } else if (why.empty() && right.size() == 1 && is_chain(right[0]) && residue_range(left, a, b, why)) {
-            chain = static_cast<unsigned char>(right[0]);
+        } else if (why.empty() && is_chain_name(right) && residue_range(left, a, b, why)) {
+            chain = right;
             ok = true;
         } else if (why.empty() && residue_range(right, a, b, why)) {
-            throw bad_line{"the chain " + quoted(left) + " of segment " + quoted(text) + " is not one letter or digit"};
+            throw bad_line{"the chain " + quoted(left) + " of segment " + quoted(text) + " is not 1 to 4 letters or digits"};
         } else if (why.empty() && residue_range(left, a, b, why)) {
-            throw bad_line{"the chain " + quoted(right) + " of segment " + quoted(text) + " is not one letter or digit"};
+            throw bad_line{"the chain " + quoted(right) + " of segment " + quoted(text) + " is not 1 to 4 letters or digits"};
         }
     }
     if (!why.empty()) throw bad_line{why + " in segment " + quoted(text)};
@@ -156,7 +178,8 @@ void read_segment(std::string_view text, domain_loc& d) {
                        " is not a residue range (a-b or a, numbers with an optional insertion code, "
                        "an optional chain as A: or :A)"};
     if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
-    a.cid = b.cid = chain;
+    if (!chain.empty()) name_chain(chain, text, names);
+    a.cid = b.cid = chain.size() == 1 ? static_cast<unsigned char>(chain[0]) : ' ';
     d.type.push_back(SEG_RANGE);
     d.start.push_back(a);
     d.end.push_back(b);
@@ -166,7 +189,8 @@ void read_segment(std::string_view text, domain_loc& d) {
 }
 
 // Fills d, a fresh record, in place: a domain_loc has a score of members to move.
-void read_domain_into(domain_loc& d, std::string_view text, std::string id, char segment_separator) {
+void read_domain_into(domain_loc& d, std::string_view text, std::string id, char segment_separator,
+                      named_chains& names) {
     d.id = std::move(id);
     const auto segments = static_cast<std::size_t>(std::count(text.begin(), text.end(), segment_separator)) + 1;
     d.type.reserve(segments);
@@ -180,20 +204,20 @@ void read_domain_into(domain_loc& d, std::string_view text, std::string id, char
         const std::string_view seg = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
         if (seg.empty())
             throw bad_line{"domain " + d.id + " " + quoted(text) + " has an empty segment"};
-        read_segment(seg, d);
+        read_segment(seg, d, names);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
 }
 
-domain_loc read_domain(std::string_view text, std::string id, char segment_separator) {
+domain_loc read_domain(std::string_view text, std::string id, char segment_separator, named_chains& names) {
     domain_loc d;
-    read_domain_into(d, text, std::move(id), segment_separator);
+    read_domain_into(d, text, std::move(id), segment_separator, names);
     return d;
 }
 
 std::vector<domain_loc> read_domains(std::string_view text, std::string_view chain_id, char domain_separator,
-                                     char segment_separator, int first = 1) {
+                                     char segment_separator, named_chains& names, int first = 1) {
     std::vector<domain_loc> out;
     if (is_null(text)) return out;
     if (domain_separator == segment_separator)
@@ -205,7 +229,7 @@ std::vector<domain_loc> read_domains(std::string_view text, std::string_view cha
         const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
         std::string id = std::string(chain_id) + "_" + two_digits(k);
         if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + quoted(text) + " is empty"};
-        read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator);
+        read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator, names);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
@@ -292,7 +316,9 @@ void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const c
     const int ndom = count_field(f[3], "domain count");
     if (!is_number(f[5])) throw bad_line{"the score " + quoted(f[5]) + " is not a number"};
     if (f.size() == 7 && !is_number(f[6])) throw bad_line{"the time " + quoted(f[6]) + " is not a number"};
-    c.domains = read_domains(f[4], c.id, ',', '_');
+    named_chains chains;
+    c.domains = read_domains(f[4], c.id, ',', '_', chains);
+    c.long_chain = std::move(chains.long_chain);
     if (static_cast<std::size_t>(ndom) != c.domains.size())
         throw bad_line{"the domain count " + std::to_string(ndom) + " disagrees with the " +
                        std::to_string(c.domains.size()) + " domains of the chopping"};
@@ -304,16 +330,18 @@ void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, c
     c.nres = count_field(f[2], "residue count");
     const char* names[] = {"high", "medium", "low"};
     const bool taken[] = {options.high, options.medium, options.low};
+    named_chains chains;
     for (int level = 0; level < 3; ++level) {
         const int n = count_field(f[3 + level], (std::string("count of ") + names[level] + " domains").c_str());
         std::vector<domain_loc> ds =
-            read_domains(f[6 + level], c.id, ',', '_', static_cast<int>(c.domains.size()) + 1);
+            read_domains(f[6 + level], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
         if (static_cast<std::size_t>(n) != ds.size())
             throw bad_line{std::string("the count of ") + names[level] + " domains " + std::to_string(n) +
                            " disagrees with the " + std::to_string(ds.size()) + " domains of its chopping"};
         if (!taken[level]) continue;
         for (domain_loc& d : ds) c.domains.push_back(std::move(d));
     }
+    c.long_chain = std::move(chains.long_chain);
     // Levels not taken are checked but numbered as if absent.
     check_overlaps(c.domains, options);
 }
@@ -325,8 +353,10 @@ void read_generic(const std::vector<std::string_view>& f, chopping_chain& c, con
                        " its columns need"};
     c.id = std::string(f[static_cast<std::size_t>(options.id_column - 1)]);
     if (c.id.empty()) throw bad_line{"the chain id is empty"};
+    named_chains chains;
     c.domains = read_domains(f[static_cast<std::size_t>(options.chopping_column - 1)], c.id,
-                             options.domain_separator, options.segment_separator);
+                             options.domain_separator, options.segment_separator, chains);
+    c.long_chain = std::move(chains.long_chain);
     check_overlaps(c.domains, options);
 }
 
@@ -347,7 +377,9 @@ void read_ted_domain(const std::vector<std::string_view>& f, chopping_row& r, co
     r.chain = std::string(chain);
     const bool taken = level_taken(f[2], options);
     if (is_null(f[3])) throw bad_line{"domain " + std::string(f[0]) + " has no chopping"};
-    domain_loc d = read_domain(f[3], std::string(f[0]), '_');
+    named_chains chains;
+    domain_loc d = read_domain(f[3], std::string(f[0]), '_', chains);
+    r.long_chain = std::move(chains.long_chain);
     if (taken) r.domain = std::move(d);
 }
 
@@ -359,7 +391,9 @@ void read_cath_b(const std::vector<std::string_view>& f, chopping_row& r) {
     if (id.size() < 7 || !to_count(id.substr(id.size() - 2), n))
         throw bad_line{"the domain id " + quoted(id) + " is not a chain name and a two-digit domain number"};
     r.chain = std::string(id.substr(0, id.size() - 2));
-    r.domain = read_domain(f[3], std::string(id), ',');
+    named_chains chains;
+    r.domain = read_domain(f[3], std::string(id), ',', chains);
+    r.long_chain = std::move(chains.long_chain);
 }
 
 void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
@@ -379,7 +413,9 @@ void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
         r.chain = std::string(id.substr(0, nd));
     }
     if (is_null(f[6])) throw bad_line{"domain " + std::string(id) + " has no pdb_range"};
-    r.domain = read_domain(f[6], std::string(id), ',');
+    named_chains chains;
+    r.domain = read_domain(f[6], std::string(id), ',', chains);
+    r.long_chain = std::move(chains.long_chain);
 }
 
 std::string line_error(int number_of_line, const std::string& what) {
@@ -432,7 +468,9 @@ chopping_parse parse_chopping(std::string_view text, std::string_view chain_id, 
                               char segment_separator) {
     chopping_parse p;
     try {
-        p.domains = chop::read_domains(text, chain_id, domain_separator, segment_separator);
+        chop::named_chains chains;
+        p.domains = chop::read_domains(text, chain_id, domain_separator, segment_separator, chains);
+        p.long_chain = std::move(chains.long_chain);
     } catch (const chop::bad_line& e) {
         p.domains.clear();
         p.error = e.what;
@@ -444,7 +482,9 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
     chopping_parse p;
     if (chop::is_null(text)) return p;
     try {
-        p.domains.push_back(chop::read_domain(text, std::move(id), segment_separator));
+        chop::named_chains chains;
+        p.domains.push_back(chop::read_domain(text, std::move(id), segment_separator, chains));
+        p.long_chain = std::move(chains.long_chain);
     } catch (const chop::bad_line& e) {
         p.error = e.what;
     }
@@ -570,16 +610,18 @@ std::optional<chopping_row> read_chopping_row(std::string_view line, int number_
 
 std::vector<chopping_chain> chopping_grouper::add(chopping_row row, const chopping_options& options) {
     std::vector<chopping_chain> out;
-    if (current_ && current_->id != row.chain) {
-        if (std::optional<chopping_chain> c = finish(options)) out.push_back(std::move(*c));
-    }
+    // A row that names no chain is an error of its own, and does not end the chain
+    // around it (whose later rows would come back as a chain apart): it is given after
+    // that chain, in the order of first lines.
     if (row.chain.empty()) {
         chopping_chain c;
         c.line = row.line;
         c.error = std::move(row.error);
-        out.push_back(std::move(c));
+        if (current_) held_.push_back(std::move(c));
+        else out.push_back(std::move(c));
         return out;
     }
+    if (current_ && current_->id != row.chain) out = finish(options);
     if (!current_) {
         current_.emplace();
         current_->id = row.chain;
@@ -587,31 +629,48 @@ std::vector<chopping_chain> chopping_grouper::add(chopping_row row, const choppi
         last_number_ = 0;
     }
     chopping_chain& c = *current_;
-    // Where the table counts a chain's domains, a row of another number than the next
-    // is a row cut off from the rest of its chain (or a chain's rows out of order).
+    // A row cut off from the rest of its chain (or a chain's rows out of order) would
+    // screen part of a chain as if it were whole. Where the table counts a chain's
+    // domains, a row of another number than the next tells it; else the chain's name
+    // seen before another chain's rows.
     if (row.error.empty() && row.number > 0 && row.number != last_number_ + 1)
         row.error = chop::line_error(row.line, "domain " + std::to_string(row.number) + " of chain " + row.chain +
                                                    " does not follow on from " +
                                                    (last_number_ == 0 ? std::string("the chain's start")
                                                                       : "its domain " + std::to_string(last_number_)) +
                                                    ": a chain's rows stand together, counted from 1");
+    if (const auto before = ended_.find(row.chain);
+        row.error.empty() && c.line == row.line && before != ended_.end())
+        row.error = chop::line_error(row.line, "chain " + row.chain + " comes back after other chains' rows (its rows ended at line " +
+                                                   std::to_string(before->second) + "): a chain's rows stand together");
+    if (c.line == row.line) c.long_chain = row.long_chain;
+    else if (row.error.empty() && row.long_chain != c.long_chain)
+        row.error = chop::line_error(row.line, "the ranges of this row and of line " + std::to_string(c.line) +
+                                                   " of chain " + row.chain + " name different chains (" +
+                                                   chop::quoted(row.long_chain) + ", " + chop::quoted(c.long_chain) +
+                                                   "): a chain of more than one character must be the only chain of its ranges");
     last_number_ = row.number;
+    last_line_ = row.line;
     if (c.error.empty() && !row.error.empty()) c.error = std::move(row.error);
     if (row.domain) c.domains.push_back(std::move(*row.domain));
     return out;
 }
 
-std::optional<chopping_chain> chopping_grouper::finish(const chopping_options& options) {
-    if (!current_) return std::nullopt;
-    chopping_chain c = std::move(*current_);
+std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& options) {
+    std::vector<chopping_chain> out;
+    if (!current_) return out;
+    chopping_chain& c = out.emplace_back(std::move(*current_));
     current_.reset();
+    ended_.insert_or_assign(c.id, last_line_);
     if (c.error.empty() && options.check_overlaps) {
         std::string o = chopping_overlap(c.domains);
         // The overlap is the chain's, told at its first line.
         if (!o.empty()) c.error = chop::line_error(c.line, o);
     }
     if (!c.error.empty()) c.domains.clear();
-    return c;
+    for (chopping_chain& h : held_) out.push_back(std::move(h));
+    held_.clear();
+    return out;
 }
 
 std::vector<chopping_chain> chopping_reader::add(std::string_view line, int number_of_line) {
@@ -625,7 +684,7 @@ std::vector<chopping_chain> chopping_reader::add(std::string_view line, int numb
     return out;
 }
 
-std::optional<chopping_chain> chopping_reader::finish() { return grouper_.finish(options_); }
+std::vector<chopping_chain> chopping_reader::finish() { return grouper_.finish(options_); }
 
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options) {
     chopping_reader reader(options);
@@ -638,7 +697,7 @@ std::vector<chopping_chain> read_choppings(std::string_view text, const chopping
             chains.push_back(std::move(c));
         pos = nl + 1;
     }
-    if (std::optional<chopping_chain> c = reader.finish()) chains.push_back(std::move(*c));
+    for (chopping_chain& c : reader.finish()) chains.push_back(std::move(c));
     return chains;
 }
 

@@ -2,6 +2,7 @@
 // one file of the library that includes gemmi: its headers are large, and each file that
 // includes them costs half a minute to compile.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -47,6 +48,68 @@ bool chain_wanted(const std::string& chain, char wanted) {
     return wanted == all_chains || (chain.size() == 1 && chain[0] == wanted);
 }
 
+// gemmi hashes record, residue and atom names by shifting their chars, which a byte
+// above 127 makes a negative shift (undefined behaviour), and its mmCIF grammar refuses
+// such bytes outside text fields. Yet real files hold UTF-8 text (an author's name, a
+// title with "Å"). gemmi is therefore handed a copy in which each such byte is one
+// printable ASCII byte the file does not hold: a byte for a byte keeps PDB's columns, and
+// as no UTF-8 byte is a blank or a quote, every mmCIF token and quote stays as it was.
+// A name holding one (a residue or atom name) is then a name no table knows, as the
+// bytes were. Where a byte names or places a residue (its chain, number, insertion code
+// or coordinates) no stand-in would be the residue the file meant: that is refused,
+// naming the line for PDB and the chain or code for mmCIF.
+struct ascii_copy {
+    std::string text;  // empty when the file is ASCII and is read as it stands
+    char stand_in = 0;
+};
+
+bool is_ascii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
+ascii_copy ascii_stand_in(std::string_view text, const std::string& name) {
+    ascii_copy out;
+    if (is_ascii(text)) return out;
+    for (const char c : std::string_view("~^`|{}@")) {
+        if (text.find(c) == std::string_view::npos) {
+            out.stand_in = c;
+            break;
+        }
+    }
+    if (out.stand_in == 0)
+        throw read_error(name + ": bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them");
+    out.text.assign(text);
+    for (char& c : out.text)
+        if (static_cast<unsigned char>(c) > 127) c = out.stand_in;
+    return out;
+}
+
+// PDB's ATOM and HETATM records place a residue by columns 22-27 (chain, number,
+// insertion code) and 31-54 (coordinates).
+void check_pdb_placing_columns(std::string_view text, const std::string& name) {
+    std::size_t line = 1;
+    for (std::size_t pos = 0; pos < text.size(); ++line) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view l = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (l.substr(0, 4) != "ATOM" && l.substr(0, 6) != "HETATM") continue;  // C++17 under clang: no starts_with
+        for (std::size_t column = 22; column <= 54 && column <= l.size(); column += column == 27 ? 4 : 1) {
+            if (static_cast<unsigned char>(l[column - 1]) > 127)
+                throw read_error(name + ":" + std::to_string(line) + ": a byte that is not ASCII in column " +
+                                 std::to_string(column) +
+                                 " of an atom record, which places its residue (chain, number, insertion code "
+                                 "or coordinates)");
+        }
+    }
+}
+
+// A chain name or insertion code that held a byte above 127 in the file.
+void check_stand_in(std::string_view value, char stand_in, const std::string& name, const char* what) {
+    if (stand_in != 0 && value.find(stand_in) != std::string::npos)
+        throw read_error(name + ": a " + what + " holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
+}
+
 // Numbering, a break before every residue that does not continue the one before it.
 class numbering_builder {
 public:
@@ -60,7 +123,7 @@ private:
     std::vector<brookn> out_;
 };
 
-std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& name, char chain) {
+std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& name, char chain, char stand_in) {
     numbering_builder out;
     if (st.models.empty()) return out.take();
     const gemmi::Chain* last_chain = nullptr;
@@ -72,7 +135,14 @@ std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& 
             const gemmi::Atom* n = named_atom(r, "N");
             const gemmi::Atom* c = named_atom(r, "C");
             if (!n || !c || !named_atom(r, "CA") || !named_atom(r, "O")) continue;
+            check_stand_in(ch.name, stand_in, name, "chain name");
+            check_stand_in(std::string_view(&r.seqid.icode, 1), stand_in, name, "insertion code");
             const unsigned char letter = chain_letter(ch.name, name);
+            // gemmi reads a coordinate that is not a number (a stray byte in it) as NaN,
+            // which would make a break no peptide bond made.
+            if (!std::isfinite(n->pos.x + n->pos.y + n->pos.z + c->pos.x + c->pos.y + c->pos.z))
+                throw read_error(name + ": residue " + std::to_string(r.seqid.num.has_value() ? r.seqid.num.value : 0) +
+                                 " of chain " + ch.name + " has an N or C coordinate that is not a number");
             const bool continues = last_chain && last_chain->name == ch.name && last_c->pos.dist(n->pos) <= max_peptide_bond;
             out.add({r.seqid.num.has_value() ? r.seqid.num.value : 0, letter, static_cast<unsigned char>(r.seqid.icode)},
                     continues);
@@ -89,24 +159,6 @@ bool has_atoms(const gemmi::Structure& st) {
             for (const gemmi::Residue& r : ch.residues)
                 if (!r.atoms.empty()) return true;
     return false;
-}
-
-// gemmi hashes record and residue names by shifting their chars, which a byte above 127
-// makes a negative shift (undefined behaviour), and names stand in many records (SEQRES,
-// HET, ...): such a byte is refused first, anywhere in the file. wwPDB's and AlphaFold's
-// files are ASCII.
-void check_ascii(std::string_view text, const std::string& name, std::size_t columns) {
-    std::size_t line = 1, column = 0;
-    for (const char c : text) {
-        if (c == '\n') {
-            ++line;
-            column = 0;
-            continue;
-        }
-        if (column++ < columns && static_cast<unsigned char>(c) > 127)
-            throw read_error(name + ":" + std::to_string(line) + ": a byte that is not ASCII in column " +
-                             std::to_string(column) + " (mmCIF and PDB structures are ASCII)");
-    }
 }
 
 bool has_seqres(const gemmi::Structure& st) {
@@ -154,7 +206,7 @@ std::map<std::pair<std::string, std::string>, author_residue> author_numbers(gem
 }
 
 std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Table& summary, const std::string& name,
-                                      char chain) {
+                                      char chain, char stand_in) {
     const auto authors = author_numbers(block, name);
     numbering_builder out;
     std::string last_asym;
@@ -167,6 +219,8 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
             throw read_error(name + ": residue " + asym + " " + seq +
                              " of _dssp_struct_summary is not in _pdbx_poly_seq_scheme");
         const author_residue& a = found->second;
+        check_stand_in(a.chain, stand_in, name, "chain name");
+        check_stand_in(std::string_view(&a.icode, 1), stand_in, name, "insertion code");
         if (!chain_wanted(a.chain, chain)) continue;
         // mkdssp leaves phi at 360 exactly where a residue has no peptide bond to the one
         // before it, the first of a chain included.
@@ -196,25 +250,28 @@ std::vector<brookn> gemmi_reading(const std::string& name, Fn&& fn) {
     }
 }
 
-std::vector<brookn> mmcif_numbering(std::string_view text, const std::string& name, char chain, bool dssp) {
-    check_ascii(text, name, std::string_view::npos);
+std::vector<brookn> mmcif_numbering(std::string_view original, const std::string& name, char chain, bool dssp) {
+    const ascii_copy copy = ascii_stand_in(original, name);
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
         if (doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
         if (dssp) {
             gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
-            if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain);
+            if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
         gemmi::Structure st = gemmi::make_structure(doc);
-        return numbering_of(st, name, chain);
+        return numbering_of(st, name, chain, copy.stand_in);
     });
 }
 
 }  // namespace
 
-std::vector<brookn> structure_numbering(std::string_view text, const std::string& name, char chain) {
-    if (classify_numbering(text) == numbering_form::mmcif) return mmcif_numbering(text, name, chain, false);
-    check_ascii(text, name, std::string_view::npos);
+std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
+    if (classify_numbering(original) == numbering_form::mmcif) return mmcif_numbering(original, name, chain, false);
+    const ascii_copy copy = ascii_stand_in(original, name);
+    if (copy.stand_in != 0) check_pdb_placing_columns(original, name);
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
         // Columns 79-80 hold a charge, which a numbering does not need, and in files of
         // the old layout part of a serial number ("1HPV 186") that the reader would refuse.
@@ -234,7 +291,7 @@ std::vector<brookn> structure_numbering(std::string_view text, const std::string
         gemmi::add_entity_types(st, false);
         if (!has_atoms(st))
             throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
-        return numbering_of(st, name, chain);
+        return numbering_of(st, name, chain, copy.stand_in);
     });
 }
 

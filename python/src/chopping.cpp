@@ -49,12 +49,17 @@ chopping_chain chain_of(std::string_view text, const std::string& chain_id, std:
     if (p.error.empty()) p.error = chopping_overlap(p.domains);
     if (!p.error.empty()) c.error = p.error;
     else c.domains = std::move(p.domains);
+    c.long_chain = std::move(p.long_chain);
     return c;
 }
 
 py::list parse_chopping_text(const std::string& text, const std::string& style, const std::string& chain_id) {
     const chopping_parse p = parse_with(text, chain_id, style_named(style, "parse_chopping"));
     if (!p.error.empty()) raise_error("parse_chopping: " + p.error);
+    // A Domain names a boundary's chain by one character: a longer one would be lost.
+    if (!p.long_chain.empty())
+        raise_error("parse_chopping: the chain '" + p.long_chain +
+                    "' has more than one character, which a Domain's boundaries cannot hold");
     py::list out;
     for (const domain_loc& d : p.domains) out.append(domain_record(d));
     return out;

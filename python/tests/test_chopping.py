@@ -32,6 +32,9 @@ def test_parse_chopping_gives_domains_and_segments():
         voral.parse_chopping("1-x")
     with pytest.raises(voral.Error, match="style must be"):
         voral.parse_chopping("1-5", "scop")
+    # A Domain holds a one-character chain: ECOD's longer ones are refused, not cut.
+    with pytest.raises(voral.Error, match="the chain 'SM' has more than one character"):
+        voral.parse_chopping("SM:9-163,SM:170-200", "ecod")
 
 
 def test_screen_chopping_takes_every_kind_of_numbering():
@@ -55,6 +58,10 @@ def test_screen_chopping_errors_are_rows_and_bad_arguments_raise(tmp_path):
     missing = voral.screen_chopping("1-50", numbering=tmp_path / "none.dssp")
     assert missing.error and "none.dssp" in missing.reason
     assert voral.screen_chopping("NULL")[2:5] == ("PASS", "NONE", "no domain")
+    # A chain of several characters: sequential numbering places it, a DSSP file cannot.
+    assert voral.screen_chopping("SM:1-50", style="ecod").kesto == "PASS"
+    long = voral.screen_chopping("SM:1-50", style="ecod", numbering=AF_MODEL, chain_id="6abcSM")
+    assert long.error and "chain 'SM', a name of more than one character" in long.reason
     with pytest.raises(TypeError, match="numbering must be"):
         voral.screen_chopping("1-50", numbering=3)
     with pytest.raises(voral.Error, match="nres must be 1 or more"):

@@ -153,7 +153,8 @@ def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "") -> List
     """A chopping string as domains: style 'ted' (',' between domains, '_' between
     segments), 'cath-b' or 'ecod' (one domain, ',' between segments).
 
-    Raises voral.Error for a malformed string or an unknown style."""
+    Raises voral.Error for a malformed string, an unknown style, or a range of a chain
+    of several characters ('SM:9-163'), which a Domain's boundaries cannot hold."""
 
 def screen_chopping(chopping: str, *, numbering: object = "sequential",
                     nres: Optional[int] = None, chain_id: str = "", style: str = "ted",

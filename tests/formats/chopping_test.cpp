@@ -198,6 +198,37 @@ TEST(Chopping, EcodLayouts) {
     EXPECT_EQ(v295[1].line, 5);
 }
 
+// ECOD writes chains of mmCIF-era entries with up to 4 characters ("SM:9-163", pdb_range
+// strings of the plinder test in FORMAT_EXAMPLES of the shared data). A boundary holds
+// one character, so the chain is given apart and its segments are blank.
+TEST(Chopping, LongChains) {
+    const std::vector<chopping_chain> ecod = read_choppings(
+        "#uid\tecod_domain_id\tmanual_rep\tt_id\tpdb\tchain\tpdb_range\tseqid_range\n"
+        "1\te6abcSM1\tx\t1.1\t6abc\tSM\tSM:9-163L\tSM:1-155\n"
+        "2\te6abcSM2\tx\t1.1\t6abc\tSM\tSM:170-200\tSM:160-190\n"
+        "3\te6abcA1\tx\t1.1\t6abc\tA\tA:1-50\tA:1-50\n"
+        "4\te6abcB1\tx\t1.1\t6abc\tB\tB:1-50\tB:1-50\n"
+        "5\te6abcB2\tx\t1.1\t6abc\tB\tBB:60-90\tBB:60-90\n",
+        as(chopping_format::ecod));
+    ASSERT_EQ(ecod.size(), 3u);
+    EXPECT_EQ(ecod[0].id, "6abcSM");
+    EXPECT_EQ(ecod[0].error, "");
+    EXPECT_EQ(ecod[0].long_chain, "SM");
+    EXPECT_EQ(describe(ecod[0].domains), (V{"e6abcSM1: _9_-_163L", "e6abcSM2: _170_-_200_"}));
+    EXPECT_EQ(ecod[1].long_chain, "");
+    EXPECT_EQ(ecod[2].error,
+              "line 6: the ranges of this row and of line 5 of chain 6abcB name different chains (\"BB\", \"\"): a chain "
+              "of more than one character must be the only chain of its ranges");
+    // A TED-form string and a CATH-B suffix take it too.
+    const chopping_parse p = parse_chopping("AB:1-10_AB:20-30,11-19:AB", "X");
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.long_chain, "AB");
+    EXPECT_EQ(describe(p.domains), (V{"X_01: _1_-_10_ _20_-_30_", "X_02: _11_-_19_"}));
+    EXPECT_EQ(parse_chopping("AB:1-10,CD:11-19", "X").error,
+              "segment \"CD:11-19\" names chain \"CD\" beside chain \"AB\": a chain of more than one character must "
+              "be the only chain of its ranges");
+}
+
 TEST(Chopping, ChoppingStrings) {
     struct {
         const char* text;
@@ -220,7 +251,8 @@ TEST(Chopping, ChoppingStrings) {
                           "code, an optional chain as A: or :A)"},
         {"1-2-3", {}, "segment \"1-2-3\" is not a residue range (a-b or a, numbers with an optional insertion "
                       "code, an optional chain as A: or :A)"},
-        {"SM:9-163", {}, "the chain \"SM\" of segment \"SM:9-163\" is not one letter or digit"},
+        {"SM:9-163", {"X_01: _9_-_163_"}, ""},  // its chain given apart: see LongChains
+        {"ABCDE:9-163", {}, "the chain \"ABCDE\" of segment \"ABCDE:9-163\" is not 1 to 4 letters or digits"},
         {"9--163", {}, "segment \"9--163\" ends before it starts"},
         {"1-99999999999", {}, "the residue number \"99999999999\" is out of range in segment \"1-99999999999\""},
     };
@@ -230,7 +262,7 @@ TEST(Chopping, ChoppingStrings) {
         EXPECT_EQ(p.error, c.error) << c.text;
     }
     // One domain with ','-separated segments, as CATH-B and ECOD write them.
-    EXPECT_EQ(describe(parse_chopping_domain("SM:-9--3,SM:1", "d").domains), V{});
+    EXPECT_EQ(describe(parse_chopping_domain("SM:-9--3,SM:1", "d").domains), (V{"d: _-9_-_-3_ _1_-_1_"}));
     EXPECT_EQ(describe(parse_chopping_domain("A:1B-99A,A:100-120", "d").domains), (V{"d: A1B-A99A A100_-A120_"}));
     EXPECT_TRUE(parse_chopping_domain("NULL", "d").domains.empty());
     // Other separators: ';' between domains, '+' between segments.
@@ -277,7 +309,9 @@ TEST(Chopping, MalformedLines) {
         {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-10", "the line has 7 fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"},
         {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\t\tA:1-10\tA:1-10", "domain e1abcA1 has a PDB code but no chain"},
         {chopping_format::ecod, "1\tQ1_F1\tx\t1.1\t\t\t1-10\t1-10", "domain \"Q1_F1\" has neither a PDB code and chain nor a model id ending in _nD<k>"},
-        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tSM:9-163\tx", "the chain \"SM\" of segment \"SM:9-163\" is not one letter or digit"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tSMALL:9-163\tx", "the chain \"SMALL\" of segment \"SMALL:9-163\" is not 1 to 4 letters or digits"},
+        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tSM:9-163,A:170-180\tx", "segment \"A:170-180\" names chain \"A\" beside chain \"SM\": a chain of more than one character must be the only chain of its ranges"},
+        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tA:1-5,SM:9-163\tx", "segment \"SM:9-163\" names chain \"SM\" beside a one-character chain: a chain of more than one character must be the only chain of its ranges"},
     };
     for (const auto& c : cases) {
         // Each bad line between two good ones of its format: reading goes on after it.
@@ -320,6 +354,43 @@ TEST(Chopping, RowsOfAChainStandTogether) {
               "counted from 1");
     EXPECT_TRUE(split[3].domains.empty());
 
+    // CATH-B and ECOD do not count a chain's rows: a chain named again after another
+    // chain's rows is the error, at the row where it comes back.
+    const std::vector<chopping_chain> cath_split = read_choppings(
+        "1abcA01 v 1.1 1-50:A\n"
+        "1abcA02 v 1.1 51-90:A\n"
+        "1abcB01 v 1.1 1-50:B\n"
+        "1abcA03 v 1.1 91-120:A\n"
+        "1abcA04 v 1.1 121-150:A\n",
+        as(chopping_format::cath_b));
+    ASSERT_EQ(cath_split.size(), 3u);
+    EXPECT_EQ(describe(cath_split[0].domains), (V{"1abcA01: A1_-A50_", "1abcA02: A51_-A90_"}));
+    EXPECT_EQ(cath_split[1].error, "");
+    EXPECT_EQ(cath_split[2].id, "1abcA");
+    EXPECT_EQ(cath_split[2].line, 4);
+    EXPECT_EQ(cath_split[2].error,
+              "line 4: chain 1abcA comes back after other chains' rows (its rows ended at line 2): a chain's rows "
+              "stand together");
+    EXPECT_TRUE(cath_split[2].domains.empty());
+    const std::vector<chopping_chain> ecod_split = read_choppings(
+        "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-50\tA:1-50\n"
+        "2\tQ1_F1_nD1\tx\t1.1\t\t\t1-50\t1-50\n"
+        "3\te1abcA2\tx\t1.1\t1abc\tA\tA:60-90\tA:60-90\n",
+        as(chopping_format::ecod));
+    ASSERT_EQ(ecod_split.size(), 3u);
+    EXPECT_EQ(ecod_split[1].id, "Q1_F1");
+    EXPECT_EQ(ecod_split[2].error,
+              "line 3: chain 1abcA comes back after other chains' rows (its rows ended at line 1): a chain's rows "
+              "stand together");
+    // A TED domain table that counts again from 1 for a chain that comes back.
+    const std::vector<chopping_chain> recount = read_choppings(
+        "P1_TED01\tm\thigh\t1-50\nP2_TED01\tm\thigh\t1-50\nP1_TED01\tm\thigh\t60-90\n",
+        as(chopping_format::ted_domains));
+    ASSERT_EQ(recount.size(), 3u);
+    EXPECT_EQ(recount[2].error,
+              "line 3: chain P1 comes back after other chains' rows (its rows ended at line 1): a chain's rows stand "
+              "together");
+
     // Overlapping domains of one chain's rows are told at the chain's first line; a bad
     // row makes its chain an error; a row that names no chain is an error of its own.
     const std::vector<chopping_chain> cath = read_choppings(
@@ -331,14 +402,16 @@ TEST(Chopping, RowsOfAChainStandTogether) {
         "bad\n"
         "3abcA02 v 1.1 60-70:A\n",
         as(chopping_format::cath_b));
-    ASSERT_EQ(cath.size(), 5u);
+    // A row that names no chain does not cut the chain around it in two: its error
+    // comes after that chain.
+    ASSERT_EQ(cath.size(), 4u);
     EXPECT_EQ(cath[0].error, "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40");
     EXPECT_EQ(cath[1].id, "2abcA");
     EXPECT_EQ(cath[1].error.substr(0, 31), "line 4: segment \"1-x:A\" is not ");
-    EXPECT_EQ(describe(cath[2].domains), (V{"3abcA01: A1_-A50_"}));
+    EXPECT_EQ(cath[2].error, "");
+    EXPECT_EQ(describe(cath[2].domains), (V{"3abcA01: A1_-A50_", "3abcA02: A60_-A70_"}));
     EXPECT_EQ(cath[3].id, "");
     EXPECT_EQ(cath[3].error, "line 6: the line has 1 fields, not the 4 of domain version class ranges");
-    EXPECT_EQ(describe(cath[4].domains), (V{"3abcA02: A60_-A70_"}));
 
     // Line by line, memory of one chain: the grouper gives a chain when the next begins.
     chopping_reader reader(as(chopping_format::cath_b));
@@ -347,10 +420,10 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     const std::vector<chopping_chain> done = reader.add("1abcB01 v 1.1 1-50:B", 3);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].domains.size(), 2u);
-    const std::optional<chopping_chain> last = reader.finish();
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->id, "1abcB");
-    EXPECT_FALSE(reader.finish());
+    const std::vector<chopping_chain> last = reader.finish();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].id, "1abcB");
+    EXPECT_TRUE(reader.finish().empty());
 }
 
 TEST(Chopping, FormatDetection) {

@@ -2,6 +2,7 @@
 // file mkdssp wrote from the same structure: every position, break lines included.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -156,10 +157,15 @@ TEST(Numbering, Refused) {
          "f: no residue with N, CA, C and O in a polymer structure"},
         {"data_x\nloop_\n_atom_site.id\n", "f: no residue with N, CA, C and O in a polymer structure"},
         {"data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1\n", nullptr},  // gemmi's own message
-        // gemmi's name hashing would shift a negative char
-        {"data_x\n_a \xc3\xa9\n", "f:2: a byte that is not ASCII in column 4 (mmCIF and PDB structures are ASCII)"},
+        // Bytes above 127 are read (gemmi sees stand-ins), so these fail for want of residues.
+        {"data_x\n_a \xc3\xa9\n", "f: no residue with N, CA, C and O in a polymer structure"},
         {"ATOM      1  N   AL\xc3 A   1       0.000   0.000   0.000  1.00  0.00\n",
-         "f:1: a byte that is not ASCII in column 20 (mmCIF and PDB structures are ASCII)"},
+         "f: no residue with N, CA, C and O in a polymer structure"},
+        {"ATOM      1  N   ALA A   1    \xc3  0.000   0.000   0.000  1.00  0.00\n",
+         "f:1: a byte that is not ASCII in column 31 of an atom record, which places its residue (chain, number, "
+         "insertion code or coordinates)"},
+        {"\xc3~^`|{}@\nATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00\n",
+         "f: bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them"},
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
          "_dssp_struct_summary.phi 360.0\n",
          "f: _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues"},
@@ -194,6 +200,79 @@ TEST(Numbering, Refused) {
     // that holds only atom_site.
     EXPECT_THROW(read_numbering_file(data_path("numbering/atomsite_only_input.classic.dssp")), read_error);
     EXPECT_THROW(read_numbering_file(dir.file("missing")), read_error);
+}
+
+// UTF-8 text (a title with "Å", an author's accented name) leaves the numbering as the
+// ASCII file's: tests/data/numbering/README.md says how the two files were edited.
+TEST(Numbering, Utf8TextAsTheAsciiFile) {
+    const std::string want = classic("2n0n.dssp");
+    for (const char* file : {"numbering/2n0n_utf8.dssp.cif", "numbering/2n0n_utf8.pdb"}) {
+        SCOPED_TRACE(file);
+        const std::string text = test::read_file(data_path(file));
+        ASSERT_NE(text.find("\xc3\x85"), std::string::npos);  // an Å is there
+        EXPECT_EQ(describe(structure_numbering(text, file)), want);
+        EXPECT_EQ(describe(numbering_in_file(data_path(file), {}, 'A')), want);
+    }
+    EXPECT_EQ(describe(mmcif_dssp_numbering(test::read_file(data_path("numbering/2n0n_utf8.dssp.cif")), "f")), want);
+}
+
+// A byte above 127 inside an atom record: in a residue or atom name it makes a name no
+// table knows (a residue of an unknown name with its backbone in an ATOM record is
+// polymer, as "XYZ" would be; an atom so named is not CA); where it would place the
+// residue (chain, number, insertion code, coordinates) the file is refused.
+TEST(Numbering, NonAsciiBytesInAtomRecords) {
+    const auto three = [](const char* middle, const char* ca = " CA ") {
+        return residue("ALA", 'A', 1, 0) + atom(" N  ", middle, 'A', 2, 2.8) + atom(ca, middle, 'A', 2, 3.5) +
+               atom(" C  ", middle, 'A', 2, 4.3) + atom(" O  ", middle, 'A', 2, 4.4) + residue("GLY", 'A', 3, 5.6) +
+               "TER\n";
+    };
+    EXPECT_EQ(describe(structure_numbering(three("XYZ"), "x.pdb")), "A 1 _\nA 2 _\nA 3 _\n");
+    EXPECT_EQ(describe(structure_numbering(three("AL\xc3"), "x.pdb")), "A 1 _\nA 2 _\nA 3 _\n");
+    EXPECT_EQ(describe(structure_numbering(three("ALA", " C\xc3 "), "x.pdb")), "A 1 _\n!\nA 3 _\n");
+    // Without SEQRES a HETATM residue is not polymer, whatever its name.
+    std::string het = three("\xc3\x85L");
+    for (std::size_t at = 0; (at = het.find("ATOM  ", at)) != std::string::npos; ++at)
+        if (het.compare(at + 17, 3, "\xc3\x85L") == 0) het.replace(at, 6, "HETATM");
+    EXPECT_EQ(describe(structure_numbering(het, "x.pdb")), "A 1 _\n!\nA 3 _\n");
+    const struct {
+        std::size_t column;  // 1-based, in the second residue's N
+        const char* message;
+    } refused[] = {
+        {22, "x.pdb:5: a byte that is not ASCII in column 22 of an atom record, which places its residue (chain, "
+             "number, insertion code or coordinates)"},
+        {26, "x.pdb:5: a byte that is not ASCII in column 26 of an atom record, which places its residue (chain, "
+             "number, insertion code or coordinates)"},
+        {27, "x.pdb:5: a byte that is not ASCII in column 27 of an atom record, which places its residue (chain, "
+             "number, insertion code or coordinates)"},
+    };
+    for (const auto& r : refused) {
+        std::string text = three("ALA");
+        std::size_t line5 = 0;
+        for (int k = 0; k < 4; ++k) line5 = text.find('\n', line5) + 1;
+        text[line5 + r.column - 1] = '\xc3';
+        try {
+            structure_numbering(text, "x.pdb");
+            ADD_FAILURE() << r.column;
+        } catch (const read_error& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+    }
+    // mmCIF: a coordinate holding such a byte is no number; a chain name holding one
+    // names no DSSP chain.
+    std::string cif = test::read_file(data_path("2n0n.dssp.cif"));
+    try {
+        structure_numbering(std::regex_replace(cif, std::regex("10\\.062 "), "10.062\xc3\x85 "), "2n0n.cif");
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_STREQ(e.what(), "2n0n.cif: residue 1 of chain A has an N or C coordinate that is not a number");
+    }
+    cif = std::regex_replace(cif, std::regex("([A-Z]{3}) A "), "$1 \xc3\x85 ");  // label and auth chains
+    try {
+        structure_numbering(cif, "2n0n.cif");
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_STREQ(e.what(), "2n0n.cif: a chain name holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
+    }
 }
 
 TEST(Numbering, MultiCharacterChainOfPdb) {

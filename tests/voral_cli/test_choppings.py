@@ -117,13 +117,42 @@ def test_malformed_lines_are_error_rows_naming_their_line_and_the_run_goes_on(tm
     assert got[-1] == ["none", "none", "PASS", "NONE", "no domain"]
 
 
-def test_ted_domains_a_chain_split_by_another_is_an_error_row_naming_the_line(tmp_path):
-    text = ("P1_TED01\tx\thigh\t1-50\nP2_TED01\tx\thigh\t1-40\nP1_TED02\tx\thigh\t60-90\n")
-    status, out, _ = screen(tmp_path, text, "--numbering", "sequential")
+SPLIT_CHAIN = {  # a chain's rows, another chain's, then the first chain's again (line 3)
+    "ted-domains": ("P1", "P2", "P1_TED01\tx\thigh\t1-50\nP2_TED01\tx\thigh\t1-40\nP1_TED02\tx\thigh\t60-90\n"),
+    "cath-b": ("1abcA", "1abcB", "1abcA01 v4_2_0 1.10.8.10 1-50:A\n1abcB01 v4_2_0 1.10.8.10 1-40:B\n"
+                                 "1abcA02 v4_2_0 1.10.8.20 60-90:A\n"),
+    "ecod": ("1abcA", "1abcB", "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-50\tA:1-50\n2\te1abcB1\tx\t1.1\t1abc\tB\tB:1-40\tB:1-40\n"
+                               "3\te1abcA2\tx\t1.1\t1abc\tA\tA:60-90\tA:60-90\n"),
+}
+
+
+@pytest.mark.parametrize("fmt", sorted(SPLIT_CHAIN))
+def test_a_chain_split_by_another_is_an_error_row_naming_the_line(tmp_path, fmt):
+    first, other, text = SPLIT_CHAIN[fmt]
+    status, out, _ = screen(tmp_path, text, "--numbering", "sequential", "--chopping-format", fmt)
     got = rows(out)
     assert status == 1
-    assert [r[0] for r in got] == ["P1", "P2", "P1"]
-    assert got[2][2] == "ERROR" and "line 3" in got[2][4]
+    assert [r[0] for r in got] == [first, other, first]
+    assert [r[2] for r in got] == ["PASS", "PASS", "ERROR"]
+    assert got[2][4].startswith("line 3: ") and "a chain's rows stand together" in got[2][4]
+
+
+def test_ecod_chains_of_several_characters(tmp_path):
+    """ECOD's pdb_range names chains of mmCIF-era entries with up to 4 characters. They
+    are read; sequential numbering (one unnamed chain) screens them, while a DSSP
+    numbering, which names a chain by one character, cannot place them: an ERROR row."""
+    text = ("#uid\tecod_domain_id\tmanual_rep\tt_id\tpdb\tchain\tpdb_range\tseqid_range\n"
+            "1\te6abcSM1\tx\t1.1\t6abc\tSM\tSM:1-119,SM:210-252\tSM:1-162\n"
+            "2\te6abcSM2\tx\t1.1\t6abc\tSM\tSM:120-209\tSM:163-252\n")
+    status, out, err = screen(tmp_path, text, "--numbering", "sequential")
+    assert (status, err) == (0, "")
+    [row] = all_fields(out)
+    assert row[:4] == ["6abcSM", "6abcSM", "FAIL", "PASS"]  # SAME_CHAIN's verdict
+    status, out, err = screen(tmp_path, text, "--dssp", str(CHOPPINGS))
+    assert status == 1
+    assert rows(out) == [["6abcSM", "6abcSM", "ERROR", "ERROR",
+                          "the ranges of 6abcSM are of chain 'SM', a name of more than one character, "
+                          "which a DSSP numbering (one character a chain) cannot hold"]]
 
 
 def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
