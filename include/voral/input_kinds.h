@@ -89,4 +89,16 @@ struct input_source {
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
 
+// Rows as text, for a caller that writes them (`voral screen`): format runs on the worker
+// thread that screened a row, on several threads at once, and appends the row's text;
+// write gets, on the calling thread and in input order, the text of a run of rows before
+// the sink gets those rows. The formatting then takes no time of the thread that reads
+// the sources and delivers the rows.
+struct text_rows {
+    std::function<void(const screen_row& row, std::string& text)> format;
+    std::function<void(std::string& text)> write;
+};
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
+                    unsigned jobs, const text_rows& text, const row_sink& sink, const progress_fn& progress = {});
+
 }  // namespace voral

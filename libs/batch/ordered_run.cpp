@@ -28,6 +28,7 @@ constexpr std::size_t largest_job = 64;
 struct job {
     std::vector<task_fn> tasks;
     std::vector<std::optional<screen_row>> rows;
+    std::string text;            // the rows formatted, when asked
     std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
     unsigned worker = 0;         // that ran it
     bool ready = false;
@@ -38,7 +39,10 @@ struct job {
 // gives each thread its own arena, and a block freed by another thread takes that arena's
 // lock from under its owner; with inputs and rows by the million, that contention cost
 // more than the screening.
-using spent_rows = std::vector<std::optional<screen_row>>;
+struct spent_rows {
+    std::vector<std::optional<screen_row>> rows;
+    std::string text;
+};
 
 // What the threads share. Each waits on its own condition: the workers for a job in
 // the queue (one is woken per job), the calling thread for the one job it delivers
@@ -56,7 +60,7 @@ struct shared_run {
     bool stop = false;
 };
 
-void work_loop(shared_run& run, unsigned w) {
+void work_loop(shared_run& run, unsigned w, const format_fn& format) {
     std::vector<spent_rows> mine;  // rows this worker made, delivered
     for (;;) {
         mine.clear();
@@ -77,13 +81,17 @@ void work_loop(shared_run& run, unsigned w) {
         job result;
         result.rows.reserve(tasks.size());
         try {
-            for (task_fn& task : tasks) result.rows.push_back(task(w));
+            for (task_fn& task : tasks) {
+                result.rows.push_back(task(w));
+                if (format && result.rows.back()) format(*result.rows.back(), result.text);
+            }
         } catch (...) {
             result.failure = std::current_exception();
         }
         std::lock_guard lock(run.m);
         job& s = run.slots[i % run.slots.size()];
         s.rows = std::move(result.rows);
+        s.text = std::move(result.text);
         s.failure = result.failure;
         s.worker = w;
         s.ready = true;
@@ -94,9 +102,19 @@ void work_loop(shared_run& run, unsigned w) {
 
 }  // namespace
 
-void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver) {
+void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver, const format_fn& format,
+                 const deliver_text_fn& deliver_text) {
     if (workers <= 1) {  // no threads to start for one worker
-        while (std::optional<task_fn> task = claim()) deliver((*task)(0));
+        std::string text;
+        while (std::optional<task_fn> task = claim()) {
+            std::optional<screen_row> row = (*task)(0);
+            if (format && row) {
+                text.clear();
+                format(*row, text);
+                deliver_text(text);
+            }
+            deliver(std::move(row));
+        }
         return;
     }
     shared_run run;
@@ -150,7 +168,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                     start = run.idle == 0 && threads.size() < workers;
                 }
                 if (start)
-                    threads.emplace_back(work_loop, std::ref(run), static_cast<unsigned>(threads.size()));
+                    threads.emplace_back(work_loop, std::ref(run), static_cast<unsigned>(threads.size()), std::cref(format));
                 else
                     run.work_cv.notify_one();
             }
@@ -167,10 +185,11 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 std::swap(spent_tasks, run.spent_tasks);
             }
             spent_tasks.clear();
+            if (format) deliver_text(taken.text);
             for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);
             std::lock_guard lock(run.m);
-            run.spent[taken.worker].push_back(std::move(taken.rows));
+            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.text)});
         }
     } catch (...) {
         stop_and_join();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "voral/screen_batch.h"
 
@@ -18,13 +19,20 @@ using task_fn = std::function<std::optional<screen_row>(unsigned worker)>;
 // The next input's work, or nothing at the end of the inputs.
 using claim_fn = std::function<std::optional<task_fn>()>;
 using deliver_fn = std::function<void(std::optional<screen_row>&&)>;
+// What a row becomes as text, appended on the thread that made the row; and the text of
+// a run of rows, delivered before those rows.
+using format_fn = std::function<void(const screen_row&, std::string&)>;
+using deliver_text_fn = std::function<void(std::string&)>;
 
 // claim is called on the calling thread, in input order, until it gives nothing.
-// deliver gets every result in input order. A worker is started only when there is an
-// input waiting for one, so no more workers run than inputs. An exception from claim
-// comes out of run_ordered after the results of the inputs before it; one from a task or
-// from deliver stops the workers and comes out at once.
-void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver);
+// deliver gets every result in input order. With format, each row is also formatted on
+// the worker that made it, and deliver_text gets the text of the rows about to be
+// delivered. A worker is started only when there is an input waiting for one, so no more
+// workers run than inputs. An exception from claim comes out of run_ordered after the
+// results of the inputs before it; one from a task, from format or from a delivery stops
+// the workers and comes out at once.
+void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
+                 const format_fn& format = {}, const deliver_text_fn& deliver_text = {});
 
 // The number of workers jobs asks for: the cores for 0, never more than count inputs
 // when it is known (not 0).

@@ -87,8 +87,10 @@ std::size_t count_units(const input_source& source, const screen_options& option
 
 }  // namespace
 
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+namespace {
+
+void run_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                 const text_rows* text, const row_sink& sink, const progress_fn& progress) {
     const bool sharded = options.shards > 1;
     shard_slice(0, options.shard, options.shards);  // throws for a shard that does not exist, before any reading
     // Counted only when a shard or a progress line needs the total. Standard input
@@ -138,7 +140,20 @@ void screen_sources(const std::vector<input_source>& sources, const screen_optio
         [&](std::optional<screen_row>&& row) {
             if (row) sink(std::move(*row));
             if (progress) progress(++done, in_run);
-        });
+        },
+        text ? text->format : format_fn(), text ? text->write : deliver_text_fn());
+}
+
+}  // namespace
+
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
+                    unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+    run_sources(sources, options, jobs, nullptr, sink, progress);
+}
+
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const text_rows& text, const row_sink& sink, const progress_fn& progress) {
+    run_sources(sources, options, jobs, &text, sink, progress);
 }
 
 namespace {

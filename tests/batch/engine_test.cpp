@@ -1,6 +1,7 @@
 // The batch engine's parts that work on data alone: shards, the ordered worker run,
 // the DSSP cache, and screening domains against a numbering.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,6 +84,38 @@ TEST(OrderedRun, DeliversInInputOrderWhateverTheWorkers) {
         ASSERT_EQ(seen.size(), 500u) << jobs;
         for (std::size_t i = 0; i < 500; ++i)
             ASSERT_EQ(seen[i], i % 10 == 3 ? "none" : std::to_string(i)) << jobs << " jobs";
+    }
+}
+
+TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
+    for (unsigned jobs : {1u, 2u, 4u}) {
+        std::string text;
+        std::vector<std::string> rows;
+        std::size_t text_rows = 0;  // rows whose text was given before them
+        EXPECT_THROW(run_ordered(
+                         inputs(3000,
+                                [](std::size_t i, unsigned) -> std::optional<screen_row> {
+                                    if (i == 2500) throw std::runtime_error("worker");
+                                    if (i % 10 == 3) return std::nullopt;
+                                    return numbered(i);
+                                }),
+                         jobs,
+                         [&](std::optional<screen_row>&& row) {
+                             if (!row) return;
+                             rows.push_back(row->input);
+                             EXPECT_GT(text_rows, rows.size() - 1) << "row " << row->input << " before its text";
+                         },
+                         [](const screen_row& row, std::string& out) { out += row.input + "\n"; },
+                         [&](std::string& t) {
+                             text += t;
+                             text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                         }),
+                     std::runtime_error);
+        std::string expected;
+        for (std::size_t i = 0; i < 2500; ++i)
+            if (i % 10 != 3) expected += std::to_string(i) + "\n";
+        EXPECT_EQ(text, expected) << jobs << " jobs";
+        EXPECT_EQ(rows.size(), 2250u);
     }
 }
 

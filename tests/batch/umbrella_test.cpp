@@ -14,7 +14,9 @@ TEST(Umbrella, HoldsTheClassicAndTheModernCalls) {
     EXPECT_NE(&read_ca_trace, nullptr);
     EXPECT_NE(&load_domain_file, nullptr);
     EXPECT_NE(&read_cath_line, nullptr);
-    EXPECT_NE(&screen_sources, nullptr);
+    using rows_to_sink = void (*)(const std::vector<input_source>&, const screen_options&, unsigned, const row_sink&,
+                                  const progress_fn&);
+    EXPECT_NE(static_cast<rows_to_sink>(&screen_sources), nullptr);
     EXPECT_EQ(input_kind_named("cath-domall")->name, "cath-domall");
 }
 

@@ -258,18 +258,22 @@ int run_screen(const screen_args& a) {
         if (!header_written) write_text(cli::header(format), out);
         header_written = true;
     };
-    // Rows go out in pieces of some tens of kilobytes rather than a write each, except
-    // to a terminal, which shows each row as it comes.
+    // Rows are formatted by the workers and go out in pieces of some tens of kilobytes
+    // rather than a write each, except to a terminal, which shows each row as it comes.
     const bool row_by_row = isatty(fileno(out));
     std::string pending;
     const auto write_pending = [&] {
         write_text(pending, out);
         pending.clear();
     };
+    const text_rows text{[format](const screen_row& row, std::string& to) { cli::append_row(to, row, format); },
+                         [&](std::string& rows) {
+                             if (rows.empty()) return;  // comment lines only: no row yet
+                             write_header();
+                             pending += rows;
+                             if (row_by_row || pending.size() >= (1u << 16)) write_pending();
+                         }};
     const auto sink = [&](screen_row&& row) {
-        write_header();
-        cli::append_row(pending, row, format);
-        if (row_by_row || pending.size() >= (1u << 16)) write_pending();
         tally.add(row);
         if (a.viewer_scripts) scripts.add(row);
         if (report) report->add(row);
@@ -278,7 +282,7 @@ int run_screen(const screen_args& a) {
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
     try {
-        screen_sources(sources, options, a.jobs, sink, on_progress);
+        screen_sources(sources, options, a.jobs, text, sink, on_progress);
     } catch (const read_error& e) {
         write_pending();
         progress.clear();
