@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <span>
 #include <new>
 #include <string_view>
@@ -52,10 +53,16 @@ std::optional<chopping_format> most_lines_format(const std::vector<std::string_v
     return std::nullopt;
 }
 
+// A table read ahead on a thread of its own must be a file, which ends.
+bool regular_file(const std::string& source) {
+    std::error_code e;
+    return source != "-" && std::filesystem::is_regular_file(source, e);
+}
+
 class chopping_units : public unit_reader {
 public:
     chopping_units(const std::string& source, const screen_options& options)
-        : in_(source, no_limits), lines_(in_, '\n', max_chopping_line) {
+        : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)) {
         chopping_options o = options.choppings;
         format_ = options.choppings_format ? *options.choppings_format : detect();
         o.format = format_;

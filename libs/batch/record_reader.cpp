@@ -8,8 +8,10 @@ namespace {
 constexpr std::size_t block = 16 * 1024;
 }
 
-record_reader::record_reader(input_stream& in, char separator, std::size_t max_length)
-    : in_(in), separator_(separator), max_(max_length) {}
+record_reader::record_reader(input_stream& in, char separator, std::size_t max_length, bool ahead)
+    : in_(in), ahead_(ahead ? std::make_unique<read_ahead>(in) : nullptr), separator_(separator), max_(max_length) {}
+
+std::size_t record_reader::read(char* buf, std::size_t n) { return ahead_ ? ahead_->read(buf, n) : in_.read(buf, n); }
 
 bool record_reader::next(std::string_view& record) {
     for (std::size_t scanned = pos_;;) {
@@ -38,7 +40,7 @@ bool record_reader::next(std::string_view& record) {
         pos_ = 0;
         const std::size_t had = buf_.size();
         buf_.resize(had + block);
-        const std::size_t got = in_.read(buf_.data() + had, block);
+        const std::size_t got = read(buf_.data() + had, block);
         buf_.resize(had + got);
         eof_ = got == 0;
     }

@@ -5,17 +5,20 @@
 // than the bound.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "read_ahead.h"
 #include "voral/input.h"
 
 namespace voral::batch {
 
 class record_reader {
 public:
-    // Records of in separated by separator; none longer than max_length bytes.
-    record_reader(input_stream& in, char separator, std::size_t max_length);
+    // Records of in separated by separator; none longer than max_length bytes. ahead:
+    // in is read on a thread of its own, some blocks ahead (a file, never a pipe).
+    record_reader(input_stream& in, char separator, std::size_t max_length, bool ahead = false);
     // The next record, without its separator (a carriage return before a line feed is
     // kept: what a record holds is the reader's caller's to judge). A last record
     // without a separator counts; an empty stream has none. Valid until the next call.
@@ -24,7 +27,10 @@ public:
     std::size_t number() const { return number_; }
 
 private:
+    std::size_t read(char* buf, std::size_t n);
+
     input_stream& in_;
+    std::unique_ptr<read_ahead> ahead_;
     char separator_;
     std::size_t max_;
     std::string buf_;

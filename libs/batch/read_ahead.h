@@ -1,0 +1,45 @@
+#pragma once
+// Reads an input_stream on a thread of its own, a few blocks ahead of its reader: the
+// inflating of a gzip table then runs beside the thread that cuts it into units, instead
+// of taking half of that thread's time. For files only: a thread blocked on a pipe that
+// never ends could not be stopped.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "voral/input.h"
+
+namespace voral::batch {
+
+class read_ahead {
+public:
+    explicit read_ahead(input_stream& in);
+    ~read_ahead();  // stops the thread (at most one block read after)
+    read_ahead(const read_ahead&) = delete;
+    read_ahead& operator=(const read_ahead&) = delete;
+
+    // As input_stream::read: at most n bytes into buf, 0 only at the end; throws what
+    // reading the stream threw, once the bytes before it are read.
+    std::size_t read(char* buf, std::size_t n);
+
+private:
+    void fill();
+
+    input_stream& in_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::deque<std::string> blocks_;  // read, not yet taken; an empty block: the end
+    std::exception_ptr failure_;
+    bool stop_ = false;
+    std::string current_;  // the block being taken
+    std::size_t at_ = 0;
+    bool ended_ = false;
+    std::thread thread_;  // last: started once the rest is ready
+};
+
+}  // namespace voral::batch
