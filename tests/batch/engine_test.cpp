@@ -1,9 +1,9 @@
 // The batch engine's parts that work on data alone: shards, the ordered worker run,
 // the DSSP cache, and screening domains against a numbering.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -13,9 +13,11 @@
 #include "../screens/screen_domains.h"
 #include "dssp_cache.h"
 #include "ordered_run.h"
+#include "record_reader.h"
 #include "reasons.h"
 #include "screen_one.h"
 #include "shard.h"
+#include "test_support.h"
 
 namespace voral::batch {
 namespace {
@@ -117,6 +119,41 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
         EXPECT_EQ(text, expected) << jobs << " jobs";
         EXPECT_EQ(rows.size(), 2250u);
     }
+}
+
+// The lines of a file, read with or without a thread ahead, and what stopped the reading.
+std::pair<std::vector<std::string>, std::string> lines_of(const std::string& path, bool ahead) {
+    std::vector<std::string> lines;
+    try {
+        input_stream in(path, no_limits);
+        record_reader reader(in, '\n', 1 << 20, ahead);
+        for (std::string_view line; reader.next(line);) lines.emplace_back(line);
+    } catch (const read_error& e) {
+        return {lines, e.what()};
+    }
+    return {lines, ""};
+}
+
+TEST(ReadAhead, GivesTheLinesAndTheFailureOfTheStreamItself) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 40000; ++i) text += "line " + std::to_string(i * 7919 % 100003) + "\tof a table\n";
+    const std::string member = test::gzip(text, 1);  // several blocks ahead, plain and inflated
+    const std::string whole = dir.write("t.gz", member);
+    const std::string cut = dir.write("cut.gz", member.substr(0, member.size() / 2));
+    for (const std::string& path : {whole, cut, dir.write("t.tsv", text), dir.write("empty", "")}) {
+        const auto alone = lines_of(path, false);
+        const auto ahead = lines_of(path, true);
+        EXPECT_EQ(ahead.first, alone.first) << path;
+        EXPECT_EQ(ahead.second, alone.second) << path;
+    }
+    EXPECT_EQ(lines_of(whole, true).first.size(), 40000u);
+    EXPECT_NE(lines_of(cut, true).second, "") << "a gzip file cut short is an error";
+    // A reader dropped before the end stops its thread.
+    input_stream in(whole, no_limits);
+    record_reader reader(in, '\n', 1 << 20, true);
+    std::string_view line;
+    EXPECT_TRUE(reader.next(line));
 }
 
 TEST(OrderedRun, StartsNoMoreWorkersThanInputs) {
