@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The cost of voral screen --report, in one run on this machine:
 #   1. 100,000 CathDomall chains (tests/browser/many_chains.mjs over tests/data's 1hpv and
-#      1r19): voral screen -j2 with and without --report (hyperfine), and the report's
-#      bytes per row;
+#      1r19): voral screen -j2 with and without --report (interleaved rounds), and the
+#      report's bytes per row;
 #   2. 100,000 domain files named as collections name them (--files-from): bytes per row;
 #   3. Chromium opening the 100,000-row report: time to its first screen
 #      (bench/report_load.mjs, playwright-core from the browser tests' npm ci).
@@ -33,17 +33,23 @@ node "$root/tests/browser/many_chains.mjs" 100000 CathDomall
 "$voral" screen -q --cath-domall empty --report empty.html > /dev/null
 page=$(stat -c %s empty.html)
 
-args="-q -j2 --dssp $root/tests/data --cath-domall CathDomall -o rows.tsv"
-hyperfine -N -i --warmup 1 --runs 10 --export-json times.json \
-  "$voral screen $args" "$voral screen $args --report many.html" > /dev/null
-/usr/bin/python3 - times.json <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-a, b = r[0]["median"], r[1]["median"]
-print(f"100,000 chains: voral screen {a:.3f} s, with --report {b:.3f} s (median of 10): +{(b / a - 1) * 100:.1f}%")
-# CPU time as well: on a shared machine it moves less than the wall clock.
-ca, cb = r[0]["user"] + r[0]["system"], r[1]["user"] + r[1]["system"]
-print(f"100,000 chains: CPU {ca:.3f} s, with --report {cb:.3f} s (mean of 10): +{(cb / ca - 1) * 100:.1f}%")
+# Interleaved rounds (the screen alone, then with --report), so that the machine's drift
+# during the run falls on both alike; medians of 20.
+/usr/bin/python3 - "$voral" "$root/tests/data" <<'PY'
+import os, statistics, subprocess, sys, time
+voral, data = sys.argv[1], sys.argv[2]
+alone = [voral, "screen", "-q", "-j2", "--dssp", data, "--cath-domall", "CathDomall", "-o", "rows.tsv"]
+runs = {"alone": ([], []), "report": ([], [])}
+for _ in range(21):
+    for name, cmd in (("alone", alone), ("report", alone + ["--report", "many.html"])):
+        before, start = os.times(), time.perf_counter()
+        subprocess.run(cmd)  # status 1: the ERROR rows of the chains that name a residue 1hpv lacks
+        wall, after = time.perf_counter() - start, os.times()
+        runs[name][0].append(wall)
+        runs[name][1].append(after.children_user - before.children_user + after.children_system - before.children_system)
+(a, ca), (b, cb) = [[statistics.median(x[1:]) for x in runs[n]] for n in ("alone", "report")]  # the first warms up
+print(f"100,000 chains: voral screen {a:.3f} s, with --report {b:.3f} s (median of 20, interleaved): +{(b / a - 1) * 100:.1f}%")
+print(f"100,000 chains: CPU {ca:.3f} s, with --report {cb:.3f} s: +{(cb / ca - 1) * 100:.1f}%")
 PY
 echo "100,000 chains: report $(stat -c %s many.html) bytes, $(( ($(stat -c %s many.html) - page) / 100000 )) a row"
 
