@@ -50,6 +50,7 @@
 // chopping_overlap(); a caller that takes overlaps (the low level of a consensus table)
 // turns the check off in chopping_options and may still call chopping_overlap() itself.
 
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -165,7 +166,10 @@ private:
     std::optional<chopping_chain> current_;
     int last_number_ = 0;
     int last_line_ = 0;
-    std::unordered_map<std::string, int> ended_;  // every chain finished, by its last row's line
+    // The chains finished, by their last row's line: all of those whose rows are not
+    // counted (CATH-B, ECOD), the last ones of those whose rows are (in counted_order_).
+    std::unordered_map<std::string, int> ended_;
+    std::deque<std::string> counted_order_;
     std::vector<chopping_chain> held_;             // rows without a chain amid the current chain's
 };
 

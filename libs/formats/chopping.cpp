@@ -661,7 +661,18 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
     if (!current_) return out;
     chopping_chain& c = out.emplace_back(std::move(*current_));
     current_.reset();
+    // Every chain is kept for a table that does not count its chains' rows (CATH-B, ECOD:
+    // some hundred thousand chains); of one that does (the TED domain summary: hundreds
+    // of millions), only the last ones, so that its memory stays bounded as it streams.
     ended_.insert_or_assign(c.id, last_line_);
+    if (last_number_ > 0) {
+        constexpr std::size_t counted_kept = 1u << 16;
+        counted_order_.push_back(c.id);
+        if (counted_order_.size() > counted_kept) {
+            ended_.erase(counted_order_.front());
+            counted_order_.pop_front();
+        }
+    }
     if (c.error.empty() && options.check_overlaps) {
         std::string o = chopping_overlap(c.domains);
         // The overlap is the chain's, told at its first line.
