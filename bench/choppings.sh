@@ -9,15 +9,10 @@
 # Usage: bench/choppings.sh [build-dir] [chains] [rounds]
 #   (default build-bench, configured Release here; 1000000 chains; 3 rounds)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" voral_cli voral_python
 chains=${2:-1000000}
 rounds=${3:-3}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" -j2 --target voral_cli voral_python > /dev/null
-build=$(cd "$build" && pwd)
 voral=$build/tools/voral/voral
 
 scratch=$(mktemp -d)

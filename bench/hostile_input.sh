@@ -10,13 +10,8 @@
 # the cap before it does, streaming readers do not.
 # Usage: bench/hostile_input.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" -j2 --target voral_cli voral_python > /dev/null
-build=$(cd "$build" && pwd)
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" voral_cli voral_python
 voral=$build/tools/voral/voral
 
 scratch=$(mktemp -d)

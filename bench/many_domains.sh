@@ -12,13 +12,10 @@
 # searched for in vain: the worst case of the insertion search. Identifiers are all
 # different (the duplicate check compares them all); every boundary is matched.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" kesto mirel
 largest=${2:-100000}
 sizes="$((largest / 4)),$((largest / 2)),$largest"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-cmake --build "$build" -j2 --target kesto mirel > /dev/null
-build=$(cd "$build" && pwd)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

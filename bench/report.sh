@@ -9,13 +9,8 @@
 # (voral screen exits 1 here: one shape of chain names a residue 1hpv lacks, an ERROR row.)
 # Usage: bench/report.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" -j2 --target voral_cli > /dev/null
-build=$(cd "$build" && pwd)
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" voral_cli
 voral=$build/tools/voral/voral
 modules=$build/browser/node_modules
 if [ ! -d "$modules/playwright-core" ]; then

@@ -3,11 +3,8 @@
 # residue lines) against a static C++ program that only returns 0, in one hyperfine run.
 # Usage: bench/screens.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-cmake --build "$build" -j2 --target kesto mirel > /dev/null
-build=$(cd "$build" && pwd)
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" kesto mirel
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

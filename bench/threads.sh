@@ -4,13 +4,9 @@
 # many costs a thread and its DSSP cache, not a wake-up for every finished row.
 # Usage: bench/threads.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" -j2 --target voral_cli > /dev/null
-voral=$(cd "$build" && pwd)/tools/voral/voral
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" voral_cli
+voral=$build/tools/voral/voral
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

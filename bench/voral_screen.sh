@@ -6,13 +6,8 @@
 #   3. one file: voral screen against kesto (hyperfine, three rounds).
 # Usage: bench/voral_screen.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" -j2 --target kesto mirel voral_cli > /dev/null
-build=$(cd "$build" && pwd)
+source "$(dirname "$0")/build.sh"
+bench_build "${1:-}" kesto mirel voral_cli
 kesto=$build/screens/kesto mirel=$build/screens/mirel voral=$build/tools/voral/voral
 
 # A VORALDIR of many domain files: copies of the example files, cycled, beside links to
