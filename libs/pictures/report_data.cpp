@@ -163,12 +163,6 @@ namespace {
 // A text as a JSON string written inside another JSON string (a row's map): its quotes
 // and escapes escaped once more.
 void append_nested_text(std::string& out, std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return plain_json_byte(static_cast<unsigned char>(c)); })) {
-        out += "\\\"";
-        out += text;
-        out += "\\\"";
-        return;
-    }
     std::string inner;
     append_json_text(inner, text);
     std::string escaped;
@@ -272,19 +266,11 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
                                      std::string_view(row.reason), std::string_view(row.insertion),
                                      std::string_view(row.host)})
         most += row_room::escaped_size(t);
-    // The labels of the segments that show their own, by segment.
-    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> labels;
     if (row.map) {
-        const domain_map& map = *row.map;
-        for (const std::string& id : map.domains) most += row_room::nested_size(id) + 1;
-        for (std::size_t k = 0; k < map.segments.size(); ++k) {
-            const map_segment& seg = map.segments[k];
-            most += 48;
-            if (unlabelled(seg, map)) continue;
-            labels.push_back({k, {label_text(seg.first), label_text(seg.last)}});
-            const auto& [first, last] = labels.back().second;
-            most += row_room::nested_size(first) + row_room::nested_size(last) + 2;
-        }
+        for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
+        // A segment's three numbers, and room for its two labels (chain, number of up to
+        // eleven characters, insertion code) whether it shows them or not.
+        most += row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
     }
     row_room r(out, most);
     r << '[';
@@ -302,7 +288,6 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
             r.nested(map.domains[d]);
         }
         r << "],[";
-        std::size_t label = 0;
         for (std::size_t k = 0; k < map.segments.size(); ++k) {
             const map_segment& seg = map.segments[k];
             if (k) r << ',';
@@ -310,11 +295,10 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
             r.number(seg.domain) << ',';
             r.number(seg.matched ? seg.start : -1) << ',';
             r.number(seg.matched ? seg.end : -1);
-            if (label < labels.size() && labels[label].first == k) {
+            if (!unlabelled(seg, map)) {
                 r << ',';
-                r.nested(labels[label].second.first) << ',';
-                r.nested(labels[label].second.second);
-                ++label;
+                r.nested(label_text(seg.first)) << ',';
+                r.nested(label_text(seg.last));
             }
             r << ']';
         }
