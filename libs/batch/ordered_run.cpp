@@ -172,7 +172,6 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 else
                     run.work_cv.notify_one();
             }
-            spent_tasks.clear();
             if (run.next_deliver == claimed) break;
             job taken;
             {

@@ -258,20 +258,12 @@ int run_screen(const screen_args& a) {
         if (!header_written) write_text(cli::header(format), out);
         header_written = true;
     };
-    // Rows are formatted by the workers and go out in pieces of some tens of kilobytes
-    // rather than a write each, except to a terminal, which shows each row as it comes.
-    const bool row_by_row = isatty(fileno(out));
-    std::string pending;
-    const auto write_pending = [&] {
-        write_text(pending, out);
-        pending.clear();
-    };
+    // Rows are formatted by the workers and written a run of rows at a time.
     const text_rows text{[format](const screen_row& row, std::string& to) { cli::append_row(to, row, format); },
                          [&](std::string& rows) {
                              if (rows.empty()) return;  // comment lines only: no row yet
                              write_header();
-                             pending += rows;
-                             if (row_by_row || pending.size() >= (1u << 16)) write_pending();
+                             write_text(rows, out);
                          }};
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
@@ -284,14 +276,9 @@ int run_screen(const screen_args& a) {
     try {
         screen_sources(sources, options, a.jobs, text, sink, on_progress);
     } catch (const read_error& e) {
-        write_pending();
         progress.clear();
         throw run_error{e.what()};
-    } catch (...) {
-        write_pending();
-        throw;
     }
-    write_pending();
     progress.clear();
     write_header();
     bool written = std::fflush(out) == 0 && !std::ferror(out);
