@@ -247,6 +247,9 @@ int run_screen(const screen_args& a) {
     std::FILE* out = stdout;
     if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
         throw run_error{a.output + ": " + std::strerror(errno)};
+    // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
+    // larger one writes them in fewer calls. A terminal keeps its line buffering.
+    if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
 
     cli::tally tally;
     cli::progress_line progress(stderr);
