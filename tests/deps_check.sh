@@ -84,7 +84,7 @@ check "no group" 0 '' 2 'deps.sh: usage: deps.sh [--list] GROUP... (groups: brow
 mkdir "$fake/nodpkg"
 ln -s "$(command -v sort)" "$(command -v tr)" "$fake/nodpkg/"
 got=$(PATH="$fake/nodpkg" "$BASH" "$deps" demo 2>&1)
-if [ $? != 0 ] || [ "$got" != "deps.sh: no dpkg here, so not checking; a Debian machine needs: cmake g++ make zlib1g-dev libdeflate-dev gemmi-dev tao-pegtl-dev" ]; then
+if [ $? != 0 ] || [ "$got" != "deps.sh: no dpkg here, so not checking; a Debian machine needs: cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev" ]; then
   echo "FAIL no dpkg: $got"
   failures=$((failures + 1))
 fi

@@ -13,9 +13,8 @@ set -euo pipefail
 # Makefile target or CI step that needs it calls this script.
 declare -A packages=(
   # kesto and mirel, as `make demo` builds them, and the library they link: its structure
-  # and mmCIF readers are gemmi's (header-only, over PEGTL), its report deflates with
-  # libdeflate
-  [demo]="cmake g++ make zlib1g-dev libdeflate-dev gemmi-dev tao-pegtl-dev"
+  # and mmCIF readers are gemmi's (header-only, over PEGTL)
+  [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
   # jemalloc, which its static build links for its threads' allocations), the
   # manual page check (groff), the installed-library checks (pkg-config), the command's

@@ -2,13 +2,14 @@
 // The HTML report of a screening run: one self-contained file (styles, script and data
 // inline, nothing fetched) with the verdict counts, plots of kesto's ratios and of the
 // domains and segments per chain, a table of the rows and the domain map of the row
-// chosen in it. Rows go in as they arrive, to the file in a compact form (JSON arrays,
-// deflated), so the writer keeps only one copy of each distinct numbering in memory.
+// chosen in it. Rows go in as they arrive, to the file in a compact form (JSON arrays),
+// so the writer keeps only one copy of each distinct numbering in memory.
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +17,6 @@
 #include "voral/screen_batch.h"
 
 namespace voral {
-
-namespace pictures {
-class gzip_base64;
-}
 
 // A report file that could not be written: the path and the system's reason.
 struct write_error : std::runtime_error {
@@ -36,6 +33,12 @@ public:
     ~report_writer();  // unfinished, removes the file
 
     void add(const screen_row& row);
+
+    // The same in two steps, so that rows can be formatted on the threads that made them:
+    // format_row (safe on any thread) appends a row's text and a newline; add takes a row
+    // and the text format_row made of it, with or without its newline.
+    static void format_row(const screen_row& row, std::string& text);
+    void add(const screen_row& row, std::string_view formatted);
     // Writes the numberings and the rest of the page and closes the file; throws
     // write_error when the file could not be written whole.
     void finish();
@@ -48,15 +51,14 @@ private:
     std::string path_;
     std::FILE* out_ = nullptr;
     std::size_t rows_ = 0;
-    std::string buffer_;  // rows not yet deflated, taken in large pieces
-    std::unique_ptr<pictures::gzip_base64> rows_gz_;
-    std::string encoded_;
+    std::string buffer_;  // the page not yet written, taken in large pieces
     // Each distinct numbering once, by the file it came from; rows refer to its index.
     std::unordered_map<std::string, std::vector<int>> by_path_;
     std::vector<std::shared_ptr<const std::vector<brookn>>> numberings_;
     // The index of each shared numbering record met (each worker shares its own copy),
     // held so that an address is not reused while it is known.
     std::unordered_map<const std::vector<brookn>*, std::pair<std::shared_ptr<const std::vector<brookn>>, int>> known_;
+    std::pair<const std::vector<brookn>*, int> last_{nullptr, -1};  // the last of known_ met
 };
 
 }  // namespace voral

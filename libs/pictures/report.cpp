@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "report_assets.h"
-#include "gzip_base64.h"
 #include "report_data.h"
 
 namespace voral {
@@ -23,14 +22,13 @@ std::string_view page_piece(std::size_t k) {
     return page.substr(from, to - from);
 }
 
-// Rows are deflated in members of about this size: large enough to deflate well, small
-// enough not to hold much of a large report.
-constexpr std::size_t report_flush_bytes = 1u << 20;
+// Rows are written in pieces of about this size, so that a large report is not held whole.
+constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
 report_writer::report_writer(std::string path)
-    : path_(std::move(path)), rows_gz_(std::make_unique<pictures::gzip_base64>()) {
+    : path_(std::move(path)) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -39,8 +37,7 @@ report_writer::report_writer(std::string path)
     buffer_.append(page_piece(0));
     buffer_.append(pictures::report_css);
     buffer_.append(page_piece(1));
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_ = "[";
+    buffer_ += '[';
 }
 
 // A report not finished (the run failed) is no report: the part written goes.
@@ -51,8 +48,13 @@ report_writer::~report_writer() {
 }
 
 int report_writer::numbering_index(const domain_map& map) {
-    // A record met before, most often; else an equal numbering of the same file; else new.
-    if (const auto at = known_.find(map.numbering.get()); at != known_.end()) return at->second.second;
+    // The record of the row before, most often; else a record met before; else an equal
+    // numbering of the same file; else new.
+    if (map.numbering && map.numbering.get() == last_.first) return last_.second;
+    if (const auto at = known_.find(map.numbering.get()); at != known_.end()) {
+        last_ = {at->first, at->second.second};
+        return at->second.second;
+    }
     std::vector<int>& same_path = by_path_[map.numbering_path];
     int index = -1;
     for (int k : same_path)
@@ -65,27 +67,40 @@ int report_writer::numbering_index(const domain_map& map) {
         index = static_cast<int>(numberings_.size() - 1);
         same_path.push_back(index);
     }
-    if (map.numbering) known_.emplace(map.numbering.get(), std::pair{map.numbering, index});
+    if (map.numbering) {
+        known_.emplace(map.numbering.get(), std::pair{map.numbering, index});
+        last_ = {map.numbering.get(), index};
+    }
     return index;
 }
 
+void report_writer::format_row(const screen_row& row, std::string& text) {
+    pictures::append_row_fields(text, row);
+    text += '\n';  // never in a row's JSON, where a newline is escaped
+}
+
 void report_writer::add(const screen_row& row) {
+    thread_local std::string text;
+    text.clear();
+    format_row(row, text);
+    add(row, text);
+}
+
+void report_writer::add(const screen_row& row, std::string_view formatted) {
     if (!out_) throw std::logic_error("report_writer::add after finish");
+    if (!formatted.empty() && formatted.back() == '\n') formatted.remove_suffix(1);
     if (rows_++) buffer_ += ',';
-    pictures::append_row_json(buffer_, row, row.map ? numbering_index(*row.map) : -1);
+    buffer_.append(formatted);
+    pictures::close_row_json(buffer_, row.map ? numbering_index(*row.map) : -1);
     if (buffer_.size() >= report_flush_bytes) {
-        rows_gz_->add_member(buffer_, encoded_);
-        std::fwrite(encoded_.data(), 1, encoded_.size(), out_);
+        std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
         buffer_.clear();
-        encoded_.clear();
     }
 }
 
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    rows_gz_->add_member(buffer_, encoded_);
-    buffer_ = std::move(encoded_);
     buffer_.append(page_piece(2));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {

@@ -87,11 +87,14 @@ std::string_view ratio_digits(float r) {
 }
 
 int verdict_index(const std::string& v) {
-    if (v == "PASS") return 1;
-    if (v == "FAIL") return 2;
-    if (v == "ERROR") return 3;
-    if (v == "NONE") return 4;
-    return 0;
+    // Told by the first letter, checked whole: two per row.
+    switch (v.empty() ? '\0' : v[0]) {
+    case 'P': return v == "PASS" ? 1 : 0;
+    case 'F': return v == "FAIL" ? 2 : 0;
+    case 'E': return v == "ERROR" ? 3 : 0;
+    case 'N': return v == "NONE" ? 4 : 0;
+    default: return 0;
+    }
 }
 
 bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
@@ -182,19 +185,44 @@ std::string label_text(const brookn& b) {
 
 namespace {
 
-// The bytes a row's text can hold for the fast form below: printable ASCII but the quote
-// and the backslash. The rows are deflated and in base64 in the page, so '<', '>' and
-// '&' need no escape there.
+// The bytes a row's text can hold for the fast form below: printable ASCII but the quote,
+// the backslash and '<' (which alone could end the data's element, as "</script", or
+// change how it is read, as "<!--": '>' and '&' mean nothing there). Nearly every
+// identifier and reason is made of these; kesto's reasons hold a '>'.
 constexpr std::array<bool, 256> plain_row_bytes = [] {
     std::array<bool, 256> plain{};
-    for (unsigned c = 0x20; c < 0x7f; ++c) plain[c] = c != '"' && c != '\\';
+    for (unsigned c = 0x20; c < 0x7f; ++c) plain[c] = c != '"' && c != '\\' && c != '<';
     return plain;
 }();
 
-bool plain_row_text(std::string_view text) {
-    for (const char c : text)
-        if (!plain_row_bytes[static_cast<unsigned char>(c)]) return false;
-    return true;
+// Whether eight bytes are all plain_row_bytes, tested together (exact, by the classic
+// tests for a byte below, above or equal to a value in a word).
+bool plain_row_word(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    const std::uint64_t below_space = (x - ones * 0x20) & ~x & highs;
+    const std::uint64_t above_tilde = ((x + ones * (127 - 0x7e)) | x) & highs;
+    return !(below_space | above_tilde | has_zero(x ^ (ones * '"')) | has_zero(x ^ (ones * '\\')) |
+             has_zero(x ^ (ones * '<')));
+}
+
+// Copies a text to p when it is plain, eight bytes at a time: a row's texts are most of
+// its bytes, and this is the report's most frequent step. Returns the end of the copy,
+// or nullptr (p's bytes then undefined up to the text's size) when it is not plain.
+char* copy_plain_row_text(char* p, std::string_view text) {
+    const char* s = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; n -= 8, s += 8, p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s, 8);
+        if (!plain_row_word(x)) return nullptr;
+        std::memcpy(p, &x, 8);
+    }
+    for (; n; --n) {
+        if (!plain_row_bytes[static_cast<unsigned char>(*s)]) return nullptr;
+        *p++ = *s++;
+    }
+    return p;
 }
 
 bool unlabelled(const map_segment& s, const domain_map& map) {
@@ -235,14 +263,23 @@ public:
     row_room& ratio(float r) { return *this << ratio_digits(r); }
     // A text as a JSON string, at most escaped_size(s) bytes.
     row_room& text(std::string_view s) {
-        if (plain_row_text(s)) return *this << '"' << s << '"';
+        *p_ = '"';
+        if (char* end = copy_plain_row_text(p_ + 1, s)) {
+            p_ = end;
+            return *this << '"';
+        }
         std::string escaped;
         append_json_text(escaped, s);
         return *this << escaped;
     }
     // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
     row_room& nested(std::string_view s) {
-        if (plain_row_text(s)) return *this << "\\\"" << s << "\\\"";
+        p_[0] = '\\';
+        p_[1] = '"';
+        if (char* end = copy_plain_row_text(p_ + 2, s)) {
+            p_ = end;
+            return *this << "\\\"";
+        }
         std::string escaped;
         append_nested_text(escaped, s);
         return *this << escaped;
@@ -260,7 +297,7 @@ private:
 
 }  // namespace
 
-void append_row_json(std::string& out, const screen_row& row, int numbering) {
+void append_row_fields(std::string& out, const screen_row& row) {
     std::size_t most = 320;
     for (const std::string_view t : {std::string_view(row.input), std::string_view(row.code),
                                      std::string_view(row.reason), std::string_view(row.insertion),
@@ -281,8 +318,7 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     r.text(row.reason) << ',';
     if (row.map) {
         const domain_map& map = *row.map;
-        r << "\"[";
-        r.number(numbering) << ",[";
+        r << "\"[[";
         for (std::size_t d = 0; d < map.domains.size(); ++d) {
             if (d) r << ',';
             r.nested(map.domains[d]);
@@ -312,9 +348,10 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     r << ',';
     r.number(row.map ? static_cast<long long>(row.map->domains.size()) : 0) << ',';
     r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
+    r << ',';
     if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
         row.segments) {
-        r << ",[";
+        r << '[';
         r.text(row.insertion) << ',';
         r.optional(row.insertion_size) << ',';
         r.text(row.host) << ',';
@@ -323,8 +360,21 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
         if (row.ratio) r.ratio(*row.ratio);
         r << "\",";
         r.optional(row.segments) << ']';
+    } else {
+        r << '0';
     }
-    r << ']';
+}
+
+void close_row_json(std::string& out, int numbering) {
+    char text[16] = {','};
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, numbering).ptr;
+    *end++ = ']';
+    out.append(text, end);
+}
+
+void append_row_json(std::string& out, const screen_row& row, int numbering) {
+    append_row_fields(out, row);
+    close_row_json(out, numbering);
 }
 
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering) {

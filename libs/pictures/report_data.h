@@ -1,7 +1,7 @@
 #pragma once
 // The compact JSON the report's script reads: one array per row, one run-length form per
-// numbering. Safe inside an HTML <script> element: no '<', '&', U+2028 or U+2029 appears
-// in it unescaped (the rows are deflated and base64 besides, the numberings not).
+// numbering. Safe inside an HTML <script> element: no '<', '>', '&', U+2028 or U+2029
+// appears in it unescaped.
 
 #include <string>
 #include <string_view>
@@ -18,16 +18,23 @@ namespace voral::pictures {
 // command's) and still show something readable.
 void append_json_text(std::string& out, std::string_view text);
 
-// [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail]: verdicts
-// as indexes into "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text (parsed
-// only for the row drawn: a browser parses 100,000 strings in half the time of their
-// arrays) of [numbering, [domain ids], [segments]], a segment [domain, start, end] or,
-// when its written boundaries are not the labels of its positions, [domain, start, end,
-// first, last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of
-// domains and segments in the map (0 without one); fail, present only when the row has
-// FAIL columns, [insertion, insertion_size, host, host_size, ratio, segments] with null
-// for an empty number and the ratio as the command prints it.
+// [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail, numbering]:
+// verdicts as indexes into "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text
+// (parsed only for the row drawn: a browser parses 100,000 strings in half the time of
+// their arrays) of [[domain ids], [segments]], a segment [domain, start, end] or, when
+// its written boundaries are not the labels of its positions, [domain, start, end, first,
+// last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of domains
+// and segments in the map (0 without one); fail 0, or when the row has FAIL columns
+// [insertion, insertion_size, host, host_size, ratio, segments] with null for an empty
+// number and the ratio as the command prints it; numbering the index of the map's
+// numbering in the page's list, -1 without a map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
+
+// The same in two steps: every field but the numbering, with no closing bracket (what a
+// worker can write of its rows, as only the writer knows the numbering's index); then
+// the numbering and the bracket.
+void append_row_fields(std::string& out, const screen_row& row);
+void close_row_json(std::string& out, int numbering);
 
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
 // insertion code, [chain, number, 1, code]; 0 for a break.

@@ -5,9 +5,6 @@
 
 #include <filesystem>
 
-#include <zlib.h>
-
-#include "gzip_base64.h"
 #include "report_data.h"
 #include "test_support.h"
 #include "voral/report.h"
@@ -70,22 +67,34 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     std::string out;
     append_row_json(out, row, 3);
     EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
-                   R"("[3,[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
-                   R"(1.60000002,2,3,["1abc-2",5,"1abc-1",8,"1.60000002",null]])");
+                   R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
+                   R"(1.60000002,2,3,["1abc-2",5,"1abc-1",8,"1.60000002",null],3])");
+    // In two steps, as the workers and the writer make it.
+    std::string fields;
+    append_row_fields(fields, row);
+    close_row_json(fields, 3);
+    EXPECT_EQ(fields, out);
 
     // An id with bytes to escape is escaped twice in the map: once as the map's own
     // JSON, once as the text of the row's string (checked by hand).
     map->domains = {"a\"<b", "1abc-2"};
     out.clear();
     append_row_json(out, row, 3);
-    EXPECT_NE(out.find(R"("[3,[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("[[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << out;
 
-    // Rows are deflated and in base64 in the page: '<', '>' and '&' go as they are.
-    map->domains = {"1abc-1", "1abc-2"};
-    row.reason = "ratio 1.20 > 1.6 <&>";
+    // A row's '<' is escaped wherever it stands, so that no row ends the page's data
+    // element; the '>' of kesto's reasons goes as it is written.
+    map->domains = {"1abc-1", "</script>"};
+    row.reason = "ratio 1.20 > 1.6";
     out.clear();
     append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6 <&>","[3,)")) << out;
+    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6","[[\"1abc-1\",\"\\u003c/script\\u003e\"],)"))
+        << out;
+    row.reason = "a</script><!--&";
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"a\u003c/script\u003e\u003c!--\u0026",)")) << out;
+    map->domains = {"1abc-1", "1abc-2"};
 
     // Bytes that are not UTF-8 keep their form, in a row as in any text.
     row.input = "in\xff";
@@ -98,88 +107,28 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     plain.mirel = "NONE";
     out.clear();
     append_row_json(out, plain, -1);
-    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,0,0])");
+    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,0,0,0,-1])");
 }
 
-// The decoders a browser has, written out plainly for the tests (RFC 4648 base64; zlib's
-// inflate of one gzip member).
-std::string unbase64(std::string_view text) {
-    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned bits = 0, value = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        value = value << 6 | static_cast<unsigned>(digits.find(c));
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((value >> bits) & 0xff);
-        }
-    }
-    return out;
-}
-
-std::string gunzip(const std::string& member) {
-    z_stream z{};
-    EXPECT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
-    z.avail_in = static_cast<uInt>(member.size());
-    std::string out;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        char piece[4096];
-        z.next_out = reinterpret_cast<Bytef*>(piece);
-        z.avail_out = sizeof piece;
-        status = inflate(&z, Z_NO_FLUSH);
-        out.append(piece, sizeof piece - z.avail_out);
-    }
-    EXPECT_EQ(status, Z_STREAM_END);
-    EXPECT_EQ(z.avail_in, 0u) << "bytes after the member";
-    inflateEnd(&z);
-    return out;
-}
-
-// The members of a page's rows, inflated one by one and put together.
-std::string gunzip_members(std::string_view encoded) {
-    std::string out;
-    for (std::size_t at = 0; at <= encoded.size();) {
-        std::size_t end = encoded.find(' ', at);
-        if (end == std::string_view::npos) end = encoded.size();
-        out += gunzip(unbase64(encoded.substr(at, end - at)));
-        at = end + 1;
-    }
-    return out;
-}
-
-TEST(GzipBase64, Rfc4648VectorsAndARoundTripInMembers) {
-    const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
-                                                           {"foo", "Zm9v"},  {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-                                                           {"foobar", "Zm9vYmFy"}};
-    for (const auto& [bytes, text] : vectors) {
-        EXPECT_EQ(base64(bytes), text);
-        EXPECT_EQ(unbase64(text), bytes);
-    }
-    // Text that deflates poorly (a simple generator's bytes), in members of every size
-    // from 0 bytes, and one that deflates well.
-    std::string text;
-    unsigned x = 12345;
-    for (int i = 0; i < 300000; ++i) text += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-    for (int level : {1, 6}) {
-        gzip_base64 gz(level);
-        std::string encoded;
-        for (std::size_t at = 0, n = 0; at < text.size(); at += n, n = n * 3 + 1)
-            gz.add_member(std::string_view(text).substr(at, n), encoded);
-        EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= "),
-                  std::string::npos);
-        EXPECT_EQ(encoded.front(), 'H') << "a gzip member's first bytes, 1f 8b";
-        EXPECT_EQ(gunzip_members(encoded), text) << "level " << level;
-    }
-    gzip_base64 gz;
-    std::string encoded;
-    const std::string rows(100000, 'a');
-    gz.add_member(rows, encoded);
-    EXPECT_LT(encoded.size(), 1000u);
-    EXPECT_EQ(gunzip_members(encoded), rows);
+TEST(ReportData, RowTextsTakeTheFastFormOnlyWhenPlain) {
+    // A row's texts are copied eight bytes at a time when every byte may go as it is;
+    // a byte to escape at any place of a text of any length sends it to the general
+    // writer, whose form it must then have ('>' and '&' may go either way).
+    const auto loose = [](std::string s) {
+        for (const char* e : {"\\u003e", "\\u0026"})
+            for (std::size_t at; (at = s.find(e)) != std::string::npos;) s.replace(at, 6, e[5] == 'e' ? ">" : "&");
+        return s;
+    };
+    for (std::size_t length = 0; length <= 19; ++length)
+        for (const char bad : {'"', '\\', '<', '\x1f', '\x7f', '\x80', '>', '&'})
+            for (std::size_t at = 0; at <= length; ++at) {
+                screen_row row;
+                row.input = std::string(length, 'a');
+                if (at < length) row.input[at] = bad;
+                std::string out;
+                append_row_json(out, row, -1);
+                EXPECT_TRUE(out.starts_with("[" + loose(json_text(row.input)) + ",\"\",")) << out;
+            }
 }
 
 TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
@@ -195,17 +144,21 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
         screen_row row;
         row.input = "r" + std::to_string(i);
         row.map = map;
-        report.add(row);
+        if (i == 1) {  // formatted apart, as a worker does, and taken with its newline
+            std::string text;
+            report_writer::format_row(row, text);
+            report.add(row, text);
+        } else {
+            report.add(row);
+        }
     }
     report.finish();
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    const std::string rows = R"([["r0","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1],["r1","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1],)"
-                             R"(["r2","",0,0,"","[0,[\"d\"],[[0,0,1]]]",0,1,1]])";
-    const std::string opening = "data-encoding=\"gzip base64\">";
-    const std::size_t at = page.find(opening) + opening.size();
-    EXPECT_EQ(gunzip_members(page.substr(at, page.find("</script>", at) - at)), rows);
+    const std::string rows = R"([["r0","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],["r1","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],)"
+                             R"(["r2","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0]])";
+    EXPECT_NE(page.find("id=\"voral-rows\">" + rows + "</script>"), std::string::npos);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }

@@ -17,31 +17,10 @@
   let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
 
-  // The rows come deflated (gzip members, separated by spaces) and in base64: a tenth of
-  // the page to read and parse. A DecompressionStream reads one member, so each gets its own.
-  async function loadRows() {
-    const pieces = [];
-    let length = 0;
-    for (const member of document.getElementById('voral-rows').textContent.split(' ')) {
-      const packed = atob(member);
-      const bytes = new Uint8Array(packed.length);
-      for (let i = 0; i < packed.length; ++i) bytes[i] = packed.charCodeAt(i);
-      // Read piece by piece: a browser's Response.text() of the whole is twice as slow.
-      const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        pieces.push(value);
-        length += value.length;
-      }
-    }
-    const json = new Uint8Array(length);
-    let at = 0;
-    for (const piece of pieces) {
-      json.set(piece, at);
-      at += piece.length;
-    }
-    return JSON.parse(new TextDecoder().decode(json));
+  // The rows are JSON in a data element of the page: '<', '>' and '&' are escaped in
+  // them, so no text of a row can end the element.
+  function loadRows() {
+    return JSON.parse(document.getElementById('voral-rows').textContent);
   }
 
   // Text fields are strings, or [bytes as U+0000..U+00FF] when not valid UTF-8.
@@ -54,7 +33,7 @@
   }
 
   const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
-    FAILED = 9;
+    FAILED = 9, NUMBERING = 10;
 
   // The eleven columns of `voral screen --format tsv`, as fields of row r: text fields as
   // stored, numbers as the command prints them ('' when empty).
@@ -424,8 +403,8 @@
       note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
       return;
     }
-    const [numberingIndex, domains, segments] = JSON.parse(r[MAP]);
-    const n = unpack(numberings[numberingIndex]);
+    const [domains, segments] = JSON.parse(r[MAP]);
+    const n = unpack(numberings[r[NUMBERING]]);
     const ids = domains.map(text);
     const N = Math.max(1, n.length);
     const laneH = 22, left = 130, right = 16, axisY = 24;
@@ -562,8 +541,8 @@
 
   // ---------------------------------------------------------------- start
 
-  async function start() {
-    rows = await loadRows();
+  function start() {
+    rows = loadRows();
     drawSummary();
     drawHead();
     applyView();
@@ -586,8 +565,10 @@
     const at = Math.max(0, Math.min(shown.length - 1, shown.indexOf(picked) + (event.key === 'ArrowDown' ? 1 : -1)));
     if (shown.length) pick(shown[at]);
   });
-  start().catch((error) => {
+  try {
+    start();
+  } catch (error) {
     document.getElementById('row-count').textContent = `This report could not be read: ${error}`;
     throw error;
-  });
+  }
 })();
