@@ -93,10 +93,13 @@ void screen_sources(const std::vector<input_source>& sources, const screen_optio
 // thread that screened a row, on several threads at once, and appends the row's text;
 // write gets, on the calling thread and in input order, the text of a run of rows before
 // the sink gets those rows. The formatting then takes no time of the thread that reads
-// the sources and delivers the rows.
+// the sources and delivers the rows. A second text (the HTML report's rows, beside the
+// table's) is made and given the same way, after the first, when second_format is set.
 struct text_rows {
     std::function<void(const screen_row& row, std::string& text)> format;
     std::function<void(std::string& text)> write;
+    std::function<void(const screen_row& row, std::string& text)> second_format = {};
+    std::function<void(std::string& text)> second_write = {};
 };
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const text_rows& text, const row_sink& sink, const progress_fn& progress = {});

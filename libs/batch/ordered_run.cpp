@@ -28,7 +28,7 @@ constexpr std::size_t largest_job = 64;
 struct job {
     std::vector<task_fn> tasks;
     std::vector<std::optional<screen_row>> rows;
-    std::string text;            // the rows formatted, when asked
+    std::vector<std::string> texts;  // the rows formatted, one text per channel
     std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
     unsigned worker = 0;         // that ran it
     bool ready = false;
@@ -41,7 +41,7 @@ struct job {
 // more than the screening.
 struct spent_rows {
     std::vector<std::optional<screen_row>> rows;
-    std::string text;
+    std::vector<std::string> texts;
 };
 
 // What the threads share. Each waits on its own condition: the workers for a job in
@@ -60,7 +60,7 @@ struct shared_run {
     bool stop = false;
 };
 
-void work_loop(shared_run& run, unsigned w, const format_fn& format) {
+void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& channels) {
     std::vector<spent_rows> mine;  // rows this worker made, delivered
     for (;;) {
         mine.clear();
@@ -80,10 +80,13 @@ void work_loop(shared_run& run, unsigned w, const format_fn& format) {
         mine.clear();
         job result;
         result.rows.reserve(tasks.size());
+        result.texts.resize(channels.size());
         try {
             for (task_fn& task : tasks) {
                 result.rows.push_back(task(w));
-                if (format && result.rows.back()) format(*result.rows.back(), result.text);
+                if (result.rows.back())
+                    for (std::size_t c = 0; c < channels.size(); ++c)
+                        channels[c].format(*result.rows.back(), result.texts[c]);
             }
         } catch (...) {
             result.failure = std::current_exception();
@@ -91,7 +94,7 @@ void work_loop(shared_run& run, unsigned w, const format_fn& format) {
         std::lock_guard lock(run.m);
         job& s = run.slots[i % run.slots.size()];
         s.rows = std::move(result.rows);
-        s.text = std::move(result.text);
+        s.texts = std::move(result.texts);
         s.failure = result.failure;
         s.worker = w;
         s.ready = true;
@@ -102,17 +105,18 @@ void work_loop(shared_run& run, unsigned w, const format_fn& format) {
 
 }  // namespace
 
-void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver, const format_fn& format,
-                 const deliver_text_fn& deliver_text) {
+void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
+                 const std::vector<text_channel>& texts) {
     if (workers <= 1) {  // no threads to start for one worker
         std::string text;
         while (std::optional<task_fn> task = claim()) {
             std::optional<screen_row> row = (*task)(0);
-            if (format && row) {
-                text.clear();
-                format(*row, text);
-                deliver_text(text);
-            }
+            if (row)
+                for (const text_channel& c : texts) {
+                    text.clear();
+                    c.format(*row, text);
+                    c.deliver_text(text);
+                }
             deliver(std::move(row));
         }
         return;
@@ -168,7 +172,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                     start = run.idle == 0 && threads.size() < workers;
                 }
                 if (start)
-                    threads.emplace_back(work_loop, std::ref(run), static_cast<unsigned>(threads.size()), std::cref(format));
+                    threads.emplace_back(work_loop, std::ref(run), static_cast<unsigned>(threads.size()), std::cref(texts));
                 else
                     run.work_cv.notify_one();
             }
@@ -184,11 +188,11 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 std::swap(spent_tasks, run.spent_tasks);
             }
             spent_tasks.clear();
-            if (format) deliver_text(taken.text);
+            for (std::size_t c = 0; c < taken.texts.size(); ++c) texts[c].deliver_text(taken.texts[c]);
             for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);
             std::lock_guard lock(run.m);
-            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.text)});
+            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.texts)});
         }
     } catch (...) {
         stop_and_join();

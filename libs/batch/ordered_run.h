@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "voral/screen_batch.h"
 
@@ -23,16 +24,21 @@ using deliver_fn = std::function<void(std::optional<screen_row>&&)>;
 // a run of rows, delivered before those rows.
 using format_fn = std::function<void(const screen_row&, std::string&)>;
 using deliver_text_fn = std::function<void(std::string&)>;
+struct text_channel {
+    format_fn format;
+    deliver_text_fn deliver_text;
+};
 
 // claim is called on the calling thread, in input order, until it gives nothing.
-// deliver gets every result in input order. With format, each row is also formatted on
-// the worker that made it, and deliver_text gets the text of the rows about to be
-// delivered. A worker is started only when there is an input waiting for one, so no more
-// workers run than inputs. An exception from claim comes out of run_ordered after the
-// results of the inputs before it; one from a task, from format or from a delivery stops
-// the workers and comes out at once.
+// deliver gets every result in input order. For each text channel, each row is also
+// formatted on the worker that made it, and the channel's deliver_text gets the text of
+// the rows about to be delivered (the channels in their order). A worker is started only
+// when there is an input waiting for one, so no more workers run than inputs. An
+// exception from claim comes out of run_ordered after the results of the inputs before
+// it; one from a task, from a format or from a delivery stops the workers and comes out
+// at once.
 void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
-                 const format_fn& format = {}, const deliver_text_fn& deliver_text = {});
+                 const std::vector<text_channel>& texts = {});
 
 // The number of workers jobs asks for: the cores for 0, never more than count inputs
 // when it is known (not 0).

@@ -121,6 +121,10 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     std::vector<numbering_lookup> lookups;
     for (unsigned w = 0; w < workers; ++w) lookups.push_back(store.lookup(w));
 
+    std::vector<text_channel> channels;
+    if (text && text->format) channels.push_back({text->format, text->write});
+    if (text && text->second_format) channels.push_back({text->second_format, text->second_write});
+
     std::size_t index = 0;  // of the next unit in the whole of the sources
     std::size_t done = 0;
     run_ordered(
@@ -141,7 +145,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
             if (row) sink(std::move(*row));
             if (progress) progress(++done, in_run);
         },
-        text ? text->format : format_fn(), text ? text->write : deliver_text_fn());
+        channels);
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
         std::string text;
         std::vector<std::string> rows;
         std::size_t text_rows = 0;  // rows whose text was given before them
+        std::string second;
+        std::size_t second_rows = 0;
         EXPECT_THROW(run_ordered(
                          inputs(3000,
                                 [](std::size_t i, unsigned) -> std::optional<screen_row> {
@@ -107,16 +109,27 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
                              rows.push_back(row->input);
                              EXPECT_GT(text_rows, rows.size() - 1) << "row " << row->input << " before its text";
                          },
-                         [](const screen_row& row, std::string& out) { out += row.input + "\n"; },
-                         [&](std::string& t) {
-                             text += t;
-                             text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
-                         }),
+                         {{[](const screen_row& row, std::string& out) { out += row.input + "\n"; },
+                           [&](std::string& t) {
+                               text += t;
+                               text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                           }},
+                          {[](const screen_row& row, std::string& out) { out += "<" + row.input + ">"; },
+                           [&](std::string& t) {
+                               // The second text of a run comes after the first.
+                               EXPECT_EQ(second_rows, text_rows - static_cast<std::size_t>(std::count(t.begin(), t.end(), '<')));
+                               second += t;
+                               second_rows = text_rows;
+                           }}}),
                      std::runtime_error);
-        std::string expected;
+        std::string expected, expected_second;
         for (std::size_t i = 0; i < 2500; ++i)
-            if (i % 10 != 3) expected += std::to_string(i) + "\n";
+            if (i % 10 != 3) {
+                expected += std::to_string(i) + "\n";
+                expected_second += "<" + std::to_string(i) + ">";
+            }
         EXPECT_EQ(text, expected) << jobs << " jobs";
+        EXPECT_EQ(second, expected_second) << jobs << " jobs";
         EXPECT_EQ(rows.size(), 2250u);
     }
 }
