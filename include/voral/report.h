@@ -52,13 +52,13 @@ private:
     std::FILE* out_ = nullptr;
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
-    // Each distinct numbering once, by the file it came from; rows refer to its index.
-    std::unordered_map<std::string, std::vector<int>> by_path_;
-    std::vector<std::shared_ptr<const std::vector<brookn>>> numberings_;
-    // The index of each shared numbering record met (each worker shares its own copy),
-    // held so that an address is not reused while it is known.
-    std::unordered_map<const std::vector<brookn>*, std::pair<std::shared_ptr<const std::vector<brookn>>, int>> known_;
-    std::pair<const std::vector<brookn>*, int> last_{nullptr, -1};  // the last of known_ met
+    // Each distinct numbering once, as the page's JSON of it, with its index; and those
+    // texts in index order. Rows refer to the index.
+    std::unordered_map<std::string, int> by_text_;
+    std::vector<const std::string*> numberings_;
+    // The numbering records met lately, with their indexes, and the last of them.
+    std::unordered_map<const std::vector<brookn>*, std::pair<std::shared_ptr<const std::vector<brookn>>, int>> recent_;
+    std::pair<const std::vector<brookn>*, int> last_{nullptr, -1};
 };
 
 }  // namespace voral

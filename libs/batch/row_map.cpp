@@ -48,9 +48,15 @@ std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp) {
+    return build_domain_map(mapped, written, unmatched, shared_numbering(dssp), dssp.path);
+}
+
+domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
+                            const std::vector<std::pair<int, int>>& unmatched,
+                            std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path) {
     domain_map map;
-    map.numbering = shared_numbering(dssp);
-    map.numbering_path = dssp.path;
+    map.numbering = std::move(numbering);
+    map.numbering_path = std::move(numbering_path);
     if (!mapped.empty()) map.structure_path = mapped.front().filename;
     map.domains.reserve(mapped.size());
     map.segments.reserve(written.size());
@@ -65,7 +71,7 @@ domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written
             seg.first = written[w].first;
             seg.last = written[w].last;
             if (d.type[s] != SEG_RANGE) {
-                std::tie(seg.start, seg.end) = extent(dssp.numbering, d.type[s], seg.first.cid);
+                std::tie(seg.start, seg.end) = extent(numbering_of(map), d.type[s], seg.first.cid);
                 seg.matched = seg.start >= 0;
             } else if (std::find(unmatched.begin(), unmatched.end(), std::pair{static_cast<int>(j), k}) ==
                        unmatched.end()) {

@@ -2,6 +2,8 @@
 // The domain map of a screened row (voral/domain_map.h), made from the domains as read
 // and as placed on the numbering.
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,5 +18,10 @@ namespace voral::batch {
 // the segments it could not place, as (domain, segment).
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp);
+// The same on a numbering record already shared (a sequential numbering's), read from
+// numbering_path ("" for none).
+domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
+                            const std::vector<std::pair<int, int>>& unmatched,
+                            std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path);
 
 }  // namespace voral::batch

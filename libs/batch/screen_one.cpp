@@ -143,11 +143,9 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         unmatched = map_sequential(domains, plan);
     }
     if (options.keep_map) {
-        // Not `dssp ? *dssp : sequential_numbering(plan)`, which copies the whole numbering.
-        const auto map_on = [&](const dssp_numbering& numbering) {
-            return std::make_shared<const domain_map>(build_domain_map(domains, as_written(), unmatched, numbering));
-        };
-        map = dssp ? map_on(*dssp) : map_on(sequential_numbering(plan));
+        map = std::make_shared<const domain_map>(
+            dssp ? build_domain_map(domains, as_written(), unmatched, *dssp)
+                 : build_domain_map(domains, as_written(), unmatched, shared_sequential_numbering(plan), ""));
         row.map = map;
     }
     if (!unmatched.empty()) {

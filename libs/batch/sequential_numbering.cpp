@@ -1,5 +1,8 @@
 #include "sequential_numbering.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "reasons.h"
 #include "voral/chopping.h"
 
@@ -70,6 +73,18 @@ dssp_numbering sequential_numbering(const sequential_plan& plan) {
     out.numbering.reserve(static_cast<std::size_t>(plan.count));
     for (int n = 1; n <= plan.count; ++n) out.numbering.push_back({n, plan.chain, ' '});
     return out;
+}
+
+std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan) {
+    // A table's chains are mostly of some hundreds of residues: a few megabytes a thread
+    // hold nearly every length met; a table of more lengths starts afresh.
+    constexpr std::size_t most_kept = 1024;
+    thread_local std::unordered_map<std::uint64_t, std::shared_ptr<const std::vector<brookn>>> kept;
+    const std::uint64_t key = std::uint64_t{plan.chain} << 32 | static_cast<std::uint32_t>(plan.count);
+    if (const auto at = kept.find(key); at != kept.end()) return at->second;
+    if (kept.size() == most_kept) kept.clear();
+    return kept.emplace(key, std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering))
+        .first->second;
 }
 
 }  // namespace voral::batch

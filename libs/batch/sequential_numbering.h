@@ -3,6 +3,7 @@
 // (AlphaFold models, predicted structures, choppings in sequence positions), so that no
 // numbering file is read. The numbering is settled from the domains themselves.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,5 +32,8 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
 
 // The numbering 1..plan.count of plan.chain itself, for a picture of the row; no path.
 dssp_numbering sequential_numbering(const sequential_plan& plan);
+// The same as a record shared by the rows of one thread that need it: a table's chains
+// are of a few thousand lengths, and a picture of each row would otherwise build its own.
+std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan);
 
 }  // namespace voral::batch

@@ -48,30 +48,29 @@ report_writer::~report_writer() {
 }
 
 int report_writer::numbering_index(const domain_map& map) {
-    // The record of the row before, most often; else a record met before; else an equal
-    // numbering of the same file; else new.
-    if (map.numbering && map.numbering.get() == last_.first) return last_.second;
-    if (const auto at = known_.find(map.numbering.get()); at != known_.end()) {
-        last_ = {at->first, at->second.second};
-        return at->second.second;
+    // A record met before, most often: each worker shares its copy of a protein's
+    // numbering, or of a sequential numbering, between the rows it screens. They are
+    // held, so that no address is reused while it is known here; a run of more records
+    // than recent_ keeps starts afresh.
+    const std::vector<brookn>* record = map.numbering.get();
+    if (record && record == last_.first) return last_.second;
+    if (const auto at = recent_.find(record); record && at != recent_.end()) {
+        last_ = {record, at->second.second};
+        return last_.second;
     }
-    std::vector<int>& same_path = by_path_[map.numbering_path];
-    int index = -1;
-    for (int k : same_path)
-        if (*numberings_[static_cast<std::size_t>(k)] == numbering_of(map)) {
-            index = k;
-            break;
-        }
-    if (index < 0) {
-        numberings_.push_back(map.numbering ? map.numbering : std::make_shared<const std::vector<brookn>>());
-        index = static_cast<int>(numberings_.size() - 1);
-        same_path.push_back(index);
+    // Else the numbering by its text: equal numberings, from any file or made for any
+    // row (a chopping's sequential numbering is made anew for each), share one entry.
+    std::string text;
+    pictures::append_numbering_json(text, numbering_of(map));
+    const auto [at, added] = by_text_.try_emplace(std::move(text), static_cast<int>(by_text_.size()));
+    if (added) numberings_.push_back(&at->first);
+    if (record) {
+        constexpr std::size_t most_recent = 4096;
+        if (recent_.size() == most_recent) recent_.clear();
+        recent_.emplace(record, std::pair{map.numbering, at->second});
+        last_ = {record, at->second};
     }
-    if (map.numbering) {
-        known_.emplace(map.numbering.get(), std::pair{map.numbering, index});
-        last_ = {map.numbering.get(), index};
-    }
-    return index;
+    return at->second;
 }
 
 void report_writer::format_row(const screen_row& row, std::string& text) {
@@ -105,7 +104,7 @@ void report_writer::finish() {
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
-        pictures::append_numbering_json(buffer_, *numberings_[k]);
+        buffer_ += *numberings_[k];
     }
     buffer_ += ']';
     buffer_.append(page_piece(3));

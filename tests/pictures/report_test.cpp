@@ -163,6 +163,36 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }
 
+TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
+    // Records made apart (each worker's copy, a sequential numbering made for a row) with
+    // the same positions are one entry; records that come back keep theirs; a row without
+    // a map has none.
+    test::TempDir dir;
+    const std::string path = (dir.path / "r.html").string();
+    const auto numbering = [](std::vector<brookn> n) { return std::make_shared<const std::vector<brookn>>(std::move(n)); };
+    const auto ab = numbering({{1, 'A', ' '}, {2, 'A', ' '}});
+    const std::shared_ptr<const std::vector<brookn>> records[] = {
+        ab, numbering({{1, ' ', ' '}}), numbering({{1, 'A', ' '}, {2, 'A', ' '}}), ab, nullptr, numbering({})};
+    report_writer report(path);
+    for (const auto& record : records) {
+        screen_row row;
+        if (record || &record == &records[5]) {
+            auto map = std::make_shared<domain_map>();
+            map->numbering = record;
+            row.map = map;
+        }
+        report.add(row);
+    }
+    report.finish();
+    const std::string page = test::read_file(path);
+    const std::string opening = "id=\"voral-rows\">";
+    const std::size_t at = page.find(opening) + opening.size();
+    const std::string row = R"(["","",0,0,"","[[],[]]",0,0,0,0,)";
+    EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
+              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,0,0,0,-1],)" + row + "2]]");
+    EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[]]</script>"), std::string::npos);
+}
+
 TEST(ReportWriter, AnUnwritablePathFailsAtOnceAndAnUnfinishedReportGoes) {
     test::TempDir dir;
     EXPECT_THROW(report_writer((dir.path / "no" / "such" / "r.html").string()), write_error);
