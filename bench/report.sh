@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The cost of voral screen --report, in one run on this machine:
 #   1. 100,000 CathDomall chains (tests/browser/many_chains.mjs over tests/data's 1hpv and
-#      1r19): voral screen -j2 with and without --report (interleaved rounds), and the
-#      report's bytes per row;
+#      1r19), and 100,000 chains of a TED table in sequential numbering: voral screen -j2
+#      with and without --report (interleaved rounds), and the report's bytes per row;
 #   2. 100,000 domain files named as collections name them (--files-from): bytes per row;
 #   3. Chromium opening the 100,000-row report: time to its first screen
 #      (bench/report_load.mjs, playwright-core from the browser tests' npm ci).
@@ -29,24 +29,31 @@ node "$root/tests/browser/many_chains.mjs" 100000 CathDomall
 page=$(stat -c %s empty.html)
 
 # Interleaved rounds (the screen alone, then with --report), so that the machine's drift
-# during the run falls on both alike; medians of 20.
+# during the run falls on both alike; medians of 20. Once over the CathDomall chains
+# against their DSSP files, once over a TED table of 100,000 chains (bench/ted_table.py)
+# in sequential numbering.
+/usr/bin/python3 "$root/bench/ted_table.py" 100000 > ted.tsv
 /usr/bin/python3 - "$voral" "$root/tests/data" <<'PY'
 import os, statistics, subprocess, sys, time
 voral, data = sys.argv[1], sys.argv[2]
-alone = [voral, "screen", "-q", "-j2", "--dssp", data, "--cath-domall", "CathDomall", "-o", "rows.tsv"]
-runs = {"alone": ([], []), "report": ([], [])}
-for _ in range(21):
-    for name, cmd in (("alone", alone), ("report", alone + ["--report", "many.html"])):
-        before, start = os.times(), time.perf_counter()
-        subprocess.run(cmd)  # status 1: the ERROR rows of the chains that name a residue 1hpv lacks
-        wall, after = time.perf_counter() - start, os.times()
-        runs[name][0].append(wall)
-        runs[name][1].append(after.children_user - before.children_user + after.children_system - before.children_system)
-(a, ca), (b, cb) = [[statistics.median(x[1:]) for x in runs[n]] for n in ("alone", "report")]  # the first warms up
-print(f"100,000 chains: voral screen {a:.3f} s, with --report {b:.3f} s (median of 20, interleaved): +{(b / a - 1) * 100:.1f}%")
-print(f"100,000 chains: CPU {ca:.3f} s, with --report {cb:.3f} s: +{(cb / ca - 1) * 100:.1f}%")
+for label, alone in (
+        ("100,000 chains", [voral, "screen", "-q", "-j2", "--dssp", data, "--cath-domall", "CathDomall", "-o", "rows.tsv"]),
+        ("100,000 TED chains", [voral, "screen", "-q", "-j2", "--numbering", "sequential", "--choppings", "ted.tsv",
+                                "-o", "ted_rows.tsv"])):
+    runs = {"alone": ([], []), "report": ([], [])}
+    for _ in range(21):
+        for name, cmd in (("alone", alone), ("report", alone + ["--report", "many.html" if "CathDomall" in alone else "ted.html"])):
+            before, start = os.times(), time.perf_counter()
+            subprocess.run(cmd)  # status 1 for CathDomall: the ERROR rows of the chains that name a residue 1hpv lacks
+            wall, after = time.perf_counter() - start, os.times()
+            runs[name][0].append(wall)
+            runs[name][1].append(after.children_user - before.children_user + after.children_system - before.children_system)
+    (a, ca), (b, cb) = [[statistics.median(x[1:]) for x in runs[n]] for n in ("alone", "report")]  # the first warms up
+    print(f"{label}: voral screen {a:.3f} s, with --report {b:.3f} s (median of 20, interleaved): +{(b / a - 1) * 100:.1f}%")
+    print(f"{label}: CPU {ca:.3f} s, with --report {cb:.3f} s: +{(cb / ca - 1) * 100:.1f}%")
 PY
 echo "100,000 chains: report $(stat -c %s many.html) bytes, $(( ($(stat -c %s many.html) - page) / 100000 )) a row"
+echo "100,000 TED chains: report $(stat -c %s ted.html) bytes, $(( ($(stat -c %s ted.html) - page) / 100000 )) a row"
 
 # Domain files as a collection names them: a folder per protein, a file per assignment.
 /usr/bin/python3 - "$root/examples" <<'PY'
