@@ -56,9 +56,8 @@ private:
     // texts in index order. Rows refer to the index.
     std::unordered_map<std::string, int> by_text_;
     std::vector<const std::string*> numberings_;
-    // The numbering records met lately, with their indexes, and the last of them.
-    std::unordered_map<const std::vector<brookn>*, std::pair<std::shared_ptr<const std::vector<brookn>>, int>> recent_;
-    std::pair<const std::vector<brookn>*, int> last_{nullptr, -1};
+    // Numbering records met lately, with their indexes.
+    std::vector<std::pair<std::shared_ptr<const std::vector<brookn>>, int>> recent_;
 };
 
 }  // namespace voral

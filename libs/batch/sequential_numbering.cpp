@@ -1,7 +1,7 @@
 #include "sequential_numbering.h"
 
-#include <cstdint>
-#include <unordered_map>
+#include <algorithm>
+
 
 #include "reasons.h"
 #include "voral/chopping.h"
@@ -70,21 +70,28 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
 
 dssp_numbering sequential_numbering(const sequential_plan& plan) {
     dssp_numbering out;
-    out.numbering.reserve(static_cast<std::size_t>(plan.count));
-    for (int n = 1; n <= plan.count; ++n) out.numbering.push_back({n, plan.chain, ' '});
+    out.numbering.resize(static_cast<std::size_t>(std::max(plan.count, 0)), {0, plan.chain, ' '});
+    for (std::size_t p = 0; p < out.numbering.size(); ++p) out.numbering[p].n = static_cast<int>(p) + 1;
     return out;
 }
 
 std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan) {
     // A table's chains are mostly of some hundreds of residues: a few megabytes a thread
-    // hold nearly every length met; a table of more lengths starts afresh.
-    constexpr std::size_t most_kept = 1024;
-    thread_local std::unordered_map<std::uint64_t, std::shared_ptr<const std::vector<brookn>>> kept;
-    const std::uint64_t key = std::uint64_t{plan.chain} << 32 | static_cast<std::uint32_t>(plan.count);
-    if (const auto at = kept.find(key); at != kept.end()) return at->second;
-    if (kept.size() == most_kept) kept.clear();
-    return kept.emplace(key, std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering))
-        .first->second;
+    // hold nearly every length met, a length in the place its number gives (n and
+    // n + 1024 take turns there).
+    struct kept {
+        unsigned char chain = 0;
+        int count = -1;
+        std::shared_ptr<const std::vector<brookn>> numbering;
+    };
+    thread_local std::vector<kept> places(1024);
+    kept& k = places[static_cast<std::size_t>(plan.count + 31 * plan.chain) % places.size()];
+    if (k.count != plan.count || k.chain != plan.chain) {
+        k.numbering = std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);
+        k.chain = plan.chain;
+        k.count = plan.count;
+    }
+    return k.numbering;
 }
 
 }  // namespace voral::batch

@@ -1,6 +1,7 @@
 #include "voral/report.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -28,7 +29,7 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 }  // namespace
 
 report_writer::report_writer(std::string path)
-    : path_(std::move(path)) {
+    : path_(std::move(path)), recent_(4096) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -50,26 +51,18 @@ report_writer::~report_writer() {
 int report_writer::numbering_index(const domain_map& map) {
     // A record met before, most often: each worker shares its copy of a protein's
     // numbering, or of a sequential numbering, between the rows it screens. They are
-    // held, so that no address is reused while it is known here; a run of more records
-    // than recent_ keeps starts afresh.
+    // held, so that no address is reused while it is known here, each in a place its
+    // address gives.
     const std::vector<brookn>* record = map.numbering.get();
-    if (record && record == last_.first) return last_.second;
-    if (const auto at = recent_.find(record); record && at != recent_.end()) {
-        last_ = {record, at->second.second};
-        return last_.second;
-    }
+    auto& place = recent_[(reinterpret_cast<std::uintptr_t>(record) >> 4) % recent_.size()];
+    if (record && place.first.get() == record) return place.second;
     // Else the numbering by its text: equal numberings, from any file or made for any
     // row (a chopping's sequential numbering is made anew for each), share one entry.
     std::string text;
     pictures::append_numbering_json(text, numbering_of(map));
     const auto [at, added] = by_text_.try_emplace(std::move(text), static_cast<int>(by_text_.size()));
     if (added) numberings_.push_back(&at->first);
-    if (record) {
-        constexpr std::size_t most_recent = 4096;
-        if (recent_.size() == most_recent) recent_.clear();
-        recent_.emplace(record, std::pair{map.numbering, at->second});
-        last_ = {record, at->second};
-    }
+    if (record) place = {map.numbering, at->second};
     return at->second;
 }
 

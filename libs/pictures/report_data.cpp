@@ -206,6 +206,12 @@ bool plain_row_word(std::uint64_t x) {
              has_zero(x ^ (ones * '<')));
 }
 
+bool plain_row_text(std::string_view text) {
+    for (const char c : text)
+        if (!plain_row_bytes[static_cast<unsigned char>(c)]) return false;
+    return true;
+}
+
 // Copies a text to p when it is plain, eight bytes at a time: a row's texts are most of
 // its bytes, and this is the report's most frequent step. Returns the end of the copy,
 // or nullptr (p's bytes then undefined up to the text's size) when it is not plain.
@@ -312,16 +318,27 @@ void append_row_fields(std::string& out, const screen_row& row) {
     row_room r(out, most);
     r << '[';
     r.text(row.input) << ',';
-    r.text(row.code) << ',';
+    // The code is most often the input's start (a PDB code) or the whole of it (a
+    // chopping table's chain): then its length.
+    const bool plain_input = plain_row_text(row.input);
+    if (!row.code.empty() && plain_input && row.input.starts_with(row.code)) r.number(static_cast<long long>(row.code.size()));
+    else r.text(row.code);
+    r << ',';
     r << static_cast<char>('0' + verdict_index(row.kesto)) << ',';
     r << static_cast<char>('0' + verdict_index(row.mirel)) << ',';
     r.text(row.reason) << ',';
     if (row.map) {
         const domain_map& map = *row.map;
+        // Domain ids are most often the input and a suffix (1hpvA01, AF-..._01): then
+        // only the suffixes, and a third element says so.
+        const bool relative = plain_input && !row.input.empty() && !map.domains.empty() &&
+                              std::all_of(map.domains.begin(), map.domains.end(), [&](const std::string& id) {
+                                  return id.starts_with(row.input);
+                              });
         r << "\"[[";
         for (std::size_t d = 0; d < map.domains.size(); ++d) {
             if (d) r << ',';
-            r.nested(map.domains[d]);
+            r.nested(relative ? std::string_view(map.domains[d]).substr(row.input.size()) : map.domains[d]);
         }
         r << "],[";
         for (std::size_t k = 0; k < map.segments.size(); ++k) {
@@ -338,7 +355,7 @@ void append_row_fields(std::string& out, const screen_row& row) {
             }
             r << ']';
         }
-        r << "]]\"";
+        r << (relative ? "],1]\"" : "]]\"");
     } else {
         r << '0';
     }

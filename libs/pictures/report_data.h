@@ -19,9 +19,11 @@ namespace voral::pictures {
 void append_json_text(std::string& out, std::string_view text);
 
 // [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail, numbering]:
-// verdicts as indexes into "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text
-// (parsed only for the row drawn: a browser parses 100,000 strings in half the time of
-// their arrays) of [[domain ids], [segments]], a segment [domain, start, end] or, when
+// code a text, or the length of the input's start that it is; verdicts as indexes into
+// "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text (parsed only for the row
+// drawn: a browser parses 100,000 strings in half the time of their arrays) of
+// [[domain ids], [segments]] or, when every id is the input and more, [[what follows the
+// input in each], [segments], 1]; a segment [domain, start, end] or, when
 // its written boundaries are not the labels of its positions, [domain, start, end, first,
 // last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of domains
 // and segments in the map (0 without one); fail 0, or when the row has FAIL columns

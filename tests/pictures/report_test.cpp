@@ -102,6 +102,25 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     append_row_json(out, row, 3);
     EXPECT_TRUE(out.starts_with(R"([["in\u00ff"],"1abc",)")) << out;
 
+    // The code as the length of the input's start, the ids as what follows the input.
+    row.input = "1abc";
+    row.code = "1abc";
+    map->domains = {"1abc-1", "1abc-2"};
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"(["1abc",4,2,1,"a\u003c/script\u003e\u003c!--\u0026","[[\"-1\",\"-2\"],[[0,0,0],)")) << out;
+    EXPECT_NE(out.find(R"(\"A 12X\"]],1]",)"), std::string::npos) << out;
+    row.input = "1abcA";
+    row.code = "1abc";
+    map->domains = {"1abcA01", "1abc-2"};  // not every id the input and more
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"(["1abcA",4,2,1,"a\u003c/script\u003e\u003c!--\u0026","[[\"1abcA01\",\"1abc-2\"],)")) << out;
+    row.code = "2xyz";
+    out.clear();
+    append_row_json(out, row, 3);
+    EXPECT_TRUE(out.starts_with(R"(["1abcA","2xyz",)")) << out;
+
     screen_row plain;
     plain.input = "x";
     plain.mirel = "NONE";

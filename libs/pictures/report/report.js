@@ -35,13 +35,18 @@
   const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
     FAILED = 9, NUMBERING = 10;
 
+  // A row's code: a text, or the length of the input's start that it is.
+  function code(r) {
+    return typeof r[CODE] === 'number' ? r[INPUT].slice(0, r[CODE]) : r[CODE];
+  }
+
   // The eleven columns of `voral screen --format tsv`, as fields of row r: text fields as
   // stored, numbers as the command prints them ('' when empty).
   function columnValue(r, c) {
     const f = r[FAILED];
     switch (c) {
       case 0: return r[INPUT];
-      case 1: return r[CODE];
+      case 1: return code(r);
       case 2: return VERDICTS[r[KESTO]];
       case 3: return VERDICTS[r[MIREL]];
       case 4: return r[REASON];
@@ -270,7 +275,7 @@
     }[filter];
     const matches = (r) => {
       if (!needle) return true;
-      for (const k of [INPUT, CODE, REASON]) if (text(r[k]).toLowerCase().includes(needle)) return true;
+      for (const t of [r[INPUT], code(r), r[REASON]]) if (text(t).toLowerCase().includes(needle)) return true;
       const f = r[FAILED];
       return Boolean(f) && (text(f[0]).toLowerCase().includes(needle) || text(f[2]).toLowerCase().includes(needle));
     };
@@ -403,9 +408,10 @@
       note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
       return;
     }
-    const [domains, segments] = JSON.parse(r[MAP]);
+    // Ids given as what follows the input in each (the third element says so).
+    const [domains, segments, relative] = JSON.parse(r[MAP]);
     const n = unpack(numberings[r[NUMBERING]]);
-    const ids = domains.map(text);
+    const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
     const laneH = 22, left = 130, right = 16, axisY = 24;
     const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
