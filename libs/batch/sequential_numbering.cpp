@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "reasons.h"
 #include "voral/chopping.h"
 
