@@ -1,6 +1,7 @@
 // Bytes as a chopping table of the format the first byte picks: every chain read or
-// reported, never half of each, no chain taken with overlapping domains, and no chain of
-// a one-domain-a-row table taken in two parts.
+// reported, never half of each, no chain taken with overlapping domains, no chain of a
+// one-domain-a-row table taken in two parts, and the domains of a chain the reader names
+// (a TED chain over several lines numbered on across them) named once each.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -37,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (d.start[k].cid != ' ') __builtin_trap();
         if (!c.error.empty() && c.error.rfind("line ", 0) != 0) __builtin_trap();
         if (c.error.empty() && o.check_overlaps && !voral::chopping_overlap(c.domains).empty()) __builtin_trap();
+        if (!per_row) {
+            std::set<std::string> ids;
+            for (const voral::domain_loc& d : c.domains)
+                if (!ids.insert(d.id).second) __builtin_trap();
+        }
         for (const voral::domain_loc& d : c.domains) {
             const auto n = static_cast<std::size_t>(d.nobj);
             if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n ||

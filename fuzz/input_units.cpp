@@ -2,7 +2,8 @@
 // chopping tables): the units must be the records of the bytes, in order, and every
 // CathDomall unit must screen to a row or to nothing without touching a file; every
 // chopping table's unit, its format recognised or named by the first byte, screens in
-// sequential numbering and against a missing numbering to a row with words a row has.
+// sequential numbering and against a missing numbering to a row with words a row has,
+// and a table of a named format streams to the rows of the chains read_choppings reads.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/chopping.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
+#include "voral/screen_chopping.h"
 
 namespace {
 
@@ -74,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         voral::screen_options options;
         if (named && size > 0) options.choppings_format = static_cast<voral::chopping_format>(data[0] % 6);
         options.choppings.format = options.choppings_format.value_or(voral::chopping_format::ted);
+        // The reasons of the rows of the whole text's chains, in sequential numbering.
+        std::vector<std::string> whole, streamed;
+        if (options.choppings_format && !gzip) {
+            voral::screen_options sequential = options;
+            sequential.numbering = voral::numbering_kind::sequential;
+            for (voral::chopping_chain& c : voral::read_choppings(text, options.choppings))
+                whole.push_back(voral::screen_chopping(std::move(c), lookup, sequential).reason);
+        }
         try {
             auto reader = choppings.open(path, options);
             while (auto unit = reader->next()) {
@@ -82,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     options.numbering = numbering;
                     const auto row = choppings.screen(voral::input_unit(*unit), lookup, options);
                     if (!row) continue;
+                    if (numbering == voral::numbering_kind::sequential) streamed.push_back(row->reason);
                     const bool error = row->kesto == "ERROR";
                     if (error != (row->mirel == "ERROR") || (error && row->reason.empty())) std::abort();
                     if (!error && row->kesto != "PASS" && row->kesto != "FAIL") std::abort();
@@ -89,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         std::abort();  // nothing but a chain without domains needs no numbering
                 }
             }
+            if (options.choppings_format && !gzip && streamed != whole) std::abort();
         } catch (const voral::read_error&) {
             // A line over the bound, a table of no known format, gzip that does not inflate.
         }

@@ -20,7 +20,10 @@
 // the line ("line N: ..."), and reading goes on with the next line:
 //   ted            id md5 nres ndom chopping score [time]: one chain a line (ndom must
 //                  match the chopping). Chainsaw's header row "chain_id sequence_md5 nres
-//                  ndom chopping confidence [time_sec]" is taken.
+//                  ndom chopping confidence [time_sec]" is taken. Consecutive lines of one
+//                  id are one chain, as Chainsaw writes a chain one domain a line: their
+//                  domains in the order written, md5 and nres alike on every line, each
+//                  line's ndom the count of all; a line without domains is an error there.
 //   ted-consensus  id md5 nres n_high n_med n_low high medium low: one chain a line; the
 //                  chosen levels' domains in the order high, medium, low (each count must
 //                  match its column). The low level may hold overlapping domains.
@@ -136,6 +139,35 @@ struct chopping_chain {
 std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
                                                  const chopping_options& options);
 
+// Lines of a one-chain-a-line table that stand for one chain, as chopping_line_grouper
+// gathers them: one line, or in ted the consecutive lines of one id, merged into a chain
+// (an error names the first line that breaks it). A line of the text holds a blank
+// line's place. One line reads as read_chopping_line() reads it.
+std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
+                                                  const chopping_options& options);
+
+struct chopping_lines {
+    std::string text;  // the lines, '\n' between them; a blank or comment line amid them left empty
+    int line = 0;      // 1-based number of the first
+};
+
+// Gathers the consecutive lines of a ted table whose first fields (ids) are the same, to
+// be read by read_chopping_lines(); it looks at nothing else of a line, so that a table
+// streamed on one thread is parsed on others. add() gives the lines a line ends (those
+// before it); finish() the last ones. A line (no '\n' in it) joins the one before only
+// if its number follows on; blank and comment lines are passed over, and a line whose id
+// is empty joins none.
+class chopping_line_grouper {
+public:
+    std::optional<chopping_lines> add(std::string_view line, int number_of_line);
+    std::optional<chopping_lines> finish();
+
+private:
+    std::optional<chopping_lines> run_;
+    std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
+    int last_line_ = 0;
+};
+
 // One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a
 // line that holds none, and for options of a one-chain-a-line format.
 struct chopping_row {
@@ -183,6 +215,7 @@ public:
 private:
     chopping_options options_;
     chopping_grouper grouper_;
+    chopping_line_grouper lines_;
 };
 
 // A whole table held as text, every chain in order.

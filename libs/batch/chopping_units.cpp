@@ -1,5 +1,6 @@
 #include "chopping_units.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -71,6 +72,7 @@ public:
 
     std::optional<input_unit> next() override {
         if (per_row(format_)) return next_chain();
+        if (format_ == chopping_format::ted) return next_lines();
         held_line line;
         if (!next_line(line)) return std::nullopt;
         input_unit unit;
@@ -112,6 +114,30 @@ private:
         return true;
     }
 
+    // The lines of a chain, which may be several in ted, are told by their first fields
+    // alone: the workers parse them.
+    std::optional<input_unit> next_lines() {
+        std::optional<chopping_lines> lines;
+        while (!lines && !ended_) {
+            std::string_view r;
+            if (!held_.empty()) {
+                lines = line_grouper_.add(held_.front().text, static_cast<int>(held_.front().number));
+                held_.pop_front();
+            } else if (lines_.next(r)) {
+                lines = line_grouper_.add(r, static_cast<int>(lines_.number()));
+            } else {
+                lines = line_grouper_.finish();
+                ended_ = true;
+            }
+        }
+        if (!lines) return std::nullopt;
+        input_unit unit;
+        unit.text = std::move(lines->text);
+        unit.line = static_cast<std::size_t>(lines->line);
+        unit.parsed = format_;
+        return unit;
+    }
+
     std::optional<input_unit> next_chain() {
         while (ready_.empty() && !ended_) {
             held_line line;
@@ -137,6 +163,7 @@ private:
     record_reader lines_;
     chopping_format format_ = chopping_format::ted;
     std::optional<chopping_reader> reader_;
+    chopping_line_grouper line_grouper_;
     std::deque<held_line> held_;
     std::deque<chopping_chain> ready_;
     bool ended_ = false;
@@ -156,8 +183,9 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
     table.format = std::any_cast<chopping_format>(unit.parsed);
     std::optional<chopping_chain> chain;
     try {
-        chain = read_chopping_line(unit.text, static_cast<int>(unit.line), table);
+        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), table);
     } catch (const std::bad_alloc&) {
+        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
         return error_row(std::move(unit.text), "", out_of_memory(), options);
     }
     if (!chain) return std::nullopt;

@@ -11,8 +11,9 @@ namespace voral::batch {
 
 // The chains of the chopping table at source ("-": standard input, gzip or plain), in
 // the format options name or, without one, the one its first lines show. One unit per
-// chain: a line of a one-chain-a-line table, parsed by the worker that screens it; the
-// rows of a chain of a one-domain-a-row table, gathered and parsed here. Throws
+// chain: a line of a one-chain-a-line table (in ted the consecutive lines of one id, told
+// apart here by that alone), parsed by the worker that screens it; the rows of a chain of
+// a one-domain-a-row table, gathered and parsed here. Throws
 // read_error when the source cannot be read or its format cannot be told.
 std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options);
 

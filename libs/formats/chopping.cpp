@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <tuple>
 
@@ -90,6 +91,14 @@ bool skipped(std::string_view line) {
 }
 
 std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+
+std::string line_error(int number_of_line, const std::string& what) {
+    return "line " + std::to_string(number_of_line) + ": " + what;
+}
+
+bool per_row(chopping_format f) {
+    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
+}
 
 // ---- residues and segments ----
 
@@ -268,6 +277,17 @@ std::optional<chopping_format> header_format(std::string_view line) {
     return std::nullopt;
 }
 
+// A line, '\r' dropped, that holds no record of the format: blank, a comment, its header.
+bool holds_none(std::string_view line, chopping_format format) {
+    if (skipped(line)) return true;
+    // Every header row names one of these columns; a data line seldom holds them, and
+    // telling a header costs a split of the line.
+    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
+                               line.find("n_high") != std::string_view::npos ||
+                               line.find("pdb_range") != std::string_view::npos;
+    return may_be_header && header_format(line) == format;
+}
+
 bool is_md5(std::string_view s) {
     return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
                return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -310,19 +330,125 @@ void check_fields(const std::vector<std::string_view>& f, std::size_t least, std
         throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the " + layout};
 }
 
-void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+struct ted_fields {
+    std::string_view md5;
+    int nres = 0;
+    int ndom = 0;
+    std::string_view chopping;
+};
+
+// Every field of a TED line but its chopping checked, in the order of the columns.
+ted_fields read_ted_fields(const std::vector<std::string_view>& f) {
     check_fields(f, 6, 7, "6 or 7 of id md5 nres ndom chopping score [time]");
-    c.nres = count_field(f[2], "residue count");
-    const int ndom = count_field(f[3], "domain count");
+    ted_fields t;
+    t.md5 = f[1];
+    t.nres = count_field(f[2], "residue count");
+    t.ndom = count_field(f[3], "domain count");
     if (!is_number(f[5])) throw bad_line{"the score " + quoted(f[5]) + " is not a number"};
     if (f.size() == 7 && !is_number(f[6])) throw bad_line{"the time " + quoted(f[6]) + " is not a number"};
+    t.chopping = f[4];
+    return t;
+}
+
+void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+    const ted_fields t = read_ted_fields(f);
+    c.nres = t.nres;
     named_chains chains;
-    c.domains = read_domains(f[4], c.id, ',', '_', chains);
+    c.domains = read_domains(t.chopping, c.id, ',', '_', chains);
     c.long_chain = std::move(chains.long_chain);
-    if (static_cast<std::size_t>(ndom) != c.domains.size())
-        throw bad_line{"the domain count " + std::to_string(ndom) + " disagrees with the " +
+    if (static_cast<std::size_t>(t.ndom) != c.domains.size())
+        throw bad_line{"the domain count " + std::to_string(t.ndom) + " disagrees with the " +
                        std::to_string(c.domains.size()) + " domains of the chopping"};
     check_overlaps(c.domains, options);
+}
+
+// ---- a TED chain over several lines ----
+
+struct numbered_line {
+    std::string_view text;  // as the table has it, '\r' and all
+    int number = 0;
+};
+
+std::string line_span(std::span<const numbered_line> lines) {
+    return std::to_string(lines.front().number) + " to " + std::to_string(lines.back().number);
+}
+
+// Chainsaw writes a chain one domain a line, each line with the chain's md5, nres and
+// domain count: the lines (two or more) are read as one, their domains numbered on
+// across them. Each line is checked as it comes, the counts and overlaps once all are in;
+// an error is told at the line it is found on, an overlap at the chain's first line.
+chopping_chain read_ted_lines(std::span<const numbered_line> lines, const chopping_options& options) {
+    chopping_chain c;
+    c.line = lines.front().number;
+    int at = c.line;
+    try {
+        named_chains chains;
+        std::string_view md5;
+        std::vector<int> counts;
+        counts.reserve(lines.size());
+        for (const numbered_line& l : lines) {
+            const bool first = &l == &lines.front();
+            at = l.number;
+            const std::vector<std::string_view> f = split_fields(without_cr(l.text));
+            const std::string_view id = f.empty() ? std::string_view() : f[0];
+            if (first) c.id = std::string(id);
+            if (id.empty()) throw bad_line{"the chain id is empty"};
+            if (id != c.id)
+                throw bad_line{"the id " + quoted(id) + " is not the " + quoted(c.id) + " of line " +
+                               std::to_string(c.line) + ": a chain's lines name one chain"};
+            const ted_fields t = read_ted_fields(f);
+            if (first) {
+                md5 = t.md5;
+                c.nres = t.nres;
+            } else if (t.md5 != md5) {
+                throw bad_line{"the md5 " + quoted(t.md5) + " disagrees with the " + quoted(md5) + " of line " +
+                               std::to_string(c.line) + ", where chain " + c.id + " begins"};
+            } else if (t.nres != *c.nres) {
+                throw bad_line{"the residue count " + std::to_string(t.nres) + " disagrees with the " +
+                               std::to_string(*c.nres) + " of line " + std::to_string(c.line) + ", where chain " +
+                               c.id + " begins"};
+            }
+            std::vector<domain_loc> ds =
+                read_domains(t.chopping, c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
+            // A NULL line beside the domain lines of its chain is the chain written twice
+            // (once with no domain), not a part of it.
+            if (ds.empty())
+                throw bad_line{"the chopping " + quoted(t.chopping) + " gives no domain, but chain " + c.id +
+                               " goes on over lines " + line_span(lines) + ": each of a chain's lines gives some of "
+                               "its domains"};
+            for (domain_loc& d : ds) c.domains.push_back(std::move(d));
+            counts.push_back(t.ndom);
+        }
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            if (static_cast<std::size_t>(counts[k]) != c.domains.size()) {
+                at = lines[k].number;
+                throw bad_line{"the domain count " + std::to_string(counts[k]) + " disagrees with the " +
+                               std::to_string(c.domains.size()) + " domains of chain " + c.id + "'s lines " +
+                               line_span(lines)};
+            }
+        at = c.line;
+        check_overlaps(c.domains, options);
+        c.long_chain = std::move(chains.long_chain);
+    } catch (const bad_line& e) {
+        c.domains.clear();
+        c.error = line_error(at, e.what);
+    }
+    return c;
+}
+
+// The first field of a line as split_fields() cuts it; nothing for a blank or comment
+// line. The thread that streams a table asks it of every line, so the common case goes
+// first: a data line starts with its id, and its first tab ends it.
+std::optional<std::string_view> line_id(std::string_view line) {
+    line = without_cr(line);
+    const bool plain_start = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\v' &&
+                             line[0] != '\f' && line[0] != '#';
+    if (!plain_start && skipped(line)) return std::nullopt;
+    if (const void* tab = std::memchr(line.data(), '\t', line.size()))
+        return std::string_view(line.data(), static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()));
+    const std::size_t from = line.find_first_not_of(' ');
+    const std::size_t to = line.find(' ', from);
+    return line.substr(from, to == std::string_view::npos ? to : to - from);
 }
 
 void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
@@ -416,14 +542,6 @@ void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
     named_chains chains;
     r.domain = read_domain(f[6], std::string(id), ',', chains);
     r.long_chain = std::move(chains.long_chain);
-}
-
-std::string line_error(int number_of_line, const std::string& what) {
-    return "line " + std::to_string(number_of_line) + ": " + what;
-}
-
-bool per_row(chopping_format f) {
-    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
 }
 
 }  // namespace chop
@@ -550,13 +668,7 @@ std::string chopping_options_error(const chopping_options& options) {
 std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
                                                  const chopping_options& options) {
     line = chop::without_cr(line);
-    if (chop::skipped(line) || chop::per_row(options.format)) return std::nullopt;
-    // Every header row names one of these columns; a data line seldom holds them, and
-    // telling a header costs a split of the line.
-    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
-                               line.find("n_high") != std::string_view::npos ||
-                               line.find("pdb_range") != std::string_view::npos;
-    if (may_be_header && chop::header_format(line) == options.format) return std::nullopt;
+    if (chop::per_row(options.format) || chop::holds_none(line, options.format)) return std::nullopt;
     const std::vector<std::string_view> f = chop::split_fields(line);
     chopping_chain c;
     c.line = number_of_line;
@@ -581,16 +693,69 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
     return c;
 }
 
+std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
+                                                  const chopping_options& options) {
+    if (lines.find('\n') == std::string_view::npos) return read_chopping_line(lines, number_of_first, options);
+    if (chop::per_row(options.format)) return std::nullopt;
+    std::vector<chop::numbered_line> data;
+    int number = number_of_first;
+    for (std::size_t pos = 0;; ++number) {
+        const std::size_t nl = lines.find('\n', pos);
+        const std::string_view line = lines.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+        if (!chop::holds_none(chop::without_cr(line), options.format)) data.push_back({line, number});
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    if (data.empty()) return std::nullopt;
+    if (data.size() == 1) return read_chopping_line(data[0].text, data[0].number, options);
+    if (options.format == chopping_format::ted) return chop::read_ted_lines(data, options);
+    // The other one-chain-a-line formats have no chain over several lines to merge.
+    std::optional<chopping_chain> c = read_chopping_line(data[0].text, data[0].number, options);
+    if (!c) return c;
+    c->domains.clear();
+    c->long_chain.clear();
+    c->error = chop::line_error(data[1].number, "a " + std::string(chopping_format_name(options.format)) +
+                                                    " table gives a chain one line, and this line is given as one "
+                                                    "chain with line " + std::to_string(data[0].number));
+    return c;
+}
+
+std::optional<chopping_lines> chopping_line_grouper::add(std::string_view line, int number_of_line) {
+    const std::optional<std::string_view> id = chop::line_id(line);
+    const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
+    if (!id) {
+        // Kept as an empty line, the numbers of the lines after it stay their place.
+        if (follows) {
+            run_->text += '\n';
+            last_line_ = number_of_line;
+        }
+        return std::nullopt;
+    }
+    if (follows && id_size_ > 0 && id->size() == id_size_ &&
+        std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
+        run_->text += '\n';
+        run_->text += line;
+        last_line_ = number_of_line;
+        return std::nullopt;
+    }
+    std::optional<chopping_lines> done = std::move(run_);
+    run_ = chopping_lines{std::string(line), number_of_line};
+    id_at_ = static_cast<std::size_t>(id->data() - line.data());
+    id_size_ = id->size();
+    last_line_ = number_of_line;
+    return done;
+}
+
+std::optional<chopping_lines> chopping_line_grouper::finish() {
+    std::optional<chopping_lines> done = std::move(run_);
+    run_.reset();
+    return done;
+}
+
 std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
                                               const chopping_options& options) {
     line = chop::without_cr(line);
-    if (chop::skipped(line) || !chop::per_row(options.format)) return std::nullopt;
-    // Every header row names one of these columns; a data line seldom holds them, and
-    // telling a header costs a split of the line.
-    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
-                               line.find("n_high") != std::string_view::npos ||
-                               line.find("pdb_range") != std::string_view::npos;
-    if (may_be_header && chop::header_format(line) == options.format) return std::nullopt;
+    if (!chop::per_row(options.format) || chop::holds_none(line, options.format)) return std::nullopt;
     const std::vector<std::string_view> f = chop::split_fields(line);
     chopping_row r;
     r.line = number_of_line;
@@ -689,13 +854,23 @@ std::vector<chopping_chain> chopping_reader::add(std::string_view line, int numb
     if (chop::per_row(options_.format)) {
         if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
             out = grouper_.add(std::move(*r), options_);
+    } else if (options_.format == chopping_format::ted) {
+        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line))
+            if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_))
+                out.push_back(std::move(*c));
     } else if (std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_)) {
         out.push_back(std::move(*c));
     }
     return out;
 }
 
-std::vector<chopping_chain> chopping_reader::finish() { return grouper_.finish(options_); }
+std::vector<chopping_chain> chopping_reader::finish() {
+    std::vector<chopping_chain> out = grouper_.finish(options_);
+    if (std::optional<chopping_lines> run = lines_.finish())
+        if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_))
+            out.push_back(std::move(*c));
+    return out;
+}
 
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options) {
     chopping_reader reader(options);

@@ -88,19 +88,143 @@ TEST(Chopping, TedTablesOfThreeMethods) {
     EXPECT_EQ(d.filename, "");
 }
 
-TEST(Chopping, ChainsawHeaderAndOneDomainRowsInATedTable) {
+TEST(Chopping, ChainsawHeaderAndOneDomainLinesInATedTable) {
     // cath-alphaflow's fixture: Chainsaw's header row is skipped; it writes 5yh0J one
-    // domain a line, each line claiming 2 domains, which this table form cannot hold.
+    // domain a line, each line with the chain's md5, nres and ndom 2: one chain.
     const std::vector<chopping_chain> chains =
         read_choppings(slurp("cath_alphaflow_chainsaw_domain_list.tsv"), as(chopping_format::ted));
-    ASSERT_EQ(chains.size(), 3u);
+    ASSERT_EQ(chains.size(), 2u);
     EXPECT_EQ(chains[0].id, "5yntA");
     EXPECT_EQ(chains[0].nres, 300);
     EXPECT_EQ(describe(chains[0].domains), (V{"5yntA_01: _3_-_292_"}));
-    EXPECT_EQ(chains[1].error, "line 3: the domain count 2 disagrees with the 1 domains of the chopping");
+    EXPECT_EQ(chains[1].error, "");
     EXPECT_EQ(chains[1].id, "5yh0J");
-    EXPECT_TRUE(chains[1].domains.empty());
-    EXPECT_EQ(chains[2].error, "line 4: the domain count 2 disagrees with the 1 domains of the chopping");
+    EXPECT_EQ(chains[1].line, 3);
+    EXPECT_EQ(chains[1].nres, 378);
+    EXPECT_EQ(describe(chains[1].domains), (V{"5yh0J_01: _135_-_366_", "5yh0J_02: _377_-_547_"}));
+}
+
+// A chain as "id at its line: its domains, or its error".
+std::string summary(const chopping_chain& c) {
+    std::string s = c.id + " at " + std::to_string(c.line) + ": ";
+    if (!c.error.empty()) return s + c.error;
+    for (std::size_t k = 0; k < c.domains.size(); ++k) s += (k ? ", " : "") + describe(c.domains[k]);
+    return s;
+}
+
+TEST(Chopping, TedChainOverSeveralLines) {
+    // Each case's lines from line 2, between a whole chain on line 1 and one after them.
+    const std::string m = "\tm\t100\t";
+    struct {
+        V lines;
+        V chains;  // what the case's lines give
+    } cases[] = {
+        {{"A" + m + "3\t1-50_95-99\t0.1", "A" + m + "3\t60-90,110-120\t0.1"},
+         {"A at 2: A_01: _1_-_50_ _95_-_99_, A_02: _60_-_90_, A_03: _110_-_120_"}},
+        // Blank and comment lines amid a chain's lines, and '\r' line ends.
+        {{"A" + m + "2\t1-50\t0.1\r", "# note", "", "A" + m + "2\t60-90\t0.1\r"},
+         {"A at 2: A_01: _1_-_50_, A_02: _60_-_90_"}},
+        {{"A" + m + "2\t1-50\t0.1", "# note", "A\tn\t100\t2\t60-90\t0.1"},
+         {"A at 2: line 4: the md5 \"n\" disagrees with the \"m\" of line 2, where chain A begins"}},
+        {{"A" + m + "2\t1-50\t0.1", "A\tm\t101\t2\t60-90\t0.1"},
+         {"A at 2: line 3: the residue count 101 disagrees with the 100 of line 2, where chain A begins"}},
+        // A chain written twice in a row, each line whole, is no chain of four domains.
+        {{"A" + m + "2\t1-50,60-90\t0.1", "A" + m + "2\t1-50,60-90\t0.1"},
+         {"A at 2: line 2: the domain count 2 disagrees with the 4 domains of chain A's lines 2 to 3"}},
+        {{"A" + m + "2\t1-50\t0.1", "A" + m + "3\t60-90\t0.1"},
+         {"A at 2: line 3: the domain count 3 disagrees with the 2 domains of chain A's lines 2 to 3"}},
+        // A line without domains beside the chain's others, before or after them, or the
+        // chain without domains written twice.
+        {{"A" + m + "1\t1-50\t0.1", "A" + m + "1\tNULL\t0.1"},
+         {"A at 2: line 3: the chopping \"NULL\" gives no domain, but chain A goes on over lines 2 to 3: each of "
+          "a chain's lines gives some of its domains"}},
+        {{"A" + m + "1\t\t0.1", "A" + m + "1\t1-50\t0.1"},
+         {"A at 2: line 2: the chopping \"\" gives no domain, but chain A goes on over lines 2 to 3: each of a "
+          "chain's lines gives some of its domains"}},
+        {{"A" + m + "0\tNULL\t0.1", "A" + m + "0\tna\t0.1"},
+         {"A at 2: line 2: the chopping \"NULL\" gives no domain, but chain A goes on over lines 2 to 3: each of "
+          "a chain's lines gives some of its domains"}},
+        // Checks of the merged chain: overlaps (at its first line), the domains' numbers
+        // and their chains.
+        {{"A" + m + "2\t1-50\t0.1", "A" + m + "2\t40-90\t0.1"},
+         {"A at 2: line 2: domains A_01 and A_02 both hold residue 40"}},
+        {{"A" + m + "3\t1-50\t0.1", "A" + m + "3\t60-90,,95\t0.1"},
+         {"A at 2: line 3: domain A_03 of chopping \"60-90,,95\" is empty"}},
+        {{"A" + m + "2\tAB:1-50\t0.1", "A" + m + "2\tCD:60-90\t0.1"},
+         {"A at 2: line 3: segment \"CD:60-90\" names chain \"CD\" beside chain \"AB\": a chain of more than one "
+          "character must be the only chain of its ranges"}},
+        {{"A" + m + "2\t1-50\t0.1", "A" + m + "2\t60-90\tsoon"},
+         {"A at 2: line 3: the score \"soon\" is not a number"}},
+        // Lines of one id apart are chains apart, as are lines of no id.
+        {{"A" + m + "1\t1-50\t0.1", "B" + m + "1\t1-50\t0.1", "A" + m + "1\t60-90\t0.1"},
+         {"A at 2: A_01: _1_-_50_", "B at 3: B_01: _1_-_50_", "A at 4: A_01: _60_-_90_"}},
+        {{m + "0\tNULL\t0", m + "0\tNULL\t0"},
+         {" at 2: line 2: the chain id is empty", " at 3: line 3: the chain id is empty"}},
+        // Blank-separated fields: the id is the first word.
+        {{"A m 100 2 1-50 0.1", "  A m 100 2 60-90 0.1"}, {"A at 2: A_01: _1_-_50_, A_02: _60_-_90_"}},
+    };
+    for (const auto& c : cases) {
+        std::string text = "G1" + m + "1\t1-9\t1\n";
+        for (const std::string& l : c.lines) text += l + "\n";
+        text += "G2" + m + "0\tNULL\t1\n";
+        const std::vector<chopping_chain> chains = read_choppings(text, as(chopping_format::ted));
+        ASSERT_EQ(chains.size(), c.chains.size() + 2) << c.lines[0];
+        V got;
+        for (std::size_t k = 1; k + 1 < chains.size(); ++k) got.push_back(summary(chains[k]));
+        EXPECT_EQ(got, c.chains) << c.lines[0];
+        for (const chopping_chain& ch : chains) EXPECT_TRUE(ch.error.empty() || ch.domains.empty()) << ch.error;
+        EXPECT_EQ(summary(chains.front()), "G1 at 1: G1_01: _1_-_9_");
+        EXPECT_EQ(summary(chains.back()), "G2 at " + std::to_string(c.lines.size() + 2) + ": ");
+    }
+    // The chain of several characters its lines name is the merged chain's; ted-consensus
+    // and generic stay one chain a line.
+    const std::vector<chopping_chain> long_chain =
+        read_choppings("A" + m + "2\tAB:1-50\t0.1\nA" + m + "2\tAB:60-90\t0.1\n", as(chopping_format::ted));
+    ASSERT_EQ(long_chain.size(), 1u);
+    EXPECT_EQ(long_chain[0].long_chain, "AB");
+    EXPECT_EQ(read_choppings("A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna\n",
+                             as(chopping_format::ted_consensus))
+                  .size(),
+              2u);
+    // The same lines read by read_chopping_lines, as a streamed table's workers read them;
+    // other formats' lines are never given together, and say so if they are.
+    const std::optional<chopping_chain> merged = read_chopping_lines(
+        "A" + m + "2\t1-50\t0.1\r\n\nA" + m + "2\t60-90\t0.1", 7, as(chopping_format::ted));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(summary(*merged), "A at 7: A_01: _1_-_50_, A_02: _60_-_90_");
+    EXPECT_EQ(summary(*read_chopping_lines("A" + m + "2\t1-50\t0.1\nB" + m + "2\t60-90\t0.1", 7,
+                                           as(chopping_format::ted))),
+              "A at 7: line 8: the id \"B\" is not the \"A\" of line 7: a chain's lines name one chain");
+    EXPECT_FALSE(read_chopping_lines("# note\n\n", 7, as(chopping_format::ted)));
+    EXPECT_EQ(summary(*read_chopping_lines("A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna", 7,
+                                           as(chopping_format::ted_consensus))),
+              "A at 7: line 8: a ted-consensus table gives a chain one line, and this line is given as one chain "
+              "with line 7");
+}
+
+TEST(Chopping, TedLinesAreGroupedByTheirIdsAlone) {
+    // The grouping a streamed table's reading thread does, by first fields and numbers:
+    // the lines it gives, "first line: text".
+    chopping_line_grouper g;
+    auto given = [](const std::optional<chopping_lines>& l) { return l ? std::to_string(l->line) + ": " + l->text : ""; };
+    struct {
+        const char* line;
+        int number;
+        const char* gives;
+    } steps[] = {
+        {"# head", 1, ""},
+        {"A\tm\t100\t2\t1-50\t0.1", 2, ""},
+        {"", 3, ""},                  // kept as an empty line, for the numbers after it
+        {"A\tanything at all", 4, ""},
+        {"  A x", 5, ""},             // no tab: split at blanks, as its fields are
+        {"A x\ty", 6, "2: A\tm\t100\t2\t1-50\t0.1\n\nA\tanything at all\n  A x"},
+        {"A x\tz", 8, "6: A x\ty"},   // its number does not follow on
+        {"\tq", 9, "8: A x\tz"},
+        {"\tq", 10, "9: \tq"},        // no id: a line of its own
+    };
+    for (const auto& s : steps) EXPECT_EQ(given(g.add(s.line, s.number)), s.gives) << s.number;
+    EXPECT_EQ(given(g.finish()), "10: \tq");
+    EXPECT_FALSE(g.finish());
 }
 
 TEST(Chopping, ConsensusLevels) {

@@ -117,6 +117,23 @@ def test_malformed_lines_are_error_rows_naming_their_line_and_the_run_goes_on(tm
     assert got[-1] == ["none", "none", "PASS", "NONE", "no domain"]
 
 
+def test_a_chain_written_one_domain_a_line_is_one_row():
+    """cath-alphaflow's Chainsaw table writes 5yh0J one domain a line (ndom 2 on each):
+    one chain, its two domains against mkdssp's file of the PDB entry's chain."""
+    status, out, err = run(["screen", "-q", "--choppings", str(CHOPPINGS / "cath_alphaflow_chainsaw_domain_list.tsv"),
+                            "--dssp", str(DATA / "numbering"), "-j2"])
+    assert (status, err) == (0, "")
+    assert [r[:4] for r in rows(out)] == [["5yntA", "5yntA", "PASS", "PASS"], ["5yh0J", "5yh0J", "PASS", "PASS"]]
+
+
+def test_a_chain_written_twice_in_a_row_is_an_error_row(tmp_path):
+    whole = f"a\t{MD5}\t100\t2\t1-50,51-90\t0.1\n"
+    status, out, _ = screen(tmp_path, whole + whole, "--numbering", "sequential")
+    assert status == 1
+    assert rows(out) == [["a", "a", "ERROR", "ERROR",
+                          "line 1: the domain count 2 disagrees with the 4 domains of chain a's lines 1 to 2"]]
+
+
 SPLIT_CHAIN = {  # a chain's rows, another chain's, then the first chain's again (line 3)
     "ted-domains": ("P1", "P2", "P1_TED01\tx\thigh\t1-50\nP2_TED01\tx\thigh\t1-40\nP1_TED02\tx\thigh\t60-90\n"),
     "cath-b": ("1abcA", "1abcB", "1abcA01 v4_2_0 1.10.8.10 1-50:A\n1abcB01 v4_2_0 1.10.8.10 1-40:B\n"

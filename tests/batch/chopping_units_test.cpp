@@ -1,0 +1,61 @@
+// A chopping table streamed as the command reads it (lines gathered on the reading
+// thread by their ids, parsed and screened by the workers) gives the rows of the chains
+// the library's own reader makes of the whole text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chopping_units.h"
+#include "test_support.h"
+#include "voral/chopping.h"
+#include "voral/screen_chopping.h"
+
+namespace voral::batch {
+namespace {
+
+std::string shown(const screen_row& r) { return r.input + " " + r.kesto + " " + r.mirel + " " + r.reason; }
+
+TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
+    // Chains over several lines before, across and after the first 20 lines, which are
+    // read ahead to tell the format; faults of a merged chain; a chain ending the file
+    // without a line feed.
+    const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
+    std::string text = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n";
+    for (int k = 2; k <= 16; ++k) text += "s" + std::to_string(k) + m + "1\t1-50\t0.1\n";
+    text += "w" + m + "2\t1-50\t0.1\nw" + m + "2\t60-90\t0.1\n";                     // lines 17-18
+    text += "x" + m + "3\t1-50\t0.1\nx" + m + "3\t60-90\t0.1\r\nx" + m + "3\t95-99\t0.1\n";  // 19-21
+    text += "# a comment\n\ny" + m + "2\t1-50_120-150\t0.1\ny" + m + "2\t51-90\t0.1\n";
+    text += "d" + m + "2\t1-50,60-90\t0.1\nd" + m + "2\t1-50,60-90\t0.1\n";
+    text += "n" + m + "1\t1-50\t0.1\nn" + m + "1\tNULL\t0.1\n";
+    for (int k = 0; k < 10; ++k)
+        text += "t" + std::to_string(k) + m + "2\t1-50\t0.1\nt" + std::to_string(k) + m + "2\t60-90\t0.1\n";
+    text += "z" + m + "2\t1-50\t0.1\nz" + m + "2\t60-90\t0.1";
+
+    screen_options options;
+    options.numbering = numbering_kind::sequential;
+    const dssp_numbering none;
+    const numbering_lookup lookup = [&none](const std::string&) -> const dssp_numbering& { return none; };
+
+    std::vector<std::string> expected;
+    for (chopping_chain& c : read_choppings(text, chopping_options{}))
+        expected.push_back(shown(screen_chopping(std::move(c), lookup, options)));
+    ASSERT_EQ(expected.size(), 15u + 1 + 1 + 1 + 1 + 1 + 10 + 1);
+
+    const test::TempDir dir;
+    std::unique_ptr<unit_reader> units = open_choppings(dir.write("t.tsv", text), options);
+    std::vector<std::string> streamed;
+    while (std::optional<input_unit> u = units->next())
+        if (std::optional<screen_row> r = screen_chopping_unit(std::move(*u), lookup, options))
+            streamed.push_back(shown(*r));
+    EXPECT_EQ(streamed, expected);
+    // Some of them by hand: y's domain 1 hosts domain 2 in its gap, kesto FAILs.
+    EXPECT_EQ(streamed[16], "x PASS PASS ");
+    EXPECT_EQ(streamed[17].substr(0, 12), "y FAIL PASS ");
+    EXPECT_EQ(streamed[18], "d ERROR ERROR line 26: the domain count 2 disagrees with the 4 domains of chain d's lines 26 to 27");
+    EXPECT_EQ(streamed[19].substr(0, 22), "n ERROR ERROR line 29:");
+    EXPECT_EQ(streamed.back(), "z PASS PASS ");
+}
+
+}  // namespace
+}  // namespace voral::batch
