@@ -407,11 +407,15 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
             continue;
         }
         std::size_t count = 1;
-        if (b.in == ' ')
-            while (p + count < numbering.size() && numbering[p + count].cid == b.cid &&
-                   numbering[p + count].in == ' ' &&
-                   static_cast<long long>(numbering[p + count].n) == static_cast<long long>(b.n) + static_cast<long long>(count))
-                ++count;
+        if (b.in == ' ') {
+            // A run is most often a whole chain: a tight scan (past INT_MAX, next never matches).
+            const brookn* q = numbering.data() + p + 1;
+            const brookn* const end = numbering.data() + numbering.size();
+            for (long long next = static_cast<long long>(b.n) + 1; q != end && q->cid == b.cid && q->in == ' ' && q->n == next;
+                 ++next)
+                ++q;
+            count = static_cast<std::size_t>(q - (numbering.data() + p));
+        }
         out += '[';
         append_json_text(out, std::string(1, static_cast<char>(b.cid)));
         out += ',';
