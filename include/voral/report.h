@@ -34,11 +34,12 @@ public:
 
     void add(const screen_row& row);
 
-    // The same in two steps, so that rows can be formatted on the threads that made them:
-    // format_row (safe on any thread) appends a row's text and a newline; add takes a row
-    // and the text format_row made of it, with or without its newline.
-    static void format_row(const screen_row& row, std::string& text);
-    void add(const screen_row& row, std::string_view formatted);
+    // The same in steps, so that rows can be formatted on the threads that made them:
+    // format_row (safe on any thread) appends a row's text to a run of rows; take_run
+    // takes such a run, and add_formatted adds its rows, one a call, in their order.
+    static void format_row(const screen_row& row, std::string& run);
+    void take_run(std::string_view run);
+    void add_formatted(const screen_row& row);
     // Writes the numberings and the rest of the page and closes the file; throws
     // write_error when the file could not be written whole.
     void finish();
@@ -52,6 +53,8 @@ private:
     std::FILE* out_ = nullptr;
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
+    std::string run_;     // rows formatted elsewhere, from run_at_ on not yet added
+    std::size_t run_at_ = 0;
     // Each distinct numbering once, as the page's JSON of it, with its index; and those
     // texts in index order. Rows refer to the index.
     std::unordered_map<std::string, int> by_text_;

@@ -66,23 +66,32 @@ int report_writer::numbering_index(const domain_map& map) {
     return at->second;
 }
 
-void report_writer::format_row(const screen_row& row, std::string& text) {
-    pictures::append_row_fields(text, row);
-    text += '\n';  // never in a row's JSON, where a newline is escaped
+void report_writer::format_row(const screen_row& row, std::string& run) {
+    pictures::append_row_fields(run, row);
+    run += '\n';  // never in a row's JSON, where a newline is escaped
 }
 
 void report_writer::add(const screen_row& row) {
     thread_local std::string text;
     text.clear();
     format_row(row, text);
-    add(row, text);
+    take_run(text);
+    add_formatted(row);
 }
 
-void report_writer::add(const screen_row& row, std::string_view formatted) {
+void report_writer::take_run(std::string_view run) {
+    if (run_at_ < run_.size()) throw std::logic_error("report_writer::take_run before the last run's rows were added");
+    run_.assign(run);  // a copy: the run's text goes back to the thread that made it
+    run_at_ = 0;
+}
+
+void report_writer::add_formatted(const screen_row& row) {
     if (!out_) throw std::logic_error("report_writer::add after finish");
-    if (!formatted.empty() && formatted.back() == '\n') formatted.remove_suffix(1);
+    const std::size_t end = run_.find('\n', run_at_);
+    if (end == std::string::npos) throw std::logic_error("report_writer::add_formatted without a formatted row");
     if (rows_++) buffer_ += ',';
-    buffer_.append(formatted);
+    buffer_.append(run_, run_at_, end - run_at_);
+    run_at_ = end + 1;
     pictures::close_row_json(buffer_, row.map ? numbering_index(*row.map) : -1);
     if (buffer_.size() >= report_flush_bytes) {
         std::fwrite(buffer_.data(), 1, buffer_.size(), out_);

@@ -159,25 +159,28 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     map->numbering_path = "1abc.dssp";
     map->segments = {{0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1, true}};
     report_writer report(path);
+    std::vector<screen_row> rows(3);
     for (int i = 0; i < 3; ++i) {
-        screen_row row;
-        row.input = "r" + std::to_string(i);
-        row.map = map;
-        if (i == 1) {  // formatted apart, as a worker does, and taken with its newline
-            std::string text;
-            report_writer::format_row(row, text);
-            report.add(row, text);
-        } else {
-            report.add(row);
-        }
+        rows[i].input = "r" + std::to_string(i);
+        rows[i].map = map;
     }
+    report.add(rows[0]);
+    // Rows 1 and 2 formatted apart, as a worker does, in one run.
+    std::string run;
+    report_writer::format_row(rows[1], run);
+    report_writer::format_row(rows[2], run);
+    report.take_run(run);
+    report.add_formatted(rows[1]);
+    EXPECT_THROW(report.take_run(run), std::logic_error) << "a run taken before the last one's rows were added";
+    report.add_formatted(rows[2]);
+    EXPECT_THROW(report.add_formatted(rows[2]), std::logic_error) << "a row not formatted";
     report.finish();
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    const std::string rows = R"([["r0","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],["r1","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],)"
+    const std::string expected = R"([["r0","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],["r1","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],)"
                              R"(["r2","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0]])";
-    EXPECT_NE(page.find("id=\"voral-rows\">" + rows + "</script>"), std::string::npos);
+    EXPECT_NE(page.find("id=\"voral-rows\">" + expected + "</script>"), std::string::npos);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }

@@ -262,9 +262,7 @@ int run_screen(const screen_args& a) {
         header_written = true;
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
-    // report's, a line a row, each taken by the writer with its row.
-    std::string report_rows;
-    std::size_t report_at = 0;
+    // report's.
     text_rows text{[format](const screen_row& row, std::string& to) { cli::append_row(to, row, format); },
                    [&](std::string& rows) {
                        if (rows.empty()) return;  // comment lines only: no row yet
@@ -273,19 +271,12 @@ int run_screen(const screen_args& a) {
                    }};
     if (report) {
         text.second_format = &report_writer::format_row;
-        text.second_write = [&](std::string& rows) {
-            report_rows.assign(rows);  // the run's text goes back to its worker
-            report_at = 0;
-        };
+        text.second_write = [&](std::string& rows) { report->take_run(rows); };
     }
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
         if (a.viewer_scripts) scripts.add(row);
-        if (report) {
-            const std::size_t end = report_rows.find('\n', report_at);
-            report->add(row, std::string_view(report_rows).substr(report_at, end - report_at));
-            report_at = end + 1;
-        }
+        if (report) report->add_formatted(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
