@@ -17,8 +17,8 @@
   let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
 
-  // The rows are JSON in a data element of the page: '<', '>' and '&' are escaped in
-  // them, so no text of a row can end the element.
+  // The rows are JSON in a data element of the page, every '<' in them escaped, so that
+  // no text of a row can end the element.
   function loadRows() {
     return JSON.parse(document.getElementById('voral-rows').textContent);
   }
