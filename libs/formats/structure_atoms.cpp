@@ -1,0 +1,143 @@
+// The atoms of one chain of a PDB or mmCIF structure, read with gemmi, as the per-domain
+// measures take them.
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <set>
+#include <string>
+
+#include <gemmi/cif.hpp>
+#include <gemmi/mmcif.hpp>
+#include <gemmi/pdb.hpp>
+#include <gemmi/resinfo.hpp>
+
+#include "voral/input.h"
+#include "voral/measures.h"
+#include "voral/numbering.h"
+
+namespace voral {
+
+namespace {
+
+gemmi::Structure read_structure(std::string_view text, const std::string& name) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 127)
+            throw read_error(name + ": bytes that are not ASCII, which the atom reader does not take");
+    try {
+        if (classify_numbering(text) == numbering_form::mmcif)
+            return gemmi::make_structure(gemmi::cif::read_memory(text.data(), text.size(), name.c_str()));
+        // Columns 79-80 hold a charge, which no measure needs, and in files of the old
+        // layout part of a serial number that the reader would refuse.
+        gemmi::PdbReadOptions options;
+        options.max_line_length = 78;
+        return gemmi::read_pdb_from_memory(text.data(), text.size(), name, options);
+    } catch (const read_error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        throw read_error(what.rfind(name, 0) == 0 ? what : name + ": " + what);
+    }
+}
+
+// gemmi holds a B-factor as a float: its shortest decimal is the text the file wrote
+// (at most six digits), read back as the double a reader of that text gets.
+double written_value(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double out = v;
+    if (ec == std::errc()) std::from_chars(buf, end, out);
+    return out;
+}
+
+char one_letter_code(const std::string& residue) {
+    const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue);
+    if (!info.found() || !info.is_amino_acid() || !info.is_standard()) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
+}
+
+void add_residue(structure_chain& out, const gemmi::Residue& r, unsigned char chain_letter,
+                 std::vector<float>& occupancies) {
+    structure_residue res;
+    res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
+              static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
+    res.name = r.name;
+    res.code = one_letter_code(r.name);
+    res.hetatm = r.het_flag == 'H';
+    res.first_atom = out.atoms.size();
+    for (const gemmi::Atom& a : r.atoms) {
+        if (!std::isfinite(a.pos.x + a.pos.y + a.pos.z))
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a coordinate that is not a number");
+        structure_atom atom;
+        atom.x = a.pos.x;
+        atom.y = a.pos.y;
+        atom.z = a.pos.z;
+        atom.b_factor = written_value(a.b_iso);
+        atom.name = a.name;
+        atom.element = a.element.uname();
+        atom.altloc = a.altloc == '\0' ? ' ' : a.altloc;
+        atom.hetatm = res.hetatm;
+        res.has_altloc = res.has_altloc || atom.altloc != ' ';
+        out.atoms.push_back(std::move(atom));
+        occupancies.push_back(a.occ);
+    }
+    res.atom_count = out.atoms.size() - res.first_atom;
+    out.residues.push_back(std::move(res));
+}
+
+// Of the locations of one atom, the one kept: highest occupancy, the first on a tie.
+void keep_one_location(structure_chain& chain, const std::vector<float>& occupancies) {
+    for (const structure_residue& r : chain.residues) {
+        if (!r.has_altloc) continue;
+        const std::size_t end = r.first_atom + r.atom_count;
+        for (std::size_t i = r.first_atom; i < end; ++i) {
+            structure_atom& a = chain.atoms[i];
+            if (a.altloc == ' ') continue;
+            for (std::size_t j = r.first_atom; j < end; ++j) {
+                const structure_atom& b = chain.atoms[j];
+                if (j == i || b.altloc == ' ' || b.name != a.name) continue;
+                if (occupancies[j] > occupancies[i] || (occupancies[j] == occupancies[i] && j < i)) {
+                    a.kept = false;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+structure_chain read_structure_chain(std::string_view text, const std::string& name, std::string_view chain) {
+    const gemmi::Structure st = read_structure(text, name);
+    if (st.models.empty()) throw read_error(name + ": no model");
+    const gemmi::Model& model = st.models.front();
+    std::set<std::string> names;
+    for (const gemmi::Chain& ch : model.chains) names.insert(ch.name);
+    structure_chain out;
+    out.file = name;
+    if (chain.empty()) {
+        if (names.size() != 1)
+            throw read_error(name + ": " + std::to_string(names.size()) + " chains, and none named");
+        out.name = *names.begin();
+    } else {
+        if (names.count(std::string(chain)) == 0)
+            throw read_error(name + ": no chain " + std::string(chain));
+        out.name = chain;
+    }
+    const unsigned char letter = out.name.size() == 1 ? static_cast<unsigned char>(out.name[0]) : ' ';
+    std::vector<float> occupancies;
+    for (const gemmi::Chain& ch : model.chains)
+        if (ch.name == out.name)
+            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies);
+    keep_one_location(out, occupancies);
+    return out;
+}
+
+structure_chain read_structure_chain_file(const std::string& path, std::string_view chain) {
+    return read_structure_chain(read_input(path), path, chain);
+}
+
+}  // namespace voral
