@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/dssp_text.h"
 #include "voral/qav_domain.h"
 #include "voral/rdssp.h"
 
@@ -63,6 +64,8 @@ struct domain_measures {
     std::optional<double> avg_plddt;
     std::optional<double> radius_gyration;  // mass-weighted, of its Cα atoms (Å)
     std::optional<double> compactness;      // radius_gyration − 2.257·N^0.3657 (Å)
+    std::optional<int> dssp_helices;        // with a DSSP table: maximal runs of one of H, G, I
+    std::optional<int> dssp_strands;        // maximal runs of E
     std::string remark;
 };
 
@@ -74,11 +77,22 @@ constexpr double ted_max_normed_radius_gyration = 0.356;
 // either is.
 std::optional<bool> ted_globular(const domain_measures& m);
 
-// Measures each domain over chain. A domain's residues run from its segment's start
-// residue to its end residue in chain order; a segment whose end residue the chain lacks
-// is taken by number, with a remark.
-domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain);
-std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains);
+// Measures each domain over chain, and counts its DSSP elements where dssp is given (the
+// chain's DSSP table). A domain's residues run from its segment's start residue to its end
+// residue in chain order; a segment whose end residue the chain lacks is taken by number,
+// with a remark, as is a domain of which some residues have no CA atom in the chain.
+domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain, const dssp_table* dssp = nullptr);
+std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains,
+                                             const dssp_table* dssp = nullptr);
+
+// The helices and strands of a domain in a DSSP table, each segment from its start residue
+// to its end residue in the table's order, a run ended by a break or the segment's end.
+// Empty where the table lacks a segment's start or end residue.
+struct dssp_elements {
+    int helices = 0;
+    int strands = 0;
+};
+std::optional<dssp_elements> count_dssp_elements(const dssp_table& dssp, const domain_loc& domain);
 
 // The text TED's tables write: round3 values and the shortest decimal that reads back
 // ("9.5", "12.0", "11.796"); avg_plddt as "%.4f" and then that shortest form ("96.88").

@@ -15,6 +15,7 @@
 #include "voral/globularity.h"
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
+#include "segment_ends.h"
 
 namespace voral {
 
@@ -52,15 +53,9 @@ std::string residue_text(const brookn& r) {
     return s;
 }
 
-bool same_residue(const brookn& segment_end, const brookn& residue) {
-    const unsigned char in = segment_end.in == '_' ? ' ' : segment_end.in;
-    const bool chain_named = segment_end.cid != ' ' && segment_end.cid != '_';
-    return residue.n == segment_end.n && residue.in == in && (!chain_named || residue.cid == segment_end.cid);
-}
-
 std::optional<std::size_t> residue_index(const structure_chain& chain, const brookn& r) {
     for (std::size_t i = 0; i < chain.residues.size(); ++i)
-        if (same_residue(r, chain.residues[i].id)) return i;
+        if (detail::names_residue(r, chain.residues[i].id)) return i;
     return std::nullopt;
 }
 
@@ -265,7 +260,7 @@ std::optional<bool> ted_globular(const domain_measures& m) {
     return *m.packing_density >= ted_min_packing_density && *m.normed_radius_gyration < ted_max_normed_radius_gyration;
 }
 
-domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain) {
+domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain, const dssp_table* dssp) {
     domain_measures m;
     m.num_segments = domain.nobj;
     for (std::size_t k = 0; k < static_cast<std::size_t>(domain.nobj); ++k)
@@ -278,10 +273,21 @@ domain_measures measure_domain(const structure_chain& chain, const domain_loc& d
         const auto atoms = atoms_of(chain, r);
         if (std::any_of(atoms.begin(), atoms.end(), is_alpha_carbon)) ++m.residues;
     }
+    if (dssp) {
+        if (const auto elements = count_dssp_elements(*dssp, domain)) {
+            m.dssp_helices = elements->helices;
+            m.dssp_strands = elements->strands;
+        } else {
+            add_remark(m.remark, "no DSSP counts: a segment's end is not in the DSSP numbering");
+        }
+    }
     if (residues.in_order.empty()) {
         add_remark(m.remark, "no residue of the domain is in " + chain.file);
         return m;
     }
+    if (m.residues < m.nres_domain)
+        add_remark(m.remark, std::to_string(m.nres_domain - m.residues) + " of its " + std::to_string(m.nres_domain) +
+                                 " residues have no CA atom in " + chain.file + "; measured over those present");
     m.md5_domain = md5_hex(sequence);
     m.packing_density = packing_density(chain, residues.in_order);
     m.normed_radius_gyration = normed_radius_gyration(chain, residues.in_order, m.remark);
@@ -290,10 +296,11 @@ domain_measures measure_domain(const structure_chain& chain, const domain_loc& d
     return m;
 }
 
-std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains) {
+std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains,
+                                             const dssp_table* dssp) {
     std::vector<domain_measures> out;
     out.reserve(domains.size());
-    for (const domain_loc& d : domains) out.push_back(measure_domain(chain, d));
+    for (const domain_loc& d : domains) out.push_back(measure_domain(chain, d, dssp));
     return out;
 }
 

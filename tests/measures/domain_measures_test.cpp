@@ -141,6 +141,69 @@ TEST(DomainMeasures, CompactnessIsTheClassicGlobularity) {
     }
 }
 
+// A model read as mmCIF (A0A004.cif, written from A0A004.pdb by gemmi's Python module,
+// make_mmcif_document) is measured as the same model read as PDB.
+TEST(DomainMeasures, MmcifAndPdbFormsOfAModelAgree) {
+    const structure_chain pdb = read_structure_chain_file(data + "models/A0A004.pdb");
+    const structure_chain cif = read_structure_chain_file(data + "models/A0A004.cif");
+    for (const char* chopping : {"5-80_112-216", "234-372_496-557", "566-638"}) {
+        SCOPED_TRACE(chopping);
+        const domain_measures a = measure_domain(pdb, one_domain(chopping));
+        const domain_measures b = measure_domain(cif, one_domain(chopping));
+        EXPECT_EQ(a.md5_domain, b.md5_domain);
+        EXPECT_EQ(a.residues, b.residues);
+        EXPECT_EQ(a.packing_density, b.packing_density);
+        EXPECT_EQ(a.normed_radius_gyration, b.normed_radius_gyration);
+        EXPECT_EQ(a.avg_plddt, b.avg_plddt);
+        EXPECT_EQ(a.compactness, b.compactness);
+    }
+}
+
+// 2n0n's chain A (its first nine CA atoms) lacks residue 2 and holds 9A after 9: a domain
+// takes the residues from its start to its end in chain order, and says which it lacks.
+TEST(DomainMeasures, ResiduesRunFromStartToEndInChainOrder) {
+    const structure_chain chain = read_structure_chain_file(std::string(VORAL_TEST_DATA) + "/2n0n.pdb", "A");
+    const struct {
+        const char* chopping;
+        int nres;
+        int residues;
+        const char* remark;
+    } cases[] = {
+        {"3-9A", 7, 8, ""},
+        {"1-5", 5, 4, "1 of its 5 residues have no CA atom in "},
+        {"9A-9A", 1, 1, ""},
+        {"20-30", 11, 0, "segment 20-30: residue 20 is not in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chopping);
+        const domain_measures m = measure_domain(chain, one_domain(c.chopping));
+        EXPECT_EQ(m.nres_domain, c.nres);
+        EXPECT_EQ(m.residues, c.residues);
+        EXPECT_EQ(m.remark.substr(0, std::string(c.remark).size()), c.remark);
+    }
+}
+
+// Ubiquitin's DSSP column 17 (1ubi.dssp), counted by hand:
+// -EEEEEETTS-EEEEE--TT-BHHHHHHHHHHHH---GGGEEEEETTEEPPTTSBGGGGT--TT-EEEEEE--S--
+TEST(DomainMeasures, CountsDsspHelicesAndStrandsOverTheDomain) {
+    const dssp_table dssp = read_dssp_file(std::string(VORAL_TEST_DATA) + "/1ubi.dssp");
+    const structure_chain chain = read_structure_chain_file(std::string(VORAL_TEST_DATA) + "/1ubi.pdb", "A");
+    const struct {
+        const char* chopping;
+        int helices;
+        int strands;
+    } cases[] = {{"1-76", 3, 5}, {"1-35", 1, 2}, {"1-17_64-76", 0, 3}, {"38-42", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chopping);
+        const domain_measures m = measure_domain(chain, one_domain(c.chopping), &dssp);
+        EXPECT_EQ(m.dssp_helices, c.helices);
+        EXPECT_EQ(m.dssp_strands, c.strands);
+    }
+    const domain_measures outside = measure_domain(chain, one_domain("70-90"), &dssp);
+    EXPECT_FALSE(outside.dssp_helices.has_value());
+    EXPECT_NE(outside.remark.find("no DSSP counts"), std::string::npos);
+}
+
 TEST(MeasureText, WritesTheShortestDecimalThatReadsBack) {
     EXPECT_EQ(measure_text(9.5), "9.5");
     EXPECT_EQ(measure_text(12.0), "12.0");
