@@ -5,7 +5,6 @@
 // domain of it is measured from that one reading.
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +81,7 @@ std::optional<bool> ted_globular(const domain_measures& m);
 // residue in chain order; a segment whose end residue the chain lacks is taken by number,
 // with a remark, as is a domain of which some residues have no CA atom in the chain.
 domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain, const dssp_table* dssp = nullptr);
-std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains,
+std::vector<domain_measures> measure_domains(const structure_chain& chain, const std::vector<domain_loc>& domains,
                                              const dssp_table* dssp = nullptr);
 
 // The helices and strands of a domain in a DSSP table, each segment from its start residue

@@ -69,8 +69,15 @@ void add_residue(structure_chain& out, const gemmi::Residue& r, unsigned char ch
     res.hetatm = r.het_flag == 'H';
     res.first_atom = out.atoms.size();
     for (const gemmi::Atom& a : r.atoms) {
-        if (!std::isfinite(a.pos.x + a.pos.y + a.pos.z))
-            throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a coordinate that is not a number");
+        // PDB's columns hold at most 8 characters; no structure reaches a million Å, and
+        // beyond that squares of coordinates would lose every digit of a radius.
+        constexpr double max_coordinate = 1e6;
+        if (!(std::fabs(a.pos.x) < max_coordinate && std::fabs(a.pos.y) < max_coordinate &&
+              std::fabs(a.pos.z) < max_coordinate))
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() +
+                             " has a coordinate that is not a number below a million");
+        if (!std::isfinite(a.b_iso))
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a B-factor that is not a number");
         structure_atom atom;
         atom.x = a.pos.x;
         atom.y = a.pos.y;

@@ -210,7 +210,9 @@ std::optional<double> normed_radius_gyration(const structure_chain& chain, const
         return std::nullopt;
     }
     if (M == 0) return std::nullopt;
-    const double rg = std::sqrt(R / M - ((Cx / M) * (Cx / M) + (Cy / M) * (Cy / M) + (Cz / M) * (Cz / M)));
+    // Rounding can leave a spread of (nearly) one point a hair below zero.
+    const double rg =
+        std::sqrt(std::max(0.0, R / M - ((Cx / M) * (Cx / M) + (Cy / M) * (Cy / M) + (Cz / M) * (Cz / M))));
     const double V = 125.0 * static_cast<double>(voxels.size());
     const double r = std::cbrt(V) * 3 / 4 * std::numbers::pi;
     const double rg_sphere = std::sqrt(0.6 * r * r);
@@ -296,7 +298,7 @@ domain_measures measure_domain(const structure_chain& chain, const domain_loc& d
     return m;
 }
 
-std::vector<domain_measures> measure_domains(const structure_chain& chain, std::span<const domain_loc> domains,
+std::vector<domain_measures> measure_domains(const structure_chain& chain, const std::vector<domain_loc>& domains,
                                              const dssp_table* dssp) {
     std::vector<domain_measures> out;
     out.reserve(domains.size());
