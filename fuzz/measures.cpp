@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.length = {0};
     const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
     try {
-        const voral::structure_chain c = voral::read_structure_chain(text, "in", chain);
+        const voral::chain_atoms c = voral::read_chain_atoms(text, "in", chain);
         const voral::domain_measures m = voral::measure_domain(c, d);
         if (m.residues < 0 || static_cast<std::size_t>(m.residues) > c.residues.size()) __builtin_trap();
         check_finite(m.packing_density);

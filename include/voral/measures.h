@@ -16,7 +16,7 @@
 namespace voral {
 
 // One atom record of the first model, in file order.
-struct structure_atom {
+struct atom_record {
     double x = 0, y = 0, z = 0;
     double b_factor = 0;  // as written: the residue's pLDDT in an AlphaFold model
     std::string name;     // as gemmi trims it ("CA")
@@ -29,7 +29,7 @@ struct structure_atom {
 };
 
 // A residue of the chain, in chain order, and its atoms: atoms[first_atom, first_atom + atom_count).
-struct structure_residue {
+struct atom_residue {
     brookn id;         // number, chain letter (' ' for a name of several characters), insertion code
     std::string name;  // residue name ("ALA", "HOH")
     char code = 0;     // one-letter code of an amino acid, 0 for any other residue
@@ -39,18 +39,18 @@ struct structure_residue {
     std::size_t atom_count = 0;
 };
 
-struct structure_chain {
+struct chain_atoms {
     std::string file;  // the name given to the reader, for messages
     std::string name;  // the chain's name
-    std::vector<structure_residue> residues;
-    std::vector<structure_atom> atoms;
+    std::vector<atom_residue> residues;
+    std::vector<atom_record> atoms;
 };
 
 // Reads the chain of a PDB or mmCIF file (by content; gzip or not) that is named chain, or
 // the file's only chain when chain is empty. Throws read_error naming the file when it
 // cannot be read, holds no such chain, or holds several and none is named.
-structure_chain read_structure_chain(std::string_view text, const std::string& name, std::string_view chain = {});
-structure_chain read_structure_chain_file(const std::string& path, std::string_view chain = {});
+chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain = {});
+chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain = {});
 
 // The measures of one domain. A value the domain cannot have is empty, and remark says why.
 struct domain_measures {
@@ -80,8 +80,8 @@ std::optional<bool> ted_globular(const domain_measures& m);
 // chain's DSSP table). A domain's residues run from its segment's start residue to its end
 // residue in chain order; a segment whose end residue the chain lacks is taken by number,
 // with a remark, as is a domain of which some residues have no CA atom in the chain.
-domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain, const dssp_table* dssp = nullptr);
-std::vector<domain_measures> measure_domains(const structure_chain& chain, const std::vector<domain_loc>& domains,
+domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domain, const dssp_table* dssp = nullptr);
+std::vector<domain_measures> measure_domains(const chain_atoms& chain, const std::vector<domain_loc>& domains,
                                              const dssp_table* dssp = nullptr);
 
 // The helices and strands of a domain in a DSSP table, each segment from its start residue

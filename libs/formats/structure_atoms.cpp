@@ -59,9 +59,9 @@ char one_letter_code(const std::string& residue) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
 }
 
-void add_residue(structure_chain& out, const gemmi::Residue& r, unsigned char chain_letter,
+void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter,
                  std::vector<float>& occupancies) {
-    structure_residue res;
+    atom_residue res;
     res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
               static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
     res.name = r.name;
@@ -78,7 +78,7 @@ void add_residue(structure_chain& out, const gemmi::Residue& r, unsigned char ch
                              " has a coordinate that is not a number below a million");
         if (!std::isfinite(a.b_iso))
             throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a B-factor that is not a number");
-        structure_atom atom;
+        atom_record atom;
         atom.x = a.pos.x;
         atom.y = a.pos.y;
         atom.z = a.pos.z;
@@ -96,15 +96,15 @@ void add_residue(structure_chain& out, const gemmi::Residue& r, unsigned char ch
 }
 
 // Of the locations of one atom, the one kept: highest occupancy, the first on a tie.
-void keep_one_location(structure_chain& chain, const std::vector<float>& occupancies) {
-    for (const structure_residue& r : chain.residues) {
+void keep_one_location(chain_atoms& chain, const std::vector<float>& occupancies) {
+    for (const atom_residue& r : chain.residues) {
         if (!r.has_altloc) continue;
         const std::size_t end = r.first_atom + r.atom_count;
         for (std::size_t i = r.first_atom; i < end; ++i) {
-            structure_atom& a = chain.atoms[i];
+            atom_record& a = chain.atoms[i];
             if (a.altloc == ' ') continue;
             for (std::size_t j = r.first_atom; j < end; ++j) {
-                const structure_atom& b = chain.atoms[j];
+                const atom_record& b = chain.atoms[j];
                 if (j == i || b.altloc == ' ' || b.name != a.name) continue;
                 if (occupancies[j] > occupancies[i] || (occupancies[j] == occupancies[i] && j < i)) {
                     a.kept = false;
@@ -117,13 +117,13 @@ void keep_one_location(structure_chain& chain, const std::vector<float>& occupan
 
 }  // namespace
 
-structure_chain read_structure_chain(std::string_view text, const std::string& name, std::string_view chain) {
+chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
     const gemmi::Structure st = read_structure(text, name);
     if (st.models.empty()) throw read_error(name + ": no model");
     const gemmi::Model& model = st.models.front();
     std::set<std::string> names;
     for (const gemmi::Chain& ch : model.chains) names.insert(ch.name);
-    structure_chain out;
+    chain_atoms out;
     out.file = name;
     if (chain.empty()) {
         if (names.size() != 1)
@@ -143,8 +143,8 @@ structure_chain read_structure_chain(std::string_view text, const std::string& n
     return out;
 }
 
-structure_chain read_structure_chain_file(const std::string& path, std::string_view chain) {
-    return read_structure_chain(read_input(path), path, chain);
+chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain) {
+    return read_chain_atoms(read_input(path), path, chain);
 }
 
 }  // namespace voral

@@ -28,9 +28,9 @@ bool packing_centre_name(const std::string& name) {
     return names.count(name) != 0;
 }
 
-bool is_hydrogen(const structure_atom& a) { return a.element == "H" || a.element == "D"; }
+bool is_hydrogen(const atom_record& a) { return a.element == "H" || a.element == "D"; }
 
-bool is_alpha_carbon(const structure_atom& a) { return a.name == "CA" && a.element == "C"; }
+bool is_alpha_carbon(const atom_record& a) { return a.name == "CA" && a.element == "C"; }
 
 std::optional<double> atomic_mass(const std::string& element) {
     if (element == "C") return 12.0107;
@@ -53,7 +53,7 @@ std::string residue_text(const brookn& r) {
     return s;
 }
 
-std::optional<std::size_t> residue_index(const structure_chain& chain, const brookn& r) {
+std::optional<std::size_t> residue_index(const chain_atoms& chain, const brookn& r) {
     for (std::size_t i = 0; i < chain.residues.size(); ++i)
         if (detail::names_residue(r, chain.residues[i].id)) return i;
     return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<std::size_t> residue_index(const structure_chain& chain, const bro
 
 // The chain's residues of one segment, in chain order: from its start residue to its end
 // residue, or where the chain lacks either, those whose number lies between theirs.
-std::vector<std::size_t> segment_residues(const structure_chain& chain, const domain_loc& domain, std::size_t k,
+std::vector<std::size_t> segment_residues(const chain_atoms& chain, const domain_loc& domain, std::size_t k,
                                           std::string& remark) {
     std::vector<std::size_t> out;
     if (domain.type[k] != SEG_RANGE) {
@@ -92,7 +92,7 @@ struct domain_residues {
     std::vector<std::size_t> by_segment;  // segment by segment, as written
 };
 
-domain_residues residues_of(const structure_chain& chain, const domain_loc& domain, std::string& remark) {
+domain_residues residues_of(const chain_atoms& chain, const domain_loc& domain, std::string& remark) {
     domain_residues out;
     std::vector<bool> taken(chain.residues.size(), false);
     for (std::size_t k = 0; k < static_cast<std::size_t>(domain.nobj); ++k)
@@ -105,15 +105,15 @@ domain_residues residues_of(const structure_chain& chain, const domain_loc& doma
     return out;
 }
 
-std::span<const structure_atom> atoms_of(const structure_chain& chain, std::size_t residue) {
-    const structure_residue& r = chain.residues[residue];
-    return std::span<const structure_atom>(chain.atoms).subspan(r.first_atom, r.atom_count);
+std::span<const atom_record> atoms_of(const chain_atoms& chain, std::size_t residue) {
+    const atom_residue& r = chain.residues[residue];
+    return std::span<const atom_record>(chain.atoms).subspan(r.first_atom, r.atom_count);
 }
 
 template <class Fn>
-void for_each_atom(const structure_chain& chain, const std::vector<std::size_t>& residues, Fn&& fn) {
+void for_each_atom(const chain_atoms& chain, const std::vector<std::size_t>& residues, Fn&& fn) {
     for (const std::size_t r : residues)
-        for (const structure_atom& a : atoms_of(chain, r)) fn(a);
+        for (const atom_record& a : atoms_of(chain, r)) fn(a);
 }
 
 // A cell of the 5 Å grid that packing density searches.
@@ -129,7 +129,7 @@ struct cell_hash {
 
 constexpr double contact_cutoff = 5.0;
 
-cell cell_of(const structure_atom& a) {
+cell cell_of(const atom_record& a) {
     return {static_cast<std::int64_t>(std::floor(a.x / contact_cutoff)),
             static_cast<std::int64_t>(std::floor(a.y / contact_cutoff)),
             static_cast<std::int64_t>(std::floor(a.z / contact_cutoff))};
@@ -137,25 +137,25 @@ cell cell_of(const structure_atom& a) {
 
 // Mean over the domain's hydrophobic residues without altloc of the number of the domain's
 // residues with an atom within 5 Å of one of theirs (themselves included).
-std::optional<double> packing_density(const structure_chain& chain, const std::vector<std::size_t>& residues) {
+std::optional<double> packing_density(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
     struct placed {
-        const structure_atom* atom;
+        const atom_record* atom;
         std::size_t residue;  // index into residues
     };
     std::unordered_map<cell, std::vector<placed>, cell_hash> grid;
     for (std::size_t i = 0; i < residues.size(); ++i)
-        for (const structure_atom& a : atoms_of(chain, residues[i]))
+        for (const atom_record& a : atoms_of(chain, residues[i]))
             if (a.kept) grid[cell_of(a)].push_back({&a, i});
     std::vector<std::size_t> seen(residues.size(), 0);
     std::size_t stamp = 0;
     std::int64_t sum = 0;
     std::int64_t centres = 0;
     for (std::size_t i = 0; i < residues.size(); ++i) {
-        const structure_residue& r = chain.residues[residues[i]];
+        const atom_residue& r = chain.residues[residues[i]];
         if (!packing_centre_name(r.name) || r.has_altloc) continue;
         ++stamp;
         std::int64_t count = 0;
-        for (const structure_atom& a : atoms_of(chain, residues[i])) {
+        for (const atom_record& a : atoms_of(chain, residues[i])) {
             if (!a.kept) continue;
             const cell c = cell_of(a);
             for (std::int64_t dx = -1; dx <= 1; ++dx)
@@ -183,12 +183,12 @@ std::optional<double> packing_density(const structure_chain& chain, const std::v
 // TED's normalised radius of gyration: the mass-weighted Rg of the heavy ATOM-record atoms
 // against that of a sphere, whose radius TED takes as (3π/4)·V^(1/3) from the volume of
 // the 5 Å voxels the domain's atoms fall in.
-std::optional<double> normed_radius_gyration(const structure_chain& chain, const std::vector<std::size_t>& residues,
+std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std::vector<std::size_t>& residues,
                                              std::string& remark) {
     double M = 0, R = 0, Cx = 0, Cy = 0, Cz = 0;
     std::optional<std::string> massless;
     std::unordered_set<cell, cell_hash> voxels;
-    for_each_atom(chain, residues, [&](const structure_atom& a) {
+    for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
         voxels.insert({static_cast<std::int64_t>(std::trunc(a.x / 5)), static_cast<std::int64_t>(std::trunc(a.y / 5)),
                        static_cast<std::int64_t>(std::trunc(a.z / 5))});
@@ -221,9 +221,9 @@ std::optional<double> normed_radius_gyration(const structure_chain& chain, const
 
 // The mean B-factor of the ATOM-record CA atoms, every location counted, summed in
 // ascending order: the order on which TED's published ties fall.
-std::optional<double> avg_plddt(const structure_chain& chain, const std::vector<std::size_t>& residues) {
+std::optional<double> avg_plddt(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
     std::vector<double> b;
-    for_each_atom(chain, residues, [&](const structure_atom& a) {
+    for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.hetatm && is_alpha_carbon(a)) b.push_back(a.b_factor);
     });
     if (b.empty()) return std::nullopt;
@@ -235,13 +235,13 @@ std::optional<double> avg_plddt(const structure_chain& chain, const std::vector<
 
 // The classic compactness reads a domain's Cα atoms segment by segment: ATOM records
 // named CA, the first location, no cap residue, coordinates as floats in thousandths.
-void add_compactness(const structure_chain& chain, const std::vector<std::size_t>& by_segment, domain_measures& m) {
+void add_compactness(const chain_atoms& chain, const std::vector<std::size_t>& by_segment, domain_measures& m) {
     std::vector<icoord> ca;
     std::string aa;
     for (const std::size_t r : by_segment) {
-        const structure_residue& res = chain.residues[r];
+        const atom_residue& res = chain.residues[r];
         if (res.name == "ACE" || res.name == "FOR") continue;
-        for (const structure_atom& a : atoms_of(chain, r)) {
+        for (const atom_record& a : atoms_of(chain, r)) {
             if (a.hetatm || a.name != "CA" || !(a.altloc == ' ' || a.altloc == 'A' || a.altloc == '1')) continue;
             const float scale = 1000.0f;
             ca.push_back({static_cast<int>(static_cast<float>(a.x) * scale), static_cast<int>(static_cast<float>(a.y) * scale),
@@ -262,7 +262,7 @@ std::optional<bool> ted_globular(const domain_measures& m) {
     return *m.packing_density >= ted_min_packing_density && *m.normed_radius_gyration < ted_max_normed_radius_gyration;
 }
 
-domain_measures measure_domain(const structure_chain& chain, const domain_loc& domain, const dssp_table* dssp) {
+domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domain, const dssp_table* dssp) {
     domain_measures m;
     m.num_segments = domain.nobj;
     for (std::size_t k = 0; k < static_cast<std::size_t>(domain.nobj); ++k)
@@ -270,7 +270,7 @@ domain_measures measure_domain(const structure_chain& chain, const domain_loc& d
     const domain_residues residues = residues_of(chain, domain, m.remark);
     std::string sequence;
     for (const std::size_t r : residues.in_order) {
-        const structure_residue& res = chain.residues[r];
+        const atom_residue& res = chain.residues[r];
         if (res.code != 0) sequence += res.code;
         const auto atoms = atoms_of(chain, r);
         if (std::any_of(atoms.begin(), atoms.end(), is_alpha_carbon)) ++m.residues;
@@ -298,7 +298,7 @@ domain_measures measure_domain(const structure_chain& chain, const domain_loc& d
     return m;
 }
 
-std::vector<domain_measures> measure_domains(const structure_chain& chain, const std::vector<domain_loc>& domains,
+std::vector<domain_measures> measure_domains(const chain_atoms& chain, const std::vector<domain_loc>& domains,
                                              const dssp_table* dssp) {
     std::vector<domain_measures> out;
     out.reserve(domains.size());

@@ -74,7 +74,7 @@ TEST(DomainMeasures, EqualTedsPublishedRowsAsText) {
         const std::string id = row.at("uniprot_id");
         const std::string model = id.substr(0, id.rfind('_'));
         SCOPED_TRACE(id);
-        const structure_chain chain = read_structure_chain_file(data + "models/" + model + ".pdb");
+        const chain_atoms chain = read_chain_atoms_file(data + "models/" + model + ".pdb");
         const domain_measures m = measure_domain(chain, one_domain(row.at("chopping")));
         EXPECT_EQ(m.md5_domain, row.at("md5_domain"));
         EXPECT_EQ(std::to_string(m.nres_domain), row.at("nres_domain"));
@@ -109,7 +109,7 @@ TEST(DomainMeasures, EdgeCasesGiveTheSoundValue) {
     };
     for (const expected& c : cases) {
         SCOPED_TRACE(c.file);
-        const structure_chain chain = read_structure_chain_file(data + "edge_cases/" + c.file + ".pdb");
+        const chain_atoms chain = read_chain_atoms_file(data + "edge_cases/" + c.file + ".pdb");
         const domain_measures m = measure_domain(chain, whole_file());
         EXPECT_EQ(text_or_empty(m.packing_density, measure_text), c.packing);
         EXPECT_EQ(text_or_empty(m.normed_radius_gyration, measure_text), c.normed_rg);
@@ -133,7 +133,7 @@ TEST(DomainMeasures, CompactnessIsTheClassicGlobularity) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         const std::string path = data + "models/" + c.model + ".pdb";
-        const domain_measures m = measure_domain(read_structure_chain_file(path), one_domain(c.chopping));
+        const domain_measures m = measure_domain(read_chain_atoms_file(path), one_domain(c.chopping));
         const float G = vz_globularity(path + " " + c.model + " " + c.description + "\n");
         ASSERT_TRUE(m.compactness.has_value());
         EXPECT_EQ(static_cast<float>(*m.compactness), G);
@@ -144,8 +144,8 @@ TEST(DomainMeasures, CompactnessIsTheClassicGlobularity) {
 // A model read as mmCIF (A0A004.cif, written from A0A004.pdb by gemmi's Python module,
 // make_mmcif_document) is measured as the same model read as PDB.
 TEST(DomainMeasures, MmcifAndPdbFormsOfAModelAgree) {
-    const structure_chain pdb = read_structure_chain_file(data + "models/A0A004.pdb");
-    const structure_chain cif = read_structure_chain_file(data + "models/A0A004.cif");
+    const chain_atoms pdb = read_chain_atoms_file(data + "models/A0A004.pdb");
+    const chain_atoms cif = read_chain_atoms_file(data + "models/A0A004.cif");
     for (const char* chopping : {"5-80_112-216", "234-372_496-557", "566-638"}) {
         SCOPED_TRACE(chopping);
         const domain_measures a = measure_domain(pdb, one_domain(chopping));
@@ -162,7 +162,7 @@ TEST(DomainMeasures, MmcifAndPdbFormsOfAModelAgree) {
 // 2n0n's chain A (its first nine CA atoms) lacks residue 2 and holds 9A after 9: a domain
 // takes the residues from its start to its end in chain order, and says which it lacks.
 TEST(DomainMeasures, ResiduesRunFromStartToEndInChainOrder) {
-    const structure_chain chain = read_structure_chain_file(std::string(VORAL_TEST_DATA) + "/2n0n.pdb", "A");
+    const chain_atoms chain = read_chain_atoms_file(std::string(VORAL_TEST_DATA) + "/2n0n.pdb", "A");
     const struct {
         const char* chopping;
         int nres;
@@ -187,7 +187,7 @@ TEST(DomainMeasures, ResiduesRunFromStartToEndInChainOrder) {
 // -EEEEEETTS-EEEEE--TT-BHHHHHHHHHHHH---GGGEEEEETTEEPPTTSBGGGGT--TT-EEEEEE--S--
 TEST(DomainMeasures, CountsDsspHelicesAndStrandsOverTheDomain) {
     const dssp_table dssp = read_dssp_file(std::string(VORAL_TEST_DATA) + "/1ubi.dssp");
-    const structure_chain chain = read_structure_chain_file(std::string(VORAL_TEST_DATA) + "/1ubi.pdb", "A");
+    const chain_atoms chain = read_chain_atoms_file(std::string(VORAL_TEST_DATA) + "/1ubi.pdb", "A");
     const struct {
         const char* chopping;
         int helices;
