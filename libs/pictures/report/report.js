@@ -360,6 +360,7 @@
         return x < y ? -sign : x > y ? sign : a - b;
       });
     }
+    delete document.getElementById('search').dataset.pending;
     const label = document.getElementById('shown');
     label.textContent = `showing ${shown.length} of ${rows.length}`;
     label.dataset.shown = shown.length;
@@ -403,6 +404,7 @@
       const at = first + k;
       if (at >= last) {
         div.hidden = true;
+        delete div.dataset.index;  // a spare row stands for none
         continue;
       }
       const i = shown[at];
@@ -683,7 +685,8 @@
 
   let searchTimer = 0;
   document.getElementById('filter').addEventListener('change', applyView);
-  document.getElementById('search').addEventListener('input', () => {
+  document.getElementById('search').addEventListener('input', (event) => {
+    event.target.dataset.pending = 'true';  // until the view follows it
     clearTimeout(searchTimer);
     searchTimer = setTimeout(applyView, 150);
   });
