@@ -499,7 +499,7 @@
     // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.
     const laneH = 34, barH = 18, right = 24, axisY = 24, fontPx = 11, boundaryPx = 9.5;
     const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
-    // The lanes' labels fit on the left, up to half the map; a longer one keeps its end,
+    // The lanes' labels fit on the left, in at most 45% of the map; a longer one keeps its end,
     // where ids differ (AF-..._TED01, _TED02), and is whole in its title.
     const labels = ids.map((id, d) => `${d + 1}. ${id}`);
     const room = width * 0.45;
