@@ -23,11 +23,19 @@ struct write_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The page's title line: what was screened, how, and when. Every text is shown as it
+// is given, as data.
+struct report_heading {
+    std::vector<std::string> inputs;   // the files screened, as named
+    std::vector<std::string> options;  // the run's other arguments, as written
+    std::string date;                  // when the run began
+};
+
 class report_writer {
 public:
     // Opens path for writing at once, so that a path that cannot be written is known
     // before any screening; throws write_error when it cannot be opened.
-    explicit report_writer(std::string path);
+    explicit report_writer(std::string path, const report_heading& heading = {});
     report_writer(const report_writer&) = delete;
     report_writer& operator=(const report_writer&) = delete;
     ~report_writer();  // unfinished, removes the file

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "voral/detail/ratio_text.h"
 #include "voral/qav_domain.h"
 #include "voral/small_insertion.h"
 
@@ -15,10 +16,6 @@ namespace voral::batch {
 
 // A segment as a domain file writes it: "A 1 _ to A 99 _", "CHAIN A", "ALL".
 std::string segment_text(int type, const brookn& start, const brookn& end);
-
-// kesto's ratio as the reason shows it: two decimals, or as many as it takes to show a
-// ratio a hair above 1.6 is above it ("1.60000002" for 8/5 in single precision).
-std::string ratio_text(float ratio);
 
 // "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"; a ratio that
 // needs more decimals names the quotient: "..., ratio 1.60000002 > 1.6 (8/5 in single

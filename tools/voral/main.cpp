@@ -12,6 +12,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct screen_args {
     std::string chopping_column;
     std::string domain_sep;
     std::string segment_sep;
+    std::vector<std::string> given;  // the options as written, for the report's heading
 };
 
 // A problem with the command line itself: the message, a short usage, status 2.
@@ -125,6 +127,39 @@ void check_dssp_places(const screen_args& a) {
                           (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
     if (std::string why; !a.structures_dir.empty() && !(why = dssp_dir_problem(a.structures_dir)).empty())
         throw usage_error{"--structures " + a.structures_dir + ": " + why};
+}
+
+// The report's title line: the inputs, the other options given and the date.
+report_heading heading_of(const screen_args& a) {
+    report_heading heading{a.files, a.given, ""};
+    for (const std::string& source : a.sources)
+        if (!source.empty()) heading.inputs.push_back(source);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char date[40];
+    if (gmtime_r(&now, &utc) && std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", &utc)) heading.date = date;
+    return heading;
+}
+
+// Every option given but the inputs, as "--name" and its values, in the order of --help.
+std::vector<std::string> options_given(const CLI::App& screen) {
+    std::vector<std::string> out;
+    for (const CLI::Option* o : screen.get_options()) {
+        if (o->count() == 0 || o->get_positional()) continue;
+        const std::string name = o->get_lnames().empty() ? "-" + o->get_snames().front() : "--" + o->get_lnames().front();
+        bool input = false;
+        for (const input_kind& kind : input_kinds()) input = input || name == "--" + std::string(kind.name);
+        if (input) continue;
+        if (o->get_expected_max() == 0) {  // a flag
+            out.push_back(name);
+            continue;
+        }
+        for (const std::string& value : o->results()) {
+            out.push_back(name);
+            out.push_back(value);
+        }
+    }
+    return out;
 }
 
 bool given(const screen_args& a, std::string_view kind) {
@@ -238,7 +273,7 @@ int run_screen(const screen_args& a) {
     if (!a.report.empty()) {
         options.keep_map = true;
         try {
-            report.emplace(a.report);
+            report.emplace(a.report, heading_of(a));
         } catch (const write_error& e) {
             throw usage_error{std::string("--report ") + e.what()};
         }
@@ -423,6 +458,7 @@ int main(int argc, char** argv) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --version: standard output
         return usage(e.what());
     }
+    args.given = options_given(*screen);
     try {
         return run_screen(args);
     } catch (const usage_error& e) {
