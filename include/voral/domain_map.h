@@ -30,7 +30,13 @@ struct domain_map {
     // protein, which a report of many rows keeps once.
     std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
-    std::string structure_path;         // the structure file the assignment names, "" when it names none
+    // The structure file the assignment names, else under sequential numbering the one
+    // found for the row in the structures folder; "" when there is none.
+    std::string structure_path;
+    // Which chain of structure_path sequential numbering's unnamed chain is: the chain a
+    // chain identifier (1cnsA) names when its entry's file was found, else '\0', the
+    // file's own chain whatever its letter.
+    char structure_chain = '\0';
 };
 
 // The numbering of a map, empty when it has none.

@@ -105,6 +105,10 @@ struct screen_row {
     // Under keep_map, the domains placed on the numbering, for every row that got as far
     // as its numbering (ERROR rows for unmatched boundaries included); else empty.
     std::shared_ptr<const domain_map> map;
+    // The input's place among all the run's inputs, from 0 (a file of the list, a line of
+    // a CathDomall file, a chain of a table), counted over every shard: a shard's rows
+    // keep the places they have in the whole run.
+    std::size_t place = 0;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 
