@@ -48,7 +48,7 @@ std::string prepare_script_folder(const std::string& dir) {
 
 void viewer_writer::add(const screen_row& row) {
     if (!problem_.empty() || (row.kesto != "FAIL" && row.mirel != "FAIL")) return;
-    const std::string stem = dir_ + "/" + names_.next(row.input);
+    const std::string stem = dir_ + "/" + names_.next(row.input, row.place);
     problem_ = write_script(stem + ".pml", pymol_script(row));
     if (problem_.empty()) problem_ = write_script(stem + ".cxc", chimerax_script(row));
     if (problem_.empty()) ++rows_;
