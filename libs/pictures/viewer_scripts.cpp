@@ -49,22 +49,28 @@ bool comment_byte(unsigned char c) {
 // The longest text of one field a comment shows: a row's full text is in the table.
 constexpr std::size_t most_shown = 300;
 
-// Text for a comment line: the bytes above as they are, every other as %XX (so '%'
-// itself as %25), at most most_shown bytes of it.
-std::string comment_text(std::string_view text) {
+// text with each byte that keep refuses written as format writes it (an escape of one
+// byte: "%%%02X", "\\x%02x").
+std::string escaped(std::string_view text, bool (*keep)(unsigned char), const char* format) {
     std::string out;
-    const std::string_view shown = text.substr(0, most_shown);
-    for (const char ch : shown) {
+    for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (comment_byte(c)) {
+        if (keep(c)) {
             out += ch;
         } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            char buf[8];
+            std::snprintf(buf, sizeof buf, format, c);
             out += buf;
         }
     }
-    if (shown.size() < text.size()) out += " (and " + std::to_string(text.size() - shown.size()) + " bytes more)";
+    return out;
+}
+
+// Text for a comment line: the bytes above as they are, every other as %XX (so '%'
+// itself as %25), at most most_shown bytes of it.
+std::string comment_text(std::string_view text) {
+    std::string out = escaped(text.substr(0, most_shown), comment_byte, "%%%02X");
+    if (text.size() > most_shown) out += " (and " + std::to_string(text.size() - most_shown) + " bytes more)";
     return out;
 }
 
@@ -268,20 +274,7 @@ bool quotable_for_chimerax(std::string_view path) {
 // \xNN: the line that holds it has no ';', quote or bracket of the input's for PyMOL to
 // split it at. Python's load still expands '$' and a leading '~', so paths with those
 // are not written at all.
-std::string python_bytes(std::string_view text) {
-    std::string out = "b\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (path_byte(c)) {
-            out += ch;
-        } else {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
+std::string python_bytes(std::string_view text) { return "b\"" + escaped(text, path_byte, "\\x%02x") + "\""; }
 bool expanded_by_pymol(std::string_view path) { return path.find('$') != std::string_view::npos || path.starts_with('~'); }
 
 std::string header_lines(const screen_row& row) {

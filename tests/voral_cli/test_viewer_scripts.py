@@ -1,6 +1,7 @@
 """voral screen --viewer-scripts end to end: the folder's checks, the files' names, and
 the PyMOL scripts run in real PyMOL, whose selections must hold the atoms that the PDB
 file itself gives each segment (counted here from its ATOM and HETATM records)."""
+import gzip
 import json
 import os
 import re
@@ -316,26 +317,45 @@ def test_shards_writing_one_folder_write_the_scripts_of_the_whole_run(tmp_path):
     assert {p.name: p.read_text() for p in (tmp_path / "shards").iterdir()} == whole
 
 
+def cif_atoms(path):
+    """(chain, number) of every atom_site record of a gzipped mmCIF file, by its author
+    fields, in file order."""
+    names, out = [], []
+    for line in gzip.open(path, "rt"):
+        if line.startswith("_atom_site."):
+            names.append(line.split()[0][len("_atom_site."):])
+        elif names and line.startswith("#"):
+            break
+        elif names:
+            f = dict(zip(names, line.split()))
+            if f["group_PDB"] in ("ATOM", "HETATM"):
+                out.append((f["auth_asym_id"], int(f["auth_seq_id"])))
+    return out
+
+
 def test_sequential_numbering_opens_the_model_found_in_the_structures_folder(tmp_path):
-    # A TED table of a chain numbered 1..N; the structures folder has its model under
-    # the id (1ubi.pdb), and for a chain id (1hpvB) the entry's file, of which that
-    # chain is selected.
-    (tmp_path / "models").mkdir()
-    shutil.copy(DATA / "1ubi.pdb", tmp_path / "models" / "1ubi.pdb")
-    shutil.copy(DATA / "1hpv.pdb", tmp_path / "models" / "1hpv.pdb")
-    (tmp_path / "t.tsv").write_text("1ubi\tmd5\t76\t2\t1-30_45-76,31-44\t0.1\n"
+    # A TED table's chains numbered 1..N, with a folder of structures: an AlphaFold
+    # model under its own id, and for a chain id (1hpvB) the entry's file, of which that
+    # chain is selected. Both are mmCIF, read as such.
+    models = DATA / "numbering"
+    (tmp_path / "t.tsv").write_text("AF-P00520-F1-model_v3\tmd5\t1130\t2\t1-100_201-300,101-200\t0.1\n"
                                     "1hpvB\tmd5\t99\t2\t1-42_59-99,43-58\t0.1\n")
     status, out, err = run(["screen", "-q", "--choppings", "t.tsv", "--chopping-format", "ted", "--numbering",
-                            "sequential", "--structures", "models", "--viewer-scripts", "s"], cwd=tmp_path)
+                            "sequential", "--structures", str(models), "--viewer-scripts", "s"], cwd=tmp_path)
     assert status == 0, err
-    ubi, hpv = pdb_atoms(DATA / "1ubi.pdb"), pdb_atoms(DATA / "1hpv.pdb")
-    cases = [("1ubi-1.pml", {"insertion_1ubi_02": atoms_between(ubi, "A", (31, " "), (44, " "))}),
-             ("1hpvB-2.pml", {"insertion_1hpvB_02": atoms_between(hpv, "B", (43, " "), (58, " "))})]
-    for name, want in cases:
+    af, hpv = cif_atoms(models / "AF-P00520-F1-model_v3.cif.gz"), cif_atoms(models / "1hpv.cif.gz")
+    cases = [("AF-P00520-F1-model_v3-1.pml", "AF-P00520-F1-model_v3.cif.gz",
+              {"insertion_AF_P00520_F1_model_v3_02": sum(101 <= n <= 200 for _, n in af),
+               "host_AF_P00520_F1_model_v3_01": sum(1 <= n <= 100 or 201 <= n <= 300 for _, n in af)}),
+             ("1hpvB-2.pml", "1hpv.cif.gz",
+              {"insertion_1hpvB_02": sum(c == "B" and 43 <= n <= 58 for c, n in hpv),
+               "host_1hpvB_01": sum(c == "B" and (n <= 42 or 59 <= n <= 99) for c, n in hpv)})]
+    for name, model, want in cases:
         text = (tmp_path / "s" / name).read_text()
-        assert f"load {tmp_path}/models/" in text, text
+        assert f"load {models / model}, " in text and "format=cif" in text, text
         counts = counts_of(run_in_pymol(tmp_path / "s" / name, tmp_path))
-        assert {k: counts[k] for k in want} == want
+        assert {k: counts.get(k) for k in want} == want
+        assert all(v > 0 for v in want.values())
 
 
 def pymol_look(tmp_path, script):
