@@ -30,12 +30,10 @@ struct domain_map {
     // protein, which a report of many rows keeps once.
     std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
-    // The structure file the assignment names, else under sequential numbering the one
-    // found for the row in the structures folder; "" when there is none.
-    std::string structure_path;
-    // Which chain of structure_path sequential numbering's unnamed chain is: the chain a
-    // chain identifier (1cnsA) names when its entry's file was found, else '\0', the
-    // file's own chain whatever its letter.
+    std::string structure_path;         // the structure file the assignment names, "" when it names none
+    // Under sequential numbering, which names no chain, the chain of structure_path that
+    // a segment without one is of: '\0', the file's own whatever its letter, or the one a
+    // chain identifier (1cnsA) names when the file is its entry's (find_structure_file).
     char structure_chain = '\0';
 };
 

@@ -112,6 +112,15 @@ struct screen_row {
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 
+// The structure file of code in a folder of structures, found as --structures finds it
+// (the code's own file, else for a chain identifier such as 1cnsA its entry's file, of
+// which that chain), without reading it; path "" when the folder has none.
+struct structure_file {
+    std::string path;
+    char chain = '\0';  // '\0': the whole file is the code's
+};
+structure_file find_structure_file(const std::string& code, const std::string& dir);
+
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);
 

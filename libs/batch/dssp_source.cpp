@@ -31,6 +31,12 @@ dssp_place settle_dssp_place(const screen_options& options) {
 
 namespace {
 
+// A file to read the numbering from, and the one chain to take from it.
+struct numbering_file {
+    std::string path;
+    char chain = all_chains;
+};
+
 // The first of the names (each "%" standing for the code) that reads, the code spelt as
 // given, in lower case, then in upper case; when none does, refused holds the first that
 // exists but cannot be read ("<path>: <reason>"), a later readable name winning over it.
@@ -103,11 +109,6 @@ numbering_file find_numbering_file(const std::string& code, const dssp_place& pl
 
 }  // namespace
 
-numbering_file find_structure_file(const std::string& code, const std::string& dir) {
-    std::string refused;
-    return find_for_code(code, dir, structure_names, refused);
-}
-
 dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
     dssp_numbering out;
     if (!place.error.empty()) {
@@ -131,3 +132,13 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
 }
 
 }  // namespace voral::batch
+
+namespace voral {
+
+structure_file find_structure_file(const std::string& code, const std::string& dir) {
+    std::string refused;
+    const batch::numbering_file found = batch::find_for_code(code, dir, batch::structure_names, refused);
+    return {found.path, found.chain};
+}
+
+}  // namespace voral

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "voral/input_kinds.h"
-#include "voral/numbering.h"
 
 namespace voral::batch {
 
@@ -31,17 +30,6 @@ dssp_place settle_dssp_place(const screen_options& options);
 inline constexpr const char* dssp_names[] = {"%.dssp", "%.dssp.gz", "%.cif", "%.cif.gz", "%.mmcif"};
 inline constexpr const char* structure_names[] = {"%.cif",   "%.cif.gz",   "%.pdb",     "%.pdb.gz",
                                                   "%.ent",   "%.ent.gz",   "pdb%.ent",  "pdb%.ent.gz"};
-
-// A file to read a numbering from, and the one chain to take from it.
-struct numbering_file {
-    std::string path;
-    char chain = all_chains;
-};
-
-// The structure file of code in the folder dir ("" when none), as load_dssp finds it
-// there: the file of the code itself, else for a chain identifier (1cnsA) the entry's
-// file, with that chain. Reads no file.
-numbering_file find_structure_file(const std::string& code, const std::string& dir);
 
 // The numbering of code: from its DSSP file in place.dir or through place.dirfile, else
 // from its structure file in place.structures. A code of five characters whose first

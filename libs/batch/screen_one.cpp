@@ -1,7 +1,6 @@
 #include "screen_one.h"
 
 #include "assignment_checks.h"
-#include "dssp_source.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
 #include "row_map.h"
@@ -144,16 +143,9 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         unmatched = map_sequential(domains, plan);
     }
     if (options.keep_map) {
-        domain_map built = dssp ? build_domain_map(domains, as_written(), unmatched, *dssp)
-                                : build_domain_map(domains, as_written(), unmatched,
-                                                   shared_sequential_numbering(plan), "");
-        // Sequential numbering reads no file, but a picture can still open the model.
-        if (!dssp && built.structure_path.empty() && !options.structures_dir.empty()) {
-            const numbering_file found = find_structure_file(row.code, options.structures_dir);
-            built.structure_path = found.path;
-            built.structure_chain = found.chain;
-        }
-        map = std::make_shared<const domain_map>(std::move(built));
+        map = std::make_shared<const domain_map>(
+            dssp ? build_domain_map(domains, as_written(), unmatched, *dssp)
+                 : build_domain_map(domains, as_written(), unmatched, shared_sequential_numbering(plan), ""));
         row.map = map;
     }
     if (!unmatched.empty()) {
