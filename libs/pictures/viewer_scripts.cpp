@@ -356,8 +356,9 @@ struct script_plan {
     std::vector<std::size_t> focus;  // indices into selections
 };
 
-// Under sequential numbering no file named the chain: a segment without one is of the
-// chain found with the structure, else of whichever chain the structure has.
+// Under sequential numbering (a map whose numbering came from no file) no file named the
+// chain: a segment without one is of the chain found with the structure, else of
+// whichever chain the structure has.
 void place_unnamed_chain(const domain_map& map, std::vector<script_piece>& pieces) {
     if (!map.numbering_path.empty()) return;
     for (script_piece& p : pieces) {

@@ -1,6 +1,6 @@
 #pragma once
 // `voral screen --viewer-scripts DIR`: a PyMOL and a ChimeraX script for each FAIL row,
-// in a folder of the user's choosing, named after the row's input.
+// in a folder of the user's choosing, named after the row's input and its place in the run.
 
 #include <cstddef>
 #include <string>
