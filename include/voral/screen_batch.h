@@ -108,8 +108,21 @@ struct screen_row {
     // Under keep_map, the domains placed on the numbering, for every row that got as far
     // as its numbering (ERROR rows for unmatched boundaries included); else empty.
     std::shared_ptr<const domain_map> map;
+    // The input's place among all the run's inputs, from 0 (a file of the list, a line of
+    // a CathDomall file, a chain of a table), counted over every shard: a shard's rows
+    // keep the places they have in the whole run.
+    std::size_t place = 0;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
+
+// The structure file of code in a folder of structures, found as --structures finds it
+// (the code's own file, else for a chain identifier such as 1cnsA its entry's file, of
+// which that chain), without reading it; path "" when the folder has none.
+struct structure_file {
+    std::string path;
+    char chain = '\0';  // '\0': the whole file is the code's
+};
+structure_file find_structure_file(const std::string& code, const std::string& dir);
 
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);

@@ -132,3 +132,13 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
 }
 
 }  // namespace voral::batch
+
+namespace voral {
+
+structure_file find_structure_file(const std::string& code, const std::string& dir) {
+    std::string refused;
+    const batch::numbering_file found = batch::find_for_code(code, dir, batch::structure_names, refused);
+    return {found.path, found.chain};
+}
+
+}  // namespace voral

@@ -131,13 +131,17 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
         [&]() -> std::optional<task_fn> {
             input_unit unit;
             const input_kind* kind = nullptr;
+            std::size_t place = 0;
             for (;;) {
                 if (sharded && index >= part.end) return std::nullopt;
                 if (!units.next(unit, kind)) return std::nullopt;
-                if (!sharded || index++ >= part.begin) break;
+                place = index++;
+                if (!sharded || place >= part.begin) break;
             }
-            return task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
-                return kind->screen(std::move(u), lookups[w], options);
+            return task_fn([&, kind, place, u = std::move(unit)](unsigned w) mutable {
+                std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
+                if (row) row->place = place;
+                return row;
             });
         },
         workers,

@@ -265,7 +265,8 @@ int run_screen(const screen_args& a) {
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
     options.keep_map = a.viewer_scripts.has_value();
-    cli::viewer_writer scripts(a.viewer_scripts.value_or(""));
+    cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
+                               options.numbering == numbering_kind::sequential ? a.structures_dir : "");
     const cli::row_format format = *cli::format_named(a.format);
     // The report is opened before any input is read: a path it cannot be written to is
     // a usage error, not a run thrown away at its end.
