@@ -35,8 +35,20 @@ def test_help_goes_to_stdout_and_ends_its_last_line(args):
     if args[0] == "screen":
         for option in ["--files-from", "--cath-domall", "--choppings", "--chopping-format", "--numbering",
                        "--kesto", "--mirel", "--lenient", "--dssp",
-                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--report", "--viewer-scripts", "--quiet"]:
+                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--only", "--report", "--viewer-scripts",
+                       "--quiet"]:
             assert option in out
+
+
+def test_every_option_of_the_help_heads_a_paragraph_of_the_manual():
+    # A paragraph's tag is a line of its own at the options' indent: an option whose
+    # .TP is missing runs on inside the paragraph before it.
+    page = subprocess.run(["groff", "-man", "-Tutf8", "-P", "-cbou", "-rLL=200n", str(SOURCE / "docs" / "voral.1")],
+                          capture_output=True, text=True, check=True).stdout
+    tags = {o for line in page.splitlines() if re.match(r" {7}-", line) for o in re.findall(r"--[a-z][a-z-]*", line)}
+    helped = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", run(["screen", "--help"])[1]))
+    assert helped - {"--help-all"} <= tags, helped - tags
+    assert "\u00c5" in page and "\u00c4" not in page  # 2.5 angstrom
 
 
 @pytest.mark.parametrize("args", [["--version"], ["-V"], ["screen", "--version"], ["screen", "-V"]])
