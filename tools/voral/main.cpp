@@ -138,14 +138,29 @@ void check_numbering_place(const screen_options& options) {
                                 "number residues with --numbering sequential"};
 }
 
-// The table's file, the report's and standard output (when the rows go there), as the
-// messages name them.
-std::vector<cli::named_output> outputs_of(const screen_args& a) {
+// Outputs that would write over an input or over each other are refused before anything
+// is written: the table's file or standard output (when the rows go there), the report's.
+void check_outputs(const screen_args& a, const std::vector<input_source>& sources, const screen_options& options) {
     std::vector<cli::named_output> outputs;
     if (a.output.empty()) outputs.push_back({"standard output", ""});
     else outputs.push_back({"-o " + a.output, a.output});
     if (!a.report.empty()) outputs.push_back({"--report " + a.report, a.report});
-    return outputs;
+    std::string why;
+    try {
+        why = cli::output_clash(outputs, sources, options);
+    } catch (const read_error& e) {  // a list read again for the files it names
+        throw run_error{e.what()};
+    }
+    if (!why.empty()) throw usage_error{why};
+}
+
+cli::row_choice row_choice_of(const screen_args& a) {
+    if (a.only.empty()) return {};
+    const auto only = cli::parse_row_choice(a.only);
+    if (!only)
+        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" +
+                          a.only + "'"};
+    return *only;
 }
 
 bool given(const screen_args& a, std::string_view kind) {
@@ -230,8 +245,6 @@ int run_screen(const screen_args& a) {
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
     check_dssp_places(a);
-    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
-        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -251,16 +264,10 @@ int run_screen(const screen_args& a) {
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
     check_numbering_place(options);
-    const auto only = a.only.empty() ? cli::row_choice{} : cli::parse_row_choice(a.only);
-    if (!only)
-        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" +
-                          a.only + "'"};
-    try {
-        if (const std::string why = cli::output_clash(outputs_of(a), sources, options); !why.empty())
-            throw usage_error{why};
-    } catch (const read_error& e) {
-        throw run_error{e.what()};
-    }
+    const cli::row_choice only = row_choice_of(a);
+    check_outputs(a, sources, options);
+    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
+        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
     options.keep_map = a.viewer_scripts.has_value();
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""));
     const cli::row_format format = *cli::format_named(a.format);
@@ -302,7 +309,7 @@ int run_screen(const screen_args& a) {
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format, only = *only](const screen_row& row, std::string& to) {
+    text_rows text{[format, only](const screen_row& row, std::string& to) {
                        if (cli::chosen(only, row)) cli::append_row(to, row, format);
                    },
                    [&](std::string& rows) {
