@@ -4,8 +4,10 @@ descriptors are written in place, and --only chooses the table's rows."""
 import os
 import signal
 import subprocess
+import tempfile
 import threading
 import time
+from pathlib import Path
 
 import pytest
 
@@ -113,6 +115,28 @@ def test_a_finished_run_replaces_the_file_keeping_its_mode_and_its_link(work):
     assert (work / "rows-link.tsv").is_symlink() and (work / "rows.tsv").read_text() == out
     assert (work / "rows.tsv").stat().st_mode & 0o777 == 0o640
     assert not [n for n in listing(work) if n.startswith(".")]
+
+
+def test_a_file_in_a_folder_that_takes_no_new_file_is_written_in_place():
+    # Not as root, whom every folder takes: as the caller, or as nobody under root.
+    as_user = {"user": 65534, "group": 65534, "extra_groups": []} if os.geteuid() == 0 else {}
+    with tempfile.TemporaryDirectory() as scratch:
+        d = Path(scratch) / "closed"
+        d.mkdir()
+        (d / "out.tsv").write_text("old\n")
+        if as_user:
+            os.chmod(scratch, 0o755)
+            for p in [d, d / "out.tsv"]:
+                os.chown(p, 65534, 65534)
+        d.chmod(0o555)
+        args = [VORAL, "screen", "-q", *SEQ, "--choppings", str(TABLE), "-o"]
+        try:
+            done = subprocess.run([*args, str(d / "out.tsv")], capture_output=True, timeout=60, **as_user)
+            assert done.returncode == 0 and (d / "out.tsv").read_text() == run(args[1:-1])[1]
+            done = subprocess.run([*args, str(d / "new.tsv")], capture_output=True, timeout=60, **as_user)
+            assert done.returncode == 2 and b"new.tsv: Permission denied" in done.stderr
+        finally:
+            d.chmod(0o755)
 
 
 def test_pipes_and_descriptors_are_written_in_place(tmp_path):

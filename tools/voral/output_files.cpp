@@ -189,7 +189,17 @@ output_file::output_file(std::string path) : path_(std::move(path)) {
         signals_held held;
         std::memcpy(pending_path[slot], temp.c_str(), temp.size() + 1);
         fd_ = ::mkstemp(pending_path[slot]);
-        if (fd_ < 0) throw output_error(failed(path_, errno));
+        if (fd_ < 0) {
+            const int error = errno;
+            // A folder that takes no new file, around a file that may be written: that
+            // file is written in place, as it could be before.
+            if (exists && (error == EACCES || error == EPERM) && ::access(path_.c_str(), W_OK) == 0) {
+                write_path_ = path_;
+                truncate_ = true;
+                return;
+            }
+            throw output_error(failed(path_, error));
+        }
         pending[slot] = true;
     }
     slot_ = slot;
@@ -219,8 +229,9 @@ output_file::~output_file() {
 std::FILE* output_file::stream() {
     if (stream_) return stream_;
     if (slot_ < 0) {
-        // In place: appended to, as the caller may have opened it so (a shell's >>).
-        stream_ = std::fopen(path_.c_str(), "a");
+        // In place: appended to, as the caller may have opened it so (a shell's >>),
+        // unless it is a regular file to replace.
+        stream_ = std::fopen(path_.c_str(), truncate_ ? "w" : "a");
         if (!stream_) throw output_error(failed(path_, errno));
         return stream_;
     }

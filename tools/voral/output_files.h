@@ -62,6 +62,7 @@ private:
     int fd_ = -1;             // the temporary file, until stream() takes it
     std::FILE* stream_ = nullptr;
     int slot_ = -1;  // its place among the files a signal removes
+    bool truncate_ = false;  // a regular file written in place: its folder takes no new file
     bool committed_ = false;
 };
 
