@@ -433,8 +433,8 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
     screen.add_option("--only", a.only,
                       "Write only the rows of these kinds, several separated by ',': " +
                           cli::row_choice_meanings() +
-                          ". The summary counts every row; the report and the viewer scripts take every "
-                          "row, as without it")
+                          ". The summary and the exit status count every row; the report and the viewer "
+                          "scripts take every row, as without it")
         ->type_name("ROWS");
     screen.add_option("--viewer-scripts", a.viewer_scripts,
                       "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "

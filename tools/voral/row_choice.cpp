@@ -14,9 +14,9 @@ struct kind_of_row {
 
 constexpr std::array<kind_of_row, 4> kinds{{
     {"fail", "a FAIL of either screen", [](const screen_row& r) { return r.kesto == "FAIL" || r.mirel == "FAIL"; }},
-    {"error", "an ERROR", [](const screen_row& r) { return r.error(); }},
-    {"kesto-fail", "kesto FAIL", [](const screen_row& r) { return r.kesto == "FAIL"; }},
-    {"mirel-fail", "mirel FAIL", [](const screen_row& r) { return r.mirel == "FAIL"; }},
+    {"error", "an ERROR row", [](const screen_row& r) { return r.error(); }},
+    {"kesto-fail", "a kesto FAIL", [](const screen_row& r) { return r.kesto == "FAIL"; }},
+    {"mirel-fail", "a mirel FAIL", [](const screen_row& r) { return r.mirel == "FAIL"; }},
 }};
 
 std::string listed(bool with_meaning) {
