@@ -38,7 +38,7 @@ public:
     explicit report_writer(std::string path, const report_heading& heading = {});
     report_writer(const report_writer&) = delete;
     report_writer& operator=(const report_writer&) = delete;
-    ~report_writer();  // unfinished, removes the file
+    ~report_writer();  // unfinished, removes the file (a regular one: not a pipe)
 
     void add(const screen_row& row);
 
@@ -59,6 +59,7 @@ private:
 
     std::string path_;
     std::FILE* out_ = nullptr;
+    bool remove_unfinished_ = false;  // out_ is a regular file
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
     std::string run_;     // rows formatted elsewhere, from run_at_ on not yet added

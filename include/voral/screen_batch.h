@@ -67,6 +67,10 @@ struct screen_options {
 // check before a run, so that a misspelt folder is one error, not an ERROR row per input.
 std::string dssp_dir_problem(const std::string& dir);
 std::string dssp_dirs_problem(const std::string& file);
+// The same for the run as a whole: why options, numbering from files, name no place a
+// numbering file could come from (no folder or directories file given and VORALDIR not
+// set), or "" when there is one or none is needed.
+std::string numbering_place_problem(const screen_options& options);
 
 // The most worker threads a run may ask for (`voral screen -j`, Python's jobs=).
 constexpr unsigned max_jobs = 1024;

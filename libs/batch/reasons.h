@@ -55,13 +55,16 @@ std::string dropped_overlaps(std::size_t count);
 // Where no DSSP file could be had.
 std::string no_dssp_place();
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir);
+// tried: the first candidates the directories file gave, of count in all.
 std::string no_dssp_through(const std::string& code, const std::string& dirfile,
-                            const std::string& lookup_said);
+                            const std::string& lookup_said, const std::vector<std::string>& tried,
+                            std::size_t count);
 std::string no_structure_in_dir(const std::string& code, const std::string& dir);
 // A file that holds no position to place a boundary on ('\0': all its chains).
 std::string empty_numbering(const std::string& path, char chain);
 // refused: "<path>: <the system's reason>".
 std::string unreadable_dssp(const std::string& refused);
+std::string unreadable_structure(const std::string& refused);
 
 // Assignments the screens would read as something else. Each is an error, and under
 // --lenient a remark on the classic verdict.

@@ -1,5 +1,7 @@
 #include "voral/report.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +37,8 @@ report_writer::report_writer(std::string path, const report_heading& heading)
             throw std::logic_error("report page lacks " + std::string(slot));
     out_ = std::fopen(path_.c_str(), "wb");
     if (!out_) throw write_error(path_ + ": " + std::strerror(errno));
+    struct stat st;
+    remove_unfinished_ = ::fstat(fileno(out_), &st) == 0 && S_ISREG(st.st_mode);
     buffer_.append(page_piece(0));
     buffer_.append(pictures::report_css);
     buffer_.append(page_piece(1));
@@ -43,11 +47,12 @@ report_writer::report_writer(std::string path, const report_heading& heading)
     buffer_ += '[';
 }
 
-// A report not finished (the run failed) is no report: the part written goes.
+// A report not finished (the run failed) is no report: the part written goes, unless
+// it went to a pipe or a device (/dev/stdout), which is not ours to remove.
 report_writer::~report_writer() {
     if (!out_) return;
     std::fclose(out_);
-    std::remove(path_.c_str());
+    if (remove_unfinished_) std::remove(path_.c_str());
 }
 
 int report_writer::numbering_index(const domain_map& map) {

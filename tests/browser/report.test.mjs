@@ -261,7 +261,7 @@ test('a report of 100,000 CathDomall chains', async () => {
   assert.equal(rows.length, 100000);
   // The page's own size (a report of no row) apart, under 200 bytes a row.
   fs.writeFileSync(path.join(out, 'empty'), '');
-  const pageSize = fs.statSync(screen('empty', ['--cath-domall', 'empty']).report).size;
+  const pageSize = fs.statSync(screen('empty', ['--numbering', 'sequential', '--cath-domall', 'empty']).report).size;
   const perRow = (fs.statSync(report).size - pageSize) / rows.length;
   console.log(`report of ${rows.length} rows: ${fs.statSync(report).size} bytes, ${perRow.toFixed(1)} a row`);
   assert.ok(perRow < 200, `${perRow} bytes a row`);

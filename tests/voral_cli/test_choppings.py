@@ -215,7 +215,7 @@ def test_chopping_options_need_a_table_and_a_table_goes_alone():
 
 
 def test_a_table_of_no_known_format_stops_with_a_message(tmp_path):
-    status, out, err = screen(tmp_path, "just some words\nand more of them here\n")
+    status, out, err = screen(tmp_path, "just some words\nand more of them here\n", "--numbering", "sequential")
     assert (status, out) == (2, "")
     assert "not a chopping table of a known format" in err and "t.tsv" in err
 

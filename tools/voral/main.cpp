@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "output_files.h"
 #include "progress.h"
+#include "row_choice.h"
 #include "row_format.h"
 #include "viewer_output.h"
 #include "voral/input.h"
@@ -50,6 +52,7 @@ struct screen_args {
     std::string shard = "1/1";
     std::string format = "tsv";
     std::string output;
+    std::string only;  // the rows the table keeps: all when empty
     std::string report;
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
@@ -162,6 +165,39 @@ std::vector<std::string> options_given(const CLI::App& screen) {
     return out;
 }
 
+// Without a place for numbering files no row with domains could be screened: one usage
+// error, not the same ERROR on every row.
+void check_numbering_place(const screen_options& options) {
+    if (const std::string why = numbering_place_problem(options); !why.empty())
+        throw usage_error{why + "; give --dssp DIR, --dssp-dirs FILE or --structures DIR, set VORALDIR, or "
+                                "number residues with --numbering sequential"};
+}
+
+// Outputs that would write over an input or over each other are refused before anything
+// is written: the table's file or standard output (when the rows go there), the report's.
+void check_outputs(const screen_args& a, const std::vector<input_source>& sources, const screen_options& options) {
+    std::vector<cli::named_output> outputs;
+    if (a.output.empty()) outputs.push_back({"standard output", ""});
+    else outputs.push_back({"-o " + a.output, a.output});
+    if (!a.report.empty()) outputs.push_back({"--report " + a.report, a.report});
+    std::string why;
+    try {
+        why = cli::output_clash(outputs, sources, options);
+    } catch (const read_error& e) {  // a list read again for the files it names
+        throw run_error{e.what()};
+    }
+    if (!why.empty()) throw usage_error{why};
+}
+
+cli::row_choice row_choice_of(const screen_args& a) {
+    if (a.only.empty()) return {};
+    const auto only = cli::parse_row_choice(a.only);
+    if (!only)
+        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" +
+                          a.only + "'"};
+    return *only;
+}
+
 bool given(const screen_args& a, std::string_view kind) {
     for (std::size_t k = 0; k < input_kinds().size(); ++k)
         if (input_kinds()[k].name == kind) return !a.sources[k].empty();
@@ -244,8 +280,6 @@ int run_screen(const screen_args& a) {
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
     check_dssp_places(a);
-    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
-        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -264,25 +298,37 @@ int run_screen(const screen_args& a) {
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
+    check_numbering_place(options);
+    const cli::row_choice only = row_choice_of(a);
+    check_outputs(a, sources, options);
+    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
+        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
     options.keep_map = a.viewer_scripts.has_value();
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
                                options.numbering == numbering_kind::sequential ? a.structures_dir : "");
     const cli::row_format format = *cli::format_named(a.format);
     // The report is opened before any input is read: a path it cannot be written to is
-    // a usage error, not a run thrown away at its end.
+    // a usage error, not a run thrown away at its end. Its file outlives its writer,
+    // which removes what it wrote when it is not finished.
+    std::optional<cli::output_file> report_file;
     std::optional<report_writer> report;
     if (!a.report.empty()) {
         options.keep_map = true;
         try {
-            report.emplace(a.report, heading_of(a));
-        } catch (const write_error& e) {
+            report_file.emplace(a.report);
+            report.emplace(report_file->write_path(), heading_of(a));
+        } catch (const std::runtime_error& e) {  // output_error, write_error
             throw usage_error{std::string("--report ") + e.what()};
         }
     }
 
+    std::optional<cli::output_file> rows_file;
     std::FILE* out = stdout;
-    if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
-        throw run_error{a.output + ": " + std::strerror(errno)};
+    try {
+        if (!a.output.empty()) out = rows_file.emplace(a.output).stream();
+    } catch (const cli::output_error& e) {
+        throw run_error{e.what()};
+    }
     // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
     // larger one writes them in fewer calls. A terminal keeps its line buffering.
     if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
@@ -299,7 +345,9 @@ int run_screen(const screen_args& a) {
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format](const screen_row& row, std::string& to) { cli::append_row(to, row, format); },
+    text_rows text{[format, only](const screen_row& row, std::string& to) {
+                       if (cli::chosen(only, row)) cli::append_row(to, row, format);
+                   },
                    [&](std::string& rows) {
                        if (rows.empty()) return;  // comment lines only: no row yet
                        write_header();
@@ -317,22 +365,30 @@ int run_screen(const screen_args& a) {
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
+    // A source that cannot be read stops the run: the rows before it are kept (with no
+    // row yet, no table is left), the report is dropped.
+    std::optional<std::string> unreadable;
     try {
         screen_sources(sources, options, a.jobs, text, sink, on_progress);
     } catch (const read_error& e) {
-        progress.clear();
-        throw run_error{e.what()};
+        unreadable = e.what();
     }
     progress.clear();
-    write_header();
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (out != stdout) written = std::fclose(out) == 0 && written;
-    const int write_errno = errno;
-    if (!written)
-        throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    if (!unreadable) write_header();
     try {
-        if (report) report->finish();
-    } catch (const write_error& e) {
+        if (rows_file && header_written) rows_file->commit();
+    } catch (const cli::output_error& e) {
+        throw run_error{e.what()};
+    }
+    if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
+        throw run_error{std::string("standard output: ") + std::strerror(errno)};
+    if (unreadable) throw run_error{*unreadable};
+    try {
+        if (report) {
+            report->finish();
+            report_file->commit();
+        }
+    } catch (const std::runtime_error& e) {  // write_error, output_error
         throw run_error{e.what()};
     }
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
@@ -406,8 +462,16 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->type_name("K/N");
     screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
         ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
-    screen.add_option("-o,--output", a.output, "Write the rows to FILE instead of standard output")
+    screen.add_option("-o,--output", a.output,
+                      "Write the rows to FILE instead of standard output (a regular file is replaced "
+                      "once the run ends; it may not be an input or the --report file)")
         ->type_name("FILE");
+    screen.add_option("--only", a.only,
+                      "Write only the rows of these kinds, several separated by ',': " +
+                          cli::row_choice_meanings() +
+                          ". The summary and the exit status count every row; the report and the viewer "
+                          "scripts take every row, as without it")
+        ->type_name("ROWS");
     screen.add_option("--viewer-scripts", a.viewer_scripts,
                       "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
                       "FAIL row into DIR (made if missing), NAME from the row's input")
