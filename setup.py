@@ -8,6 +8,7 @@ runs `--parallel` with pip's or build_ext's job count, else CMAKE_BUILD_PARALLEL
 else one job a core.
 """
 
+import ast
 import os
 import re
 import shutil
@@ -28,6 +29,12 @@ def project_version():
     if not match:
         raise RuntimeError("CMakeLists.txt names no version in project(voral VERSION ...)")
     return match.group(1)
+
+
+def package_summary():
+    """The first line of the package's docstring."""
+    tree = ast.parse((SOURCE / "python" / "voral" / "__init__.py").read_text())
+    return ast.get_docstring(tree).splitlines()[0].rstrip(".")
 
 
 def run(command):
@@ -71,6 +78,7 @@ class CMakeBuild(build_ext):
 BUILD.mkdir(parents=True, exist_ok=True)
 setup(
     version=project_version(),
+    description=package_summary(),
     packages=[],  # the package's files come from CMake's install, with the extension
     ext_modules=[Extension("voral._voral", sources=[])],
     cmdclass={"build_ext": CMakeBuild},

@@ -19,8 +19,13 @@ def build_dir():
     return build
 
 
+def tool_env(env=None):
+    """env (else this one) for CMake's tools, which run uninstrumented in a sanitized build."""
+    return {k: v for k, v in (env or os.environ).items() if k != "LD_PRELOAD"}
+
+
 def install(prefix, env=None, destdir=None):
-    env = dict(env or os.environ)
+    env = tool_env(env)
     if destdir:
         env["DESTDIR"] = str(destdir)
     subprocess.run([os.environ.get("VORAL_CMAKE", "cmake"), "--install", build_dir(),
@@ -66,7 +71,8 @@ def test_debian_package(tmp_path):
         pytest.skip("no dpkg-deb")
     cpack = Path(os.environ.get("VORAL_CMAKE", "cmake")).with_name("cpack")
     subprocess.run([cpack, "-G", "DEB", "-B", tmp_path, "--config",
-                    Path(build_dir()) / "CPackConfig.cmake"], check=True, capture_output=True)
+                    Path(build_dir()) / "CPackConfig.cmake"], check=True, capture_output=True,
+                   env=tool_env())
     [deb] = tmp_path.glob("*.deb")
     depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], check=True, capture_output=True,
                              text=True).stdout.strip().split(", ")
