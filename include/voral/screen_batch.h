@@ -56,6 +56,10 @@ struct screen_options {
     // report or a picture; off, rows carry none and cost nothing more.
     bool keep_map = false;
     numbering_kind numbering = numbering_kind::files;
+    // Sequential numbering: the most residues a chain may have (its residue count, else
+    // the highest residue its domains name). A chain past it is an ERROR row, so that a
+    // table cannot ask for a numbering of billions of positions; far above any protein.
+    int max_residues = 100000;
     // Chopping tables: their format (nothing: recognised from the first lines) and how
     // to read them (levels, generic columns and separators; its format is ignored).
     std::optional<chopping_format> choppings_format;
