@@ -128,7 +128,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     std::size_t index = 0;  // of the next unit in the whole of the sources
     std::size_t done = 0;
     run_ordered(
-        [&]() -> std::optional<task_fn> {
+        [&]() -> std::optional<claimed_task> {
             input_unit unit;
             const input_kind* kind = nullptr;
             for (;;) {
@@ -136,9 +136,12 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
                 if (!units.next(unit, kind)) return std::nullopt;
                 if (!sharded || index++ >= part.begin) break;
             }
-            return task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
-                return kind->screen(std::move(u), lookups[w], options);
-            });
+            // A unit's text is what its row repeats: a table chain's id, a file's path.
+            const std::size_t bytes = unit.text.size();
+            return claimed_task(task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
+                                    return kind->screen(std::move(u), lookups[w], options);
+                                }),
+                                bytes);
         },
         workers,
         [&](std::optional<screen_row>&& row) {
