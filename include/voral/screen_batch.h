@@ -112,6 +112,11 @@ struct screen_row {
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 
+// The bytes a row holds on its own: its texts, and under keep_map its map (a numbering
+// shared with a cache or with other rows is not counted). What waits to be written is
+// bounded by it: a row repeats its input's name, which may be long.
+std::size_t held_bytes(const screen_row& row);
+
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);
 

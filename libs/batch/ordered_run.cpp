@@ -17,18 +17,6 @@ unsigned worker_count(unsigned jobs, std::size_t count) {
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, count)));
 }
 
-std::size_t held_bytes(const screen_row& row) {
-    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.kesto.size() + row.mirel.size() +
-                    row.reason.size() + row.insertion.size() + row.host.size();
-    if (const domain_map* m = row.map.get()) {
-        n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
-             m->structure_path.size();
-        for (const std::string& d : m->domains) n += sizeof(std::string) + d.size();
-        if (m->numbering && m->numbering.use_count() == 1) n += m->numbering->size() * sizeof(brookn);
-    }
-    return n;
-}
-
 namespace {
 
 // A row repeats the name of its input: as its input and code, in its reason, in the ids

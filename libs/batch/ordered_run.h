@@ -54,9 +54,6 @@ constexpr std::size_t default_byte_bound = 16u << 20;
 void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
                  const std::vector<text_channel>& texts = {}, std::size_t byte_bound = default_byte_bound);
 
-// The bytes a row holds on its own: its texts, and under keep_map its map (a numbering
-// shared with a cache or with other rows is not counted).
-std::size_t held_bytes(const screen_row& row);
 
 // The number of workers jobs asks for: the cores for 0, never more than count inputs
 // when it is known (not 0).

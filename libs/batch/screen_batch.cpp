@@ -183,6 +183,18 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 
 }  // namespace
 
+std::size_t held_bytes(const screen_row& row) {
+    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.kesto.size() + row.mirel.size() +
+                    row.reason.size() + row.insertion.size() + row.host.size();
+    if (const domain_map* m = row.map.get()) {
+        n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
+             m->structure_path.size();
+        for (const std::string& d : m->domains) n += sizeof(std::string) + d.size();
+        if (m->numbering && m->numbering.use_count() == 1) n += m->numbering->size() * sizeof(brookn);
+    }
+    return n;
+}
+
 screen_row screen_file(const std::string& path, const screen_options& options) {
     dssp_store store(options, 1);
     return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, store.lookup(0), options);

@@ -373,6 +373,8 @@ public:
             std::unique_lock<std::mutex> hold(lock_);
             changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
             if (!rows_.empty()) {
+                rows_bytes_ -= row_bytes_.front();
+                row_bytes_.pop_front();
                 row = std::move(rows_.front());
                 rows_.pop_front();
             } else {
@@ -387,14 +389,21 @@ public:
 
 private:
     struct stop_run {};
+    // Rows waiting for Python: at most window of them, and while they hold less than
+    // window_bytes (a row repeats its chain's id, and an id may be of megabytes).
     static constexpr std::size_t window = 4096;
+    static constexpr std::size_t window_bytes = 16u << 20;
 
     void run(unsigned jobs) {
         try {
             screen_sources({{input_kind_named("choppings"), path_}}, options_, jobs, [this](screen_row&& r) {
                 std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] { return rows_.size() < window || stopped_; });
+                changed_.wait(hold, [this] {
+                    return (rows_.size() < window && (rows_bytes_ < window_bytes || rows_.empty())) || stopped_;
+                });
                 if (stopped_) throw stop_run{};
+                row_bytes_.push_back(held_bytes(r));
+                rows_bytes_ += row_bytes_.back();
                 rows_.push_back(std::move(r));
                 hold.unlock();
                 changed_.notify_all();
@@ -416,6 +425,8 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<screen_row> rows_;
+    std::deque<std::size_t> row_bytes_;  // each row's, as counted when it came
+    std::size_t rows_bytes_ = 0;
     std::exception_ptr failure_;
     bool ended_ = false;
     bool stopped_ = false;
