@@ -392,7 +392,7 @@ private:
     // Rows waiting for Python: at most window of them, and while they hold less than
     // window_bytes (a row repeats its chain's id, and an id may be of megabytes).
     static constexpr std::size_t window = 4096;
-    static constexpr std::size_t window_bytes = 16u << 20;
+    static constexpr std::size_t window_bytes = 4u << 20;
 
     void run(unsigned jobs) {
         try {
