@@ -50,7 +50,7 @@ struct text_channel {
 // not yet freed, hold byte_bound bytes or more, unless nothing is under way. Rows of a
 // few hundred bytes never come near it; inputs of megabytes (a table of chains with
 // 1 MB ids) are then run a few at a time, not a thousand at once.
-constexpr std::size_t default_byte_bound = 16u << 20;
+constexpr std::size_t default_byte_bound = 8u << 20;
 void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
                  const std::vector<text_channel>& texts = {}, std::size_t byte_bound = default_byte_bound);
 
