@@ -56,6 +56,10 @@ struct screen_options {
     // report or a picture; off, rows carry none and cost nothing more.
     bool keep_map = false;
     numbering_kind numbering = numbering_kind::files;
+    // Sequential numbering: the most residues a chain may have (its residue count, else
+    // the highest residue its domains name). A chain past it is an ERROR row, so that a
+    // table cannot ask for a numbering of billions of positions; far above any protein.
+    int max_residues = 100000;
     // Chopping tables: their format (nothing: recognised from the first lines) and how
     // to read them (levels, generic columns and separators; its format is ignored).
     std::optional<chopping_format> choppings_format;
@@ -127,6 +131,11 @@ struct structure_file {
     char chain = '\0';  // '\0': the whole file is the code's
 };
 structure_file find_structure_file(const std::string& code, const std::string& dir);
+
+// The bytes a row holds on its own: its texts, and under keep_map its map (a numbering
+// shared with a cache or with other rows is not counted). What waits to be written is
+// bounded by it: a row repeats its input's name, which may be long.
+std::size_t held_bytes(const screen_row& row);
 
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);

@@ -214,6 +214,16 @@ std::string not_sequential_chains(const std::string& id, char chain, char other)
            ": sequential numbering is of one chain";
 }
 
+std::string residue_count_past_bound(long long nres, int bound) {
+    return "the chain's " + std::to_string(nres) + " residues are more than sequential numbering takes (at most " +
+           std::to_string(bound) + ")";
+}
+
+std::string residue_past_bound(const std::string& id, const std::string& residue, int bound) {
+    return "residue " + residue + " of " + id + " is past the " + std::to_string(bound) +
+           " residues that sequential numbering takes at most";
+}
+
 std::string sequential_numbering_name() { return "sequential numbering"; }
 
 std::string long_chain_in_dssp(const std::string& id, const std::string& chain) {

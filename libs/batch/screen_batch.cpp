@@ -128,7 +128,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     std::size_t index = 0;  // of the next unit in the whole of the sources
     std::size_t done = 0;
     run_ordered(
-        [&]() -> std::optional<task_fn> {
+        [&]() -> std::optional<claimed_task> {
             input_unit unit;
             const input_kind* kind = nullptr;
             std::size_t place = 0;
@@ -138,11 +138,14 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
                 place = index++;
                 if (!sharded || place >= part.begin) break;
             }
-            return task_fn([&, kind, place, u = std::move(unit)](unsigned w) mutable {
-                std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
-                if (row) row->place = place;
-                return row;
-            });
+            // A unit's text is what its row repeats: a table chain's id, a file's path.
+            const std::size_t bytes = unit.text.size();
+            return claimed_task(task_fn([&, kind, place, u = std::move(unit)](unsigned w) mutable {
+                                    std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
+                                    if (row) row->place = place;
+                                    return row;
+                                }),
+                                bytes);
         },
         workers,
         [&](std::optional<screen_row>&& row) {
@@ -183,6 +186,18 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 }
 
 }  // namespace
+
+std::size_t held_bytes(const screen_row& row) {
+    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.kesto.size() + row.mirel.size() +
+                    row.reason.size() + row.insertion.size() + row.host.size();
+    if (const domain_map* m = row.map.get()) {
+        n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
+             m->structure_path.size();
+        for (const std::string& d : m->domains) n += sizeof(std::string) + d.size();
+        if (m->numbering && m->numbering.use_count() == 1) n += m->numbering->size() * sizeof(brookn);
+    }
+    return n;
+}
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
     dssp_store store(options, 1);

@@ -102,7 +102,7 @@ screen_row screen_read_protein(std::string input, std::string code, std::vector<
     const dssp_numbering* dssp = nullptr;
     sequential_plan plan;
     if (options.numbering == numbering_kind::sequential) {
-        plan = plan_sequential(domains, nres);
+        plan = plan_sequential(domains, nres, options.max_residues);
         if (!plan.error.empty()) return error_row(std::move(row.input), row.code, plan.error, options);
     } else {
         dssp = &lookup(row.code);

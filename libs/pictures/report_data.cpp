@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "voral/detail/ratio_text.h"
 
@@ -264,13 +265,20 @@ bool unlabelled(const map_segment& s, const domain_map& map) {
 
 // Writes a row through a pointer into room made beforehand, then appends it to out at
 // once: a row is some dozens of small pieces, and each std::string append checks and
-// moves its size. The room is the thread's, made once (most: the row's largest size).
+// moves its size. The room is the thread's, made once (most: the row's largest size),
+// and left unwritten: a row of long ids may need room for six times their bytes, of
+// which it writes a sixth, and only pages written take memory.
 class row_room {
 public:
     row_room(std::string& out, std::size_t most) : out_(out) {
-        thread_local std::string room;
-        if (room.size() < most) room.resize(std::max(most, std::size_t{1} << 14));
-        start_ = p_ = room.data();
+        thread_local std::unique_ptr<char[]> room;
+        thread_local std::size_t room_size = 0;
+        if (room_size < most) {
+            room_size = std::max(most, std::size_t{1} << 14);
+            room.reset();
+            room.reset(new char[room_size]);
+        }
+        start_ = p_ = room.get();
     }
     row_room(const row_room&) = delete;
     row_room& operator=(const row_room&) = delete;

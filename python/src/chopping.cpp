@@ -126,13 +126,22 @@ given_numbering numbering_of(const py::object& numbering, const char* function) 
     return g;
 }
 
-screen_options screen_choice(bool kesto, bool mirel, bool lenient, const given_numbering& g) {
+int max_residues_of(long long max_residues, const char* function) {
+    if (max_residues < 1 || max_residues > INT32_MAX)
+        raise_error(std::string(function) + ": max_residues must be 1 to " + std::to_string(INT32_MAX) + ", not " +
+                    std::to_string(max_residues));
+    return static_cast<int>(max_residues);
+}
+
+screen_options screen_choice(bool kesto, bool mirel, bool lenient, const given_numbering& g, long long max_residues,
+                             const char* function) {
     if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
     screen_options o;
     o.kesto = kesto;
     o.mirel = mirel;
     o.lenient = lenient;
     o.numbering = g.sequential ? numbering_kind::sequential : numbering_kind::files;
+    o.max_residues = max_residues_of(max_residues, function);
     return o;
 }
 
@@ -145,11 +154,12 @@ std::optional<int> nres_of(const std::optional<long long>& nres, const char* fun
 
 py::object screen_one_chopping(const std::string& chopping, const py::object& numbering,
                                const std::optional<long long>& nres, const std::string& chain_id,
-                               const std::string& style, bool kesto, bool mirel, bool lenient, bool keep_map) {
+                               const std::string& style, bool kesto, bool mirel, bool lenient, bool keep_map,
+                               long long max_residues) {
     const chopping_style s = style_named(style, "screen_chopping");
     const std::optional<int> count = nres_of(nres, "screen_chopping");
     const given_numbering g = numbering_of(numbering, "screen_chopping");
-    screen_options o = screen_choice(kesto, mirel, lenient, g);
+    screen_options o = screen_choice(kesto, mirel, lenient, g, max_residues, "screen_chopping");
     o.keep_map = keep_map;
     screen_row r;
     {
@@ -266,13 +276,13 @@ void put_word(std::uint32_t* out, std::size_t i, const std::string& w) {
 
 py::dict screen_many_choppings(const py::object& choppings, const py::object& numbering, const py::object& nres,
                                const py::object& chain_ids, const std::string& style, int jobs, bool kesto,
-                               bool mirel, bool lenient) {
+                               bool mirel, bool lenient, long long max_residues) {
     const chopping_style s = style_named(style, "screen_chopping_many");
     if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
         raise_error("screen_chopping_many: jobs must be 0 (one per core) to " + std::to_string(max_jobs) + ", not " +
                     std::to_string(jobs));
     const given_numbering g = numbering_of(numbering, "screen_chopping_many");
-    const screen_options o = screen_choice(kesto, mirel, lenient, g);
+    const screen_options o = screen_choice(kesto, mirel, lenient, g, max_residues, "screen_chopping_many");
     const text_views texts = texts_of(choppings, "a chopping");
     const std::size_t n = texts.views.size();
     text_views ids;
@@ -363,6 +373,8 @@ public:
             std::unique_lock<std::mutex> hold(lock_);
             changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
             if (!rows_.empty()) {
+                rows_bytes_ -= row_bytes_.front();
+                row_bytes_.pop_front();
                 row = std::move(rows_.front());
                 rows_.pop_front();
             } else {
@@ -377,14 +389,21 @@ public:
 
 private:
     struct stop_run {};
+    // Rows waiting for Python: at most window of them, and while they hold less than
+    // window_bytes (a row repeats its chain's id, and an id may be of megabytes).
     static constexpr std::size_t window = 4096;
+    static constexpr std::size_t window_bytes = 4u << 20;
 
     void run(unsigned jobs) {
         try {
             screen_sources({{input_kind_named("choppings"), path_}}, options_, jobs, [this](screen_row&& r) {
                 std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] { return rows_.size() < window || stopped_; });
+                changed_.wait(hold, [this] {
+                    return (rows_.size() < window && (rows_bytes_ < window_bytes || rows_.empty())) || stopped_;
+                });
                 if (stopped_) throw stop_run{};
+                row_bytes_.push_back(held_bytes(r));
+                rows_bytes_ += row_bytes_.back();
                 rows_.push_back(std::move(r));
                 hold.unlock();
                 changed_.notify_all();
@@ -406,6 +425,8 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<screen_row> rows_;
+    std::deque<std::size_t> row_bytes_;  // each row's, as counted when it came
+    std::size_t rows_bytes_ = 0;
     std::exception_ptr failure_;
     bool ended_ = false;
     bool stopped_ = false;
@@ -418,9 +439,10 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
                                          const std::string& domain_sep, const std::string& segment_sep,
                                          const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
                                          const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
-                                         bool lenient) {
+                                         bool lenient, long long max_residues) {
     jobs_of(jobs, "screen_choppings");
     screen_options o = options(dssp, dssp_dirs, std::nullopt, kesto, mirel, lenient, false);
+    o.max_residues = max_residues_of(max_residues, "screen_choppings");
     if (numbering != "files" && numbering != "sequential")
         raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
     o.numbering = numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
@@ -474,12 +496,12 @@ voral.Error saying what is wrong.
     m.def("screen_chopping", &screen_one_chopping, py::arg("chopping"), py::kw_only(),
           py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_id") = "",
           py::arg("style") = "ted", py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
-          py::arg("keep_map") = false,
+          py::arg("keep_map") = false, py::arg("max_residues") = screen_options{}.max_residues,
           R"(Screen one chain's chopping with kesto and mirel; a voral.ScreenResult.
 
 numbering places its residue numbers: 'sequential' (residue n at position n, no file
 read: AlphaFold models and chains numbered 1..N; numbers below 1 or with insertion
-codes, or past nres when given, make the verdict ERROR), a path of a numbering file
+codes, past nres when given, or past max_residues, make the verdict ERROR), a path of a numbering file
 (classic DSSP, plain or gzip), or a record with a .residues voral.RESIDUE_DTYPE array
 (voral.Numbering). Overlapping domains, a malformed chopping or a numbering file that
 cannot be read make the verdict ERROR with the reason; a bad argument raises
@@ -491,7 +513,7 @@ voral.Error or TypeError. keep_map gives the result a voral.DomainMap in its map
     m.def("screen_chopping_many", &screen_many_choppings, py::arg("choppings"), py::kw_only(),
           py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_ids") = py::none(),
           py::arg("style") = "ted", py::arg("jobs") = 0, py::arg("kesto") = true, py::arg("mirel") = true,
-          py::arg("lenient") = false,
+          py::arg("lenient") = false, py::arg("max_residues") = screen_options{}.max_residues,
           R"(Screen many choppings at once (a list, a pandas column): a dict of NumPy arrays.
 
 Each chopping is screened as voral.screen_chopping screens it, against the one numbering
@@ -512,7 +534,7 @@ FAIL).
     m.def("_chopping_rows", &open_rows, py::arg("path"), py::kw_only(), py::arg("format"), py::arg("ted_levels"),
           py::arg("id_column"), py::arg("chopping_column"), py::arg("domain_sep"), py::arg("segment_sep"),
           py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("kesto"),
-          py::arg("mirel"), py::arg("lenient"));
+          py::arg("mirel"), py::arg("lenient"), py::arg("max_residues"));
 }
 
 }  // namespace voral::python

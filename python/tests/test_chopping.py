@@ -68,6 +68,24 @@ def test_screen_chopping_errors_are_rows_and_bad_arguments_raise(tmp_path):
         voral.screen_chopping("1-50", nres=0)
 
 
+def test_chains_past_the_residue_bound_are_error_rows_in_every_function(tmp_path):
+    # nres 2^31 - 1 asked for a numbering of 2^31 positions under keep_map: 16 GB.
+    huge = "the chain's 2147483647 residues are more than sequential numbering takes (at most 100000)"
+    for keep_map in (False, True):
+        r = voral.screen_chopping("1-50", nres=2147483647, chain_id="X", keep_map=keep_map)
+        assert (r.input, r.kesto, r.mirel, r.reason, r.map) == ("X", "ERROR", "ERROR", huge, None)
+    bounded = "residue 2000 of _02 is past the 1000 residues that sequential numbering takes at most"
+    assert voral.screen_chopping("1-50,60-2000", max_residues=1000).reason == bounded
+    many = voral.screen_chopping_many(["1-50,60-2000", "1-50"], max_residues=1000)
+    assert list(many["kesto"]) == ["ERROR", "PASS"] and many["reason"][0] == bounded
+    table = tmp_path / "t.tsv"
+    table.write_text("X\tmd5\t2147483647\t1\t1-50\t1.0\n")
+    (row,) = voral.screen_choppings(table, format="ted", numbering="sequential")
+    assert (row.input, row.kesto, row.reason) == ("X", "ERROR", huge)
+    with pytest.raises(voral.Error, match="max_residues must be 1 to"):
+        voral.screen_chopping("1-50", max_residues=0)
+
+
 def test_screen_chopping_many_gives_columns_of_the_single_results():
     texts = ["1-119_210-252,120-209", "1-20_30-40_50-60_70-80", "NULL", "1-50,40-90", "5-150"]
     nres = np.array([253, 100, 90, 100, 100])

@@ -271,7 +271,7 @@ def screen_choppings(path: Union[str, "os.PathLike[str]"], *, format: Optional[s
                      chopping_column: Optional[int] = None, domain_sep: str = ",",
                      segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
                      dssp=None, dssp_dirs=None, kesto: bool = True, mirel: bool = True,
-                     lenient: bool = False) -> Iterator[ScreenResult]:
+                     lenient: bool = False, max_residues: int = 100000) -> Iterator[ScreenResult]:
     """Screen every chain of a chopping table; the rows one by one, in table order.
 
     path is a file, plain or gzip, or '-' for standard input; it is read as a stream while
@@ -282,7 +282,8 @@ def screen_choppings(path: Union[str, "os.PathLike[str]"], *, format: Optional[s
     TED set, by default); generic tables name id_column and chopping_column (1-based) and
     the two separators. numbering 'files' finds each chain's DSSP file by the table's
     chain id (dssp, dssp_dirs or $VORALDIR, as voral.screen); 'sequential' places residue
-    n at position n. A row per chain as `voral screen --choppings` writes it: a malformed
+    n at position n, for chains of at most max_residues residues (a longer one is an ERROR
+    row). A row per chain as `voral screen --choppings` writes it: a malformed
     line is an ERROR row naming its line. Bad arguments raise voral.Error or TypeError at
     the call; a table that cannot be read raises voral.Error when its rows are taken.
 
@@ -293,7 +294,8 @@ def screen_choppings(path: Union[str, "os.PathLike[str]"], *, format: Optional[s
     return _chopping_rows(path, format=format, ted_levels=ted_levels, id_column=id_column,
                           chopping_column=chopping_column, domain_sep=domain_sep,
                           segment_sep=segment_sep, numbering=numbering, jobs=jobs, dssp=dssp,
-                          dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel, lenient=lenient)
+                          dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel, lenient=lenient,
+                          max_residues=max_residues)
 
 
 from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402

@@ -159,7 +159,8 @@ def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "") -> List
 def screen_chopping(chopping: str, *, numbering: object = "sequential",
                     nres: Optional[int] = None, chain_id: str = "", style: str = "ted",
                     kesto: bool = True, mirel: bool = True,
-                    lenient: bool = False, keep_map: bool = False) -> ScreenResult:
+                    lenient: bool = False, keep_map: bool = False,
+                    max_residues: int = 100000) -> ScreenResult:
     """One chain's chopping screened against numbering: 'sequential', a numbering file's
     path, or a record with a .residues RESIDUE_DTYPE array.
 
@@ -169,7 +170,7 @@ def screen_chopping_many(choppings: Iterable[str], *, numbering: object = "seque
                          nres: Optional[npt.ArrayLike] = None,
                          chain_ids: Optional[Iterable[str]] = None, style: str = "ted",
                          jobs: int = 0, kesto: bool = True, mirel: bool = True,
-                         lenient: bool = False) -> Dict[str, np.ndarray]:
+                         lenient: bool = False, max_residues: int = 100000) -> Dict[str, np.ndarray]:
     """Many choppings screened in threads: a dict of arrays (input, kesto, mirel, reason,
     insertion, insertion_size, host, host_size, ratio, segments), one entry each.
 
@@ -181,7 +182,7 @@ def screen_choppings(path: _Path, *, format: Optional[str] = None,
                      segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
                      dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
                      kesto: bool = True, mirel: bool = True,
-                     lenient: bool = False) -> Iterator[ScreenResult]:
+                     lenient: bool = False, max_residues: int = 100000) -> Iterator[ScreenResult]:
     """Every chain of a chopping table screened, the rows one by one while it streams.
 
     Raises voral.Error at the call for a bad argument, and when the rows are taken for a

@@ -188,6 +188,28 @@ def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
         assert [r for _, out, _ in parts for r in all_fields(out)] == all_fields(whole[1])
 
 
+def test_chains_past_the_residue_bound_give_the_same_rows_with_or_without_a_report(tmp_path):
+    # Each once asked sequential numbering for up to 2^31 positions: 16 GB under --report.
+    table = (f"huge\t{MD5}\t2147483647\t2\t1-119_210-252,120-209\t0.053\n"
+             f"far\t{MD5}\t2000000001\t2\t1-50,60-2000000000\t0.053\n"
+             f"long\t{MD5}\t100001\t2\t1-119_210-252,120-209\t0.053\n"
+             + SAME_CHAIN["ted"])
+    base = ["--chopping-format", "ted", "--numbering", "sequential", "-j2"]
+    status, plain, err = screen(tmp_path, table, *base)
+    assert (status, err) == (1, "")
+    got = rows(plain)
+    assert [r[:4] for r in got] == [["huge", "huge", "ERROR", "ERROR"], ["far", "far", "ERROR", "ERROR"],
+                                    ["long", "long", "ERROR", "ERROR"], ["A1L157", "A1L157", "FAIL", "PASS"]]
+    assert got[0][4] == "the chain's 2147483647 residues are more than sequential numbering takes (at most 100000)"
+    assert got[1][4] == "residue 2000000000 of far_02 is past the 100000 residues that sequential numbering takes at most"
+    status, reported, err = screen(tmp_path, table, *base, "--report", str(tmp_path / "r.html"))
+    assert (status, err, reported) == (1, "", plain)
+    # The bound is the user's to set: A1L157 has 253 residues.
+    status, out, _ = screen(tmp_path, table, *base, "--max-residues", "252")
+    assert status == 1 and rows(out)[3][4] == ("the chain's 253 residues are more than sequential numbering takes "
+                                               "(at most 252)")
+
+
 @pytest.mark.parametrize("args, says", [
     (["--chopping-format", "tedd"], "--chopping-format wants ted, ted-consensus"),
     (["--ted-levels", "high,lowest"], "--ted-levels wants levels high, medium and low"),
@@ -199,6 +221,8 @@ def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
     (["--chopping-format", "generic", "--chopping-column", "2", "--domain-sep", ",,"], "--domain-sep wants one"),
     (["--chopping-format", "generic", "--chopping-column", "2", "--segment-sep", ","], "the same character"),
     (["--numbering", "dssp2"], "--numbering"),
+    (["--max-residues", "0"], "--max-residues"),
+    (["--max-residues", "2147483648"], "--max-residues"),
 ])
 def test_bad_option_values_are_usage_errors(args, says):
     status, out, err = run(["screen", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"), *args])

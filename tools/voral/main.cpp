@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct screen_args {
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
     std::string numbering = "files";
+    int max_residues = screen_options{}.max_residues;
     // Chopping tables: empty where not given.
     std::string chopping_format;
     std::string ted_levels;
@@ -292,6 +294,7 @@ int run_screen(const screen_args& a) {
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
     options.numbering = a.numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
+    options.max_residues = a.max_residues;
     set_chopping_options(a, options);
     const auto max_size = parse_size(a.max_input_size);
     if (!max_size)
@@ -439,6 +442,12 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "AlphaFold models, chains numbered 1..N)")
         ->type_name("KIND")
         ->check(CLI::IsMember({"files", "sequential"}));
+    screen.add_option("--max-residues", a.max_residues,
+                      "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
+                      "named); a longer chain is an ERROR row (default " +
+                          std::to_string(screen_options{}.max_residues) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* dssp = screen.add_option("--dssp", a.dssp_dir,
                                    "Find DSSP files as DIR/<code>.dssp, .dssp.gz, or mkdssp's mmCIF as .cif, "
                                    ".cif.gz, .mmcif (code as given, in lower, in upper case)")
