@@ -97,6 +97,9 @@ struct screen_row {
     std::optional<long long> host_size;
     std::optional<float> ratio;
     std::optional<int> segments;
+    // The number of domains the input holds (0 for none), empty when they could not be
+    // read: a table whose every chain has one single-residue domain is read wrong.
+    std::optional<int> domains;
     // kesto's ratio for an insertion candidate (a single-run domain that starts a gap of
     // a discontinuous one), PASS rows included: on FAIL the ratio above, else the largest
     // of the candidates it tested; empty when kesto met none. For the report's plot; the

@@ -58,9 +58,9 @@ mem_stream& reused_stream(stream_slot slot) {
 // The screens' flow for the domains of one protein, code given. same_protein: every
 // domain's identifier must name code's protein (domain files and CathDomall, whose
 // identifiers carry it); tables of chains name the chain once, in code.
-screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
-                          std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
-                          const screen_options& options) {
+screen_row screen_read_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                               std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
+                               const screen_options& options) {
     screen_row row;
     row.input = std::move(input);
     row.code = std::move(code);  // a domain file without domains has none; a table's chain has its id
@@ -192,6 +192,17 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
             add(notes, dropped_overlaps(dropped));
     }
     add(row.reason, notes);
+    return row;
+}
+
+// Every row of domains read carries their count, ERROR rows too.
+screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                          std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
+                          const screen_options& options) {
+    const auto count = static_cast<int>(domains.size());
+    screen_row row = screen_read_protein(std::move(input), std::move(code), std::move(domains), nres, same_protein,
+                                         lookup, options);
+    row.domains = count;
     return row;
 }
 

@@ -115,6 +115,24 @@ def test_examples_give_the_screens_verdicts_with_reasons():
         "; kesto 5 PASS, 1 FAIL, 0 ERROR; mirel 5 PASS, 1 FAIL, 0 NONE, 0 ERROR" in err
 
 
+def test_every_row_counts_its_domains(tmp_path):
+    # Counted by hand in the files: 1hpv_flap has 1hpv-A1, -A2 and -B; 1ubi_pieces one
+    # domain in four segments. A file without domains has 0; an unreadable one has no
+    # count; a protein without a DSSP file is an ERROR row that still has its count.
+    (tmp_path / "empty.domains").write_text("# no domain here\n")
+    (tmp_path / "elsewhere.domains").write_text(f"{EXAMPLES / 'pdb' / '1hpv.pdb'} 9xyz {{ A 1 _ to A 9 _ }}\n")
+    names = ["1hpv_flap.domains", "1ubi_pieces.domains", str(tmp_path / "empty.domains"),
+             str(tmp_path / "missing.domains"), str(tmp_path / "elsewhere.domains")]
+    for fmt in ("tsv", "jsonl"):
+        _, out, _ = run(["screen", "-q", "--format", fmt, *names], cwd=EXAMPLES, env={"VORALDIR": str(EXAMPLES)})
+        if fmt == "tsv":
+            got = [(r[2], r[3], r[-1]) for r in all_fields(out)]
+            assert got == [("FAIL", "PASS", "3"), ("PASS", "FAIL", "1"), ("PASS", "NONE", "0"),
+                           ("ERROR", "ERROR", ""), ("ERROR", "ERROR", "1")]
+        else:
+            assert [json.loads(line)["domains"] for line in out.splitlines()] == [3, 1, 0, None, 1]
+
+
 def test_structure_files_resolve_against_the_domain_files_folder(tmp_path):
     # From elsewhere, with the DSSP folder given: the domain files name pdb/1hpv.pdb.
     status, out, err = run(["screen", "-q", "--dssp", str(EXAMPLES / "dssp"),
@@ -135,7 +153,7 @@ def test_one_screen_only_and_the_other_formats(tmp_path):
     assert objects[0] == {"input": "1hpv_flap.domains", "code": "1hpv", "kesto": "FAIL", "mirel": "PASS",
                           "reason": "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6",
                           "insertion": "1hpv-A2", "insertion_size": 16, "host": "1hpv-A1",
-                          "host_size": 83, "ratio": 5.1875, "segments": None}
+                          "host_size": 83, "ratio": 5.1875, "segments": None, "domains": 3}
     assert objects[1]["kesto"] == "PASS"
     assert [objects[1][k] for k in ("insertion", "host", "ratio", "segments")] == [None] * 4
     _, out, _ = run(["screen", "-q", "--format", "text", "1ubi_pieces.domains"], cwd=EXAMPLES, env=env)
@@ -485,10 +503,11 @@ def test_cath_domall_chains_get_rows_with_hand_worked_verdicts(tmp_path):
     assert got[8][:4] == ["1ubiA", "1ubi", "ERROR", "ERROR"] and got[8][4].startswith("line 11:")
     # The reasons' numbers in their own columns, empty where they do not apply.
     numbers = [r[5:] for r in all_fields(out)]
-    assert numbers[4] == ["1hpvA02", "16", "1hpvA01", "83", "5.1875", ""]
-    assert numbers[6] == ["", "", "", "", "", "4"]
-    assert numbers[7] == ["1ubiA02", "19", "1ubiA01", "57", "3", ""]
-    assert numbers[5] == numbers[8] == [""] * 6
+    assert numbers[4] == ["1hpvA02", "16", "1hpvA01", "83", "5.1875", "", "2"]
+    assert numbers[6] == ["", "", "", "", "", "4", "1"]
+    assert numbers[7] == ["1ubiA02", "19", "1ubiA01", "57", "3", "", "2"]
+    assert numbers[5] == [""] * 6 + ["1"]
+    assert numbers[8] == [""] * 7  # a malformed line: no domains read
 
 
 def test_cath_domall_shards_and_gzip(tmp_path):
