@@ -302,3 +302,64 @@ def test_screen_choppings_checks_arguments_at_the_call(tmp_path):
     rows = voral.screen_choppings(tmp_path / "missing.tsv")
     with pytest.raises(voral.Error, match="missing.tsv"):
         next(rows)
+
+
+class FailingReader(io.StringIO):
+    """A text stream whose reading fails after its first chunk, as a file with a
+    character its encoding cannot decode does."""
+
+    def __init__(self, text, fail_after):
+        super().__init__(text)
+        self.fail_after = fail_after
+
+    def read(self, size=-1):
+        if self.tell() >= self.fail_after:
+            raise UnicodeDecodeError("utf-8", b"\xff", 0, 1, "invalid start byte")
+        return super().read(min(size, self.fail_after - self.tell()))
+
+
+def test_screen_choppings_reads_file_objects(tmp_path):
+    table = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes()
+    from_path = list(voral.screen_choppings(CHOPPINGS / "dap_chopping_chainsaw.txt", numbering="sequential"))
+    assert len(from_path) == 5
+    with open(CHOPPINGS / "dap_chopping_chainsaw.txt") as text, \
+            open(CHOPPINGS / "dap_chopping_chainsaw.txt", "rb") as binary:
+        for stream in (io.StringIO(table.decode()), io.BytesIO(gzip.compress(table)), text, binary):
+            assert list(voral.screen_choppings(stream, numbering="sequential", jobs=2)) == from_path, stream
+    # A table of many pipe-fulls, left early and taken whole; nothing hangs.
+    big = table.decode() * 4000
+    rows = voral.screen_choppings(io.StringIO(big), numbering="sequential", jobs=2)
+    assert [next(rows).input for _ in range(3)] == ["O75821", "A1L157", "A6NKD2"]
+    del rows
+    assert sum(1 for _ in voral.screen_choppings(io.StringIO(big), numbering="sequential")) == 20000
+    # What the table's reading says names the stream, not the pipe it came through.
+    with pytest.raises(voral.Error, match=r"^<StringIO>: not a chopping table"):
+        list(voral.screen_choppings(io.StringIO("what\tis\nthis\n"), numbering="sequential"))
+    with open(tmp_path / "odd.tsv", "w+") as odd:
+        odd.write("what\tis\nthis\n")
+        odd.seek(0)
+        with pytest.raises(voral.Error, match=r"odd.tsv: not a chopping table"):
+            list(voral.screen_choppings(odd, numbering="sequential"))
+    # A stream that fails: some of the chains read before it are rows, then the failure
+    # is said; the chain it cut short, and those after, are not screened.
+    many = table.decode() * 6
+    cut = sum(len(line) + 1 for line in many.split("\n")[:24]) + 20  # inside line 25
+    rows, got = voral.screen_choppings(FailingReader(many, cut), numbering="sequential"), []
+    with pytest.raises(voral.Error, match="reading <FailingReader> failed: 'utf-8' codec"):
+        for r in rows:
+            got.append(r)
+    assert got == (from_path * 6)[:len(got)] and len(got) < 24
+    with pytest.raises(TypeError, match="^screen_choppings: path must be a path .* or a file object, not int"):
+        voral.screen_choppings(3)
+
+
+def test_screen_choppings_keeps_maps_when_asked():
+    rows = list(voral.screen_choppings(CHOPPINGS / "dap_chopping_chainsaw.txt", numbering="sequential",
+                                       keep_map=True))
+    fail = rows[1]
+    assert fail.kesto == "FAIL" and fail.map is not None and fail.map.domains == ("A1L157_01", "A1L157_02")
+    assert len(fail.map.numbering) == 253  # sequential, to the chain's nres
+    alone = voral.screen_chopping("1-119_210-252,120-209", nres=253, chain_id="A1L157", keep_map=True).map
+    assert fail.map.segments == alone.segments and np.array_equal(fail.map.numbering, alone.numbering)
+    assert all(r.map is None for r in voral.screen_choppings(CHOPPINGS / "dap_chopping_chainsaw.txt",
+                                                               numbering="sequential"))

@@ -439,15 +439,16 @@ class _StreamRows:
             raise StopIteration
         try:
             return next(self._rows)
-        except StopIteration:
-            self._feeder.join()
-            failure = self._failure
+        except (StopIteration, Error) as e:
+            # A failure to read the stream comes first: the screens saw it as the table's end.
+            if isinstance(e, StopIteration):
+                self._feeder.join()
             self.close()
-            if failure:
-                raise Error(f"screen_choppings: reading {self._name} failed: {failure[0]}") from failure[0]
-            raise
-        except Error as e:
-            self.close()
+            if self._failure:
+                raise Error(f"screen_choppings: reading {self._name} failed: {self._failure[0]}") \
+                    from self._failure[0]
+            if isinstance(e, StopIteration):
+                raise
             raise Error(str(e).replace(self._pipe, self._name)) from None
 
     def close(self):
