@@ -3,7 +3,7 @@
 Readers::
 
     read_domains(path)   domain description file -> list of Domain
-    read_dssp(path)      DSSP file (classic form, plain or gzip) -> DsspTable
+    read_dssp(path)      DSSP file (classic form, plain or gzip) -> DsspTable (.to_dataframe())
     read_ca(path)        PDB file -> CaTrace (Calpha coordinates and residue numbers)
 
 Screens::
@@ -18,8 +18,9 @@ Chopping tables and strings (TED, consensus, CATH-B, ECOD, generic)::
 
     parse_chopping(text)            "7-40_95-193,42-91" -> list of Domain
     screen_chopping(text, numbering) one chain's chopping -> ScreenResult
-    screen_chopping_many(texts)     a column of choppings -> dict of NumPy arrays
-    screen_choppings(path)          every chain of a table, row by row, streamed
+    screen_chopping_many(texts)     a pandas column of choppings -> DataFrame on its index
+                                    (a list or an array -> dict of NumPy arrays)
+    screen_choppings(path)          every chain of a table (a path or a file object), streamed
 
 Pictures::
 
