@@ -192,8 +192,8 @@ std::optional<int> count_of(double nres, const std::string& where) {
     if (std::isnan(nres)) return std::nullopt;
     if (nres != std::floor(nres) || std::isinf(nres))
         raise_error(where + ": nres " + std::string(py::str(py::float_(nres))) + " is not a whole number");
-    if (nres < 1 || nres > INT32_MAX)
-        raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(py::float_(nres))));
+    if (nres < 1) raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(py::float_(nres))));
+    if (nres > INT32_MAX) raise_error(where + ": nres " + std::string(py::str(py::float_(nres))) + " is too large");
     return static_cast<int>(nres);
 }
 
@@ -205,8 +205,8 @@ std::optional<int> nres_of(const py::object& nres, const char* function) {
         if (!n) throw py::error_already_set();
         int overflow = 0;
         const long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
-        if (overflow || v < 1 || v > INT32_MAX)
-            raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(n)));
+        if (overflow > 0 || v > INT32_MAX) raise_error(where + ": nres " + std::string(py::str(n)) + " is too large");
+        if (overflow < 0 || v < 1) raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(n)));
         return static_cast<int>(v);
     }
     if (!py::isinstance<py::bool_>(nres) && py::hasattr(nres, "__float__")) {  // float, NaN, NumPy's floats

@@ -85,6 +85,11 @@ def test_screen_chopping_errors_are_rows_and_bad_arguments_raise(tmp_path):
         voral.screen_chopping_many(["1-5", "1-5"], nres=[10, 9.9])
     assert voral.screen_chopping("1-150", nres=math.nan) == voral.screen_chopping("1-150")
     assert voral.screen_chopping("1-150", nres=np.float64(100)) == r
+    for nres in (2 ** 31, 2 ** 70, 3e9):
+        with pytest.raises(voral.Error, match="is too large"):
+            voral.screen_chopping("1-5", nres=nres)
+    with pytest.raises(voral.Error, match="item 0: nres 3000000000.0 is too large"):
+        voral.screen_chopping_many(["1-5"], nres=[3e9])
     with pytest.raises(TypeError, match="nres must be a number or None"):
         voral.screen_chopping("1-50", nres="100")
     with pytest.raises(voral.Error, match="with another numbering they are not used"):
