@@ -3,8 +3,9 @@
 The conventions are those of every picture of a row that voral draws: one bar of the
 numbering's positions, a segment as a box over its positions in its domain's colour
 (Okabe-Ito without black, in the order the domains are written), breaks of the
-numbering as black ticks, the insertion of a kesto FAIL hatched and its host outlined,
-and the segments of a mirel FAIL numbered. matplotlib is imported only when a map is
+numbering as black ticks, the residues named on round numbers with their chains, the
+insertion of a kesto FAIL hatched and its host outlined, and the segments of a mirel FAIL
+numbered. matplotlib is imported only when a map is
 drawn, so that `import voral` needs no more than NumPy.
 """
 
@@ -31,7 +32,6 @@ def _matplotlib():
     try:
         import matplotlib.patches
         import matplotlib.pyplot
-        import matplotlib.ticker
     except ImportError as e:
         raise ImportError("voral.plot_domains needs matplotlib, which is not installed "
                           "(Debian: python3-matplotlib; pip: matplotlib)") from e
@@ -96,9 +96,10 @@ def plot_domains(source, numbering=None, *, ax=None, title: Optional[str] = None
     voral.DomainMap, or a list of voral.Domain (from voral.read_domains) together with
     numbering, a RESIDUE_DTYPE array or a voral.DsspTable. Each segment is a box over
     its positions in its domain's colour (DOMAIN_PALETTE, in the order the domains are
-    written); breaks of the numbering are black ticks. For a row, the insertion of a
-    kesto FAIL is hatched and its host outlined in black, the segments of a mirel FAIL
-    are numbered, and a caption gives the sizes and the ratio. Segments whose
+    written); breaks of the numbering are black ticks; the axis is ticked on round
+    residue numbers, with their chains where there are several. For a row, the
+    insertion of a kesto FAIL is hatched and its host outlined in black, the segments of
+    a mirel FAIL are numbered, and a caption gives the sizes and the ratio. Segments whose
     boundaries the numbering lacks cannot be placed; the caption names them.
 
         r = voral.screen("1hpv_flap.domains", dssp="dssp", keep_map=True)
@@ -127,8 +128,7 @@ def plot_domains(source, numbering=None, *, ax=None, title: Optional[str] = None
     plt, patches = _matplotlib()
     if ax is None:
         # Constrained: the legend, the axis label and the caption stay inside the figure
-        # that savefig writes.
-        # The legend beside the bar has a line per domain.
+        # that savefig writes; the legend beside the bar has a line per domain.
         _, ax = plt.subplots(figsize=(8, max(2.4, 1.0 + 0.2 * len(dmap.domains))), layout="constrained")
     return _draw(ax, patches, dmap, _roles(row, list(dmap.domains)),
                  title if title is not None else (row.input if row is not None else ""))
@@ -192,11 +192,11 @@ def _draw(ax, patches, dmap, roles: _Roles, title: str):
         # Below the axis label, left-aligned with the bar, and wrapped to the figure's
         # width (long AlphaFold ids make captions wider than any figure) before the
         # layout makes room for it.
-        size = matplotlib.rcParams["font.size"] * 0.833  # "small"
+        points = matplotlib.rcParams["font.size"] * 0.833  # "small"
         room = ax.figure.get_figwidth() * 72 - 36
-        caption = "\n".join(_wrapped(line, size, room) for line in caption.split("\n"))
+        caption = "\n".join(_wrapped(line, points, room) for line in caption.split("\n"))
         ax.annotate(caption, xy=(0, 0), xycoords=("axes fraction", ax.xaxis.label), xytext=(0, -4),
-                    textcoords="offset points", va="top", ha="left", fontsize=size, gid="caption")
+                    textcoords="offset points", va="top", ha="left", fontsize=points, gid="caption")
     if title:
         ax.set_title(title, fontsize="medium")
     return ax
