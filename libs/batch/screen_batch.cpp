@@ -18,21 +18,6 @@ using namespace batch;
 
 namespace {
 
-// Per-worker DSSP caches over one run's place: worker w only ever touches caches[w].
-struct dssp_store {
-    dssp_place place;
-    std::vector<dssp_cache> caches;
-
-    dssp_store(const screen_options& o, unsigned workers)
-        : place(settle_dssp_place(o)), caches(workers, dssp_cache(o.cache_proteins, o.cache_bytes)) {}
-
-    numbering_lookup lookup(unsigned w) {
-        return [this, w](const std::string& code) -> const dssp_numbering& {
-            return caches[w].get(code, [this](const std::string& c) { return load_dssp(c, place); });
-        };
-    }
-};
-
 // Standard input read whole into units: it cannot be read twice, once to count.
 class held_units : public unit_reader {
 public:
@@ -87,6 +72,19 @@ std::size_t count_units(const input_source& source, const screen_options& option
 
 }  // namespace
 
+std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
+    // One place for all (VORALDIR and the directories file read once); a cache each.
+    auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
+    std::vector<numbering_lookup> out;
+    for (unsigned w = 0; w < count; ++w) {
+        auto cache = std::make_shared<dssp_cache>(options.cache_proteins, options.cache_bytes);
+        out.push_back([place, cache](const std::string& code) -> const dssp_numbering& {
+            return cache->get(code, [&place](const std::string& c) { return load_dssp(c, *place); });
+        });
+    }
+    return out;
+}
+
 namespace {
 
 void run_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
@@ -117,9 +115,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
 
     // An empty shard still runs (no rows): one worker, which starts no thread.
     const unsigned workers = worker_count(jobs, sharded || counted ? std::max<std::size_t>(in_run, 1) : 0);
-    dssp_store store(options, workers);
-    std::vector<numbering_lookup> lookups;
-    for (unsigned w = 0; w < workers; ++w) lookups.push_back(store.lookup(w));
+    const std::vector<numbering_lookup> lookups = numbering_lookups(options, workers);
 
     std::vector<text_channel> channels;
     if (text && text->format) channels.push_back({text->format, text->write});
@@ -200,8 +196,7 @@ std::size_t held_bytes(const screen_row& row) {
 }
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
-    dssp_store store(options, 1);
-    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, store.lookup(0), options);
+    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, numbering_lookups(options, 1)[0], options);
 }
 
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,
