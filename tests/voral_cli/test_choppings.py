@@ -144,14 +144,38 @@ SPLIT_CHAIN = {  # a chain's rows, another chain's, then the first chain's again
 
 
 @pytest.mark.parametrize("fmt", sorted(SPLIT_CHAIN))
-def test_a_chain_split_by_another_is_an_error_row_naming_the_line(tmp_path, fmt):
+def test_a_chain_split_by_another_is_one_error_row_naming_both_lines(tmp_path, fmt):
+    """No row screens line 1's domain as if it were the whole chain: the chain is one
+    ERROR row, where it first stands."""
     first, other, text = SPLIT_CHAIN[fmt]
     status, out, _ = screen(tmp_path, text, "--numbering", "sequential", "--chopping-format", fmt)
     got = rows(out)
     assert status == 1
-    assert [r[0] for r in got] == [first, other, first]
-    assert [r[2] for r in got] == ["PASS", "PASS", "ERROR"]
-    assert got[2][4].startswith("line 3: ") and "a chain's rows stand together" in got[2][4]
+    assert [r[:4] for r in got] == [[first, first, "ERROR", "ERROR"], [other, other, "PASS", "PASS"]]
+    assert got[0][4] == (f"line 3: chain {first} comes back after other chains (its first line is line 1): "
+                         "a chain's lines stand together")
+
+
+@pytest.mark.parametrize("fmt, line", [
+    ("ted", f"X\t{MD5}\t100\t{{n}}\t{{chopping}}\t0.1\n"),
+    ("ted-consensus", f"X\t{MD5}\t100\t{{n}}\t0\t0\t{{chopping}}\tna\tna\n"),
+    ("generic", "X\t{chopping}\n"),
+])
+def test_a_chain_line_that_comes_back_is_an_error_row_naming_both_lines(tmp_path, fmt, line):
+    """Lines X, Y, X: X's first line was written as it came (a table streams); its
+    second, which contradicts it (1-50_71-100,51-70 FAILs kesto, 1-100 passes), is an
+    ERROR row naming both lines, and the run's status says so."""
+    fail = line.format(n=2, chopping="1-50_71-100,51-70")
+    y = line.format(n=1, chopping="1-100").replace("X", "Y", 1)
+    again = line.format(n=1, chopping="1-100")
+    args = ["--chopping-format", fmt] + (["--chopping-column", "2"] if fmt == "generic" else [])
+    status, out, _ = screen(tmp_path, fail + y + again, "--numbering", "sequential", *args)
+    assert status == 1
+    got = rows(out)
+    assert [r[:4] for r in got] == [["X", "X", "FAIL", "PASS"], ["Y", "Y", "PASS", "PASS"],
+                                    ["X", "X", "ERROR", "ERROR"]]
+    assert got[2][4] == ("line 3: chain X comes back after other chains (its first line is line 1): "
+                         "a chain's lines stand together")
 
 
 def test_ecod_chains_of_several_characters(tmp_path):
@@ -173,7 +197,10 @@ def test_ecod_chains_of_several_characters(tmp_path):
 
 
 def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
-    table = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes() * 7
+    one = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes()
+    # Seven copies, each chain named apart: a chain that came back would be an error.
+    table = b"".join(b"\n".join(b"%d-%s" % (k, line) if line else line for line in one.split(b"\n"))
+                     for k in range(7))
     plain = tmp_path / "t.tsv"
     plain.write_bytes(table)
     packed = tmp_path / "t.tsv.gz"
