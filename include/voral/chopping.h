@@ -17,7 +17,7 @@
 // Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab; a
 // '\r' before the line feed and a UTF-8 byte order mark before the first line are
 // dropped; blank lines, lines starting with '#' and the format's header rows are
-// skipped (a blank or comment line ends a ted chain's run of lines). A chain or domain
+// skipped, never held. A chain or domain
 // id over 1,000 bytes is an error, its id shown cut short. A malformed line gives a record whose error names
 // the line ("line N: ..."), and reading goes on with the next line:
 //   ted            id md5 nres ndom chopping score [time]: one chain a line (ndom must
@@ -200,23 +200,24 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
 
 // Lines of a one-chain-a-line table that stand for one chain, as chopping_line_grouper
 // gathers them: one line, or in ted the consecutive lines of one id, merged into a chain
-// (an error names the first line that breaks it). One line reads as read_chopping_line()
-// reads it.
+// (an error names the first line that breaks it). numbers, when not empty, gives the
+// number of each line of the text (blank and comment lines amid them left out); else
+// they follow on from number_of_first. One line reads as read_chopping_line() reads it.
 std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options);
+                                                  const chopping_options& options, std::span<const int> numbers = {});
 
 struct chopping_lines {
-    std::string text;  // the lines, '\n' between them, their numbers following on
+    std::string text;  // the lines, '\n' between them
     int line = 0;      // 1-based number of the first
+    std::vector<int> numbers;  // each line's number, where they do not follow on from line
 };
 
 // Gathers the consecutive lines of a ted table whose first fields (ids) are the same, to
 // be read by read_chopping_lines(); it looks at nothing else of a line, so that a table
 // streamed on one thread is parsed on others. add() gives the lines a line ends (those
 // before it); finish() the last ones. A line (no '\n' in it) joins the one before only
-// if its number follows on; blank and comment lines are dropped (never held: a table
-// may hold millions of them), so that one ends a run, and a line whose id is empty joins
-// none.
+// if its number follows on; blank and comment lines are passed over and dropped (never
+// held: a table may hold millions of them), and a line whose id is empty joins none.
 class chopping_line_grouper {
 public:
     std::optional<chopping_lines> add(std::string_view line, int number_of_line);
@@ -225,7 +226,8 @@ public:
 private:
     std::optional<chopping_lines> run_;
     std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
-    int last_line_ = 0;
+    int last_line_ = 0;  // the last line looked at, blank or not
+    int text_last_ = 0;  // the last line of run_'s text
 };
 
 // One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a

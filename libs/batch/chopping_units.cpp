@@ -37,6 +37,7 @@ struct held_line {
 struct table_lines {
     chopping_format format = chopping_format::ted;
     int earlier = 0;
+    std::vector<int> numbers;  // as chopping_lines'
 };
 
 // The table read as the engine reads it: overlaps are judged by screen_chopping on the
@@ -152,8 +153,8 @@ private:
 
     // A unit of lines whose chain id, if any, is remembered: one seen before, with
     // other chains between, is told to the worker.
-    input_unit lines_unit(std::string text, std::size_t number) {
-        table_lines parsed{format_, 0};
+    input_unit lines_unit(std::string text, std::size_t number, std::vector<int> numbers = {}) {
+        table_lines parsed{format_, 0, std::move(numbers)};
         if (const std::optional<std::string_view> id = chopping_line_id(text, reading_); id && !id->empty()) {
             if (const std::optional<int> before = seen_.find(*id)) parsed.earlier = *before;
             else seen_.add(*id, static_cast<int>(number));
@@ -161,7 +162,7 @@ private:
         input_unit unit;
         unit.text = std::move(text);
         unit.line = number;
-        unit.parsed = parsed;  // the rest of the table's options are the run's
+        unit.parsed = std::move(parsed);  // the rest of the table's options are the run's
         return unit;
     }
 
@@ -189,7 +190,7 @@ private:
             }
         }
         if (!lines) return std::nullopt;
-        return lines_unit(std::move(lines->text), static_cast<std::size_t>(lines->line));
+        return lines_unit(std::move(lines->text), static_cast<std::size_t>(lines->line), std::move(lines->numbers));
     }
 
     std::optional<input_unit> next_chain() {
@@ -237,10 +238,11 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
                                                const screen_options& options) {
     if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed))
         return voral::screen_chopping(std::move(*chain), lookup, options);
-    const auto parsed = std::any_cast<table_lines>(unit.parsed);
+    const auto& parsed = std::any_cast<const table_lines&>(unit.parsed);
     std::optional<chopping_chain> chain;
     try {
-        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), reading_options(options, parsed.format));
+        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), reading_options(options, parsed.format),
+                                    parsed.numbers);
     } catch (const std::bad_alloc&) {
         unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
         return error_row(std::move(unit.text), "", out_of_memory(), options);

@@ -756,14 +756,14 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
 }
 
 std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options) {
+                                                  const chopping_options& options, std::span<const int> numbers) {
     if (lines.find('\n') == std::string_view::npos) return read_chopping_line(lines, number_of_first, options);
     if (chop::per_row(options.format)) return std::nullopt;
     std::vector<chop::numbered_line> data;
-    int number = number_of_first;
-    for (std::size_t pos = 0;; ++number) {
+    for (std::size_t pos = 0, k = 0;; ++k) {
         const std::size_t nl = lines.find('\n', pos);
         const std::string_view line = lines.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+        const int number = k < numbers.size() ? numbers[k] : number_of_first + static_cast<int>(k);
         if (!chop::holds_none(chop::without_cr(line), options.format)) data.push_back({line, number});
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
@@ -785,19 +785,27 @@ std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int nu
 std::optional<chopping_lines> chopping_line_grouper::add(std::string_view line, int number_of_line) {
     const std::optional<std::string_view> id = chop::line_id(line);
     const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
-    if (!id) return std::nullopt;
+    if (!id) {
+        if (follows) last_line_ = number_of_line;  // the run goes on past it
+        return std::nullopt;
+    }
     if (follows && id_size_ > 0 && id->size() == id_size_ &&
         std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
+        if (run_->numbers.empty() && number_of_line != text_last_ + 1) {
+            const auto count = 1 + std::count(run_->text.begin(), run_->text.end(), '\n');
+            for (int k = 0; k < count; ++k) run_->numbers.push_back(run_->line + k);
+        }
+        if (!run_->numbers.empty()) run_->numbers.push_back(number_of_line);
         run_->text += '\n';
         run_->text += line;
-        last_line_ = number_of_line;
+        last_line_ = text_last_ = number_of_line;
         return std::nullopt;
     }
     std::optional<chopping_lines> done = std::move(run_);
-    run_ = chopping_lines{std::string(line), number_of_line};
+    run_ = chopping_lines{std::string(line), number_of_line, {}};
     id_at_ = static_cast<std::size_t>(id->data() - line.data());
     id_size_ = id->size();
-    last_line_ = number_of_line;
+    last_line_ = text_last_ = number_of_line;
     return done;
 }
 
@@ -938,7 +946,7 @@ std::vector<chopping_chain> chopping_reader::add(std::string_view line, int numb
             hold(grouper_.add(std::move(*r), options_), out);
     } else if (options_.format == chopping_format::ted) {
         if (std::optional<chopping_lines> run = lines_.add(line, number_of_line))
-            if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_))
+            if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers))
                 out.push_back(std::move(*c));
     } else if (std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_)) {
         out.push_back(std::move(*c));
@@ -955,7 +963,7 @@ std::vector<chopping_chain> chopping_reader::finish() {
     window_.clear();
     window_domains_ = 0;
     if (std::optional<chopping_lines> run = lines_.finish())
-        if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_)) {
+        if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers)) {
             told(*c);
             out.push_back(std::move(*c));
         }
