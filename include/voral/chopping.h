@@ -221,6 +221,9 @@ struct chopping_lines {
 class chopping_line_grouper {
 public:
     std::optional<chopping_lines> add(std::string_view line, int number_of_line);
+    // The lines after the last one given, up to last_number, were blank or comment
+    // lines: as if add() had been given each.
+    void passed_over(int last_number);
     std::optional<chopping_lines> finish();
 
 private:

@@ -105,7 +105,25 @@ struct screen_row {
     // Under keep_map, the domains placed on the numbering, for every row that got as far
     // as its numbering (ERROR rows for unmatched boundaries included); else empty.
     std::shared_ptr<const domain_map> map;
+    // Every domain screened is a single residue (each segment "n-n" or "n"): what a
+    // column that holds no chopping gives ("292" of an nres column). False for an ERROR
+    // row and a row without domains.
+    bool single_residue_domains = false;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
+};
+
+// Whether a table's column may be the wrong one: the rows with domains among the first
+// 1,000 rows (or the whole table, when shorter), fed in order, all had single-residue
+// domains only.
+class single_residue_watch {
+public:
+    static constexpr std::size_t rows_looked_at = 1000;
+    void add(const screen_row& row);
+    bool doubtful() const { return with_domains_ > 0 && !other_; }
+
+private:
+    std::size_t rows_ = 0, with_domains_ = 0;
+    bool other_ = false;
 };
 
 // One domain description file ("-" for standard input).

@@ -180,8 +180,11 @@ private:
         while (!lines && !ended_) {
             std::string_view r;
             if (!held_.empty()) {
+                // The lines not held between these were blank or comment lines.
+                line_grouper_.passed_over(static_cast<int>(held_.front().number) - 1);
                 lines = line_grouper_.add(held_.front().text, static_cast<int>(held_.front().number));
                 held_.pop_front();
+                if (held_.empty()) line_grouper_.passed_over(static_cast<int>(lines_.number()));
             } else if (read_line(r)) {
                 lines = line_grouper_.add(r, static_cast<int>(lines_.number()));
             } else {

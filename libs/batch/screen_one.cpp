@@ -1,5 +1,7 @@
 #include "screen_one.h"
 
+#include <algorithm>
+
 #include "assignment_checks.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
@@ -71,6 +73,11 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         row.reason = no_domain();
         return row;
     }
+    row.single_residue_domains = std::all_of(domains.begin(), domains.end(), [](const domain_loc& d) {
+        for (std::size_t k = 0; k < d.start.size() && k < d.end.size(); ++k)
+            if (d.type[k] != SEG_RANGE || d.start[k].n != d.end[k].n || d.start[k].in != d.end[k].in) return false;
+        return true;
+    });
     // What the screens would read as something else: an ERROR row, or under --lenient
     // a remark on the classic verdict. Checks of the file alone come before the lookup.
     std::string notes;

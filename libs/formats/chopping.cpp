@@ -809,6 +809,10 @@ std::optional<chopping_lines> chopping_line_grouper::add(std::string_view line, 
     return done;
 }
 
+void chopping_line_grouper::passed_over(int last_number) {
+    if (run_ && last_number > last_line_) last_line_ = last_number;
+}
+
 std::optional<chopping_lines> chopping_line_grouper::finish() {
     std::optional<chopping_lines> done = std::move(run_);
     run_.reset();
