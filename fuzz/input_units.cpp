@@ -82,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (options.choppings_format && !gzip) {
             voral::screen_options sequential = options;
             sequential.numbering = voral::numbering_kind::sequential;
-            for (voral::chopping_chain& c : voral::read_choppings(text, options.choppings))
+            voral::chopping_options as_the_engine = options.choppings;
+            as_the_engine.check_overlaps = false;  // judged on the numbering by screen_chopping
+            for (voral::chopping_chain& c : voral::read_choppings(text, as_the_engine))
                 whole.push_back(voral::screen_chopping(std::move(c), lookup, sequential).reason);
         }
         try {

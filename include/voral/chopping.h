@@ -284,7 +284,10 @@ public:
 
 private:
     void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out);
-    void told(chopping_chain& c);
+    // The first line of the chain id a one-chain-a-line table named before, if any; the
+    // id is remembered else. As the engine's reading thread tells it, by the line alone.
+    std::optional<int> seen(std::string_view first_line, int number);
+    void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out);
 
     chopping_options options_;
     chopping_grouper grouper_;

@@ -155,7 +155,8 @@ private:
     // other chains between, is told to the worker.
     input_unit lines_unit(std::string text, std::size_t number, std::vector<int> numbers = {}) {
         table_lines parsed{format_, 0, std::move(numbers)};
-        if (const std::optional<std::string_view> id = chopping_line_id(text, reading_); id && !id->empty()) {
+        const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
+        if (const std::optional<std::string_view> id = chopping_line_id(first, reading_); id && !id->empty()) {
             if (const std::optional<int> before = seen_.find(*id)) parsed.earlier = *before;
             else seen_.add(*id, static_cast<int>(number));
         }
@@ -251,7 +252,7 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
         return error_row(std::move(unit.text), "", out_of_memory(), options);
     }
     if (!chain) return std::nullopt;
-    if (parsed.earlier > 0 && !chain->id.empty()) {
+    if (parsed.earlier > 0) {
         chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier);
         chain->domains.clear();
         chain->long_chain.clear();

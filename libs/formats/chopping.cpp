@@ -906,15 +906,22 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
     return out;
 }
 
-void chopping_reader::told(chopping_chain& c) {
-    if (c.id.empty()) return;
-    if (const std::optional<int> before = lines_seen_.find(c.id)) {
-        c.error = chain_comes_back(c.id, c.line, *before);
-        c.domains.clear();
-        c.long_chain.clear();
-    } else {
-        lines_seen_.add(c.id, c.line);
+std::optional<int> chopping_reader::seen(std::string_view first_line, int number) {
+    const std::optional<std::string_view> id = chopping_line_id(first_line, options_);
+    if (!id || id->empty()) return std::nullopt;
+    if (const std::optional<int> before = lines_seen_.find(*id)) return before;
+    lines_seen_.add(*id, number);
+    return std::nullopt;
+}
+
+void chopping_reader::told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
+    if (!c) return;
+    if (earlier) {
+        c->error = chain_comes_back(c->id, c->line, *earlier);
+        c->domains.clear();
+        c->long_chain.clear();
     }
+    out.push_back(std::move(*c));
 }
 
 void chopping_reader::hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
@@ -949,14 +956,16 @@ std::vector<chopping_chain> chopping_reader::add(std::string_view line, int numb
         if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
             hold(grouper_.add(std::move(*r), options_), out);
     } else if (options_.format == chopping_format::ted) {
-        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line))
-            if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers))
-                out.push_back(std::move(*c));
-    } else if (std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_)) {
-        out.push_back(std::move(*c));
+        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line)) {
+            const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
+            std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
+            told(c, earlier, out);
+        }
+    } else {
+        const std::optional<int> earlier = seen(line, number_of_line);
+        std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_);
+        told(c, earlier, out);
     }
-    if (!chop::per_row(options_.format))
-        for (chopping_chain& c : out) told(c);
     return out;
 }
 
@@ -966,11 +975,11 @@ std::vector<chopping_chain> chopping_reader::finish() {
     for (chopping_chain& c : window_) out.push_back(std::move(c));
     window_.clear();
     window_domains_ = 0;
-    if (std::optional<chopping_lines> run = lines_.finish())
-        if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers)) {
-            told(*c);
-            out.push_back(std::move(*c));
-        }
+    if (std::optional<chopping_lines> run = lines_.finish()) {
+        const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
+        std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
+        told(c, earlier, out);
+    }
     return out;
 }
 
