@@ -319,6 +319,8 @@ def peak_rss_mb(args):
     from voral_run import VORAL
     if not shutil.which("/usr/bin/time"):
         pytest.skip("no /usr/bin/time to measure with")
+    if b"__asan_init" in open(shutil.which(VORAL), "rb").read():
+        return None, None  # the sanitizers' shadow and quarantine are no measure
     p = subprocess.run(["/usr/bin/time", "-f", "%M", VORAL, *args], stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, timeout=300)
     return p.returncode, int(p.stderr.decode().split()[-1]) / 1024
@@ -333,7 +335,7 @@ def test_blank_and_comment_lines_are_never_held(tmp_path):
                                    f"a\t{MD5}\t100\t2\t60-90\t0.1\n".encode()))
     for args in [[], ["--chopping-format", "ted"]]:
         status, peak = peak_rss_mb(["screen", "-q", "--choppings", str(path), "--numbering", "sequential", *args])
-        assert status == 0 and peak < 60, (args, peak)
+        assert peak is None or (status == 0 and peak < 60), (args, peak)
     status, out, _ = run(["screen", "-q", "--choppings", str(path), "--numbering", "sequential"])
     assert status == 0 and rows(out) == [["a", "a", "PASS", "PASS", ""]]
 
