@@ -53,10 +53,8 @@ bool per_row(chopping_format f) {
     return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
 }
 
-bool data_line(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    return first != std::string_view::npos && line[first] != '#';
-}
+// Not a blank or comment line, as the table readers tell them.
+bool data_line(std::string_view line) { return chopping_line_id(line, chopping_options{}).has_value(); }
 
 // The format more than half of the lines have alone, for a table whose first lines hold
 // a malformed one (which then makes an ERROR row, not a table refused whole).
