@@ -120,6 +120,10 @@ struct screen_row {
     // a CathDomall file, a chain of a table), counted over every shard: a shard's rows
     // keep the places they have in the whole run.
     std::size_t place = 0;
+    // Every domain screened is a single residue (each segment "n-n" or "n"): what a
+    // column that holds no chopping gives ("292" of an nres column). False for an ERROR
+    // row and a row without domains.
+    bool single_residue_domains = false;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
 };
 
@@ -136,6 +140,20 @@ structure_file find_structure_file(const std::string& code, const std::string& d
 // shared with a cache or with other rows is not counted). What waits to be written is
 // bounded by it: a row repeats its input's name, which may be long.
 std::size_t held_bytes(const screen_row& row);
+
+// Whether a table's column may be the wrong one: the rows with domains among the first
+// 1,000 rows (or the whole table, when shorter), fed in order, all had single-residue
+// domains only.
+class single_residue_watch {
+public:
+    static constexpr std::size_t rows_looked_at = 1000;
+    void add(const screen_row& row);
+    bool doubtful() const { return with_domains_ > 0 && !other_; }
+
+private:
+    std::size_t rows_ = 0, with_domains_ = 0;
+    bool other_ = false;
+};
 
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);

@@ -7,12 +7,19 @@
 #include <memory>
 
 #include "dssp_cache.h"
+#include "reasons.h"
 #include "ordered_run.h"
 #include "shard.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 
 namespace voral {
+
+void single_residue_watch::add(const screen_row& row) {
+    if (rows_++ >= rows_looked_at || row.error() || row.reason == batch::no_domain()) return;
+    ++with_domains_;
+    other_ = other_ || !row.single_residue_domains;
+}
 
 using namespace batch;
 

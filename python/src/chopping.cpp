@@ -70,16 +70,16 @@ chopping_parse parse_with(std::string_view text, const std::string& chain_id, co
     return parse_chopping(text, chain_id, style.domain_separator, style.segment_separator);
 }
 
-// The chain of one chopping string, as a table's line would give it: its error, or its
-// domains checked for overlaps.
+// The chain of one chopping string, as a table's line would give it but with no line to
+// name (line 0): its error, or its domains, whose overlaps the screen judges on the
+// numbering's positions.
 chopping_chain chain_of(std::string_view text, const std::string& chain_id, std::optional<int> nres,
                         const chopping_style& style) {
     chopping_chain c;
     c.id = chain_id;
     c.nres = nres;
-    c.line = 1;
+    c.line = 0;
     chopping_parse p = parse_with(text, chain_id, style);
-    if (p.error.empty()) p.error = chopping_overlap(p.domains);
     if (!p.error.empty()) c.error = p.error;
     else c.domains = std::move(p.domains);
     c.long_chain = std::move(p.long_chain);

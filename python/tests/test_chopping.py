@@ -386,3 +386,14 @@ def test_screen_choppings_keeps_maps_when_asked():
     assert fail.map.segments == alone.segments and np.array_equal(fail.map.numbering, alone.numbering)
     assert all(r.map is None for r in voral.screen_choppings(CHOPPINGS / "dap_chopping_chainsaw.txt",
                                                                numbering="sequential"))
+
+
+def test_screen_choppings_gives_every_chain_before_an_unreadable_line(tmp_path):
+    md5 = "ab63df12971e6813b64e4508d3163b9f"
+    path = tmp_path / "t.tsv"
+    path.write_text("".join(f"c{k}\t{md5}\t100\t1\t1-50\t0.1\n" for k in range(1, 31)) + "x" * (1024 * 1024 + 1) + "\n")
+    got = []
+    with pytest.raises(voral.Error, match=":31: line longer than"):
+        for row in voral.screen_choppings(path, numbering="sequential", jobs=2):
+            got.append(row)
+    assert [r.input for r in got] == [f"c{k}" for k in range(1, 31)]

@@ -360,8 +360,10 @@ int run_screen(const screen_args& a) {
         text.second_format = &report_writer::format_row;
         text.second_write = [&](std::string& rows) { report->take_run(rows); };
     }
+    single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
+        single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
         if (report) report->add_formatted(row);
     };
@@ -395,6 +397,10 @@ int run_screen(const screen_args& a) {
         throw run_error{e.what()};
     }
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
+    if (given(a, "choppings") && single_residue.doubtful())
+        std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
+                   "column the right one?\n",
+                   stderr);
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
