@@ -42,7 +42,8 @@ inline constexpr char all_chains = '\0';
 // The numbering of a structure in mmCIF or PDB text (plain, not gzip); name is what
 // messages call it. Empty when the structure has no residue DSSP takes. Throws
 // read_error "<name>: <why>" for text that the mmCIF or PDB reader refuses, for a
-// taken residue of a chain with a longer name, for a NUL byte in a PDB file, and
+// taken residue of a chain with a longer name, for a NUL byte in a PDB file or a
+// residue number there with a letter in it (mkdssp reads no hybrid-36 number), and
 // "<name>: residue number out of range: <tag> '<value>'" for an mmCIF residue number
 // beyond an int.
 std::vector<brookn> structure_numbering(std::string_view text, const std::string& name,

@@ -174,13 +174,34 @@ void for_each_pdb_line(std::string_view text, Fn&& fn) {
     }
 }
 
+// An atom record's residue number (columns 23-26) as mkdssp reads it: an integer, blanks
+// around it, or blank (0). gemmi would read the digits before a letter (" 3X0" as 3,
+// another residue) or a hybrid-36 number ("A000" as 10000), which mkdssp refuses.
+bool is_residue_number(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return true;
+    field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+    if (field[0] == '-' || field[0] == '+') field.remove_prefix(1);
+    return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void check_residue_number(std::string_view content, std::size_t line, const std::string& name) {
+    if (content.size() < 26 || !(is_record(content, "ATOM") || is_record(content, "HETA"))) return;
+    const std::string_view field = content.substr(22, 4);
+    if (!is_residue_number(field))
+        throw read_error(name + ":" + std::to_string(line) + ": residue number '" + std::string(field) +
+                         "' in columns 23-26 is not a whole number");
+}
+
 std::string gemmi_safe_pdb(std::string_view text, const std::string& name) {
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
         throw read_error(name + ":" + std::to_string(line) + ": a NUL byte, which no PDB file holds");
     }
     bool needed = false;
+    std::size_t line = 0;
     for_each_pdb_line(text, [&](std::string_view content, std::string_view) {
+        check_residue_number(content, ++line, name);
         needed = needed || needs_padding(content) || (is_record(content, "DBRE") && !dbref2_fits(content));
     });
     if (!needed) return {};

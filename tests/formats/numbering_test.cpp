@@ -164,6 +164,13 @@ TEST(Numbering, Refused) {
         {"ATOM      1  N   ALA A   1    \xc3  0.000   0.000   0.000  1.00  0.00\n",
          "f:1: a byte that is not ASCII in column 31 of an atom record, which places its residue (chain, number, "
          "insertion code or coordinates)"},
+        // mkdssp refuses a residue number with a letter in it, which gemmi would read as
+        // the digits before the letter (3, another residue) or as hybrid-36 (10000).
+        {"ATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00\n"
+         "ATOM      2  N   ALA A 3X0       0.000   0.000   0.000  1.00  0.00\n",
+         "f:2: residue number ' 3X0' in columns 23-26 is not a whole number"},
+        {"HETATM    1  N   ALA AA000       0.000   0.000   0.000  1.00  0.00\n",
+         "f:1: residue number 'A000' in columns 23-26 is not a whole number"},
         {"\xc3~^`|{}@\nATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00\n",
          "f: bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them"},
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
@@ -359,6 +366,16 @@ TEST(Numbering, PdbRecordsGemmiReadsPast) {
         const std::string last = line.substr(0, line.find_first_of("\r\n"));
         EXPECT_EQ(describe(structure_numbering(pdb + last, "1ubi.pdb")), want);
     }
+    // Residue numbers as mkdssp reads them: left-justified, signed, blank (0).
+    const auto renumbered = [&](const char* field) {
+        std::string text = pdb;
+        for (std::size_t at = 0; (at = text.find("ILE A  30", at)) != std::string::npos; ++at)
+            text.replace(at + 5, 4, field);
+        return describe(structure_numbering(text, "1ubi.pdb"));
+    };
+    EXPECT_NE(renumbered("30  ").find("A 29 _\nA 30 _\nA 31 _\n"), std::string::npos);
+    EXPECT_NE(renumbered(" +30").find("A 29 _\nA 30 _\nA 31 _\n"), std::string::npos);
+    EXPECT_NE(renumbered("    ").find("A 29 _\nA 0 _\nA 31 _\n"), std::string::npos);
     // A NUL byte would end gemmi's line there, and gemmi would take the next line for the
     // rest of it.
     try {
