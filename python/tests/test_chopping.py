@@ -18,6 +18,7 @@ import voral
 from conftest import DATA, SOURCE, program
 
 CHOPPINGS = DATA / "choppings"
+NUMBERING = DATA / "numbering"
 AF_MODEL = CHOPPINGS / "AF-A0A1W2PQ64-F1-model_v4.dssp"
 TED_TOOLS = [CHOPPINGS / f"dap_chopping_{tool}.txt" for tool in ("chainsaw", "merizo", "unidoc")]
 
@@ -153,7 +154,9 @@ def test_screen_chopping_many_gives_columns_of_the_single_results():
         same(row_of(got, i), columns_of(voral.screen_chopping("NULL" if t is None or t != t else t, nres=n, chain_id=c)))
     # None and NaN are no chopping, as NULL is; the missing numbers are NaN, never -1.
     assert [got[k][5] for k in ("kesto", "mirel", "reason")] == ["PASS", "NONE", "no domain"]
-    assert list(got["domains"][:3]) == [2, 1, 0] and np.isnan(got["domains"][3])  # overlaps: not read
+    # The overlapping pair is read, then refused once placed on the numbering.
+    assert list(got["domains"][:4]) == [2, 1, 0, 2] and got["kesto"][3] == "ERROR"
+    assert got["reason"][3] == "domains d_01 and d_02 both hold residue 40"
     assert got["insertion"][1] is None and np.isnan(got["segments"][0]) and got["segments"][1] == 4
     # Many blocks of rows on two threads, every row in its place.
     many = [texts[i % 5] for i in range(2000)]
@@ -397,3 +400,15 @@ def test_screen_choppings_gives_every_chain_before_an_unreadable_line(tmp_path):
         for row in voral.screen_choppings(path, numbering="sequential", jobs=2):
             got.append(row)
     assert [r.input for r in got] == [f"c{k}" for k in range(1, 31)]
+
+
+def test_screen_chopping_judges_overlaps_in_the_chains_order():
+    # 1ubi with residues 1-8 renumbered 9H down to 9A (tests/data/numbering/README.md),
+    # numbered by mkdssp: 9H-9E and 9D-76 do not meet; 9H-20 holds residue 9.
+    dssp = NUMBERING / "1ubi_backwards.dssp"
+    clean = voral.screen_chopping("9H-9E,9D-76", numbering=dssp, chain_id="1ubi")
+    assert (clean.kesto, clean.mirel, clean.reason) == ("PASS", "PASS", "")
+    overlap = voral.screen_chopping("9H-20,9-9", numbering=dssp, chain_id="1ubi")
+    assert (overlap.kesto, overlap.reason) == ("ERROR", "domains 1ubi_01 and 1ubi_02 both hold residue A:9")
+    many = voral.screen_chopping_many(["9H-9E,9D-76", "9H-20,9-9"], numbering=dssp, chain_ids=["a", "b"])
+    assert list(many["kesto"]) == ["PASS", "ERROR"]
