@@ -52,4 +52,4 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 
 clean:
-	rm -rf build build-demo build-asan build-fuzz build-bench
+	rm -rf build build-demo build-asan build-fuzz build-bench build-python dist

@@ -25,7 +25,7 @@ cd "$scratch"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 node "$root/tests/browser/many_chains.mjs" 100000 CathDomall
 : > empty
-"$voral" screen -q --cath-domall empty --report empty.html > /dev/null
+"$voral" screen -q --numbering sequential --cath-domall empty --report empty.html > /dev/null
 page=$(stat -c %s empty.html)
 
 # Interleaved rounds (the screen alone, then with --report), so that the machine's drift

@@ -53,6 +53,8 @@ if(pc_libs AND BUILD_SHARED_LIBS)
 elseif(pc_libs)
   string(APPEND pc_libs_lines " ${pc_libs}")
 endif()
+# The Python module's own (python/CMakeLists.txt), when it is built.
+list(APPEND deb_depends ${VORAL_PYTHON_DEB_DEPENDS})
 list(JOIN deb_depends ", " deb_depends)
 
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/voral)

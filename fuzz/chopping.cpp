@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<std::string> whole;
     for (const voral::chopping_chain& c : voral::read_choppings(text, o)) {
         if (c.line < 1 || (!c.error.empty() && !c.domains.empty())) __builtin_trap();
+        if (c.id.size() > 1000) __builtin_trap();  // a longer id is an error, shown cut short
         if (per_row && c.error.empty() && !whole.insert(c.id).second) __builtin_trap();
         // A chain of several characters is given apart: no boundary names a chain then.
         for (const voral::domain_loc& d : c.domains)

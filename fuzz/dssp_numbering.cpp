@@ -1,11 +1,15 @@
 // Bytes as a DSSP file through the numbering reader, the column locator and some of the
-// property readers.
+// property readers. The classic readers report every odd line on standard error, as
+// kesto and mirel must; fuzzing, that is gigabytes of log, so the target's standard error
+// goes to /dev/null (libFuzzer's -close_fd_mask=2, which keeps libFuzzer's own output and
+// the sanitizers' reports on a copy of it).
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "voral/rdssp.h"
 
@@ -22,7 +26,19 @@ const std::string& scratch() {
     return s.path;
 }
 
+std::vector<char*> arguments;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static char quiet[] = "-close_fd_mask=2";
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), quiet);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = scratch();

@@ -1,5 +1,6 @@
 // Feeds bytes as a source to the table kinds (lists, NUL-separated lists, CathDomall,
-// chopping tables): the units must be the records of the bytes, in order, and every
+// chopping tables): the units must be the records of the bytes (a byte order mark before
+// the first dropped), in order, and every
 // CathDomall unit must screen to a row or to nothing without touching a file; every
 // chopping table's unit, its format recognised or named by the first byte, screens in
 // sequential numbering and against a missing numbering to a row with words a row has,
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             voral::screen_options options;
             options.null_separated = nul;
             const voral::input_kind& kind = *voral::input_kind_named(name);
-            std::vector<std::string> expected = records(text, nul ? '\0' : '\n');
+            std::vector<std::string> expected = records(voral::without_bom(text), nul ? '\0' : '\n');
             std::erase_if(expected, blank);  // both kinds skip lines of blanks alone
             std::size_t i = 0;
             try {
@@ -82,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (options.choppings_format && !gzip) {
             voral::screen_options sequential = options;
             sequential.numbering = voral::numbering_kind::sequential;
-            for (voral::chopping_chain& c : voral::read_choppings(text, options.choppings))
+            voral::chopping_options as_the_engine = options.choppings;
+            as_the_engine.check_overlaps = false;  // judged on the numbering by screen_chopping
+            for (voral::chopping_chain& c : voral::read_choppings(text, as_the_engine))
                 whole.push_back(voral::screen_chopping(std::move(c), lookup, sequential).reason);
         }
         try {

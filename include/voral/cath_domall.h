@@ -5,7 +5,10 @@
 // fragments, each domain as its number of segments and six fields per segment
 // (chain, start number, start insertion code, chain, end number, end insertion code;
 // '-' for no insertion code), then each fragment as six fields and "(NR)". Lines
-// starting with '#' are comments; fields are separated by any run of blanks.
+// starting with '#' are comments; fields are separated by any run of blanks. A domain's
+// segments lie on the line's chain (chain '0' of the name: a structure without chain
+// identifiers, whose segments may name any chain); one on another chain makes the line
+// an error. A UTF-8 byte order mark before the first line is dropped.
 
 #include <optional>
 #include <string>

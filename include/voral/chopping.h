@@ -15,8 +15,10 @@
 // is a chopping without domains, not an error.
 //
 // Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab; a
-// '\r' before the line feed is dropped; blank lines, lines starting with '#' and the
-// format's header rows are skipped. A malformed line gives a record whose error names
+// '\r' before the line feed and a UTF-8 byte order mark before the first line are
+// dropped; blank lines, lines starting with '#' and the format's header rows are
+// skipped, never held. A chain or domain
+// id over 1,000 bytes is an error, its id shown cut short. A malformed line gives a record whose error names
 // the line ("line N: ..."), and reading goes on with the next line:
 //   ted            id md5 nres ndom chopping score [time]: one chain a line (ndom must
 //                  match the chopping). Chainsaw's header row "chain_id sequence_md5 nres
@@ -38,8 +40,9 @@
 //                  pdb_range in columns 5 to 7. A row's chain is pdb+chain; a row without
 //                  them (an AlphaFold model) belongs to its domain id before "_nD<k>".
 //   In the one-domain-a-row tables (ted-domains, cath-b, ecod) a chain's rows stand
-//   together: rows of a chain that come back after another chain's are an error (a chain
-//   of their own, its first line named), never a part of a chain screened as a whole.
+//   together, and in the others a chain's line(s): a chain that comes back after another
+//   chain's is an error naming both lines, never a part of a chain screened as a whole
+//   (chopping_reader says how a streamed table tells it).
 //   generic        the chain id in column id_column, the chopping in chopping_column
 //                  (1-based), domains and segments split by the two separators given.
 //
@@ -50,9 +53,11 @@
 // digits, counting from 01 in the order written).
 //
 // Overlapping domains (a residue in two of them) are an error of the line, found by
-// chopping_overlap(); a caller that takes overlaps (the low level of a consensus table)
-// turns the check off in chopping_options and may still call chopping_overlap() itself.
+// chopping_overlap() by residue number (the reason says so); a caller that takes
+// overlaps (the low level of a consensus table), or that judges them on a numbering
+// (screen_chopping), turns the check off in chopping_options.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -99,8 +104,58 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
 std::string chopping_residue_text(const brookn& r);
 
 // The first residue, in chain and residue order, that two domains hold (or one domain
-// holds twice): "domains X_01 and X_02 both hold residue A:52A"; empty when none.
+// holds twice): "domains X_01 and X_02 both hold residue A:52A"; empty when none. This
+// judges by residue number and insertion code, which is the chain's order only where
+// its numbering runs that way: a numbering may run its insertion codes backwards
+// (9H 9G ... 9A 9 10, chymotrypsin's) or store residues out of order, so a chain screened
+// against a numbering is judged on its positions (find_domain_overlap with positions).
 std::string chopping_overlap(std::span<const domain_loc> domains);
+
+// Where two domains first meet: the domains first < second (first == second: one domain
+// holds a residue twice), and the residue, the start of segment of domain (one of
+// them), or its end when at_end (a segment written end first, 52B-52A).
+struct domain_overlap {
+    std::size_t first = 0, second = 0;
+    std::size_t domain = 0, segment = 0;
+    bool at_end = false;
+};
+
+// The first overlap, by residue number and insertion code, or, with positions, by the
+// 0-based positions that map_boundaries leaves in start[k].n and end[k].n; the segments
+// in skip (domain, segment) hold no position and are passed over.
+std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions = false,
+                                                  std::span<const std::pair<int, int>> skip = {});
+
+// "domains X_01 and X_02 both hold residue A:52A", the residue read from as_written,
+// the domains with their boundaries as the table gave them.
+std::string domain_overlap_text(std::span<const domain_loc> as_written, const domain_overlap& o);
+
+// "line N: what", as every line error of the chopping readers is written.
+std::string chopping_line_error(int line, const std::string& what);
+
+// What a reader says of an overlap it found by residue number alone, without the
+// numbering of the chain.
+std::string overlap_by_number(std::string overlap);
+
+// The error of a chain that comes back, at line, after other chains, its earlier line(s)
+// beginning at earlier: "line 3: chain 1abcA comes back after other chains (its first
+// line is line 1): a chain's lines stand together".
+std::string chain_comes_back(std::string_view id, int line, int earlier);
+
+// The chains a table has finished, by the first line of each, to tell one that comes
+// back after others. It holds a 64-bit hash of each id, not the id, and the last
+// chains_remembered to twice as many chains (some 20 MB at most), so that a table of
+// hundreds of millions of chains streams in bounded memory: a chain that comes back
+// after more chains than that goes untold.
+class finished_chains {
+public:
+    static constexpr std::size_t chains_remembered = std::size_t(1) << 18;
+    void add(std::string_view id, int first_line);
+    std::optional<int> find(std::string_view id) const;
+
+private:
+    std::unordered_map<std::uint64_t, int> current_, previous_;
+};
 
 struct chopping_options {
     chopping_format format = chopping_format::ted;
@@ -119,6 +174,10 @@ struct chopping_options {
 
 // Whether the options can be used; else why not ("the id column 0 is not 1 or more").
 std::string chopping_options_error(const chopping_options& options);
+
+// The chain id a line of a table of options' format names (its first field; generic's
+// id column), nothing for a blank or comment line; a header row gives its first field.
+std::optional<std::string_view> chopping_line_id(std::string_view line, const chopping_options& options);
 
 // One chain of a table.
 struct chopping_chain {
@@ -141,31 +200,37 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
 
 // Lines of a one-chain-a-line table that stand for one chain, as chopping_line_grouper
 // gathers them: one line, or in ted the consecutive lines of one id, merged into a chain
-// (an error names the first line that breaks it). A line of the text holds a blank
-// line's place. One line reads as read_chopping_line() reads it.
+// (an error names the first line that breaks it). numbers, when not empty, gives the
+// number of each line of the text (blank and comment lines amid them left out); else
+// they follow on from number_of_first. One line reads as read_chopping_line() reads it.
 std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options);
+                                                  const chopping_options& options, std::span<const int> numbers = {});
 
 struct chopping_lines {
-    std::string text;  // the lines, '\n' between them; a blank or comment line amid them left empty
+    std::string text;  // the lines, '\n' between them
     int line = 0;      // 1-based number of the first
+    std::vector<int> numbers;  // each line's number, where they do not follow on from line
 };
 
 // Gathers the consecutive lines of a ted table whose first fields (ids) are the same, to
 // be read by read_chopping_lines(); it looks at nothing else of a line, so that a table
 // streamed on one thread is parsed on others. add() gives the lines a line ends (those
 // before it); finish() the last ones. A line (no '\n' in it) joins the one before only
-// if its number follows on; blank and comment lines are passed over, and a line whose id
-// is empty joins none.
+// if its number follows on; blank and comment lines are passed over and dropped (never
+// held: a table may hold millions of them), and a line whose id is empty joins none.
 class chopping_line_grouper {
 public:
     std::optional<chopping_lines> add(std::string_view line, int number_of_line);
+    // The lines after the last one given, up to last_number, were blank or comment
+    // lines: as if add() had been given each.
+    void passed_over(int last_number);
     std::optional<chopping_lines> finish();
 
 private:
     std::optional<chopping_lines> run_;
     std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
-    int last_line_ = 0;
+    int last_line_ = 0;  // the last line looked at, blank or not
+    int text_last_ = 0;  // the last line of run_'s text
 };
 
 // One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a
@@ -198,24 +263,38 @@ private:
     std::optional<chopping_chain> current_;
     int last_number_ = 0;
     int last_line_ = 0;
-    // The chains finished, by their last row's line: all of those whose rows are not
-    // counted (CATH-B, ECOD), the last ones of those whose rows are (in counted_order_).
-    std::unordered_map<std::string, int> ended_;
-    std::deque<std::string> counted_order_;
+    finished_chains ended_;
     std::vector<chopping_chain> held_;             // rows without a chain amid the current chain's
 };
 
 // Any table read line by line: the chains finished by each line, then those at the end.
+// A chain is one record. In a one-domain-a-row table a finished chain is held back
+// while the next chains_held chains are read: a chain whose rows come back among them
+// is one error record, at its first place, naming both lines (its later rows make no
+// record of their own). One that comes back later than that, and a line of a
+// one-chain-a-line table whose chain id an earlier line gave (with other chains
+// between), is an error record of its own that names the earlier line: the earlier
+// chain has been given already.
 class chopping_reader {
 public:
+    static constexpr std::size_t chains_held = 64;
     explicit chopping_reader(chopping_options options) : options_(options) {}
     std::vector<chopping_chain> add(std::string_view line, int number_of_line);
     std::vector<chopping_chain> finish();
 
 private:
+    void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out);
+    // The first line of the chain id a one-chain-a-line table named before, if any; the
+    // id is remembered else. As the engine's reading thread tells it, by the line alone.
+    std::optional<int> seen(std::string_view first_line, int number);
+    void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out);
+
     chopping_options options_;
     chopping_grouper grouper_;
     chopping_line_grouper lines_;
+    finished_chains lines_seen_;           // one-chain-a-line tables
+    std::deque<chopping_chain> window_;    // one-domain-a-row tables: finished, held back
+    std::size_t window_domains_ = 0;
 };
 
 // A whole table held as text, every chain in order.

@@ -31,6 +31,10 @@ struct domain_map {
     std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
     std::string structure_path;         // the structure file the assignment names, "" when it names none
+    // Under sequential numbering, which names no chain, the chain of structure_path that
+    // a segment without one is of: '\0', the file's own whatever its letter, or the one a
+    // chain identifier (1cnsA) names when the file is its entry's (find_structure_file).
+    char structure_chain = '\0';
 };
 
 // The numbering of a map, empty when it has none.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace voral {
 
@@ -42,12 +43,20 @@ std::FILE* newfile(std::string_view path, int quiet);
 std::FILE* oldfile(std::string_view path, int quiet);
 
 namespace detail {
+// The candidates a search tried, in order: the first few by name, and how many in all.
+struct tried_paths {
+    static constexpr std::size_t named = 4;
+    std::vector<std::string> first;
+    std::size_t count = 0;
+};
+
 // The search both lookups share; report_not_found tells them apart. When nothing is
 // found and refused is given, it is set to the first candidate that exists but cannot
-// be read, as "<path>: <reason>" (empty when there is none).
+// be read, as "<path>: <reason>" (empty when there is none); tried, when given, gets
+// the candidates.
 std::string lookup_structure_file(std::string_view code, std::string_view dirfile, int n,
                                   std::FILE* err, bool report_not_found,
-                                  std::string* refused = nullptr);
+                                  std::string* refused = nullptr, tried_paths* tried = nullptr);
 }  // namespace detail
 
 }  // namespace voral

@@ -117,4 +117,9 @@ private:
     long long number_ = 0;  // lines handed out
 };
 
+// text without the UTF-8 byte order mark that some editors write before a file's first
+// line: a reader of the first line of a table or list calls it, so that the mark does
+// not become part of a header or of the first name.
+std::string_view without_bom(std::string_view text);
+
 }  // namespace voral

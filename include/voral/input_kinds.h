@@ -53,6 +53,11 @@ struct dssp_numbering {
 // The numbering of a protein by its code: a worker's cache in front of the DSSP files.
 using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
 
+// The lookups of count workers over the DSSP files options name (dssp_dir, dssp_dirs,
+// structures_dir, else $VORALDIR/dssp_files, settled once for all), each with a cache
+// of its own: one lookup serves one thread at a time.
+std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
+
 struct input_kind {
     std::string_view name;        // the option without its "--", and Python's kind=
     std::string_view value_name;  // what the option's value is: "FILE", "LIST"

@@ -7,7 +7,10 @@
 // A numbering made from a structure is the one mkdssp writes for it: the first model's
 // polymer residues that have N, CA, C and O (the first alternate location of each), in
 // file order, with a break between two chains and wherever the C of one residue is more
-// than 2.5 Å from the N of the next. A residue is named by its author number, insertion
+// than 2.5 Å from the N of the next. In a PDB file, a position whose alternate locations
+// hold residues of two names (microheterogeneity) is left out, as mkdssp's PDB reader
+// leaves it out of the chain; in an mmCIF file both residues are taken, as mkdssp takes
+// them from _pdbx_poly_seq_scheme. A residue is named by its author number, insertion
 // code and author chain. A chain whose name has more than one character cannot be named
 // in a DSSP numbering (brookn holds one character), so a residue taken from such a chain
 // is an error that names the chain, not a silently cut name; so is chain '!', the mark
@@ -38,8 +41,11 @@ inline constexpr char all_chains = '\0';
 
 // The numbering of a structure in mmCIF or PDB text (plain, not gzip); name is what
 // messages call it. Empty when the structure has no residue DSSP takes. Throws
-// read_error "<name>: <why>" for text that the mmCIF or PDB reader refuses and for a
-// taken residue of a chain with a longer name.
+// read_error "<name>: <why>" for text that the mmCIF or PDB reader refuses, for a
+// taken residue of a chain with a longer name, for a NUL byte in a PDB file or a
+// residue number there with a letter in it (mkdssp reads no hybrid-36 number), and
+// "<name>: residue number out of range: <tag> '<value>'" for an mmCIF residue number
+// beyond an int.
 std::vector<brookn> structure_numbering(std::string_view text, const std::string& name,
                                         char chain = all_chains);
 

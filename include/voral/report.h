@@ -23,14 +23,22 @@ struct write_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The page's title line: what was screened, how, and when. Every text is shown as it
+// is given, as data.
+struct report_heading {
+    std::vector<std::string> inputs;   // the files screened, as named
+    std::vector<std::string> options;  // the run's other arguments, as written
+    std::string date;                  // when the run began
+};
+
 class report_writer {
 public:
     // Opens path for writing at once, so that a path that cannot be written is known
     // before any screening; throws write_error when it cannot be opened.
-    explicit report_writer(std::string path);
+    explicit report_writer(std::string path, const report_heading& heading = {});
     report_writer(const report_writer&) = delete;
     report_writer& operator=(const report_writer&) = delete;
-    ~report_writer();  // unfinished, removes the file
+    ~report_writer();  // unfinished, removes the file (a regular one: not a pipe)
 
     void add(const screen_row& row);
 
@@ -51,6 +59,7 @@ private:
 
     std::string path_;
     std::FILE* out_ = nullptr;
+    bool remove_unfinished_ = false;  // out_ is a regular file
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
     std::string run_;     // rows formatted elsewhere, from run_at_ on not yet added

@@ -56,6 +56,10 @@ struct screen_options {
     // report or a picture; off, rows carry none and cost nothing more.
     bool keep_map = false;
     numbering_kind numbering = numbering_kind::files;
+    // Sequential numbering: the most residues a chain may have (its residue count, else
+    // the highest residue its domains name). A chain past it is an ERROR row, so that a
+    // table cannot ask for a numbering of billions of positions; far above any protein.
+    int max_residues = 100000;
     // Chopping tables: their format (nothing: recognised from the first lines) and how
     // to read them (levels, generic columns and separators; its format is ignored).
     std::optional<chopping_format> choppings_format;
@@ -67,6 +71,10 @@ struct screen_options {
 // check before a run, so that a misspelt folder is one error, not an ERROR row per input.
 std::string dssp_dir_problem(const std::string& dir);
 std::string dssp_dirs_problem(const std::string& file);
+// The same for the run as a whole: why options, numbering from files, name no place a
+// numbering file could come from (no folder or directories file given and VORALDIR not
+// set), or "" when there is one or none is needed.
+std::string numbering_place_problem(const screen_options& options);
 
 // The most worker threads a run may ask for (`voral screen -j`, Python's jobs=).
 constexpr unsigned max_jobs = 1024;
@@ -97,6 +105,9 @@ struct screen_row {
     std::optional<long long> host_size;
     std::optional<float> ratio;
     std::optional<int> segments;
+    // The number of domains the input holds (0 for none), empty when they could not be
+    // read: a table whose every chain has one single-residue domain is read wrong.
+    std::optional<int> domains;
     // kesto's ratio for an insertion candidate (a single-run domain that starts a gap of
     // a discontinuous one), PASS rows included: on FAIL the ratio above, else the largest
     // of the candidates it tested; empty when kesto met none. For the report's plot; the
@@ -105,7 +116,43 @@ struct screen_row {
     // Under keep_map, the domains placed on the numbering, for every row that got as far
     // as its numbering (ERROR rows for unmatched boundaries included); else empty.
     std::shared_ptr<const domain_map> map;
+    // The input's place among all the run's inputs, from 0 (a file of the list, a line of
+    // a CathDomall file, a chain of a table), counted over every shard: a shard's rows
+    // keep the places they have in the whole run.
+    std::size_t place = 0;
+    // Every domain screened is a single residue (each segment "n-n" or "n"): what a
+    // column that holds no chopping gives ("292" of an nres column). False for an ERROR
+    // row and a row without domains.
+    bool single_residue_domains = false;
     bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
+};
+
+// The structure file of code in a folder of structures, found as --structures finds it
+// (the code's own file, else for a chain identifier such as 1cnsA its entry's file, of
+// which that chain), without reading it; path "" when the folder has none.
+struct structure_file {
+    std::string path;
+    char chain = '\0';  // '\0': the whole file is the code's
+};
+structure_file find_structure_file(const std::string& code, const std::string& dir);
+
+// The bytes a row holds on its own: its texts, and under keep_map its map (a numbering
+// shared with a cache or with other rows is not counted). What waits to be written is
+// bounded by it: a row repeats its input's name, which may be long.
+std::size_t held_bytes(const screen_row& row);
+
+// Whether a table's column may be the wrong one: the rows with domains among the first
+// 1,000 rows (or the whole table, when shorter), fed in order, all had single-residue
+// domains only.
+class single_residue_watch {
+public:
+    static constexpr std::size_t rows_looked_at = 1000;
+    void add(const screen_row& row);
+    bool doubtful() const { return with_domains_ > 0 && !other_; }
+
+private:
+    std::size_t rows_ = 0, with_domains_ = 0;
+    bool other_ = false;
 };
 
 // One domain description file ("-" for standard input).

@@ -1,10 +1,11 @@
 #pragma once
 // Scripts that show a screened row in a molecular viewer: a PyMOL script (.pml) and a
-// ChimeraX command file (.cxc) that open the structure, colour each domain and name the
+// ChimeraX command file (.cxc) that open the structure, colour each domain, name the
 // insertion and host of a kesto FAIL (and the segments of a mirel FAIL) as selections,
-// so that a reviewer sees at once what the screens saw. Both are made from the row's
-// domain map (screen_options::keep_map); the residues are the ones the domain file
-// wrote, so a segment the numbering lacks is still selected in the structure.
+// and turn the view to them with the other chains in grey, so that a reviewer sees at
+// once what the screens saw. Both are made from the row's domain map
+// (screen_options::keep_map); the residues are the ones the domain file wrote, so a
+// segment the numbering lacks is still selected in the structure.
 
 #include <array>
 #include <cstddef>
@@ -18,7 +19,8 @@
 namespace voral {
 
 // The colours of domains, in order, in every picture of a row: the Okabe-Ito palette
-// (safe for the common colour-vision deficiencies) without its black, then again.
+// (safe for the common colour-vision deficiencies) without its black, then again. The
+// viewer scripts give the insertion and host of a FAIL two of them of their own.
 inline constexpr std::array<std::string_view, 7> domain_palette = {
     "#E69F00", "#56B4E9", "#009E73", "#F0E442", "#0072B2", "#D55E00", "#CC79A7"};
 inline std::string_view domain_colour(std::size_t domain) {
@@ -42,13 +44,18 @@ std::string chimerax_script(const screen_row& row);
 
 // Names for the scripts of the rows of one run, each safe as a file name inside one
 // folder whatever the row's input says: letters, digits, '.', '-' and '_' only, never
-// starting with '.', at most 100 bytes, and never the same name twice in one run (nor
-// two that differ only in case, for folders that ignore case).
+// starting with '.', and never the same name twice in one run (nor two that differ only
+// in case, for folders that ignore case). A name depends on the row alone, not on the
+// rows before it, so that the shards of a run (--shard), writing into one folder, give
+// the names the whole run gives.
 class script_names {
 public:
-    // A new stem for the row of input: the last part of its path without the domain
-    // file's suffixes, made safe, with "-2", "-3", ... when that name was given before.
-    std::string next(std::string_view input);
+    // A stem for the row of input at place (screen_row::place): the last part of the
+    // input's path without the domain file's suffixes, made safe and cut to 100 bytes,
+    // then "-<place + 1>". A domain file named as f.domains, in lower case and with
+    // nothing to make safe, is "f" alone, as no other input can take that stem; named
+    // again in one run it is numbered.
+    std::string next(std::string_view input, std::size_t place);
 
 private:
     std::unordered_set<std::string> taken_;  // lower case

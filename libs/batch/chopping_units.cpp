@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <span>
 #include <new>
+#include <exception>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -30,14 +32,29 @@ struct held_line {
     std::size_t number = 0;
 };
 
+// A unit of lines, parsed by a worker: the table's format, and the first line of the
+// chain's earlier lines where its id came back after other chains (0: none).
+struct table_lines {
+    chopping_format format = chopping_format::ted;
+    int earlier = 0;
+    std::vector<int> numbers;  // as chopping_lines'
+};
+
+// The table read as the engine reads it: overlaps are judged by screen_chopping on the
+// chain's numbering, not by number here.
+chopping_options reading_options(const screen_options& options, chopping_format format) {
+    chopping_options o = options.choppings;
+    o.format = format;
+    o.check_overlaps = false;
+    return o;
+}
+
 bool per_row(chopping_format f) {
     return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
 }
 
-bool data_line(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    return first != std::string_view::npos && line[first] != '#';
-}
+// Not a blank or comment line, as the table readers tell them.
+bool data_line(std::string_view line) { return chopping_line_id(line, chopping_options{}).has_value(); }
 
 // The format more than half of the lines have alone, for a table whose first lines hold
 // a malformed one (which then makes an ERROR row, not a table refused whole).
@@ -64,38 +81,56 @@ class chopping_units : public unit_reader {
 public:
     chopping_units(const std::string& source, const screen_options& options)
         : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)) {
-        chopping_options o = options.choppings;
         format_ = options.choppings_format ? *options.choppings_format : detect();
-        o.format = format_;
-        reader_.emplace(o);
+        reading_ = reading_options(options, format_);
+        reader_.emplace(reading_);
     }
 
+    // A line that cannot be read (one over the bound) ends the table: the chains
+    // finished before it are given first, then its error is thrown.
     std::optional<input_unit> next() override {
-        if (per_row(format_)) return next_chain();
-        if (format_ == chopping_format::ted) return next_lines();
-        held_line line;
-        if (!next_line(line)) return std::nullopt;
-        input_unit unit;
-        unit.text = std::move(line.text);
-        unit.line = line.number;
-        unit.parsed = format_;  // the rest of the table's options are the run's
+        std::optional<input_unit> unit = per_row(format_) ? next_chain()
+                                         : format_ == chopping_format::ted ? next_lines()
+                                                                           : next_one_line();
+        if (!unit && failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         return unit;
     }
 
 private:
-    // The format of the first lines, which are kept for the units.
+    // The next line of the stream, false at its end or at a line that cannot be read.
+    bool read_line(std::string_view& r) {
+        if (read_ended_) return false;
+        try {
+            if (lines_.next(r)) return true;
+        } catch (const read_error&) {
+            failure_ = std::current_exception();
+        }
+        read_ended_ = true;
+        return false;
+    }
+
+    // The format of the first lines, whose data lines are kept for the units; blank and
+    // comment lines are looked at for a header and dropped, however many there are.
     chopping_format detect() {
         std::size_t data = 0;
         std::string_view r;
-        while (data < lines_to_detect && lines_.next(r)) {
+        std::optional<chopping_format> header;
+        while (data < lines_to_detect && !header && read_line(r)) {
+            header = chopping_header_format(r);
+            if (!data_line(r)) continue;
             held_.push_back({std::string(r), lines_.number()});
-            data += data_line(r);
+            ++data;
         }
-        if (data == 0) return chopping_format::ted;  // no chain: any format reads none
+        if (header) return *header;
+        if (data == 0) {  // no chain: any format reads none
+            if (failure_) std::rethrow_exception(failure_);
+            return chopping_format::ted;
+        }
         std::vector<std::string_view> first;
         for (const held_line& l : held_) first.push_back(l.text);
         if (const auto f = detect_chopping_format(first)) return *f;
         if (const auto f = most_lines_format(first)) return *f;
+        if (failure_) std::rethrow_exception(failure_);
         throw read_error(in_.name() +
                          ": not a chopping table of a known format by its first lines (name the format: "
                          "ted, ted-consensus, ted-domains, cath-b, ecod or generic)");
@@ -108,10 +143,33 @@ private:
             return true;
         }
         std::string_view r;
-        if (!lines_.next(r)) return false;
+        if (!read_line(r)) return false;
         line.text.assign(r);
         line.number = lines_.number();
         return true;
+    }
+
+    // A unit of lines whose chain id, if any, is remembered: one seen before, with
+    // other chains between, is told to the worker.
+    input_unit lines_unit(std::string text, std::size_t number, std::vector<int> numbers = {}) {
+        table_lines parsed{format_, 0, std::move(numbers)};
+        const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
+        if (const std::optional<std::string_view> id = chopping_line_id(first, reading_); id && !id->empty()) {
+            if (const std::optional<int> before = seen_.find(*id)) parsed.earlier = *before;
+            else seen_.add(*id, static_cast<int>(number));
+        }
+        input_unit unit;
+        unit.text = std::move(text);
+        unit.line = number;
+        unit.parsed = std::move(parsed);  // the rest of the table's options are the run's
+        return unit;
+    }
+
+    std::optional<input_unit> next_one_line() {
+        held_line line;
+        while (next_line(line))
+            if (data_line(line.text)) return lines_unit(std::move(line.text), line.number);
+        return std::nullopt;
     }
 
     // The lines of a chain, which may be several in ted, are told by their first fields
@@ -121,9 +179,12 @@ private:
         while (!lines && !ended_) {
             std::string_view r;
             if (!held_.empty()) {
+                // The lines not held between these were blank or comment lines.
+                line_grouper_.passed_over(static_cast<int>(held_.front().number) - 1);
                 lines = line_grouper_.add(held_.front().text, static_cast<int>(held_.front().number));
                 held_.pop_front();
-            } else if (lines_.next(r)) {
+                if (held_.empty()) line_grouper_.passed_over(static_cast<int>(lines_.number()));
+            } else if (read_line(r)) {
                 lines = line_grouper_.add(r, static_cast<int>(lines_.number()));
             } else {
                 lines = line_grouper_.finish();
@@ -131,11 +192,7 @@ private:
             }
         }
         if (!lines) return std::nullopt;
-        input_unit unit;
-        unit.text = std::move(lines->text);
-        unit.line = static_cast<std::size_t>(lines->line);
-        unit.parsed = format_;
-        return unit;
+        return lines_unit(std::move(lines->text), static_cast<std::size_t>(lines->line), std::move(lines->numbers));
     }
 
     std::optional<input_unit> next_chain() {
@@ -162,7 +219,11 @@ private:
     input_stream in_;
     record_reader lines_;
     chopping_format format_ = chopping_format::ted;
+    chopping_options reading_;
     std::optional<chopping_reader> reader_;
+    finished_chains seen_;  // of one-chain-a-line tables (the reader keeps its own)
+    std::exception_ptr failure_;
+    bool read_ended_ = false;
     chopping_line_grouper line_grouper_;
     std::deque<held_line> held_;
     std::deque<chopping_chain> ready_;
@@ -179,16 +240,21 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
                                                const screen_options& options) {
     if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed))
         return voral::screen_chopping(std::move(*chain), lookup, options);
-    chopping_options table = options.choppings;
-    table.format = std::any_cast<chopping_format>(unit.parsed);
+    const auto& parsed = std::any_cast<const table_lines&>(unit.parsed);
     std::optional<chopping_chain> chain;
     try {
-        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), table);
+        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), reading_options(options, parsed.format),
+                                    parsed.numbers);
     } catch (const std::bad_alloc&) {
         unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
         return error_row(std::move(unit.text), "", out_of_memory(), options);
     }
     if (!chain) return std::nullopt;
+    if (parsed.earlier > 0) {
+        chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier);
+        chain->domains.clear();
+        chain->long_chain.clear();
+    }
     return voral::screen_chopping(std::move(*chain), lookup, options);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dssp_source.h"
 #include "voral/screen_batch.h"
 
 namespace voral {
@@ -23,6 +24,13 @@ std::string dssp_dirs_problem(const std::string& file) {
     if (!f) return std::strerror(errno);
     std::fclose(f);
     return "";
+}
+
+// A $VORALDIR/dssp_files that is not there is left to the rows, as the screens leave it:
+// an input without domains still gets its verdict.
+std::string numbering_place_problem(const screen_options& options) {
+    if (options.numbering != numbering_kind::files) return "";
+    return batch::settle_dssp_place(options).error;
 }
 
 }  // namespace voral

@@ -82,6 +82,7 @@ numbering_file find_for_code(const std::string& code, const std::string& dir, co
 // is found.
 numbering_file find_numbering_file(const std::string& code, const dssp_place& place, dssp_numbering& out) {
     std::string refused;
+    bool refused_structure_file = false;
     numbering_file found;
     std::string not_found;
     if (!place.dir.empty()) {
@@ -89,21 +90,28 @@ numbering_file find_numbering_file(const std::string& code, const dssp_place& pl
         not_found = no_dssp_in_dir(code, place.dir);
     } else if (!place.dirfile.empty()) {
         mem_stream msg;
+        detail::tried_paths tried;
         // The directories file names files by the first four characters of a code: a
         // chain identifier finds its entry's file, of which the chain is taken.
-        found.path = detail::lookup_structure_file(code, place.dirfile, 4, msg.get(), false, &refused);
+        found.path = detail::lookup_structure_file(code, place.dirfile, 4, msg.get(), false, &refused, &tried);
         if (is_pdb_chain_id(code)) found.chain = code[4];
-        not_found = no_dssp_through(code, place.dirfile, one_line(msg.str()));
+        if (found.path.empty())
+            not_found = no_dssp_through(code, place.dirfile, one_line(msg.str()), tried.first, tried.count);
     }
     if (found.path.empty() && !place.structures.empty()) {
         std::string refused_structure;
         found = find_for_code(code, place.structures, structure_names, refused_structure);
-        if (refused.empty()) refused = refused_structure;
+        if (refused.empty()) {
+            refused = std::move(refused_structure);
+            refused_structure_file = !refused.empty();
+        }
         const std::string none = no_structure_in_dir(code, place.structures);
         not_found = not_found.empty() ? none : not_found + "; " + none;
     }
     if (found.path.empty())
-        out.error = refused.empty() ? not_found : unreadable_dssp(refused);
+        out.error = refused.empty()          ? not_found
+                    : refused_structure_file ? unreadable_structure(refused)
+                                             : unreadable_dssp(refused);
     return found;
 }
 
@@ -132,3 +140,13 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
 }
 
 }  // namespace voral::batch
+
+namespace voral {
+
+structure_file find_structure_file(const std::string& code, const std::string& dir) {
+    std::string refused;
+    const batch::numbering_file found = batch::find_for_code(code, dir, batch::structure_names, refused);
+    return {found.path, found.chain};
+}
+
+}  // namespace voral

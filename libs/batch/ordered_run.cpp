@@ -19,6 +19,11 @@ unsigned worker_count(unsigned jobs, std::size_t count) {
 
 namespace {
 
+// A row repeats the name of its input: as its input and code, in its reason, in the ids
+// of its insertion and host, and again in each text of it. An input's bytes times this
+// are what its row is foreseen to hold until it is made.
+constexpr std::size_t row_bytes_per_input_byte = 8;
+
 // Consecutive inputs that one worker runs in a go: inputs that take microseconds (lines
 // of a table) would otherwise spend more on the hand-over than on their work. Jobs
 // start at one input and grow with the run, so that a short run still spreads over
@@ -32,6 +37,7 @@ struct job {
     std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
     unsigned worker = 0;         // that ran it
     bool ready = false;
+    std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
 };
 
 // What a thread made is freed by that thread: the tasks (and the inputs they hold) go back
@@ -42,6 +48,7 @@ struct job {
 struct spent_rows {
     std::vector<std::optional<screen_row>> rows;
     std::vector<std::string> texts;
+    std::size_t bytes = 0;
 };
 
 // What the threads share. Each waits on its own condition: the workers for a job in
@@ -58,7 +65,16 @@ struct shared_run {
     std::size_t next_deliver = 0;
     unsigned idle = 0;              // workers waiting for a job
     bool stop = false;
+    std::size_t held = 0;  // bytes of the jobs claimed and of the rows delivered, until freed
 };
+
+std::size_t bytes_of(const std::vector<std::optional<screen_row>>& rows, const std::vector<std::string>& texts) {
+    std::size_t n = 0;
+    for (const std::optional<screen_row>& r : rows)
+        if (r) n += held_bytes(*r);
+    for (const std::string& t : texts) n += t.size();
+    return n;
+}
 
 void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& channels) {
     std::vector<spent_rows> mine;  // rows this worker made, delivered
@@ -76,6 +92,7 @@ void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& cha
             run.queue.pop_front();
             tasks = std::move(run.slots[i % run.slots.size()].tasks);
             std::swap(mine, run.spent[w]);
+            for (const spent_rows& r : mine) run.held -= r.bytes;  // freed just below
         }
         mine.clear();
         job result;
@@ -91,8 +108,11 @@ void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& cha
         } catch (...) {
             result.failure = std::current_exception();
         }
+        const std::size_t made = bytes_of(result.rows, result.texts);
         std::lock_guard lock(run.m);
         job& s = run.slots[i % run.slots.size()];
+        run.held = run.held - s.bytes + made;
+        s.bytes = made;
         s.rows = std::move(result.rows);
         s.texts = std::move(result.texts);
         s.failure = result.failure;
@@ -106,11 +126,11 @@ void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& cha
 }  // namespace
 
 void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
-                 const std::vector<text_channel>& texts) {
+                 const std::vector<text_channel>& texts, std::size_t byte_bound) {
     if (workers <= 1) {  // no threads to start for one worker
         std::string text;
-        while (std::optional<task_fn> task = claim()) {
-            std::optional<screen_row> row = (*task)(0);
+        while (std::optional<claimed_task> task = claim()) {
+            std::optional<screen_row> row = task->task(0);
             if (row)
                 for (const text_channel& c : texts) {
                     text.clear();
@@ -141,16 +161,28 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
     std::size_t inputs_claimed = 0;  // inputs in them
     bool exhausted = false;
     std::exception_ptr claim_failure;
+    // A job's share of the bytes, so that inputs of megabytes spread over the workers.
+    const std::size_t job_bytes_bound = std::max<std::size_t>(1, byte_bound / (4 * std::size_t{workers}));
     try {
         for (;;) {
-            // Claim while the window has room: the inputs stay ahead of the workers.
+            // Claim while the window has room: the inputs stay ahead of the workers. With
+            // nothing under way a job is claimed whatever the bytes held, so that the run
+            // goes on (a worker frees the rows delivered to it when it takes a job).
             while (!exhausted && claimed < run.next_deliver + run.slots.size()) {
+                std::size_t held;
+                {
+                    std::lock_guard lock(run.m);
+                    held = run.held;
+                }
+                if (held >= byte_bound && claimed > run.next_deliver) break;
                 const std::size_t size =
                     std::clamp<std::size_t>(inputs_claimed / (8 * std::size_t{workers}), 1, largest_job);
                 std::vector<task_fn> tasks;
                 tasks.reserve(size);
-                while (tasks.size() < size) {
-                    std::optional<task_fn> task;
+                std::size_t foreseen = 0;
+                while (tasks.size() < size &&
+                       (tasks.empty() || (foreseen < job_bytes_bound && held + foreseen < byte_bound))) {
+                    std::optional<claimed_task> task;
                     try {
                         task = claim();
                     } catch (...) {
@@ -160,13 +192,16 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                         exhausted = true;
                         break;
                     }
-                    tasks.push_back(std::move(*task));
+                    foreseen += row_bytes_per_input_byte * task->input_bytes;
+                    tasks.push_back(std::move(task->task));
                 }
                 if (tasks.empty()) break;
                 inputs_claimed += tasks.size();
                 bool start = false;
                 {
                     std::lock_guard lock(run.m);
+                    run.held += foreseen;
+                    run.slots[claimed % run.slots.size()].bytes = foreseen;
                     run.slots[claimed % run.slots.size()].tasks = std::move(tasks);
                     run.queue.push_back(claimed++);
                     start = run.idle == 0 && threads.size() < workers;
@@ -192,7 +227,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
             for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);
             std::lock_guard lock(run.m);
-            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.texts)});
+            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.texts), taken.bytes});
         }
     } catch (...) {
         stop_and_join();

@@ -129,13 +129,23 @@ std::string empty_numbering(const std::string& path, char chain) {
 }
 
 std::string no_dssp_through(const std::string& code, const std::string& dirfile,
-                            const std::string& lookup_said) {
+                            const std::string& lookup_said, const std::vector<std::string>& tried,
+                            std::size_t count) {
     std::string out = "no DSSP file for " + code + " found through " + dirfile;
-    if (!lookup_said.empty()) out += " (" + lookup_said + ")";
-    return out;
+    if (!lookup_said.empty()) return out + " (" + lookup_said + ")";
+    if (tried.empty()) return out + " (it names no directory: a line is a directory, a prefix and a suffix)";
+    out += " (tried ";
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        if (i > 0) out += i + 1 == tried.size() && count == tried.size() ? " and " : ", ";
+        out += tried[i];
+    }
+    if (count > tried.size()) out += " and " + std::to_string(count - tried.size()) + " more";
+    return out + ")";
 }
 
 std::string unreadable_dssp(const std::string& refused) { return "cannot read DSSP file " + refused; }
+
+std::string unreadable_structure(const std::string& refused) { return "cannot read structure file " + refused; }
 
 std::string duplicate_id(const std::string& id, int first, int second) {
     return "two domains named " + id + " (domains " + std::to_string(first) + " and " +
@@ -202,6 +212,16 @@ std::string not_sequential_chains(const std::string& id, char chain, char other)
     const auto name = [](char c) { return c == ' ' ? std::string("blank") : std::string(1, c); };
     return id + " holds chains " + name(chain) + " and " + name(other) +
            ": sequential numbering is of one chain";
+}
+
+std::string residue_count_past_bound(long long nres, int bound) {
+    return "the chain's " + std::to_string(nres) + " residues are more than sequential numbering takes (at most " +
+           std::to_string(bound) + ")";
+}
+
+std::string residue_past_bound(const std::string& id, const std::string& residue, int bound) {
+    return "residue " + residue + " of " + id + " is past the " + std::to_string(bound) +
+           " residues that sequential numbering takes at most";
 }
 
 std::string sequential_numbering_name() { return "sequential numbering"; }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "voral/detail/ratio_text.h"
 #include "voral/qav_domain.h"
 #include "voral/small_insertion.h"
 
@@ -15,10 +16,6 @@ namespace voral::batch {
 
 // A segment as a domain file writes it: "A 1 _ to A 99 _", "CHAIN A", "ALL".
 std::string segment_text(int type, const brookn& start, const brookn& end);
-
-// kesto's ratio as the reason shows it: two decimals, or as many as it takes to show a
-// ratio a hair above 1.6 is above it ("1.60000002" for 8/5 in single precision).
-std::string ratio_text(float ratio);
 
 // "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"; a ratio that
 // needs more decimals names the quotient: "..., ratio 1.60000002 > 1.6 (8/5 in single
@@ -58,13 +55,16 @@ std::string dropped_overlaps(std::size_t count);
 // Where no DSSP file could be had.
 std::string no_dssp_place();
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir);
+// tried: the first candidates the directories file gave, of count in all.
 std::string no_dssp_through(const std::string& code, const std::string& dirfile,
-                            const std::string& lookup_said);
+                            const std::string& lookup_said, const std::vector<std::string>& tried,
+                            std::size_t count);
 std::string no_structure_in_dir(const std::string& code, const std::string& dir);
 // A file that holds no position to place a boundary on ('\0': all its chains).
 std::string empty_numbering(const std::string& path, char chain);
 // refused: "<path>: <the system's reason>".
 std::string unreadable_dssp(const std::string& refused);
+std::string unreadable_structure(const std::string& refused);
 
 // Assignments the screens would read as something else. Each is an error, and under
 // --lenient a remark on the classic verdict.
@@ -92,6 +92,10 @@ std::string not_sequential_below_one(const std::string& id, const std::string& r
 std::string not_sequential_insertion(const std::string& id, const std::string& residue);
 std::string past_residue_count(const std::string& id, const std::string& residue, int nres);
 std::string not_sequential_chains(const std::string& id, char chain, char other);
+// A chain longer than sequential numbering takes (screen_options::max_residues): its
+// residue count, or the residue of a domain that names one past the bound.
+std::string residue_count_past_bound(long long nres, int bound);
+std::string residue_past_bound(const std::string& id, const std::string& residue, int bound);
 // What the reasons call the numbering when no file gave it.
 std::string sequential_numbering_name();
 

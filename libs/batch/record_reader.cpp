@@ -22,7 +22,7 @@ bool record_reader::next(std::string_view& record) {
             if (end - pos_ > max_) break;
             record = std::string_view(buf_).substr(pos_, end - pos_);
             pos_ = end + 1;
-            ++number_;
+            if (++number_ == 1) record = without_bom(record);
             return true;
         }
         scanned = buf_.size();
@@ -31,7 +31,7 @@ bool record_reader::next(std::string_view& record) {
             if (pos_ == buf_.size()) return false;
             record = std::string_view(buf_).substr(pos_);
             pos_ = buf_.size();
-            ++number_;
+            if (++number_ == 1) record = without_bom(record);
             return true;
         }
         // Keep the record begun, drop what was handed out, and read on.

@@ -20,7 +20,8 @@ public:
     // in is read on a thread of its own, some blocks ahead (a file, never a pipe).
     record_reader(input_stream& in, char separator, std::size_t max_length, bool ahead = false);
     // The next record, without its separator (a carriage return before a line feed is
-    // kept: what a record holds is the reader's caller's to judge). A last record
+    // kept: what a record holds is the reader's caller's to judge), and a UTF-8 byte
+    // order mark before the first dropped. A last record
     // without a separator counts; an empty stream has none. Valid until the next call.
     bool next(std::string_view& record);
     // The 1-based number of the record last given.

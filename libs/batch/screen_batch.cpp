@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dssp_cache.h"
+#include "reasons.h"
 #include "ordered_run.h"
 #include "shard.h"
 #include "voral/input.h"
@@ -14,24 +15,15 @@
 
 namespace voral {
 
+void single_residue_watch::add(const screen_row& row) {
+    if (rows_++ >= rows_looked_at || row.error() || row.reason == batch::no_domain()) return;
+    ++with_domains_;
+    other_ = other_ || !row.single_residue_domains;
+}
+
 using namespace batch;
 
 namespace {
-
-// Per-worker DSSP caches over one run's place: worker w only ever touches caches[w].
-struct dssp_store {
-    dssp_place place;
-    std::vector<dssp_cache> caches;
-
-    dssp_store(const screen_options& o, unsigned workers)
-        : place(settle_dssp_place(o)), caches(workers, dssp_cache(o.cache_proteins, o.cache_bytes)) {}
-
-    numbering_lookup lookup(unsigned w) {
-        return [this, w](const std::string& code) -> const dssp_numbering& {
-            return caches[w].get(code, [this](const std::string& c) { return load_dssp(c, place); });
-        };
-    }
-};
 
 // Standard input read whole into units: it cannot be read twice, once to count.
 class held_units : public unit_reader {
@@ -87,6 +79,19 @@ std::size_t count_units(const input_source& source, const screen_options& option
 
 }  // namespace
 
+std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
+    // One place for all (VORALDIR and the directories file read once); a cache each.
+    auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
+    std::vector<numbering_lookup> out;
+    for (unsigned w = 0; w < count; ++w) {
+        auto cache = std::make_shared<dssp_cache>(options.cache_proteins, options.cache_bytes);
+        out.push_back([place, cache](const std::string& code) -> const dssp_numbering& {
+            return cache->get(code, [&place](const std::string& c) { return load_dssp(c, *place); });
+        });
+    }
+    return out;
+}
+
 namespace {
 
 void run_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
@@ -117,9 +122,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
 
     // An empty shard still runs (no rows): one worker, which starts no thread.
     const unsigned workers = worker_count(jobs, sharded || counted ? std::max<std::size_t>(in_run, 1) : 0);
-    dssp_store store(options, workers);
-    std::vector<numbering_lookup> lookups;
-    for (unsigned w = 0; w < workers; ++w) lookups.push_back(store.lookup(w));
+    const std::vector<numbering_lookup> lookups = numbering_lookups(options, workers);
 
     std::vector<text_channel> channels;
     if (text && text->format) channels.push_back({text->format, text->write});
@@ -128,17 +131,24 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     std::size_t index = 0;  // of the next unit in the whole of the sources
     std::size_t done = 0;
     run_ordered(
-        [&]() -> std::optional<task_fn> {
+        [&]() -> std::optional<claimed_task> {
             input_unit unit;
             const input_kind* kind = nullptr;
+            std::size_t place = 0;
             for (;;) {
                 if (sharded && index >= part.end) return std::nullopt;
                 if (!units.next(unit, kind)) return std::nullopt;
-                if (!sharded || index++ >= part.begin) break;
+                place = index++;
+                if (!sharded || place >= part.begin) break;
             }
-            return task_fn([&, kind, u = std::move(unit)](unsigned w) mutable {
-                return kind->screen(std::move(u), lookups[w], options);
-            });
+            // A unit's text is what its row repeats: a table chain's id, a file's path.
+            const std::size_t bytes = unit.text.size();
+            return claimed_task(task_fn([&, kind, place, u = std::move(unit)](unsigned w) mutable {
+                                    std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
+                                    if (row) row->place = place;
+                                    return row;
+                                }),
+                                bytes);
         },
         workers,
         [&](std::optional<screen_row>&& row) {
@@ -180,9 +190,20 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 
 }  // namespace
 
+std::size_t held_bytes(const screen_row& row) {
+    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.kesto.size() + row.mirel.size() +
+                    row.reason.size() + row.insertion.size() + row.host.size();
+    if (const domain_map* m = row.map.get()) {
+        n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
+             m->structure_path.size();
+        for (const std::string& d : m->domains) n += sizeof(std::string) + d.size();
+        if (m->numbering && m->numbering.use_count() == 1) n += m->numbering->size() * sizeof(brookn);
+    }
+    return n;
+}
+
 screen_row screen_file(const std::string& path, const screen_options& options) {
-    dssp_store store(options, 1);
-    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, store.lookup(0), options);
+    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, numbering_lookups(options, 1)[0], options);
 }
 
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

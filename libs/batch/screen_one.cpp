@@ -1,5 +1,7 @@
 #include "screen_one.h"
 
+#include <algorithm>
+
 #include "assignment_checks.h"
 #include "voral/mem_stream.h"
 #include "reasons.h"
@@ -7,6 +9,7 @@
 #include "sequential_numbering.h"
 #include "table_chain.h"
 #include "voral/boundary_map.h"
+#include "voral/chopping.h"
 #include "voral/single_domain.h"
 #include "voral/small_insertion.h"
 
@@ -58,9 +61,9 @@ mem_stream& reused_stream(stream_slot slot) {
 // The screens' flow for the domains of one protein, code given. same_protein: every
 // domain's identifier must name code's protein (domain files and CathDomall, whose
 // identifiers carry it); tables of chains name the chain once, in code.
-screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
-                          std::optional<int> nres, bool same_protein, const numbering_lookup& lookup,
-                          const screen_options& options) {
+screen_row screen_read_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                               std::optional<int> nres, bool same_protein, std::optional<int> overlap_line,
+                               const numbering_lookup& lookup, const screen_options& options) {
     screen_row row;
     row.input = std::move(input);
     row.code = std::move(code);  // a domain file without domains has none; a table's chain has its id
@@ -70,6 +73,11 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         row.reason = no_domain();
         return row;
     }
+    row.single_residue_domains = std::all_of(domains.begin(), domains.end(), [](const domain_loc& d) {
+        for (std::size_t k = 0; k < d.start.size() && k < d.end.size(); ++k)
+            if (d.type[k] != SEG_RANGE || d.start[k].n != d.end[k].n || d.start[k].in != d.end[k].in) return false;
+        return true;
+    });
     // What the screens would read as something else: an ERROR row, or under --lenient
     // a remark on the classic verdict. Checks of the file alone come before the lookup.
     std::string notes;
@@ -102,7 +110,7 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
     const dssp_numbering* dssp = nullptr;
     sequential_plan plan;
     if (options.numbering == numbering_kind::sequential) {
-        plan = plan_sequential(domains, nres);
+        plan = plan_sequential(domains, nres, options.max_residues);
         if (!plan.error.empty()) return error_row(std::move(row.input), row.code, plan.error, options);
     } else {
         dssp = &lookup(row.code);
@@ -159,6 +167,16 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
         if (refused(end_before_start(d.id, segment), end_before_start_remark(d.id, segment)))
             return refusal_row();
     }
+    // Judged on the positions, which follow the chain as its numbering stores it, not the
+    // residue numbers: insertion codes may run backwards (9H ... 9A 9) and residues may
+    // be stored out of order.
+    if (overlap_line)
+        if (const auto o = find_domain_overlap(domains, true, unmatched)) {
+            // Line 0: a chopping given alone (Python's), which has no line to name.
+            const std::string overlap = domain_overlap_text(as_read(), *o);
+            refusal = *overlap_line > 0 ? chopping_line_error(*overlap_line, overlap) : overlap;
+            return refusal_row();
+        }
     // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
     if (options.mirel) {
         mem_stream& out = reused_stream(mirel_slot);
@@ -195,19 +213,31 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
     return row;
 }
 
+// Every row of domains read carries their count, ERROR rows too.
+screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
+                          std::optional<int> nres, bool same_protein, std::optional<int> overlap_line,
+                          const numbering_lookup& lookup, const screen_options& options) {
+    const auto count = static_cast<int>(domains.size());
+    screen_row row = screen_read_protein(std::move(input), std::move(code), std::move(domains), nres, same_protein,
+                                         overlap_line, lookup, options);
+    row.domains = count;
+    return row;
+}
+
 }  // namespace
 
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options) {
     std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
-    return screen_protein(std::move(input), std::move(code), std::move(domains), std::nullopt, true, lookup,
-                          options);
+    return screen_protein(std::move(input), std::move(code), std::move(domains), std::nullopt, true, std::nullopt,
+                          lookup, options);
 }
 
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
-                              std::optional<int> nres, const numbering_lookup& lookup,
-                              const screen_options& options) {
-    return screen_protein(std::move(input), std::move(code), std::move(domains), nres, false, lookup, options);
+                              std::optional<int> nres, std::optional<int> overlap_line,
+                              const numbering_lookup& lookup, const screen_options& options) {
+    return screen_protein(std::move(input), std::move(code), std::move(domains), nres, false, overlap_line, lookup,
+                          options);
 }
 
 }  // namespace voral::batch

@@ -29,10 +29,12 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
 
 // The same for the domains of one chain of a chopping table: code is the table's chain id
 // (the numbering's lookup key), the domains' own identifiers are not read for it, and
-// nres, where the table gives it, bounds sequential numbering.
+// nres, where the table gives it, bounds sequential numbering. With overlap_line, two
+// domains that hold one position of the numbering make an ERROR row told at that line
+// (the chain's first), whatever options.lenient says.
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
-                              std::optional<int> nres, const numbering_lookup& lookup,
-                              const screen_options& options);
+                              std::optional<int> nres, std::optional<int> overlap_line,
+                              const numbering_lookup& lookup, const screen_options& options);
 
 // A domain description file ("-": standard input) screened. Every failure is an ERROR row.
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup,

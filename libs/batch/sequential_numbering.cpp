@@ -9,11 +9,12 @@ namespace voral::batch {
 
 namespace {
 
-// Why r has no place in a sequential numbering of nres residues, or "".
-std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres) {
+// Why r has no place in a sequential numbering of nres residues, at most max_residues, or "".
+std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres, int max_residues) {
     if (r.n < 1) return not_sequential_below_one(d.id, chopping_residue_text(r));
     if (r.in != ' ') return not_sequential_insertion(d.id, chopping_residue_text(r));
     if (nres && r.n > *nres) return past_residue_count(d.id, chopping_residue_text(r), *nres);
+    if (r.n > max_residues) return residue_past_bound(d.id, chopping_residue_text(r), max_residues);
     return {};
 }
 
@@ -23,7 +24,7 @@ bool sequentially_placed(const brookn& r, const sequential_plan& plan) {
 
 }  // namespace
 
-sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::optional<int> nres) {
+sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::optional<int> nres, int max_residues) {
     sequential_plan plan;
     bool chain_seen = false;
     for (const domain_loc& d : domains) {
@@ -31,7 +32,7 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
             const auto s = static_cast<std::size_t>(k);
             if (d.type[s] != SEG_RANGE) continue;
             for (const brookn& r : {d.start[s], d.end[s]}) {
-                if (std::string why = misplaced(d, r, nres); !why.empty()) {
+                if (std::string why = misplaced(d, r, nres, max_residues); !why.empty()) {
                     plan.error = std::move(why);
                     return plan;
                 }
@@ -45,6 +46,10 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
                 if (r.n > plan.count) plan.count = r.n;
             }
         }
+    }
+    if (nres && *nres > max_residues) {
+        plan.error = residue_count_past_bound(*nres, max_residues);
+        return plan;
     }
     if (nres) plan.count = *nres;
     return plan;
@@ -77,20 +82,25 @@ dssp_numbering sequential_numbering(const sequential_plan& plan) {
 std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan) {
     // A table's chains are mostly of some hundreds of residues: a few megabytes a thread
     // hold nearly every length met, a length in the place its number gives (n and
-    // n + 1024 take turns there).
+    // n + 1024 take turns there). Past those megabytes (a table of long chains of many
+    // lengths) a numbering is built for its row alone.
     struct kept {
         unsigned char chain = 0;
         int count = -1;
         std::shared_ptr<const std::vector<brookn>> numbering;
     };
+    constexpr std::size_t kept_bytes_bound = 8u << 20;
     thread_local std::vector<kept> places(1024);
-    kept& k = places[static_cast<std::size_t>(plan.count + 31 * plan.chain) % places.size()];
-    if (k.count != plan.count || k.chain != plan.chain) {
-        k.numbering = std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);
-        k.chain = plan.chain;
-        k.count = plan.count;
-    }
-    return k.numbering;
+    thread_local std::size_t kept_bytes = 0;
+    const auto bytes = [](const kept& k) { return k.numbering ? k.numbering->size() * sizeof(brookn) : 0; };
+    kept& k = places[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places.size()];
+    if (k.count == plan.count && k.chain == plan.chain) return k.numbering;
+    auto numbering = std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);
+    const std::size_t size = numbering->size() * sizeof(brookn);
+    if (kept_bytes - bytes(k) + size > kept_bytes_bound) return numbering;
+    kept_bytes = kept_bytes - bytes(k) + size;
+    k = {plan.chain, plan.count, numbering};
+    return numbering;
 }
 
 }  // namespace voral::batch

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "field_text.h"
+#include "voral/input.h"
 
 namespace voral {
 
@@ -145,11 +146,27 @@ void skip_fragment(fields& f, int k) {
         throw line_error{"the residue count of " + fragment.text() + " " + quoted(nr) + " is not (number)"};
 }
 
+// A line names one chain (its name's fifth character), and its domains' segments lie
+// on it; '0' names a structure without chain identifiers, whose segments may then name
+// any chain.
+void check_chain(const domain_loc& d, char chain, const std::string& name, int k) {
+    if (chain == '0') return;
+    for (std::size_t s = 0; s < d.start.size(); ++s)
+        for (const brookn* b : {&d.start[s], &d.end[s]})
+            if (b->cid != static_cast<unsigned char>(chain)) {
+                const char written = b->cid == ' ' ? '0' : static_cast<char>(b->cid);
+                throw line_error{place{"domain", k, static_cast<int>(s) + 1}.text() + " " +
+                                 (b == &d.start[s] ? "starts" : "ends") + " on chain " +
+                                 quoted(std::string_view(&written, 1)) + ", not on the chain " +
+                                 quoted(std::string_view(&chain, 1)) + " of " + name};
+            }
+}
+
 cath_chain read_chain(std::string_view line, int number_of_line) {
     cath_chain c;
     c.line = number_of_line;
     fields f(line);
-    c.name = std::string(f.first());
+    c.name = formats::shown_id(f.first());
     try {
         const std::string_view name = f.take([] { return std::string("the chain name"); });
         if (name.size() != 5)
@@ -158,7 +175,10 @@ cath_chain read_chain(std::string_view line, int number_of_line) {
         const int domains = count(f.take([] { return std::string("the number of domains"); }), 'D', "domains");
         const int fragments =
             count(f.take([] { return std::string("the number of fragments"); }), 'F', "fragments");
-        for (int k = 1; k <= domains; ++k) c.domains.push_back(read_domain(f, c.name, k));
+        for (int k = 1; k <= domains; ++k) {
+            c.domains.push_back(read_domain(f, c.name, k));
+            check_chain(c.domains.back(), name[4], c.name, k);
+        }
         for (int k = 1; k <= fragments; ++k) skip_fragment(f, k);
         if (!f.done())
             throw line_error{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
@@ -191,6 +211,7 @@ std::vector<cath_chain> read_cath_domall(std::string_view text) {
 }
 
 std::optional<cath_chain> read_cath_line(std::string_view line, int number_of_line) {
+    if (number_of_line == 1) line = without_bom(line);
     if (skipped(line)) return std::nullopt;
     return read_chain(line, number_of_line);
 }

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "field_text.h"
+#include "voral/input.h"
 
 namespace voral {
 
@@ -25,6 +26,10 @@ struct bad_line {
 };
 
 using formats::quoted;
+
+void check_id(std::string_view id, const char* what) {
+    if (std::string why = formats::long_id_error(id, what); !why.empty()) throw bad_line{std::move(why)};
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -248,7 +253,7 @@ std::vector<domain_loc> read_domains(std::string_view text, std::string_view cha
 void check_overlaps(const std::vector<domain_loc>& domains, const chopping_options& options) {
     if (!options.check_overlaps) return;
     std::string o = chopping_overlap(domains);
-    if (!o.empty()) throw bad_line{std::move(o)};
+    if (!o.empty()) throw bad_line{overlap_by_number(std::move(o))};
 }
 
 // ---- headers and shapes ----
@@ -391,8 +396,9 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
             at = l.number;
             const std::vector<std::string_view> f = split_fields(without_cr(l.text));
             const std::string_view id = f.empty() ? std::string_view() : f[0];
-            if (first) c.id = std::string(id);
+            if (first) c.id = formats::shown_id(id);
             if (id.empty()) throw bad_line{"the chain id is empty"};
+            check_id(id, "chain id");
             if (id != c.id)
                 throw bad_line{"the id " + quoted(id) + " is not the " + quoted(c.id) + " of line " +
                                std::to_string(c.line) + ": a chain's lines name one chain"};
@@ -477,8 +483,10 @@ void read_generic(const std::vector<std::string_view>& f, chopping_chain& c, con
     if (f.size() < need)
         throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than the " + std::to_string(need) +
                        " its columns need"};
-    c.id = std::string(f[static_cast<std::size_t>(options.id_column - 1)]);
+    const std::string_view id = f[static_cast<std::size_t>(options.id_column - 1)];
+    c.id = formats::shown_id(id);
     if (c.id.empty()) throw bad_line{"the chain id is empty"};
+    check_id(id, "chain id");
     named_chains chains;
     c.domains = read_domains(f[static_cast<std::size_t>(options.chopping_column - 1)], c.id,
                              options.domain_separator, options.segment_separator, chains);
@@ -570,8 +578,8 @@ std::optional<chopping_format> chopping_header_format(std::string_view line) { r
 
 std::optional<chopping_format> detect_chopping_format(std::span<const std::string_view> first_lines) {
     std::optional<chopping_format> found;
-    for (std::string_view line : first_lines) {
-        line = chop::without_cr(line);
+    for (std::size_t k = 0; k < first_lines.size(); ++k) {
+        std::string_view line = chop::without_cr(k == 0 ? without_bom(first_lines[k]) : first_lines[k]);
         if (std::optional<chopping_format> h = chop::header_format(line)) return h;
         if (chop::skipped(line)) continue;
         const std::optional<chopping_format> s =
@@ -617,36 +625,88 @@ std::string chopping_residue_text(const brookn& r) {
     return s;
 }
 
-std::string chopping_overlap(std::span<const domain_loc> domains) {
+std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions,
+                                                  std::span<const std::pair<int, int>> skip) {
     struct piece {
         brookn lo, hi;
-        std::size_t domain;
+        std::size_t domain, segment;
+        bool at_end;
     };
+    // Positions are of one numbering, whatever the chain: they compare as numbers alone.
+    const auto before = [positions](const brookn& a, const brookn& b) { return positions ? a.n < b.n : chop::before(a, b); };
+    const auto same_run = [positions](const brookn& a, const brookn& b) { return positions || a.cid == b.cid; };
     std::size_t count = 0;
     for (const domain_loc& d : domains) count += std::min(d.start.size(), d.end.size());
-    if (count < 2) return "";  // one piece overlaps nothing
+    if (count < 2) return std::nullopt;  // one piece overlaps nothing
     std::vector<piece> pieces;
     pieces.reserve(count);
     for (std::size_t k = 0; k < domains.size(); ++k)
         for (std::size_t s = 0; s < domains[k].start.size() && s < domains[k].end.size(); ++s) {
+            if (std::find(skip.begin(), skip.end(), std::pair{static_cast<int>(k), static_cast<int>(s)}) != skip.end())
+                continue;
             brookn lo = domains[k].start[s], hi = domains[k].end[s];
-            if (chop::before(hi, lo)) std::swap(lo, hi);  // 52B-52A: the same residues as 52A-52B
-            pieces.push_back({lo, hi, k});
+            const bool swapped = before(hi, lo);  // 52B-52A: the same residues as 52A-52B
+            if (swapped) std::swap(lo, hi);
+            pieces.push_back({lo, hi, k, s, swapped});
         }
-    std::sort(pieces.begin(), pieces.end(), [](const piece& a, const piece& b) { return chop::before(a.lo, b.lo); });
+    std::sort(pieces.begin(), pieces.end(), [&](const piece& a, const piece& b) { return before(a.lo, b.lo); });
     // Swept in residue order, a piece overlaps the pieces before it exactly when it
     // starts before the furthest end of its chain so far.
     const piece* reach = nullptr;
     for (const piece& p : pieces) {
-        if (reach && reach->hi.cid == p.lo.cid && !chop::before(reach->hi, p.lo)) {
-            const std::string r = chopping_residue_text(p.lo);
-            if (reach->domain == p.domain) return "domain " + domains[p.domain].id + " holds residue " + r + " twice";
-            return "domains " + domains[std::min(reach->domain, p.domain)].id + " and " +
-                   domains[std::max(reach->domain, p.domain)].id + " both hold residue " + r;
-        }
-        if (!reach || reach->hi.cid != p.lo.cid || chop::before(reach->hi, p.hi)) reach = &p;
+        if (reach && same_run(reach->hi, p.lo) && !before(reach->hi, p.lo))
+            return domain_overlap{std::min(reach->domain, p.domain), std::max(reach->domain, p.domain), p.domain,
+                                  p.segment, p.at_end};
+        if (!reach || !same_run(reach->hi, p.lo) || before(reach->hi, p.hi)) reach = &p;
     }
-    return "";
+    return std::nullopt;
+}
+
+std::string domain_overlap_text(std::span<const domain_loc> as_written, const domain_overlap& o) {
+    const domain_loc& holder = as_written[o.domain];
+    const std::string r = chopping_residue_text(o.at_end ? holder.end[o.segment] : holder.start[o.segment]);
+    if (o.first == o.second) return "domain " + holder.id + " holds residue " + r + " twice";
+    return "domains " + as_written[o.first].id + " and " + as_written[o.second].id + " both hold residue " + r;
+}
+
+std::string chopping_overlap(std::span<const domain_loc> domains) {
+    const std::optional<domain_overlap> o = find_domain_overlap(domains);
+    return o ? domain_overlap_text(domains, *o) : "";
+}
+
+std::string chopping_line_error(int line, const std::string& what) { return chop::line_error(line, what); }
+
+std::string overlap_by_number(std::string overlap) {
+    return overlap + " (judged by residue number and insertion code: the chain's numbering was not at hand)";
+}
+
+std::string chain_comes_back(std::string_view id, int line, int earlier) {
+    return chop::line_error(line, "chain " + std::string(id) + " comes back after other chains (its first line is line " +
+                                      std::to_string(earlier) + "): a chain's lines stand together");
+}
+
+void finished_chains::add(std::string_view id, int first_line) {
+    if (current_.size() >= chains_remembered) {
+        previous_ = std::move(current_);
+        current_.clear();
+    }
+    current_.insert_or_assign(std::hash<std::string_view>{}(id), first_line);
+}
+
+std::optional<int> finished_chains::find(std::string_view id) const {
+    const std::uint64_t h = std::hash<std::string_view>{}(id);
+    if (const auto it = current_.find(h); it != current_.end()) return it->second;
+    if (const auto it = previous_.find(h); it != previous_.end()) return it->second;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> chopping_line_id(std::string_view line, const chopping_options& options) {
+    if (options.format != chopping_format::generic) return chop::line_id(line);
+    line = chop::without_cr(line);
+    if (chop::skipped(line)) return std::nullopt;
+    const std::vector<std::string_view> f = chop::split_fields(line);
+    const auto column = static_cast<std::size_t>(std::max(options.id_column, 1) - 1);
+    return column < f.size() ? f[column] : std::string_view();
 }
 
 std::string chopping_options_error(const chopping_options& options) {
@@ -672,8 +732,9 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
     const std::vector<std::string_view> f = chop::split_fields(line);
     chopping_chain c;
     c.line = number_of_line;
-    if (!f.empty()) c.id = std::string(f[0]);
+    if (!f.empty()) c.id = formats::shown_id(f[0]);
     try {
+        if (options.format != chopping_format::generic && !f.empty()) chop::check_id(f[0], "chain id");
         if (options.format == chopping_format::generic) {
             if (std::string why = chopping_options_error(options); !why.empty()) throw chop::bad_line{why};
             c.id.clear();
@@ -686,22 +747,23 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
             chop::read_consensus(f, c, options);
         }
     } catch (const chop::bad_line& e) {
-        if (c.id.empty() && !f.empty()) c.id = std::string(f[0]);
+        if (c.id.empty() && !f.empty()) c.id = formats::shown_id(f[0]);
         c.domains.clear();
+        c.long_chain.clear();
         c.error = chop::line_error(number_of_line, e.what);
     }
     return c;
 }
 
 std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options) {
+                                                  const chopping_options& options, std::span<const int> numbers) {
     if (lines.find('\n') == std::string_view::npos) return read_chopping_line(lines, number_of_first, options);
     if (chop::per_row(options.format)) return std::nullopt;
     std::vector<chop::numbered_line> data;
-    int number = number_of_first;
-    for (std::size_t pos = 0;; ++number) {
+    for (std::size_t pos = 0, k = 0;; ++k) {
         const std::size_t nl = lines.find('\n', pos);
         const std::string_view line = lines.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+        const int number = k < numbers.size() ? numbers[k] : number_of_first + static_cast<int>(k);
         if (!chop::holds_none(chop::without_cr(line), options.format)) data.push_back({line, number});
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
@@ -724,26 +786,31 @@ std::optional<chopping_lines> chopping_line_grouper::add(std::string_view line, 
     const std::optional<std::string_view> id = chop::line_id(line);
     const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
     if (!id) {
-        // Kept as an empty line, the numbers of the lines after it stay their place.
-        if (follows) {
-            run_->text += '\n';
-            last_line_ = number_of_line;
-        }
+        if (follows) last_line_ = number_of_line;  // the run goes on past it
         return std::nullopt;
     }
     if (follows && id_size_ > 0 && id->size() == id_size_ &&
         std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
+        if (run_->numbers.empty() && number_of_line != text_last_ + 1) {
+            const auto count = 1 + std::count(run_->text.begin(), run_->text.end(), '\n');
+            for (int k = 0; k < count; ++k) run_->numbers.push_back(run_->line + k);
+        }
+        if (!run_->numbers.empty()) run_->numbers.push_back(number_of_line);
         run_->text += '\n';
         run_->text += line;
-        last_line_ = number_of_line;
+        last_line_ = text_last_ = number_of_line;
         return std::nullopt;
     }
     std::optional<chopping_lines> done = std::move(run_);
-    run_ = chopping_lines{std::string(line), number_of_line};
+    run_ = chopping_lines{std::string(line), number_of_line, {}};
     id_at_ = static_cast<std::size_t>(id->data() - line.data());
     id_size_ = id->size();
-    last_line_ = number_of_line;
+    last_line_ = text_last_ = number_of_line;
     return done;
+}
+
+void chopping_line_grouper::passed_over(int last_number) {
+    if (run_ && last_number > last_line_) last_line_ = last_number;
 }
 
 std::optional<chopping_lines> chopping_line_grouper::finish() {
@@ -766,7 +833,10 @@ std::optional<chopping_row> read_chopping_row(std::string_view line, int number_
             chop::read_cath_b(f, r);
         else
             chop::read_ecod(f, r);
+        chop::check_id(r.chain, "chain id");
+        if (r.domain) chop::check_id(r.domain->id, "domain id");
     } catch (const chop::bad_line& e) {
+        r.chain = formats::shown_id(r.chain);
         r.domain.reset();
         r.error = chop::line_error(number_of_line, e.what);
     }
@@ -804,10 +874,8 @@ std::vector<chopping_chain> chopping_grouper::add(chopping_row row, const choppi
                                                    (last_number_ == 0 ? std::string("the chain's start")
                                                                       : "its domain " + std::to_string(last_number_)) +
                                                    ": a chain's rows stand together, counted from 1");
-    if (const auto before = ended_.find(row.chain);
-        row.error.empty() && c.line == row.line && before != ended_.end())
-        row.error = chop::line_error(row.line, "chain " + row.chain + " comes back after other chains' rows (its rows ended at line " +
-                                                   std::to_string(before->second) + "): a chain's rows stand together");
+    if (const std::optional<int> before = ended_.find(row.chain); row.error.empty() && c.line == row.line && before)
+        row.error = chain_comes_back(row.chain, row.line, *before);
     if (c.line == row.line) c.long_chain = row.long_chain;
     else if (row.error.empty() && row.long_chain != c.long_chain)
         row.error = chop::line_error(row.line, "the ranges of this row and of line " + std::to_string(c.line) +
@@ -826,22 +894,11 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
     if (!current_) return out;
     chopping_chain& c = out.emplace_back(std::move(*current_));
     current_.reset();
-    // Every chain is kept for a table that does not count its chains' rows (CATH-B, ECOD:
-    // some hundred thousand chains); of one that does (the TED domain summary: hundreds
-    // of millions), only the last ones, so that its memory stays bounded as it streams.
-    ended_.insert_or_assign(c.id, last_line_);
-    if (last_number_ > 0) {
-        constexpr std::size_t counted_kept = 1u << 16;
-        counted_order_.push_back(c.id);
-        if (counted_order_.size() > counted_kept) {
-            ended_.erase(counted_order_.front());
-            counted_order_.pop_front();
-        }
-    }
+    ended_.add(c.id, c.line);
     if (c.error.empty() && options.check_overlaps) {
         std::string o = chopping_overlap(c.domains);
         // The overlap is the chain's, told at its first line.
-        if (!o.empty()) c.error = chop::line_error(c.line, o);
+        if (!o.empty()) c.error = chop::line_error(c.line, overlap_by_number(std::move(o)));
     }
     if (!c.error.empty()) c.domains.clear();
     for (chopping_chain& h : held_) out.push_back(std::move(h));
@@ -849,26 +906,80 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
     return out;
 }
 
+std::optional<int> chopping_reader::seen(std::string_view first_line, int number) {
+    const std::optional<std::string_view> id = chopping_line_id(first_line, options_);
+    if (!id || id->empty()) return std::nullopt;
+    if (const std::optional<int> before = lines_seen_.find(*id)) return before;
+    lines_seen_.add(*id, number);
+    return std::nullopt;
+}
+
+void chopping_reader::told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
+    if (!c) return;
+    if (earlier) {
+        c->error = chain_comes_back(c->id, c->line, *earlier);
+        c->domains.clear();
+        c->long_chain.clear();
+    }
+    out.push_back(std::move(*c));
+}
+
+void chopping_reader::hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
+    for (chopping_chain& c : chains) {
+        // Rows of a chain held back: the chain is one error, where it first stood.
+        const auto earlier = c.id.empty() ? window_.end()
+                                          : std::find_if(window_.begin(), window_.end(),
+                                                         [&](const chopping_chain& h) { return h.id == c.id; });
+        if (earlier != window_.end()) {
+            window_domains_ -= earlier->domains.size();
+            earlier->domains.clear();
+            earlier->long_chain.clear();
+            earlier->error = chain_comes_back(c.id, c.line, earlier->line);
+            continue;
+        }
+        window_domains_ += c.domains.size();
+        window_.push_back(std::move(c));
+    }
+    // Bounded in domains as in chains: a chain of a table may hold thousands of rows.
+    constexpr std::size_t domains_held = 1u << 16;
+    while (!window_.empty() && (window_.size() > chains_held || window_domains_ > domains_held)) {
+        window_domains_ -= window_.front().domains.size();
+        out.push_back(std::move(window_.front()));
+        window_.pop_front();
+    }
+}
+
 std::vector<chopping_chain> chopping_reader::add(std::string_view line, int number_of_line) {
+    if (number_of_line == 1) line = without_bom(line);
     std::vector<chopping_chain> out;
     if (chop::per_row(options_.format)) {
         if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
-            out = grouper_.add(std::move(*r), options_);
+            hold(grouper_.add(std::move(*r), options_), out);
     } else if (options_.format == chopping_format::ted) {
-        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line))
-            if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_))
-                out.push_back(std::move(*c));
-    } else if (std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_)) {
-        out.push_back(std::move(*c));
+        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line)) {
+            const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
+            std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
+            told(c, earlier, out);
+        }
+    } else {
+        const std::optional<int> earlier = seen(line, number_of_line);
+        std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_);
+        told(c, earlier, out);
     }
     return out;
 }
 
 std::vector<chopping_chain> chopping_reader::finish() {
-    std::vector<chopping_chain> out = grouper_.finish(options_);
-    if (std::optional<chopping_lines> run = lines_.finish())
-        if (std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_))
-            out.push_back(std::move(*c));
+    std::vector<chopping_chain> out;
+    hold(grouper_.finish(options_), out);
+    for (chopping_chain& c : window_) out.push_back(std::move(c));
+    window_.clear();
+    window_domains_ = 0;
+    if (std::optional<chopping_lines> run = lines_.finish()) {
+        const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
+        std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
+        told(c, earlier, out);
+    }
     return out;
 }
 

@@ -23,4 +23,16 @@ std::string quoted(std::string_view s) {
     return out + "\"";
 }
 
+std::string shown_id(std::string_view id) {
+    if (id.size() <= max_id_bytes) return std::string(id);
+    const std::string q = quoted(id);  // "...": its first bytes, safe
+    return q.substr(1, q.size() - 2);
+}
+
+std::string long_id_error(std::string_view id, const char* what) {
+    if (id.size() <= max_id_bytes) return "";
+    return std::string("the ") + what + " of " + std::to_string(id.size()) + " bytes is longer than the " +
+           std::to_string(max_id_bytes) + " an id may have";
+}
+
 }  // namespace voral::formats

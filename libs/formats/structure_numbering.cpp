@@ -110,6 +110,142 @@ void check_stand_in(std::string_view value, char stand_in, const std::string& na
         throw read_error(name + ": a " + what + " holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
 }
 
+// gemmi's fixed-column readers trust a line to be as long as its record needs, and read
+// past the end of a shorter one: a number is read from the bytes of an earlier, longer
+// line, and an SSBOND or LINK record of 74 to 77 bytes has its distance (columns 74-78)
+// read beyond the string that holds it. They also read a number of up to 10 digits into
+// an int, which overflows. So gemmi is handed lines that cannot lead it there:
+//  - the records it reads at fixed columns past their end (SSBOND, LINK, DBREF) are
+//    padded with blanks to 80 columns, before any carriage return, when shorter;
+//  - a DBREF2 number (columns 46-55 and 58-67, database positions that no numbering
+//    uses) that does not fit an int is blanked;
+//  - a NUL byte, which no PDB text holds, is refused: gemmi ends a line there and takes
+//    the next line for the rest of it.
+// The copy is made only when a line needs it.
+bool is_record(std::string_view line, const char (&four)[5]) {
+    // gemmi's test: the first four bytes, case ignored (bit 0x20 cleared).
+    if (line.size() < 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if ((line[i] & ~0x20) != (four[i] & ~0x20)) return false;
+    return true;
+}
+
+constexpr std::size_t pdb_columns = 80;
+
+// A field read as gemmi's string_to_int reads it (blanks, a sign, digits, up to length
+// bytes) holds a number that an int holds.
+bool fits_int(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
+    const bool negative = i < field.size() && field[i] == '-';
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+    long long n = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        n = n * 10 + (field[i] - '0');
+        if (n > 2147483648LL) return false;
+    }
+    return n <= (negative ? 2147483648LL : 2147483647LL);
+}
+
+bool dbref2_fits(std::string_view content) {
+    if (content.size() < 6 || content[5] != '2') return true;
+    const auto field = [&](std::size_t at) { return at < content.size() ? content.substr(at, 10) : std::string_view(); };
+    return fits_int(field(45)) && fits_int(field(57));
+}
+
+bool needs_padding(std::string_view content) {
+    return content.size() < pdb_columns &&
+           (is_record(content, "SSBO") || is_record(content, "LINK") || is_record(content, "DBRE"));
+}
+
+// Calls fn(content, ending) for each line: its bytes without the line feed and one
+// carriage return before it, and those.
+template <class Fn>
+void for_each_pdb_line(std::string_view text, Fn&& fn) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        std::string_view line = text.substr(pos, end - pos);
+        std::size_t cut = line.size();
+        if (cut > 0 && line[cut - 1] == '\n') --cut;
+        if (cut > 0 && line[cut - 1] == '\r') --cut;
+        fn(line.substr(0, cut), line.substr(cut));
+        pos = end;
+    }
+}
+
+// An atom record's residue number (columns 23-26) as mkdssp reads it: an integer, blanks
+// around it, or blank (0). gemmi would read the digits before a letter (" 3X0" as 3,
+// another residue) or a hybrid-36 number ("A000" as 10000), which mkdssp refuses.
+bool is_residue_number(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return true;
+    field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+    if (field[0] == '-' || field[0] == '+') field.remove_prefix(1);
+    return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void check_residue_number(std::string_view content, std::size_t line, const std::string& name) {
+    if (content.size() < 26 || !(is_record(content, "ATOM") || is_record(content, "HETA"))) return;
+    const std::string_view field = content.substr(22, 4);
+    if (!is_residue_number(field))
+        throw read_error(name + ":" + std::to_string(line) + ": residue number '" + std::string(field) +
+                         "' in columns 23-26 is not a whole number");
+}
+
+std::string gemmi_safe_pdb(std::string_view text, const std::string& name) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        throw read_error(name + ":" + std::to_string(line) + ": a NUL byte, which no PDB file holds");
+    }
+    bool needed = false;
+    std::size_t line = 0;
+    for_each_pdb_line(text, [&](std::string_view content, std::string_view) {
+        check_residue_number(content, ++line, name);
+        needed = needed || needs_padding(content) || (is_record(content, "DBRE") && !dbref2_fits(content));
+    });
+    if (!needed) return {};
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for_each_pdb_line(text, [&](std::string_view content, std::string_view ending) {
+        const std::size_t at = out.size();
+        out += content;
+        if (needs_padding(content)) out.append(pdb_columns - content.size(), ' ');
+        if (is_record(content, "DBRE") && !dbref2_fits(content)) out.replace(at + 45, 22, 22, ' ');
+        out += ending;
+    });
+    return out;
+}
+
+// mkdssp's PDB reader takes a position whose alternate locations hold residues of two
+// names (microheterogeneity) out of the polymer: the residues on either side of it are
+// then apart, and a break stands between them. gemmi reads such a position as two
+// residues with one number; both are made non-polymer here. (Near the start of a chain
+// the same reader may instead keep the first residue of the position, as its alignment
+// of the residues against SEQRES comes out; that is not followed here.)
+bool has_altloc(const gemmi::Residue& r) {
+    return std::any_of(r.atoms.begin(), r.atoms.end(), [](const gemmi::Atom& a) { return a.altloc != '\0'; });
+}
+
+void drop_microheterogeneity(gemmi::Structure& st) {
+    for (gemmi::Model& m : st.models)
+        for (gemmi::Chain& ch : m.chains) {
+            std::vector<gemmi::Residue>& rs = ch.residues;
+            for (std::size_t i = 0; i < rs.size();) {
+                std::size_t j = i + 1;
+                while (j < rs.size() && rs[j].seqid == rs[i].seqid) ++j;
+                bool names = false, altlocs = false;
+                for (std::size_t k = i; k < j; ++k) {
+                    names = names || rs[k].name != rs[i].name;
+                    altlocs = altlocs || has_altloc(rs[k]);
+                }
+                if (names && altlocs)
+                    for (std::size_t k = i; k < j; ++k) rs[k].entity_type = gemmi::EntityType::NonPolymer;
+                i = j;
+            }
+        }
+}
+
 // Numbering, a break before every residue that does not continue the one before it.
 class numbering_builder {
 public:
@@ -169,13 +305,90 @@ bool has_seqres(const gemmi::Structure& st) {
 
 bool is_null_value(const std::string& v) { return v == "?" || v == "."; }
 
+// A value as a message quotes it: a hostile one may be long.
+std::string shown_value(std::string_view v) {
+    constexpr std::size_t shown = 40;
+    return "'" + std::string(v.substr(0, shown)) + (v.size() > shown ? "...'" : "'");
+}
+
+std::string out_of_range(const std::string& name, const std::string& tag, std::string_view v) {
+    return name + ": residue number out of range: " + tag + " " + shown_value(v);
+}
+
 int int_value(const std::string& v, const std::string& name, const char* tag) {
     int n = 0;
     const char* end = v.data() + v.size();
     const auto [p, ec] = std::from_chars(v.data(), end, n);
+    if (ec == std::errc::result_out_of_range && p == end) throw read_error(out_of_range(name, tag, v));
     if (v.empty() || ec != std::errc() || p != end)
-        throw read_error(name + ": " + tag + " '" + v + "' is not a whole number");
+        throw read_error(name + ": " + tag + " " + shown_value(v) + " is not a whole number");
     return n;
+}
+
+// What gemmi's structure reader is given of an mmCIF block: the categories that say
+// which residues there are and which of them are polymer. The rest (assemblies,
+// citations, sequence references ...) places no residue, and gemmi's readers of it would
+// take hostile text where it need not go: an operator range "(1-2000000000)" it spells
+// out as two billion names, and numbers it reads into an int however many digits they
+// have. A loop that mixes in a tag of another category is dropped too, as gemmi looks a
+// tag up in any loop that holds it.
+constexpr const char* structure_categories[] = {"_atom_site.", "_entity.", "_struct_asym."};
+
+bool in_structure_categories(const std::string& tag) {
+    return std::any_of(std::begin(structure_categories), std::end(structure_categories),
+                       [&](const char* c) { return gemmi::istarts_with(tag, c); });
+}
+
+void keep_structure_categories(gemmi::cif::Block& block) {
+    for (gemmi::cif::Item& item : block.items) {
+        const bool kept =
+            (item.type == gemmi::cif::ItemType::Pair && in_structure_categories(item.pair[0])) ||
+            (item.type == gemmi::cif::ItemType::Loop &&
+             std::all_of(item.loop.tags.begin(), item.loop.tags.end(), in_structure_categories));
+        if (!kept) item.erase();
+    }
+}
+
+// The tags of those categories that gemmi reads as an int (_atom_site.id even where it
+// is no number), and whether they number residues. gemmi's reader overflows on a value
+// beyond an int; such a value is refused.
+struct int_tag {
+    const char* tag;
+    bool residue_number;
+};
+constexpr int_tag int_tags[] = {
+    {"_atom_site.auth_seq_id", true},       {"_atom_site.label_seq_id", true},
+    {"_atom_site.id", false},               {"_atom_site.pdbx_formal_charge", false},
+    {"_atom_site.pdbx_tls_group_id", false},
+};
+
+const int_tag* int_tag_of(const std::string& tag) {
+    for (const int_tag& t : int_tags)
+        if (gemmi::iequal(tag, t.tag)) return &t;
+    return nullptr;
+}
+
+void check_int_value(const int_tag& t, const std::string& raw, const std::string& name) {
+    // Some of gemmi's readers take the value as it stands, others without its quotes.
+    const std::string value = gemmi::cif::as_string(raw);
+    if (fits_int(value)) return;
+    if (t.residue_number) throw read_error(out_of_range(name, t.tag, value));
+    throw read_error(name + ": number out of range: " + t.tag + " " + shown_value(value));
+}
+
+void check_int_values(const gemmi::cif::Block& block, const std::string& name) {
+    for (const gemmi::cif::Item& item : block.items) {
+        if (item.type == gemmi::cif::ItemType::Pair) {
+            if (const int_tag* t = int_tag_of(item.pair[0])) check_int_value(*t, item.pair[1], name);
+        }
+        if (item.type != gemmi::cif::ItemType::Loop) continue;
+        const gemmi::cif::Loop& loop = item.loop;
+        const std::size_t width = loop.tags.size();
+        for (std::size_t column = 0; column < width; ++column)
+            if (const int_tag* t = int_tag_of(loop.tags[column]))
+                for (std::size_t at = column; at < loop.values.size(); at += width)
+                    check_int_value(*t, loop.values[at], name);
+    }
 }
 
 // Where a residue of the summary, by label_asym_id and label_seq_id, stands in the
@@ -260,6 +473,8 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
             gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
+        keep_structure_categories(doc.blocks.front());
+        check_int_values(doc.blocks.front(), name);
         gemmi::Structure st = gemmi::make_structure(doc);
         return numbering_of(st, name, chain, copy.stand_in);
     });
@@ -271,7 +486,9 @@ std::vector<brookn> structure_numbering(std::string_view original, const std::st
     if (classify_numbering(original) == numbering_form::mmcif) return mmcif_numbering(original, name, chain, false);
     const ascii_copy copy = ascii_stand_in(original, name);
     if (copy.stand_in != 0) check_pdb_placing_columns(original, name);
-    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    const std::string_view ascii = copy.text.empty() ? original : std::string_view(copy.text);
+    const std::string safe = gemmi_safe_pdb(ascii, name);
+    const std::string_view text = safe.empty() ? ascii : std::string_view(safe);
     return gemmi_reading(name, [&] {
         // Columns 79-80 hold a charge, which a numbering does not need, and in files of
         // the old layout part of a serial number ("1HPV 186") that the reader would refuse.
@@ -289,6 +506,7 @@ std::vector<brookn> structure_numbering(std::string_view original, const std::st
                         if (r.het_flag == 'H')
                             r.entity_type = r.is_water() ? gemmi::EntityType::Water : gemmi::EntityType::NonPolymer;
         gemmi::add_entity_types(st, false);
+        drop_microheterogeneity(st);
         if (!has_atoms(st))
             throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
         return numbering_of(st, name, chain, copy.stand_in);

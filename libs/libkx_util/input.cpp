@@ -288,4 +288,9 @@ std::string line_reader::rest() {
     return out;
 }
 
+std::string_view without_bom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
 }  // namespace voral

@@ -73,7 +73,8 @@ std::string unreadable_reason(std::string_view path) {
 namespace detail {
 
 std::string lookup_structure_file(std::string_view code, std::string_view dirfile, int n,
-                                  std::FILE* err, bool report_not_found, std::string* refused) {
+                                  std::FILE* err, bool report_not_found, std::string* refused,
+                                  tried_paths* tried) {
     // A code shorter than n takes part as it is: only characters the caller has
     // count, so an identifier of fewer than four characters is looked up whole.
     std::string_view given = code.substr(0, static_cast<std::size_t>(std::max(n, 0)));
@@ -92,6 +93,10 @@ std::string lookup_structure_file(std::string_view code, std::string_view dirfil
     if (refused) refused->clear();
     // A candidate that exists but cannot be read is passed over, as a missing one is.
     const auto take = [&](std::string path) {
+        if (tried) {
+            if (tried->first.size() < tried_paths::named) tried->first.push_back(path);
+            ++tried->count;
+        }
         if (testfile(path)) {
             found = std::move(path);
             return true;

@@ -1,5 +1,7 @@
 #include "voral/report.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +15,9 @@ namespace voral {
 namespace {
 
 // The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 4: to the end).
+// The page between slot k - 1 and slot k (k = 0: from the start; k = 5: to the end).
 std::string_view page_piece(std::size_t k) {
     const std::string_view page = pictures::report_html;
     const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
@@ -28,24 +30,29 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
-report_writer::report_writer(std::string path)
+report_writer::report_writer(std::string path, const report_heading& heading)
     : path_(std::move(path)), recent_(4096) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
     out_ = std::fopen(path_.c_str(), "wb");
     if (!out_) throw write_error(path_ + ": " + std::strerror(errno));
+    struct stat st;
+    remove_unfinished_ = ::fstat(fileno(out_), &st) == 0 && S_ISREG(st.st_mode);
     buffer_.append(page_piece(0));
     buffer_.append(pictures::report_css);
     buffer_.append(page_piece(1));
+    pictures::append_heading_json(buffer_, heading.inputs, heading.options, heading.date);
+    buffer_.append(page_piece(2));
     buffer_ += '[';
 }
 
-// A report not finished (the run failed) is no report: the part written goes.
+// A report not finished (the run failed) is no report: the part written goes, unless
+// it went to a pipe or a device (/dev/stdout), which is not ours to remove.
 report_writer::~report_writer() {
     if (!out_) return;
     std::fclose(out_);
-    std::remove(path_.c_str());
+    if (remove_unfinished_) std::remove(path_.c_str());
 }
 
 int report_writer::numbering_index(const domain_map& map) {
@@ -102,16 +109,16 @@ void report_writer::add_formatted(const screen_row& row) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    buffer_.append(page_piece(2));
+    buffer_.append(page_piece(3));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
         buffer_ += *numberings_[k];
     }
     buffer_ += ']';
-    buffer_.append(page_piece(3));
-    buffer_.append(pictures::report_js);
     buffer_.append(page_piece(4));
+    buffer_.append(pictures::report_js);
+    buffer_.append(page_piece(5));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
     bool written = std::fflush(out_) == 0 && !std::ferror(out_);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "voral/detail/ratio_text.h"
 
 namespace voral::pictures {
 
@@ -62,16 +65,23 @@ void append_number(std::string& out, long long n) {
     out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
-// The ratio as `voral screen` prints it (row_format.cpp): nine significant digits, what
-// "%.9g" writes. kesto's ratios are quotients of two residue counts, so a run meets few
-// distinct ones, and writing one takes some hundreds of instructions: the digits of the
-// last ones met are kept, by the float's bits.
-std::string_view ratio_digits(float r) {
+// A ratio's two texts: as `voral screen` prints it (row_format.cpp), nine significant
+// digits, what "%.9g" writes; and as the reasons show it (ratio_text), for people.
+// kesto's ratios are quotients of two residue counts, so a run meets few distinct ones,
+// and writing one takes some hundreds of instructions: the texts of the last ones met
+// are kept, by the float's bits.
+struct ratio_texts {
+    std::string_view digits;
+    std::string_view shown;
+};
+ratio_texts ratio_text_of(float r) {
     struct kept {
         std::uint32_t bits = 0;
         bool valid = false;
         std::uint8_t size = 0;
+        std::uint8_t shown_size = 0;
         char text[24];
+        char shown[24];
     };
     thread_local std::array<kept, 64> cache;
     std::uint32_t bits;
@@ -80,10 +90,13 @@ std::string_view ratio_digits(float r) {
     if (!k.valid || k.bits != bits) {
         k.size = static_cast<std::uint8_t>(
             std::to_chars(k.text, k.text + sizeof k.text, r, std::chars_format::general, 9).ptr - k.text);
+        const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
+        k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
+        std::memcpy(k.shown, shown.data(), k.shown_size);
         k.bits = bits;
         k.valid = true;
     }
-    return {k.text, k.size};
+    return {{k.text, k.size}, {k.shown, k.shown_size}};
 }
 
 int verdict_index(const std::string& v) {
@@ -175,6 +188,21 @@ void append_nested_text(std::string& out, std::string_view text) {
 
 }  // namespace
 
+void append_heading_json(std::string& out, const std::vector<std::string>& inputs,
+                         const std::vector<std::string>& options, std::string_view date) {
+    out += '[';
+    for (const std::vector<std::string>* texts : {&inputs, &options}) {
+        out += '[';
+        for (std::size_t k = 0; k < texts->size(); ++k) {
+            if (k) out += ',';
+            append_json_text(out, (*texts)[k]);
+        }
+        out += "],";
+    }
+    append_json_text(out, date);
+    out += ']';
+}
+
 std::string label_text(const brookn& b) {
     std::string out(1, static_cast<char>(b.cid));
     out += ' ';
@@ -237,13 +265,20 @@ bool unlabelled(const map_segment& s, const domain_map& map) {
 
 // Writes a row through a pointer into room made beforehand, then appends it to out at
 // once: a row is some dozens of small pieces, and each std::string append checks and
-// moves its size. The room is the thread's, made once (most: the row's largest size).
+// moves its size. The room is the thread's, made once (most: the row's largest size),
+// and left unwritten: a row of long ids may need room for six times their bytes, of
+// which it writes a sixth, and only pages written take memory.
 class row_room {
 public:
     row_room(std::string& out, std::size_t most) : out_(out) {
-        thread_local std::string room;
-        if (room.size() < most) room.resize(std::max(most, std::size_t{1} << 14));
-        start_ = p_ = room.data();
+        thread_local std::unique_ptr<char[]> room;
+        thread_local std::size_t room_size = 0;
+        if (room_size < most) {
+            room_size = std::max(most, std::size_t{1} << 14);
+            room.reset();
+            room.reset(new char[room_size]);
+        }
+        start_ = p_ = room.get();
     }
     row_room(const row_room&) = delete;
     row_room& operator=(const row_room&) = delete;
@@ -266,7 +301,7 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) { return *this << ratio_digits(r); }
+    row_room& ratio(float r) { return *this << ratio_text_of(r).digits; }
     // A text as a JSON string, at most escaped_size(s) bytes.
     row_room& text(std::string_view s) {
         *p_ = '"';
@@ -363,7 +398,7 @@ void append_row_fields(std::string& out, const screen_row& row) {
     if (row.candidate_ratio) r.ratio(*row.candidate_ratio);
     else r << '0';
     r << ',';
-    r.number(row.map ? static_cast<long long>(row.map->domains.size()) : 0) << ',';
+    r.optional(row.domains) << ',';
     r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
     r << ',';
     if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
@@ -376,7 +411,10 @@ void append_row_fields(std::string& out, const screen_row& row) {
         r << '"';
         if (row.ratio) r.ratio(*row.ratio);
         r << "\",";
-        r.optional(row.segments) << ']';
+        r.optional(row.segments) << ',';
+        if (row.ratio) r << '"' << ratio_text_of(*row.ratio).shown << '"';
+        else r << '0';
+        r << ']';
     } else {
         r << '0';
     }

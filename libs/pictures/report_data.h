@@ -25,11 +25,13 @@ void append_json_text(std::string& out, std::string_view text);
 // [[domain ids], [segments]] or, when every id is the input and more, [[what follows the
 // input in each], [segments], 1]; a segment [domain, start, end] or, when
 // its written boundaries are not the labels of its positions, [domain, start, end, first,
-// last]; candidate 0 or kesto's ratio for its insertion candidate; the numbers of domains
-// and segments in the map (0 without one); fail 0, or when the row has FAIL columns
-// [insertion, insertion_size, host, host_size, ratio, segments] with null for an empty
-// number and the ratio as the command prints it; numbering the index of the map's
-// numbering in the page's list, -1 without a map.
+// last]; candidate 0 or kesto's ratio for its insertion candidate; domains the row's
+// number of domains (null when none could be read); segments the number of segments in
+// the map (0 without one); fail 0, or when the row has FAIL columns [insertion,
+// insertion_size, host, host_size, ratio, segments, shown] with null for an empty number,
+// the ratio as the command prints it, and shown the ratio as the reasons write it (0
+// without a ratio); numbering the index of the map's numbering in the page's list, -1
+// without a map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
 // The same in two steps: every field but the numbering, with no closing bracket (what a
@@ -41,6 +43,11 @@ void close_row_json(std::string& out, int numbering);
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
 // insertion code, [chain, number, 1, code]; 0 for a break.
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering);
+
+// The page's heading: [[inputs], [options], date], each a text as append_json_text
+// writes it.
+void append_heading_json(std::string& out, const std::vector<std::string>& inputs,
+                         const std::vector<std::string>& options, std::string_view date);
 
 // A boundary label as the script shows it: chain, number and insertion code.
 std::string label_text(const brookn& b);

@@ -1,11 +1,14 @@
 // The PyMOL and ChimeraX scripts of a screened row. Everything a row carries came from
 // outside (file names, domain identifiers, chain letters), so it enters a script only
-// as a name of our own making, as an escaped path, or inside a comment with every
-// byte that could end the comment or trouble the viewer's reader written as \xNN.
+// as a name of our own making from a few safe bytes, as a path of safe bytes (or one
+// escaped byte by byte for Python), or inside a comment that holds only bytes neither
+// viewer reads as anything but a comment.
 
 #include "voral/viewer_scripts.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -30,33 +33,55 @@ struct script_piece {
     segment_cover cover = segment_cover::range;
     unsigned char chain = ' ';
     std::vector<resi_item> items;
+    bool any_chain = false;  // of whichever chain the structure has: chain is not named
 };
 
-std::string hex_byte(unsigned char c) {
-    char buf[5];
-    std::snprintf(buf, sizeof buf, "\\x%02x", c);
-    return buf;
+// Bytes that may stand in a comment line as they are. PyMOL cuts every line at ';'
+// (outside quotes and brackets, which outside text can unbalance) before it sees a
+// comment, runs what follows a '/' as Python and joins a line ending in '\\' to the
+// next; ChimeraX also separates commands with ';'. None of these is here, nor a quote,
+// nor '#', nor a byte outside printable ASCII.
+bool comment_byte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view(" -_.,:+=()<>[]/@").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// Text for a comment line: printable ASCII as it is, the rest escaped, so that no
-// name can start a new command line or put bytes a viewer cannot decode in its file.
-std::string comment_text(std::string_view text) {
+// The longest text of one field a comment shows: a row's full text is in the table.
+constexpr std::size_t most_shown = 300;
+
+// text with each byte that keep refuses written as format writes it (an escape of one
+// byte: "%%%02X", "\\x%02x").
+std::string escaped(std::string_view text, bool (*keep)(unsigned char), const char* format) {
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7f && c != '\\') out += ch;
-        else out += hex_byte(c);
+        if (keep(c)) {
+            out += ch;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, format, c);
+            out += buf;
+        }
     }
     return out;
 }
 
+// Text for a comment line: the bytes above as they are, every other as %XX (so '%'
+// itself as %25), at most most_shown bytes of it.
+std::string comment_text(std::string_view text) {
+    std::string out = escaped(text.substr(0, most_shown), comment_byte, "%%%02X");
+    if (text.size() > most_shown) out += " (and " + std::to_string(text.size() - most_shown) + " bytes more)";
+    return out;
+}
+
 // A name for the viewers' selections: letters, digits and '_', starting with prefix,
-// unique among the names of one script.
+// unique among the names of one script, of at most most_named bytes of text.
+constexpr std::size_t most_named = 60;
 class name_pool {
 public:
     std::string make(std::string_view prefix, std::string_view text) {
         std::string base(prefix);
-        for (const char ch : text) {
+        for (const char ch : text.substr(0, most_named)) {
             const auto c = static_cast<unsigned char>(ch);
             const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
             base += plain ? ch : '_';
@@ -218,37 +243,39 @@ std::string residue_list(const script_piece& p, bool pymol) {
     return out;
 }
 
-// Paths PyMOL's load reads as written: anything else (blanks, commas, quotes, bytes
-// outside ASCII) goes through Python as bytes.
+// The format a viewer reads a structure file in, from its name (an mmCIF file as
+// mmCIF, any other as PDB): given in the command, so that no name, such as one ending in
+// .pml or .py, makes the viewer run the file.
+bool is_mmcif_name(std::string_view path) {
+    if (path.ends_with(".gz")) path.remove_suffix(3);
+    for (const std::string_view suffix : {".cif", ".mmcif", ".CIF", ".mmCIF", ".MMCIF"})
+        if (path.ends_with(suffix)) return true;
+    return false;
+}
+
+// Bytes a path may hold to stand in a command as written: PyMOL's load takes these bare
+// (no blank, comma or quote, which its argument reader splits or unquotes, and no '$'
+// or '~', which it expands); ChimeraX's open takes them, and blanks and commas, inside
+// double quotes (no ';', quote, '#', or '*', '?' and '[', which it reads as a pattern).
+bool path_byte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("._/+-").find(static_cast<char>(c)) != std::string_view::npos;
+}
 bool plain_path(std::string_view path) {
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        std::string_view("._/-+=@%~:").find(ch) != std::string_view::npos;
-        if (!ok) return false;
-    }
-    return !path.empty();
+    return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) { return path_byte(c); });
 }
-
-std::string python_bytes(std::string_view text) {
-    std::string out = "b\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') out += ch;
-        else out += hex_byte(c);
-    }
-    return out + "\"";
-}
-
-// A ChimeraX command takes a path in double quotes; a path with a quote, a ';' or a
-// byte outside printable ASCII is left to the reader.
 bool quotable_for_chimerax(std::string_view path) {
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7f || ch == '"' || ch == ';') return false;
-    }
-    return !path.empty();
+    return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return path_byte(static_cast<unsigned char>(c)) || c == ' ' || c == ',';
+    });
 }
+
+// A path as a Python bytes literal with every byte but those of plain paths written
+// \xNN: the line that holds it has no ';', quote or bracket of the input's for PyMOL to
+// split it at. Python's load still expands '$' and a leading '~', so paths with those
+// are not written at all.
+std::string python_bytes(std::string_view text) { return "b\"" + escaped(text, path_byte, "\\x%02x") + "\""; }
+bool expanded_by_pymol(std::string_view path) { return path.find('$') != std::string_view::npos || path.starts_with('~'); }
 
 std::string header_lines(const screen_row& row) {
     std::string out = "# voral screen: " + comment_text(row.input) + "\n";
@@ -277,30 +304,86 @@ domain_roles roles_of(const screen_row& row, const domain_map& map) {
     return r;
 }
 
+// The colours of a row's picture, from domain_palette. The insertion and host take
+// vermillion and blue, which no other domain then takes; the other domains take the
+// rest in turn, those that look least like the two first. Each segment of a lone
+// domain takes a colour of its own, the palette's then hues spread round the wheel.
+constexpr std::size_t insertion_colour = 5, host_colour = 4;
+constexpr std::array<std::size_t, 5> other_colours = {2, 3, 6, 0, 1};
+constexpr std::array<std::size_t, 7> segment_colours = {4, 5, 2, 3, 6, 0, 1};
+
+std::string domain_hex(const domain_roles& roles, std::size_t d) {
+    const bool focus = roles.insertion >= 0 || roles.host >= 0;
+    if (static_cast<int>(d) == roles.insertion) return std::string(domain_palette[insertion_colour]);
+    if (static_cast<int>(d) == roles.host) return std::string(domain_palette[host_colour]);
+    if (!focus) return std::string(domain_colour(d));
+    // The others count from 0 without the insertion and host among them.
+    std::size_t k = d;
+    for (const int r : {roles.insertion, roles.host})
+        if (r >= 0 && static_cast<std::size_t>(r) < d) --k;
+    return std::string(domain_palette[other_colours[k % other_colours.size()]]);
+}
+
+std::string segment_hex(std::size_t k) {
+    if (k < segment_colours.size()) return std::string(domain_palette[segment_colours[k]]);
+    // Hues a golden angle apart, at the palette's strength: no two alike for a long while.
+    const double h = std::fmod(0.1 + static_cast<double>(k) * 0.6180339887, 1.0) * 6.0;
+    const double s = 0.75, v = 0.85;
+    const double f = h - std::floor(h);
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const double* c = rgb[static_cast<int>(h) % 6];
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c[0] * 255 + 0.5),
+                  static_cast<int>(c[1] * 255 + 0.5), static_cast<int>(c[2] * 255 + 0.5));
+    return buf;
+}
+
 // The selections a script makes, in order, each with the pieces it covers: one per
 // domain, then the insertion and host, then the lone domain's segments.
 struct script_selection {
     std::string name;
-    int domain = -1;  // coloured as this domain when it is the domain's own selection
+    int domain = -1;     // the domain whose own selection this is, else -1
+    std::string colour;  // "#RRGGBB" it is coloured, "" when it is not
     std::vector<script_piece> pieces;
     std::vector<std::string> notes;  // segments that could not be selected, and why
 };
 
-std::vector<script_selection> selections_of(const screen_row& row, const domain_map& map) {
+// A script's selections, and the ones to look at: the insertion and host, or the lone
+// domain.
+struct script_plan {
+    std::vector<script_selection> selections;
+    std::vector<std::size_t> focus;  // indices into selections
+};
+
+// Under sequential numbering (a map whose numbering came from no file) no file named the
+// chain: a segment without one is of the chain found with the structure, else of
+// whichever chain the structure has.
+void place_unnamed_chain(const domain_map& map, std::vector<script_piece>& pieces) {
+    if (!map.numbering_path.empty()) return;
+    for (script_piece& p : pieces) {
+        if (p.cover == segment_cover::all || p.chain != ' ') continue;
+        if (map.structure_chain != '\0') p.chain = static_cast<unsigned char>(map.structure_chain);
+        else p.any_chain = true;
+    }
+}
+
+script_plan plan_of(const screen_row& row, const domain_map& map) {
     name_pool names;
-    std::vector<script_selection> out;
+    const domain_roles roles = roles_of(row, map);
     std::vector<script_selection> own(map.domains.size());
     for (std::size_t d = 0; d < map.domains.size(); ++d) {
         own[d].name = names.make("domain_", map.domains[d]);
         own[d].domain = static_cast<int>(d);
+        // A lone domain's colours are its segments'.
+        if (static_cast<int>(d) != roles.lone) own[d].colour = domain_hex(roles, d);
     }
     std::vector<script_selection> segments;
-    const domain_roles roles = roles_of(row, map);
-    int number = 0;
     for (const map_segment& s : map.segments) {
         if (s.domain < 0 || static_cast<std::size_t>(s.domain) >= map.domains.size()) continue;
         script_selection& sel = own[static_cast<std::size_t>(s.domain)];
         std::vector<script_piece> pieces = pieces_of(map, s);
+        place_unnamed_chain(map, pieces);
         std::string why;
         // Empty: a range across chains, or around residues that share a number, whose
         // ends the numbering lacks.
@@ -313,25 +396,41 @@ std::vector<script_selection> selections_of(const screen_row& row, const domain_
         }
         sel.pieces.insert(sel.pieces.end(), pieces.begin(), pieces.end());
         if (s.domain == roles.lone) {
-            ++number;
             script_selection seg;
-            seg.name = names.make("segment" + std::to_string(number) + "_", map.domains[0]);
+            seg.name = names.make("segment" + std::to_string(segments.size() + 1) + "_", map.domains[0]);
+            seg.colour = segment_hex(segments.size());
             seg.pieces = pieces;
             segments.push_back(seg);
         }
     }
-    for (script_selection& s : own) out.push_back(s);
+    script_plan plan;
+    plan.selections = own;
     const auto role = [&](int d, const char* prefix) {
         if (d < 0) return;
         script_selection sel = own[static_cast<std::size_t>(d)];
         sel.name = names.make(prefix, map.domains[static_cast<std::size_t>(d)]);
         sel.domain = -1;
+        sel.colour.clear();
         sel.notes.clear();
-        out.push_back(sel);
+        plan.focus.push_back(plan.selections.size());
+        plan.selections.push_back(sel);
     };
     role(roles.insertion, "insertion_");
     role(roles.host, "host_");
-    for (script_selection& s : segments) out.push_back(s);
+    if (roles.lone >= 0) plan.focus.push_back(static_cast<std::size_t>(roles.lone));
+    for (script_selection& s : segments) plan.selections.push_back(s);
+    return plan;
+}
+
+// The chains of what the plan looks at, each once, in order; empty when it takes the
+// whole structure or a chain it cannot name, when no chain is greyed.
+std::vector<unsigned char> focus_chains(const script_plan& plan) {
+    std::vector<unsigned char> out;
+    for (const std::size_t f : plan.focus)
+        for (const script_piece& p : plan.selections[f].pieces) {
+            if (p.cover == segment_cover::all || p.any_chain) return {};
+            if (std::find(out.begin(), out.end(), p.chain) == out.end()) out.push_back(p.chain);
+        }
     return out;
 }
 
@@ -356,10 +455,13 @@ std::string pymol_rgb(std::string_view hex) {
     return out + "]";
 }
 
+std::string pymol_chain(unsigned char chain) {
+    return chain == ' ' ? std::string("chain \"\"") : std::string("chain ") + static_cast<char>(chain);
+}
+
 std::string pymol_piece(const std::string& object, const script_piece& p) {
     std::string out = "(" + object;
-    if (p.cover != segment_cover::all)
-        out += p.chain == ' ' ? std::string(" and chain \"\"") : std::string(" and chain ") + static_cast<char>(p.chain);
+    if (p.cover != segment_cover::all && !p.any_chain) out += " and " + pymol_chain(p.chain);
     if (p.cover == segment_cover::range) out += " and resi " + residue_list(p, true);
     return out + ")";
 }
@@ -368,9 +470,38 @@ std::string chimerax_piece(const script_piece& p) {
     std::string out = "#1";
     // ChimeraX has no way to name a blank chain in a specifier: such pieces take the
     // residues of that number in every chain, which a one-chain file makes the same.
-    if (p.cover != segment_cover::all && p.chain != ' ') out += std::string("/") + static_cast<char>(p.chain);
+    if (p.cover != segment_cover::all && p.chain != ' ' && !p.any_chain) out += std::string("/") + static_cast<char>(p.chain);
     if (p.cover == segment_cover::range) out += ":" + residue_list(p, false);
     return out;
+}
+
+// The names of the selections of the focus that select something, joined by sep.
+std::string focus_names(const script_plan& plan, std::string_view sep) {
+    std::string out;
+    for (const std::size_t f : plan.focus)
+        if (!plan.selections[f].pieces.empty()) out += (out.empty() ? "" : std::string(sep)) + plan.selections[f].name;
+    return out;
+}
+
+std::string pymol_load(const std::string& path, const std::string& object) {
+    const std::string format = is_mmcif_name(path) ? "cif" : "pdb";
+    if (path.empty())
+        return "# The assignment names no structure file: load it as the object '" + object +
+               "' first (load FILE, " + object + "), then run this script.\n";
+    if (plain_path(path)) return "load " + path + ", " + object + ", format=" + format + "\n";
+    if (expanded_by_pymol(path))
+        return "# PyMOL would expand part of the structure file's path (a dollar sign or a leading tilde): "
+               "load it as the object '" + object + "' first, then run this script: " + comment_text(path) + "\n";
+    return "/cmd.load(__import__(\"os\").fsdecode(" + python_bytes(path) + "), \"" + object + "\", format=\"" +
+           format + "\")\n";
+}
+
+std::string chimerax_open(const std::string& path) {
+    if (path.empty()) return "# The assignment names no structure file: open it first, as model #1.\n";
+    if (quotable_for_chimerax(path))
+        return "open \"" + path + "\" format " + (is_mmcif_name(path) ? "mmcif" : "pdb") + "\n";
+    return "# Open this structure first, as model #1 (its name cannot be written in a command): " +
+           comment_text(path) + "\n";
 }
 
 }  // namespace
@@ -403,27 +534,28 @@ std::string pymol_script(const screen_row& row) {
     if (!row.map) return out + "# The row has no domain map: nothing to show.\n";
     const domain_map& map = *row.map;
     const std::string object = object_name(row);
-    const std::string path = viewer_structure_path(map);
-    if (path.empty())
-        out += "# The assignment names no structure file: load it as the object '" + object +
-               "' first (load FILE, " + object + "), then run this script.\n";
-    else if (plain_path(path))
-        out += "load " + path + ", " + object + "\n";
-    else
-        out += "/import os; cmd.load(os.fsdecode(" + python_bytes(path) + "), \"" + object + "\")\n";
+    out += pymol_load(viewer_structure_path(map), object);
     out += "hide everything, " + object + "\nshow cartoon, " + object + "\ncolor grey80, " + object + "\n";
-    for (std::size_t d = 0; d < map.domains.size(); ++d)
-        out += "set_color voral_domain" + std::to_string(d + 1) + ", " + pymol_rgb(domain_colour(d)) + "\n";
-    for (const script_selection& sel : selections_of(row, map)) {
+    const script_plan plan = plan_of(row, map);
+    for (const script_selection& sel : plan.selections) {
         if (sel.domain >= 0)
             out += "# domain " + comment_text(map.domains[static_cast<std::size_t>(sel.domain)]) + "\n";
         for (const std::string& note : sel.notes) out += "# " + comment_text(note) + "\n";
         std::string expr;
         for (const script_piece& p : sel.pieces) expr += (expr.empty() ? "" : " or ") + pymol_piece(object, p);
         out += "select " + sel.name + ", " + (expr.empty() ? "none" : expr) + "\n";
-        if (sel.domain >= 0) out += "color voral_domain" + std::to_string(sel.domain + 1) + ", " + sel.name + "\n";
+        if (!sel.colour.empty()) {
+            out += "set_color voral_" + sel.name + ", " + pymol_rgb(sel.colour) + "\n";
+            out += "color voral_" + sel.name + ", " + sel.name + "\n";
+        }
     }
-    return out + "deselect\norient " + object + "\n";
+    if (const std::vector<unsigned char> chains = focus_chains(plan); !chains.empty()) {
+        std::string which;
+        for (const unsigned char c : chains) which += (which.empty() ? "" : " or ") + pymol_chain(c);
+        out += "color grey80, " + object + " and not (" + which + ")\n";
+    }
+    const std::string focus = focus_names(plan, " or ");
+    return out + "deselect\norient " + (focus.empty() ? object : focus) + "\n";
 }
 
 std::string chimerax_script(const screen_row& row) {
@@ -431,16 +563,10 @@ std::string chimerax_script(const screen_row& row) {
     out += "# Run with: chimerax <this file>, in a new session: the structure becomes model #1.\n";
     if (!row.map) return out + "# The row has no domain map: nothing to show.\n";
     const domain_map& map = *row.map;
-    const std::string path = viewer_structure_path(map);
-    if (path.empty())
-        out += "# The assignment names no structure file: open it first, as model #1.\n";
-    else if (quotable_for_chimerax(path))
-        out += "open \"" + path + "\"\n";
-    else
-        out += "# Open this structure first, as model #1 (its name cannot be written in a command): " +
-               comment_text(path) + "\n";
+    out += chimerax_open(viewer_structure_path(map));
     out += "cartoon #1\ncolor #1 lightgray\n";
-    for (const script_selection& sel : selections_of(row, map)) {
+    const script_plan plan = plan_of(row, map);
+    for (const script_selection& sel : plan.selections) {
         if (sel.domain >= 0)
             out += "# domain " + comment_text(map.domains[static_cast<std::size_t>(sel.domain)]) + "\n";
         for (const std::string& note : sel.notes) out += "# " + comment_text(note) + "\n";
@@ -451,10 +577,17 @@ std::string chimerax_script(const screen_row& row) {
         std::string atoms;
         for (const script_piece& p : sel.pieces) atoms += (atoms.empty() ? "" : " | ") + chimerax_piece(p);
         out += "name frozen " + sel.name + " " + atoms + "\n";
-        if (sel.domain >= 0)
-            out += "color " + sel.name + " " + std::string(domain_colour(static_cast<std::size_t>(sel.domain))) + "\n";
+        if (!sel.colour.empty()) out += "color " + sel.name + " " + sel.colour + "\n";
     }
-    return out + "view #1\n";
+    // A blank chain cannot be named, so the others are not greyed around one.
+    const std::vector<unsigned char> chains = focus_chains(plan);
+    if (!chains.empty() && std::find(chains.begin(), chains.end(), ' ') == chains.end()) {
+        std::string which;
+        for (const unsigned char c : chains) which += (which.empty() ? "" : ",") + std::string(1, static_cast<char>(c));
+        out += "color #1 & ~#1/" + which + " lightgray\n";
+    }
+    const std::string focus = focus_names(plan, " | ");
+    return out + "view " + (focus.empty() ? "#1" : focus) + "\n";
 }
 
 }  // namespace voral

@@ -1,8 +1,9 @@
-// voral.parse_chopping, voral.screen_chopping, voral.screen_chopping_many and
-// voral._chopping_rows (behind voral.screen_choppings): chopping tables and strings,
-// screened without the interpreter's lock.
+// voral.parse_chopping, voral.screen_chopping, voral._chopping_columns (behind
+// voral.screen_chopping_many) and voral._chopping_rows (behind voral.screen_choppings):
+// chopping tables and strings, screened without the interpreter's lock.
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -20,41 +21,75 @@ namespace voral::python {
 
 namespace {
 
-// How a chopping string is written: TED form (',' between domains, '_' between
-// segments) or one domain whose segments ',' separates (CATH-B, ECOD).
+// How a chopping string is written: TED form (domains, then segments, split by the two
+// separators: ',' and '_' unless given) or one domain whose segments one separator
+// splits (CATH-B, ECOD: ',' unless given).
 struct chopping_style {
     bool one_domain = false;
+    char domain_separator = ',';
+    char segment_separator = '_';
 };
 
-chopping_style style_named(const std::string& style, const char* function) {
-    if (style == "ted") return {false};
-    if (style == "cath-b" || style == "ecod") return {true};
-    raise_error(std::string(function) + ": style must be 'ted', 'cath-b' or 'ecod', not '" + style + "'");
+char separator_of(const std::optional<std::string>& given, char otherwise, const char* name, const char* function) {
+    if (!given) return otherwise;
+    if (given->size() != 1)
+        raise_error(std::string(function) + ": " + name + " must be one character, not '" + *given + "'");
+    return (*given)[0];
 }
 
-chopping_parse parse_with(std::string_view text, const std::string& chain_id, chopping_style style) {
-    if (style.one_domain) return parse_chopping_domain(text, chain_id.empty() ? "01" : chain_id + "_01");
-    return parse_chopping(text, chain_id);
+chopping_style style_named(const std::string& style, const std::optional<std::string>& domain_sep,
+                           const std::optional<std::string>& segment_sep, const char* function) {
+    chopping_style s;
+    if (style == "cath-b" || style == "ecod") {
+        if (domain_sep)
+            raise_error(std::string(function) + ": a " + style + " chopping is one domain: domain_sep does not apply");
+        s.one_domain = true;
+        s.segment_separator = separator_of(segment_sep, ',', "segment_sep", function);
+        // The domain separator is unused; one that differs lets the check below judge the other.
+        s.domain_separator = s.segment_separator == ',' ? '_' : ',';
+    } else if (style == "ted") {
+        s.domain_separator = separator_of(domain_sep, ',', "domain_sep", function);
+        s.segment_separator = separator_of(segment_sep, '_', "segment_sep", function);
+    } else {
+        raise_error(std::string(function) + ": style must be 'ted', 'cath-b' or 'ecod', not '" + style + "'");
+    }
+    // The rule a generic table's separators keep.
+    chopping_options o;
+    o.format = chopping_format::generic;
+    o.id_column = 1;
+    o.chopping_column = 2;
+    o.domain_separator = s.domain_separator;
+    o.segment_separator = s.segment_separator;
+    if (const std::string why = chopping_options_error(o); !why.empty()) raise_error(std::string(function) + ": " + why);
+    return s;
 }
 
-// The chain of one chopping string, as a table's line would give it: its error, or its
-// domains checked for overlaps.
+chopping_parse parse_with(std::string_view text, const std::string& chain_id, const chopping_style& style) {
+    if (style.one_domain)
+        return parse_chopping_domain(text, chain_id.empty() ? "01" : chain_id + "_01", style.segment_separator);
+    return parse_chopping(text, chain_id, style.domain_separator, style.segment_separator);
+}
+
+// The chain of one chopping string, as a table's line would give it but with no line to
+// name (line 0): its error, or its domains, whose overlaps the screen judges on the
+// numbering's positions.
 chopping_chain chain_of(std::string_view text, const std::string& chain_id, std::optional<int> nres,
-                        chopping_style style) {
+                        const chopping_style& style) {
     chopping_chain c;
     c.id = chain_id;
     c.nres = nres;
-    c.line = 1;
+    c.line = 0;
     chopping_parse p = parse_with(text, chain_id, style);
-    if (p.error.empty()) p.error = chopping_overlap(p.domains);
     if (!p.error.empty()) c.error = p.error;
     else c.domains = std::move(p.domains);
     c.long_chain = std::move(p.long_chain);
     return c;
 }
 
-py::list parse_chopping_text(const std::string& text, const std::string& style, const std::string& chain_id) {
-    const chopping_parse p = parse_with(text, chain_id, style_named(style, "parse_chopping"));
+py::list parse_chopping_text(const std::string& text, const std::string& style, const std::string& chain_id,
+                             const std::optional<std::string>& domain_sep,
+                             const std::optional<std::string>& segment_sep) {
+    const chopping_parse p = parse_with(text, chain_id, style_named(style, domain_sep, segment_sep, "parse_chopping"));
     if (!p.error.empty()) raise_error("parse_chopping: " + p.error);
     // A Domain names a boundary's chain by one character: a longer one would be lost.
     if (!p.long_chain.empty())
@@ -65,10 +100,12 @@ py::list parse_chopping_text(const std::string& text, const std::string& style, 
     return out;
 }
 
-// A numbering given from Python: "sequential" (none needed), a path to read, or any
-// object with a .residues RESIDUE_DTYPE array (voral.Numbering).
+// A numbering given from Python: "sequential" (none needed), "files" (each chain's own,
+// found by its id as a table's chains are), a path to read, or any object with a
+// .residues RESIDUE_DTYPE array (voral.Numbering).
 struct given_numbering {
-    bool sequential = false;
+    numbering_kind kind = numbering_kind::sequential;
+    bool files = false;
     dssp_numbering numbering;
 };
 
@@ -102,8 +139,10 @@ std::vector<brookn> residues_of(const py::object& residues, const char* function
 
 given_numbering numbering_of(const py::object& numbering, const char* function) {
     given_numbering g;
-    if (py::isinstance<py::str>(numbering) && numbering.cast<std::string>() == "sequential") {
-        g.sequential = true;
+    if (py::isinstance<py::str>(numbering) && numbering.cast<std::string>() == "sequential") return g;
+    g.kind = numbering_kind::files;
+    if (py::isinstance<py::str>(numbering) && numbering.cast<std::string>() == "files") {
+        g.files = true;
         return g;
     }
     if (py::hasattr(numbering, "residues")) {
@@ -114,58 +153,115 @@ given_numbering numbering_of(const py::object& numbering, const char* function) 
     py::detail::make_caster<fs::path> path;
     if (!path.load(numbering, false))
         throw py::type_error(std::string(function) +
-                             ": numbering must be 'sequential', a path, or a record with a .residues array, not " +
-                             std::string(py::str(py::type::handle_of(numbering).attr("__name__"))));
+                             ": numbering must be 'sequential', 'files', a path, or a record with a .residues array, "
+                             "not " + std::string(py::str(py::type::handle_of(numbering).attr("__name__"))));
     g.numbering.path = py::detail::cast_op<fs::path&>(path).string();
+    // A word mistyped ('seq') is no file either: one error, not an ERROR row for each chain.
+    std::error_code no_matter;
+    if (!fs::exists(g.numbering.path, no_matter))
+        raise_error(std::string(function) + ": numbering '" + g.numbering.path +
+                    "' is neither 'sequential' nor 'files' nor a file that exists");
     py::gil_scoped_release unlocked;
     try {
         g.numbering.numbering = read_numbering_file(g.numbering.path);
     } catch (const read_error& e) {
-        g.numbering.error = e.what();  // an ERROR row, as a missing DSSP file gives
+        g.numbering.error = e.what();  // an ERROR row, as a DSSP file that cannot be read gives
     }
     return g;
 }
 
-screen_options screen_choice(bool kesto, bool mirel, bool lenient, const given_numbering& g) {
-    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
-    screen_options o;
-    o.kesto = kesto;
-    o.mirel = mirel;
-    o.lenient = lenient;
-    o.numbering = g.sequential ? numbering_kind::sequential : numbering_kind::files;
+// The places of DSSP and structure files, which only numbering='files' looks in.
+struct file_places {
+    std::optional<fs::path> dssp, dssp_dirs, structures;
+};
+
+int max_residues_of(long long max_residues, const char* function) {
+    if (max_residues < 1 || max_residues > INT32_MAX)
+        raise_error(std::string(function) + ": max_residues must be 1 to " + std::to_string(INT32_MAX) + ", not " +
+                    std::to_string(max_residues));
+    return static_cast<int>(max_residues);
+}
+
+screen_options screen_choice(bool kesto, bool mirel, bool lenient, bool keep_map, const given_numbering& g,
+                             const file_places& places, long long max_residues, const char* function) {
+    if (!g.files && (places.dssp || places.dssp_dirs || places.structures))
+        raise_error(std::string(function) +
+                    ": dssp, dssp_dirs and structures are where numbering='files' finds each chain's numbering; "
+                    "with another numbering they are not used");
+    screen_options o = options(places.dssp, places.dssp_dirs, places.structures, kesto, mirel, lenient, keep_map);
+    o.numbering = g.kind;
+    o.max_residues = max_residues_of(max_residues, function);
     return o;
 }
 
-std::optional<int> nres_of(const std::optional<long long>& nres, const char* function) {
-    if (!nres) return std::nullopt;
-    if (*nres < 1 || *nres > INT32_MAX)
-        raise_error(std::string(function) + ": nres must be 1 or more, not " + std::to_string(*nres));
-    return static_cast<int>(*nres);
+// A residue count as Python gives it: None or NaN (pandas' missing value) is not known; a
+// number that is not whole is refused, not cut.
+std::optional<int> count_of(double nres, const std::string& where) {
+    if (std::isnan(nres)) return std::nullopt;
+    if (nres != std::floor(nres) || std::isinf(nres))
+        raise_error(where + ": nres " + std::string(py::str(py::float_(nres))) + " is not a whole number");
+    if (nres < 1) raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(py::float_(nres))));
+    if (nres > INT32_MAX) raise_error(where + ": nres " + std::string(py::str(py::float_(nres))) + " is too large");
+    return static_cast<int>(nres);
 }
 
-py::object screen_one_chopping(const std::string& chopping, const py::object& numbering,
-                               const std::optional<long long>& nres, const std::string& chain_id,
-                               const std::string& style, bool kesto, bool mirel, bool lenient, bool keep_map) {
-    const chopping_style s = style_named(style, "screen_chopping");
+std::optional<int> nres_of(const py::object& nres, const char* function) {
+    if (nres.is_none()) return std::nullopt;
+    const std::string where(function);
+    if (!py::isinstance<py::bool_>(nres) && PyIndex_Check(nres.ptr())) {  // int, NumPy's integers: exact
+        const auto n = py::reinterpret_steal<py::object>(PyNumber_Index(nres.ptr()));
+        if (!n) throw py::error_already_set();
+        int overflow = 0;
+        const long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+        if (overflow > 0 || v > INT32_MAX) raise_error(where + ": nres " + std::string(py::str(n)) + " is too large");
+        if (overflow < 0 || v < 1) raise_error(where + ": nres must be 1 or more, not " + std::string(py::str(n)));
+        return static_cast<int>(v);
+    }
+    if (!py::isinstance<py::bool_>(nres) && py::hasattr(nres, "__float__")) {  // float, NaN, NumPy's floats
+        const double v = PyFloat_AsDouble(nres.ptr());
+        if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+        return count_of(v, where);
+    }
+    throw py::type_error(where + ": nres must be a number or None, not " +
+                         std::string(py::str(py::type::handle_of(nres).attr("__name__"))));
+}
+
+py::object screen_one_chopping(const std::string& chopping, const py::object& numbering, const py::object& nres,
+                               const std::string& chain_id, const std::string& style,
+                               const std::optional<std::string>& domain_sep,
+                               const std::optional<std::string>& segment_sep, const std::optional<fs::path>& dssp,
+                               const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures,
+                               bool kesto, bool mirel, bool lenient, bool keep_map, long long max_residues) {
+    const chopping_style s = style_named(style, domain_sep, segment_sep, "screen_chopping");
     const std::optional<int> count = nres_of(nres, "screen_chopping");
     const given_numbering g = numbering_of(numbering, "screen_chopping");
-    screen_options o = screen_choice(kesto, mirel, lenient, g);
-    o.keep_map = keep_map;
+    const screen_options o =
+        screen_choice(kesto, mirel, lenient, keep_map, g, {dssp, dssp_dirs, structures}, max_residues,
+                      "screen_chopping");
+    if (g.files && chain_id.empty())
+        raise_error("screen_chopping: numbering='files' finds the chain's numbering by its id: give chain_id");
     screen_row r;
     {
         py::gil_scoped_release unlocked;
-        r = screen_chopping(chain_of(chopping, chain_id, count, s), g.numbering, o);
+        chopping_chain c = chain_of(chopping, chain_id, count, s);
+        r = g.files ? screen_chopping(std::move(c), numbering_lookups(o, 1)[0], o)
+                    : screen_chopping(std::move(c), g.numbering, o);
     }
     return screen_result(r);
 }
 
-// Strings of any sequence (a list, a pandas Series, a NumPy array of str) as UTF-8,
-// without a copy: the views point into the str objects, which the tuple holds while they
-// are read (the caller's sequence may change meanwhile).
+// Strings of any sequence (a list, a NumPy array of str) as UTF-8, without a copy: the
+// views point into the str objects, which the tuple holds while they are read (the
+// caller's sequence may change meanwhile). None and NaN, pandas' missing values, are no
+// text: an empty view.
 struct text_views {
     py::tuple items;
     std::vector<std::string_view> views;
 };
+
+bool missing(const py::handle& item) {
+    return item.is_none() || (PyFloat_Check(item.ptr()) && std::isnan(PyFloat_AS_DOUBLE(item.ptr())));
+}
 
 text_views texts_of(const py::handle& items, const char* what) {
     if (py::isinstance<py::str>(items))
@@ -175,8 +271,12 @@ text_views texts_of(const py::handle& items, const char* what) {
     if (!out.items) throw py::error_already_set();
     out.views.reserve(out.items.size());
     for (const py::handle item : out.items) {
+        if (missing(item)) {
+            out.views.emplace_back();
+            continue;
+        }
         if (!PyUnicode_Check(item.ptr()))
-            throw py::type_error(std::string("screen_chopping_many: ") + what + " must be str, not " +
+            throw py::type_error(std::string("screen_chopping_many: ") + what + " must be str, None or NaN, not " +
                                  std::string(py::str(py::type::handle_of(item).attr("__name__"))) + " (item " +
                                  std::to_string(out.views.size()) + ")");
         Py_ssize_t size = 0;
@@ -190,43 +290,52 @@ text_views texts_of(const py::handle& items, const char* what) {
 std::vector<std::optional<int>> counts_of(const py::object& nres, std::size_t n) {
     std::vector<std::optional<int>> out(n);
     if (nres.is_none()) return out;
-    const py::array_t<long long, py::array::forcecast> a(nres);
+    if (py::isinstance<py::str>(nres)) throw py::type_error("screen_chopping_many: nres must be numbers, not a str");
+    // As floats: None and NaN are counts not known, and 9.9 stays 9.9 to be refused.
+    py::array_t<double> a;
+    try {
+        a = py::module_::import("numpy").attr("asarray")(nres, "float64");
+    } catch (const py::error_already_set& e) {
+        throw py::type_error(std::string("screen_chopping_many: nres must be numbers, None or NaN (") + e.what() + ")");
+    }
     if (a.ndim() != 1 || static_cast<std::size_t>(a.shape(0)) != n)
         raise_error("screen_chopping_many: nres must hold one count per chopping (" + std::to_string(n) + ")");
     const auto v = a.unchecked<1>();
-    for (std::size_t i = 0; i < n; ++i) {
-        const long long c = v(static_cast<py::ssize_t>(i));
-        if (c > INT32_MAX) raise_error("screen_chopping_many: nres " + std::to_string(c) + " is too large");
-        if (c > 0) out[i] = static_cast<int>(c);  // 0 or less: not known
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = count_of(v(static_cast<py::ssize_t>(i)), "screen_chopping_many: item " + std::to_string(i));
     return out;
 }
 
 // Rows a thread runs in a go; block k holds rows [k * row_block, (k + 1) * row_block).
 constexpr std::size_t row_block = 256;
 
-// Runs work(i) for i in [0, n) on jobs threads, a block at a time (each block on one thread).
-template <class F>
-void parallel_for(std::size_t n, unsigned jobs, F work) {
+// The threads that n rows take: jobs (0: one per core), but no more than their blocks.
+unsigned threads_for(std::size_t n, unsigned jobs) {
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-    jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / row_block, 1)));
+    return static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / row_block, 1)));
+}
+
+// Runs work(i, t) for i in [0, n) on threads t in [0, threads), a block at a time (each
+// block on one thread).
+template <class F>
+void parallel_for(std::size_t n, unsigned threads, F work) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
-    const auto run = [&] {
+    const auto run = [&](unsigned t) {
         try {
             for (std::size_t at; (at = next.fetch_add(row_block)) < n;)
-                for (std::size_t i = at; i < std::min(n, at + row_block); ++i) work(i);
+                for (std::size_t i = at; i < std::min(n, at + row_block); ++i) work(i, t);
         } catch (...) {
             std::lock_guard<std::mutex> hold(failure_lock);
             failure = std::current_exception();
             next = n;
         }
     };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(run);
-    run();
-    for (std::thread& t : threads) t.join();
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(run, t);
+    run(0);
+    for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -236,14 +345,13 @@ struct block_texts {
     std::vector<std::pair<std::size_t, std::string>> reason, insertion, host;
 };
 
-// A NumPy array of Python str: the empty string where texts name none, shared; equal
-// texts next to each other (a table's reasons repeat) share one str.
+// A NumPy array of Python str, None where texts name none; equal texts next to each
+// other (a table's reasons repeat) share one str.
 py::array texts_array(std::size_t n, const std::vector<block_texts>& blocks,
                       std::vector<std::pair<std::size_t, std::string>> block_texts::*texts, bool message) {
     py::array a(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
     auto* out = static_cast<PyObject**>(a.mutable_data());
-    const py::str empty("");
-    for (std::size_t i = 0; i < n; ++i) out[i] = empty.inc_ref().ptr();
+    for (std::size_t i = 0; i < n; ++i) out[i] = py::none().inc_ref().ptr();
     py::str last;
     const std::string* last_text = nullptr;
     for (const block_texts& b : blocks)
@@ -264,15 +372,27 @@ void put_word(std::uint32_t* out, std::size_t i, const std::string& w) {
     for (std::size_t k = 0; k < width; ++k) out[i * width + k] = k < w.size() ? static_cast<unsigned char>(w[k]) : 0u;
 }
 
+// A count of a row as a float, NaN where there is none: NumPy's and pandas' missing number.
+template <class T>
+double count_or_nan(const std::optional<T>& n) {
+    return n ? static_cast<double>(*n) : NAN;
+}
+
 py::dict screen_many_choppings(const py::object& choppings, const py::object& numbering, const py::object& nres,
-                               const py::object& chain_ids, const std::string& style, int jobs, bool kesto,
-                               bool mirel, bool lenient) {
-    const chopping_style s = style_named(style, "screen_chopping_many");
-    if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
-        raise_error("screen_chopping_many: jobs must be 0 (one per core) to " + std::to_string(max_jobs) + ", not " +
-                    std::to_string(jobs));
+                               const py::object& chain_ids, const std::string& style,
+                               const std::optional<std::string>& domain_sep,
+                               const std::optional<std::string>& segment_sep, int jobs,
+                               const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
+                               const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
+                               long long max_residues) {
+    const chopping_style s = style_named(style, domain_sep, segment_sep, "screen_chopping_many");
+    const unsigned workers = jobs_of(jobs, "screen_chopping_many");
     const given_numbering g = numbering_of(numbering, "screen_chopping_many");
-    const screen_options o = screen_choice(kesto, mirel, lenient, g);
+    const screen_options o =
+        screen_choice(kesto, mirel, lenient, false, g, {dssp, dssp_dirs, structures}, max_residues,
+                      "screen_chopping_many");
+    if (g.files && chain_ids.is_none())
+        raise_error("screen_chopping_many: numbering='files' finds each chain's numbering by its id: give chain_ids");
     const text_views texts = texts_of(choppings, "a chopping");
     const std::size_t n = texts.views.size();
     text_views ids;
@@ -283,30 +403,35 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
                         "), not " + std::to_string(ids.views.size()));
     }
     const std::vector<std::optional<int>> counts = counts_of(nres, n);
+    const unsigned threads = threads_for(n, workers);
+    const std::vector<numbering_lookup> lookups = g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
     // The arrays of words and numbers are filled by the threads; the texts after them.
     const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)};
     py::array kesto_words(py::dtype("<U5"), shape), mirel_words(py::dtype("<U5"), shape);
-    py::array_t<std::int64_t> insertion_size(shape), host_size(shape);
+    py::array_t<double> insertion_size(shape), host_size(shape), segments(shape), domains(shape);
     py::array_t<float> ratio(shape);
-    py::array_t<std::int32_t> segments(shape);
     auto* kesto_out = static_cast<std::uint32_t*>(kesto_words.mutable_data());
     auto* mirel_out = static_cast<std::uint32_t*>(mirel_words.mutable_data());
-    std::int64_t* insertion_size_out = insertion_size.mutable_data();
-    std::int64_t* host_size_out = host_size.mutable_data();
+    double* insertion_size_out = insertion_size.mutable_data();
+    double* host_size_out = host_size.mutable_data();
+    double* segments_out = segments.mutable_data();
+    double* domains_out = domains.mutable_data();
     float* ratio_out = ratio.mutable_data();
-    std::int32_t* segments_out = segments.mutable_data();
     std::vector<block_texts> blocks((n + row_block - 1) / row_block);
     {
         py::gil_scoped_release unlocked;
-        parallel_for(n, static_cast<unsigned>(jobs), [&](std::size_t i) {
+        parallel_for(n, threads, [&](std::size_t i, unsigned t) {
             std::string id = ids.views.empty() ? std::string() : std::string(ids.views[i]);
-            screen_row r = screen_chopping(chain_of(texts.views[i], id, counts[i], s), g.numbering, o);
+            chopping_chain c = chain_of(texts.views[i], id, counts[i], s);
+            screen_row r = g.files ? screen_chopping(std::move(c), lookups[t], o)
+                                   : screen_chopping(std::move(c), g.numbering, o);
             put_word(kesto_out, i, r.kesto);
             put_word(mirel_out, i, r.mirel);
-            insertion_size_out[i] = r.insertion_size.value_or(-1);
-            host_size_out[i] = r.host_size.value_or(-1);
+            insertion_size_out[i] = count_or_nan(r.insertion_size);
+            host_size_out[i] = count_or_nan(r.host_size);
             ratio_out[i] = r.ratio.value_or(NAN);
-            segments_out[i] = r.segments.value_or(-1);
+            segments_out[i] = count_or_nan(r.segments);
+            domains_out[i] = count_or_nan(r.domains);
             block_texts& b = blocks[i / row_block];
             if (!r.reason.empty()) b.reason.emplace_back(i, std::move(r.reason));
             if (!r.insertion.empty()) b.insertion.emplace_back(i, std::move(r.insertion));
@@ -314,12 +439,11 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
         });
     }
     py::dict out;
-    // A row's input is its chain id.
+    // A row's input is its chain id, None where none is given.
     py::array input(py::dtype("O"), shape);
     auto* input_out = static_cast<PyObject**>(input.mutable_data());
-    const py::str empty("");
     for (std::size_t i = 0; i < n; ++i) {
-        py::str id = ids.views.empty() || ids.views[i].empty() ? empty : data_text(ids.views[i]);
+        py::object id = ids.views.empty() || ids.views[i].empty() ? py::object(py::none()) : data_text(ids.views[i]);
         input_out[i] = id.release().ptr();
     }
     out["input"] = input;
@@ -332,6 +456,7 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
     out["host_size"] = host_size;
     out["ratio"] = ratio;
     out["segments"] = segments;
+    out["domains"] = domains;
     return out;
 }
 
@@ -343,13 +468,29 @@ public:
         : options_(std::move(options)), path_(std::move(path)) {
         worker_ = std::thread([this, jobs] { run(jobs); });
     }
-    ~chopping_rows() {
+    ~chopping_rows() { close(); }
+
+    // The rows not yet queued are not wanted: the run ends at its next row. From any thread.
+    void cancel() {
         {
             std::lock_guard<std::mutex> hold(lock_);
             stopped_ = true;
         }
         changed_.notify_all();
-        if (worker_.joinable()) worker_.join();
+    }
+
+    // Cancels and waits for the run to end. Without the interpreter's lock: a table that
+    // Python code feeds through a pipe (a file object) may need it to reach its end.
+    void close() {
+        cancel();
+        if (!worker_.joinable()) return;
+        if (PyGILState_Check()) {
+            py::gil_scoped_release unlocked;
+            worker_.join();
+        } else {
+            worker_.join();
+        }
+        rows_.clear();  // the run has ended: no other thread touches them
     }
     chopping_rows(const chopping_rows&) = delete;
     chopping_rows& operator=(const chopping_rows&) = delete;
@@ -363,6 +504,8 @@ public:
             std::unique_lock<std::mutex> hold(lock_);
             changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
             if (!rows_.empty()) {
+                rows_bytes_ -= row_bytes_.front();
+                row_bytes_.pop_front();
                 row = std::move(rows_.front());
                 rows_.pop_front();
             } else {
@@ -377,14 +520,21 @@ public:
 
 private:
     struct stop_run {};
+    // Rows waiting for Python: at most window of them, and while they hold less than
+    // window_bytes (a row repeats its chain's id, and an id may be of megabytes).
     static constexpr std::size_t window = 4096;
+    static constexpr std::size_t window_bytes = 4u << 20;
 
     void run(unsigned jobs) {
         try {
             screen_sources({{input_kind_named("choppings"), path_}}, options_, jobs, [this](screen_row&& r) {
                 std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] { return rows_.size() < window || stopped_; });
+                changed_.wait(hold, [this] {
+                    return (rows_.size() < window && (rows_bytes_ < window_bytes || rows_.empty())) || stopped_;
+                });
                 if (stopped_) throw stop_run{};
+                row_bytes_.push_back(held_bytes(r));
+                rows_bytes_ += row_bytes_.back();
                 rows_.push_back(std::move(r));
                 hold.unlock();
                 changed_.notify_all();
@@ -406,6 +556,8 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::deque<screen_row> rows_;
+    std::deque<std::size_t> row_bytes_;  // each row's, as counted when it came
+    std::size_t rows_bytes_ = 0;
     std::exception_ptr failure_;
     bool ended_ = false;
     bool stopped_ = false;
@@ -417,10 +569,12 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
                                          std::optional<int> id_column, std::optional<int> chopping_column,
                                          const std::string& domain_sep, const std::string& segment_sep,
                                          const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
-                                         const std::optional<fs::path>& dssp_dirs, bool kesto, bool mirel,
-                                         bool lenient) {
+                                         const std::optional<fs::path>& dssp_dirs,
+                                         const std::optional<fs::path>& structures, bool kesto, bool mirel,
+                                         bool lenient, bool keep_map, long long max_residues) {
     jobs_of(jobs, "screen_choppings");
-    screen_options o = options(dssp, dssp_dirs, std::nullopt, kesto, mirel, lenient, false);
+    screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
+    o.max_residues = max_residues_of(max_residues, "screen_choppings");
     if (numbering != "files" && numbering != "sequential")
         raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
     o.numbering = numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
@@ -460,59 +614,55 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
 
 void bind_chopping(py::module_& m) {
     m.def("parse_chopping", &parse_chopping_text, py::arg("text"), py::arg("style") = "ted", py::kw_only(),
-          py::arg("chain_id") = "",
+          py::arg("chain_id") = "", py::arg("domain_sep") = py::none(), py::arg("segment_sep") = py::none(),
           R"(Parse a chopping string into a list of voral.Domain.
 
-style 'ted' (TED, Chainsaw, Merizo, UniDoc): ',' separates domains and '_' the segments
-of one, "1-119_210-252,120-209"; 'cath-b' and 'ecod': one domain whose segments ','
-separates, "2-78:A,187-208:A", "A:258-340,A:363-567". Domains are named
-"<chain_id>_NN" from 01. NULL, NO_SS, na or '' give no domain. A malformed string raises
-voral.Error saying what is wrong.
+style 'ted' (TED, Chainsaw, Merizo, UniDoc): domain_sep (',') separates domains and
+segment_sep ('_') the segments of one, "1-119_210-252,120-209"; 'cath-b' and 'ecod': one
+domain whose segments segment_sep (',') separates, "2-78:A,187-208:A",
+"A:258-340,A:363-567". Domains are named "<chain_id>_NN" from 01. NULL, NO_SS, na or ''
+give no domain. A malformed string raises voral.Error saying what is wrong, and so do
+separators that a range could hold (a digit, a letter, '-', ':').
 
     [d.segments for d in voral.parse_chopping("7-40_95-193,42-91")])");
 
     m.def("screen_chopping", &screen_one_chopping, py::arg("chopping"), py::kw_only(),
           py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_id") = "",
-          py::arg("style") = "ted", py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
-          py::arg("keep_map") = false,
+          py::arg("style") = "ted", py::arg("domain_sep") = py::none(), py::arg("segment_sep") = py::none(),
+          py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
+          py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false, py::arg("keep_map") = false,
+          py::arg("max_residues") = screen_options{}.max_residues,
           R"(Screen one chain's chopping with kesto and mirel; a voral.ScreenResult.
 
 numbering places its residue numbers: 'sequential' (residue n at position n, no file
 read: AlphaFold models and chains numbered 1..N; numbers below 1 or with insertion
-codes, or past nres when given, make the verdict ERROR), a path of a numbering file
-(classic DSSP, plain or gzip), or a record with a .residues voral.RESIDUE_DTYPE array
-(voral.Numbering). Overlapping domains, a malformed chopping or a numbering file that
-cannot be read make the verdict ERROR with the reason; a bad argument raises
-voral.Error or TypeError. keep_map gives the result a voral.DomainMap in its map field
-(for voral.plot_domains).
+codes, past nres when given, or past max_residues, make the verdict ERROR), 'files' (the chain's DSSP or
+structure file found by chain_id through dssp, dssp_dirs, structures or $VORALDIR, as
+voral.screen finds a protein's), a path of a numbering file (classic DSSP, plain or
+gzip), or a record with a .residues voral.RESIDUE_DTYPE array (voral.Numbering). style,
+domain_sep and segment_sep are parse_chopping's. Overlapping domains, a malformed
+chopping or a numbering file that cannot be read make the verdict ERROR with the
+reason; a bad argument raises voral.Error (a numbering that is no file, dssp and the like
+without numbering='files', nres not a whole number) or TypeError. keep_map gives the
+result a voral.DomainMap in its map field (for voral.plot_domains).
 
     voral.screen_chopping("1-50_71-150,51-70", nres=150).kesto    # 'FAIL': 51-70 fills the gap of 1-50_71-150)");
 
-    m.def("screen_chopping_many", &screen_many_choppings, py::arg("choppings"), py::kw_only(),
-          py::arg("numbering") = "sequential", py::arg("nres") = py::none(), py::arg("chain_ids") = py::none(),
-          py::arg("style") = "ted", py::arg("jobs") = 0, py::arg("kesto") = true, py::arg("mirel") = true,
-          py::arg("lenient") = false,
-          R"(Screen many choppings at once (a list, a pandas column): a dict of NumPy arrays.
-
-Each chopping is screened as voral.screen_chopping screens it, against the one numbering
-given (default 'sequential'), by jobs threads (0: one per core) without the
-interpreter's lock. nres, optional, holds each chain's residue count (0 or less: not
-known); chain_ids, optional, names the rows (input). The arrays, one entry per
-chopping: input, kesto and mirel ('<U5': PASS, FAIL, ERROR, NONE, -), reason, insertion
-and host (str objects, '' where none), insertion_size and host_size (int64, -1 where
-kesto did not FAIL), ratio (float32, NaN) and segments (int32, -1 where mirel did not
-FAIL).
-
-    df = df.join(pandas.DataFrame(voral.screen_chopping_many(df.chopping, nres=df.nres))))");
+    m.def("_chopping_columns", &screen_many_choppings, py::arg("choppings"), py::kw_only(), py::arg("numbering"),
+          py::arg("nres"), py::arg("chain_ids"), py::arg("style"), py::arg("domain_sep"), py::arg("segment_sep"),
+          py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"), py::arg("kesto"),
+          py::arg("mirel"), py::arg("lenient"), py::arg("max_residues"));
 
     py::class_<chopping_rows>(m, "_ChoppingRows")
         .def("__iter__", [](py::object self) { return self; })
-        .def("__next__", &chopping_rows::next);
+        .def("__next__", &chopping_rows::next)
+        .def("cancel", &chopping_rows::cancel)
+        .def("close", &chopping_rows::close);
 
     m.def("_chopping_rows", &open_rows, py::arg("path"), py::kw_only(), py::arg("format"), py::arg("ted_levels"),
           py::arg("id_column"), py::arg("chopping_column"), py::arg("domain_sep"), py::arg("segment_sep"),
-          py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("kesto"),
-          py::arg("mirel"), py::arg("lenient"));
+          py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"),
+          py::arg("kesto"), py::arg("mirel"), py::arg("lenient"), py::arg("keep_map"), py::arg("max_residues"));
 }
 
 }  // namespace voral::python

@@ -44,7 +44,10 @@ unsigned jobs_of(int jobs, const char* function) {
 
 namespace {
 
-py::object or_none(const std::optional<long long>& n) { return n ? py::object(py::int_(*n)) : py::none(); }
+template <class T>
+py::object or_none(const std::optional<T>& n) {
+    return n ? py::object(py::int_(*n)) : py::none();
+}
 
 const char* cover_name(segment_cover c) {
     switch (c) {
@@ -72,11 +75,11 @@ py::object screen_result(const screen_row& r) {
     const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
     // The ratio as kesto compared it: the single-precision quotient, widened exactly.
     const py::object ratio = r.ratio ? py::object(py::float_(static_cast<double>(*r.ratio))) : py::none();
-    const py::object segments = r.segments ? py::object(py::int_(*r.segments)) : py::none();
     return record("ScreenResult")(data_text(r.input), data_text(r.code), r.kesto, r.mirel,
                                   message_text(r.reason), text_or_none(r.insertion),
                                   or_none(r.insertion_size), text_or_none(r.host), or_none(r.host_size),
-                                  ratio, segments, r.map ? domain_map_record(*r.map) : py::none());
+                                  ratio, or_none(r.segments), or_none(r.domains),
+                                  r.map ? domain_map_record(*r.map) : py::none());
 }
 
 namespace {

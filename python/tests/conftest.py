@@ -28,3 +28,23 @@ def program(name):
 
 
 CASES_DIR = SOURCE / "tests" / "cases"
+
+
+def plain_env(**settings):
+    """This environment less what would point an interpreter at another package folder
+    than its own (PYTHONPATH and the like), with settings added."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("PYTHONPATH", "PYTHONHOME", "PYTHONUSERBASE", "PYTHONNOUSERSITE")}
+    env.update({k: str(v) for k, v in settings.items()})
+    return env
+
+
+def voral_seen_by(python, env, cwd):
+    """Where the interpreter python, run in cwd, imports voral from, and how many residues
+    it reads from 1ubi.dssp with it."""
+    code = ("import voral; print(voral.__file__); "
+            f"print(len(voral.read_dssp({str(DATA / '1ubi.dssp')!r})))")
+    run = subprocess.run([str(python), "-c", code], env=env, cwd=cwd, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    path, count = run.stdout.splitlines()
+    return Path(path), int(count)

@@ -94,3 +94,21 @@ def test_hostile_input_ends_in_error(tmp_path):
     for path, line in [(zeros, 1), (huge, 2), ("/dev/zero", 1)]:
         with pytest.raises(voral.Error, match=f"^{path}:{line}: line longer than 65536 bytes$"):
             voral.read_dssp(path)
+
+
+def test_to_dataframe_has_a_column_per_field_and_ca_split_by_axis():
+    pandas = pytest.importorskip("pandas")
+    t = voral.read_dssp(DATA / "1hpv.dssp")
+    df = t.to_dataframe()
+    assert list(df.columns) == ["number", "chain", "insertion", "aa", "ss", "acc", "phi", "psi",
+                                "ca_x", "ca_y", "ca_z", "is_break"]
+    assert len(df) == len(t) == 199 and isinstance(df.index, pandas.RangeIndex)
+    assert np.array_equal(df[["ca_x", "ca_y", "ca_z"]].to_numpy(), t.ca)
+    for name in ("aa", "ss", "acc", "phi", "psi", "is_break"):
+        assert np.array_equal(df[name].to_numpy(), getattr(t, name)), name
+    assert df.loc[99, ["number", "chain", "is_break"]].tolist() == [0, "!", True]  # the break between A and B
+    # A residue looked up as a person would: chain B's 25, against Biopython's line for it.
+    bio = next(b.split("\t") for b in (DATA / "rdssp" / "1hpv.biopython.tsv").read_text().splitlines()
+               if b.split("\t")[1:4] == ["B", "25", "_"])
+    row = df[(df.chain == "B") & (df.number == 25)].iloc[0]
+    assert (row.aa, row.acc) == (bio[4], int(bio[6])) and row.phi == pytest.approx(float(bio[7]), abs=1e-4)

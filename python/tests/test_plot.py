@@ -63,11 +63,14 @@ def test_rows_carry_their_map_only_when_asked(screen):
     assert m.structure_path.endswith("pdb/1hpv.pdb")
 
 
-def test_a_row_that_never_reached_a_numbering_has_no_map(tmp_path):
+def test_a_row_without_a_map_says_why(tmp_path):
     row = voral.screen(FLAP, dssp=tmp_path, keep_map=True)
     assert row.error and row.map is None
-    with pytest.raises(voral.Error, match="keep_map=True"):
+    with pytest.raises(voral.Error, match=r"the row of .*1hpv_flap.domains is an ERROR without a map "
+                                          r"\(no DSSP file 1hpv.dssp in "):
         voral.plot_domains(row)
+    with pytest.raises(voral.Error, match="has no map: screen it with keep_map=True"):
+        voral.plot_domains(voral.screen(FLAP, dssp=DSSP))
 
 
 def test_a_kesto_fail_is_drawn_with_its_insertion_host_break_and_numbers(tmp_path):
@@ -168,3 +171,49 @@ def test_a_chopping_row_in_sequential_numbering_is_drawn_on_its_chain():
     boxes = segments(voral.plot_domains(row))
     assert [(b.get_x(), b.get_width()) for b in boxes] == [(6, 65), (73, 67)]
     assert [b.get_facecolor()[:3] for b in boxes] == [pytest.approx(rgb(c)) for c in voral.DOMAIN_PALETTE[:2]]
+
+
+AF_MODEL = SOURCE / "tests" / "data" / "choppings" / "AF-A0A1W2PQ64-F1-model_v4.dssp"
+
+
+def af_row():
+    """An AlphaFold model's chain with a kesto FAIL and four segments past its 194
+    residues: long ids in the legend, and a caption wider than the figure."""
+    return voral.screen_chopping("7-40_92-193,41-91,300-310_320-330_340-350_360-370", numbering=AF_MODEL,
+                                 chain_id="AF-A0A1W2PQ64-F1-model_v4", lenient=True, keep_map=True)
+
+
+@pytest.mark.parametrize("row", [lambda: voral.screen(FLAP, dssp=DSSP, keep_map=True), af_row], ids=["1hpv", "AF"])
+def test_a_default_savefig_holds_all_that_is_drawn(tmp_path, row):
+    ax = voral.plot_domains(row())
+    png = tmp_path / "map.png"
+    ax.figure.savefig(png)
+    height, width = plt.imread(png).shape[:2]
+    renderer = ax.figure.canvas.get_renderer()
+    [caption] = texts(ax, "caption")
+    drawn = [ax.get_legend(), ax.xaxis.label, ax.title, caption, *ax.get_xticklabels()]
+    for artist in drawn:
+        box = artist.get_window_extent(renderer)
+        assert 0 <= box.x0 and box.x1 <= width and 0 <= box.y0 and box.y1 <= height, artist
+    # The caption stands below the axis label; the AlphaFold one wraps rather than runs off.
+    assert caption.get_window_extent(renderer).y1 <= ax.xaxis.label.get_window_extent(renderer).y0
+    if "AF-" in caption.get_text():
+        assert caption.get_text().count("\n") == 3  # verdict, what is not on the numbering (two lines), numbering
+
+
+def test_the_axis_names_chains_and_residues():
+    ax = voral.plot_domains(voral.screen(FLAP, dssp=DSSP, keep_map=True))
+    ax.figure.canvas.draw()
+    # Ticks on round residue numbers, each at the middle of its residue's position:
+    # 1hpv's chain A is at positions 0-98, its chain B at 100-198.
+    ticks = [(t.get_position()[0], t.get_text()) for t in ax.get_xticklabels()]
+    assert ticks == [(19.5, "A 20"), (39.5, "A 40"), (59.5, "A 60"), (79.5, "A 80"),
+                     (119.5, "B 20"), (139.5, "B 40"), (159.5, "B 60"), (179.5, "B 80")]
+    assert ax.get_xlabel() == "chain and residue"
+    assert texts(ax, "caption")[0].get_text().endswith("positions of the numbering of 1hpv.dssp")
+    one_chain = voral.plot_domains(af_row())
+    one_chain.figure.canvas.draw()
+    assert one_chain.get_xlabel() == "residue of chain A"
+    assert [t.get_text() for t in one_chain.get_xticklabels()][:3] == ["20", "40", "60"]
+    sequential = voral.plot_domains(voral.screen_chopping("7-71,74-140", nres=140, keep_map=True))
+    assert sequential.get_xlabel() == "residue"

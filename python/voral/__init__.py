@@ -3,7 +3,7 @@
 Readers::
 
     read_domains(path)   domain description file -> list of Domain
-    read_dssp(path)      DSSP file (classic form, plain or gzip) -> DsspTable
+    read_dssp(path)      DSSP file (classic form, plain or gzip) -> DsspTable (.to_dataframe())
     read_ca(path)        PDB file -> CaTrace (Calpha coordinates and residue numbers)
 
 Screens::
@@ -18,8 +18,9 @@ Chopping tables and strings (TED, consensus, CATH-B, ECOD, generic)::
 
     parse_chopping(text)            "7-40_95-193,42-91" -> list of Domain
     screen_chopping(text, numbering) one chain's chopping -> ScreenResult
-    screen_chopping_many(texts)     a column of choppings -> dict of NumPy arrays
-    screen_choppings(path)          every chain of a table, row by row, streamed
+    screen_chopping_many(texts)     a pandas column of choppings -> DataFrame on its index
+                                    (a list or an array -> dict of NumPy arrays)
+    screen_choppings(path)          every chain of a table (a path or a file object), streamed
 
 Pictures::
 
@@ -32,10 +33,21 @@ codes are ' ' in every result.
 
 import itertools
 import os
+import sys
+import threading
 from dataclasses import dataclass
 from typing import Iterable, Iterator, NamedTuple, Optional, Tuple, Union
 
 import numpy as np
+
+
+def _pandas(function: str):
+    try:
+        import pandas
+    except ImportError as e:
+        raise ImportError(f"{function} needs pandas, which is not installed "
+                          "(Debian: python3-pandas; pip: pandas)") from e
+    return pandas
 
 
 class Error(Exception):
@@ -118,6 +130,17 @@ class DsspTable:
     def __len__(self) -> int:
         return len(self.numbering)
 
+    def to_dataframe(self):
+        """The table as a pandas DataFrame, a row per residue line: number, chain,
+        insertion, aa, ss, acc, phi, psi, ca_x, ca_y, ca_z (the N x 3 ca split into its
+        axes) and is_break. Raises ImportError without pandas."""
+        pandas = _pandas("DsspTable.to_dataframe")
+        columns = {name: self.numbering[name] for name in self.numbering.dtype.names}
+        columns.update(aa=self.aa, ss=self.ss, acc=self.acc, phi=self.phi, psi=self.psi)
+        columns.update({f"ca_{axis}": self.ca[:, k] for k, axis in enumerate("xyz")})
+        columns["is_break"] = self.is_break
+        return pandas.DataFrame(columns)
+
 
 class Numbering(NamedTuple):
     """The positions the screens place domain boundaries on, as voral.read_numbering
@@ -190,7 +213,8 @@ class ScreenResult(NamedTuple):
     discontinuous domain in whose gap it stands (host, host_size), and ratio, host_size /
     insertion_size as kesto computes it, in single precision, and compares it with 1.6
     (an exact 8:5 is 1.600000023841858 and fails); for a mirel FAIL the lone domain's
-    number of segments.
+    number of segments. domains is the number of domains screened (0 for none), None
+    where the input could not be read as domains.
 
     map is the DomainMap of the row when the screen was asked for it (keep_map=True)
     and got as far as the numbering, else None.
@@ -207,6 +231,7 @@ class ScreenResult(NamedTuple):
     host_size: Optional[int] = None
     ratio: Optional[float] = None
     segments: Optional[int] = None
+    domains: Optional[int] = None
     map: Optional[DomainMap] = None
 
     @property
@@ -225,8 +250,8 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp, read_numbering,
-    screen, screen_chopping, screen_chopping_many, screen_many, screen_source)
+    _chopping_columns, _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp,
+    read_numbering, screen, screen_chopping, screen_many, screen_source)
 
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
@@ -266,34 +291,181 @@ def _windows(paths: Iterator, window: int, options: dict) -> Iterator[ScreenResu
         yield from screen_many(chunk, **options)
 
 
-def screen_choppings(path: Union[str, "os.PathLike[str]"], *, format: Optional[str] = None,
+def screen_chopping_many(choppings, *, numbering="sequential", nres=None, chain_ids=None,
+                         style: str = "ted", domain_sep: Optional[str] = None,
+                         segment_sep: Optional[str] = None, jobs: int = 0, dssp=None, dssp_dirs=None,
+                         structures=None, kesto: bool = True, mirel: bool = True,
+                         lenient: bool = False, max_residues: int = 100000):
+    """Screen many choppings at once: a pandas column gives a DataFrame on its index, any
+    other sequence (a list, a NumPy array) a dict of NumPy arrays.
+
+    Each chopping is screened as voral.screen_chopping screens it, by jobs threads (0: one
+    per core) without the interpreter's lock: numbering 'sequential' (the default), a
+    numbering file or record for all, or 'files', each chain's own found by its id
+    (chain_ids) through dssp, dssp_dirs, structures or $VORALDIR. None or NaN is no
+    chopping, as NULL is (kesto PASS, mirel NONE). nres, optional, holds each chain's
+    residue count (None or NaN: not known; a count that is not a whole number raises
+    voral.Error); chain_ids, optional, names the rows (input). Columns given as pandas
+    Series must stand on the choppings' index: rows are paired by label, never by
+    position. style, domain_sep and segment_sep are parse_chopping's. Under sequential
+    numbering a chain of more than max_residues residues is an ERROR row.
+
+    The columns, one entry per chopping: input (the chain id), kesto and mirel ('<U5':
+    PASS, FAIL, ERROR, NONE, -), reason, insertion and host (str, None where none),
+    insertion_size, host_size and segments (float64, NaN where the screen did not FAIL),
+    ratio (float32, NaN) and domains (float64: the domains screened, NaN where the
+    chopping could not be read). A missing value is NaN or None, never -1 or ''.
+
+        df = df.join(voral.screen_chopping_many(df.chopping, nres=df.nres, chain_ids=df.chain_id))
+    """
+    pandas = sys.modules.get("pandas")  # a Series exists only where pandas was imported
+    index = None
+    if pandas is not None and isinstance(choppings, pandas.DataFrame):
+        raise TypeError("screen_chopping_many: choppings is a DataFrame; give its chopping column")
+    if pandas is not None and isinstance(choppings, pandas.Series):
+        index = choppings.index
+        choppings = choppings.to_numpy(dtype=object, na_value=None)
+        nres = _on_index(pandas, nres, index, "nres")
+        chain_ids = _on_index(pandas, chain_ids, index, "chain_ids")
+    columns = _chopping_columns(
+        choppings, numbering=numbering, nres=nres, chain_ids=chain_ids, style=style,
+        domain_sep=domain_sep, segment_sep=segment_sep, jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs,
+        structures=structures, kesto=kesto, mirel=mirel, lenient=lenient, max_residues=max_residues)
+    return columns if index is None else pandas.DataFrame(columns, index=index, copy=False)
+
+
+def _on_index(pandas, column, index, name: str):
+    """A column that goes with choppings on index, as values in the choppings' order."""
+    if not isinstance(column, pandas.Series):
+        return column
+    if not column.index.equals(index):
+        raise Error(f"screen_chopping_many: {name} is a Series on another index than the choppings': "
+                    f"give columns of one DataFrame, or {name}.reindex(choppings.index)")
+    if name == "nres" and pandas.api.types.is_numeric_dtype(column.dtype):
+        return column.to_numpy(dtype="float64", na_value=np.nan)
+    return column.to_numpy(dtype=object, na_value=None)
+
+
+def screen_choppings(path, *, format: Optional[str] = None,
                      ted_levels: Optional[str] = None, id_column: Optional[int] = None,
                      chopping_column: Optional[int] = None, domain_sep: str = ",",
                      segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
-                     dssp=None, dssp_dirs=None, kesto: bool = True, mirel: bool = True,
-                     lenient: bool = False) -> Iterator[ScreenResult]:
+                     dssp=None, dssp_dirs=None, structures=None, kesto: bool = True,
+                     mirel: bool = True, lenient: bool = False,
+                     keep_map: bool = False, max_residues: int = 100000) -> Iterator[ScreenResult]:
     """Screen every chain of a chopping table; the rows one by one, in table order.
 
-    path is a file, plain or gzip, or '-' for standard input; it is read as a stream while
-    jobs worker threads (0: one per core) screen, without the interpreter's lock, so a
-    table of any size takes a window of rows of memory. format is ted, ted-consensus,
-    ted-domains, cath-b, ecod or generic (None: recognised from the header row or the
-    shape of the first lines); ted_levels the consensus levels taken ("high,medium", the
-    TED set, by default); generic tables name id_column and chopping_column (1-based) and
-    the two separators. numbering 'files' finds each chain's DSSP file by the table's
-    chain id (dssp, dssp_dirs or $VORALDIR, as voral.screen); 'sequential' places residue
-    n at position n. A row per chain as `voral screen --choppings` writes it: a malformed
-    line is an ERROR row naming its line. Bad arguments raise voral.Error or TypeError at
-    the call; a table that cannot be read raises voral.Error when its rows are taken.
+    path is a file, plain or gzip, or '-' for standard input, or a file object open for
+    reading, text or binary (an open file, io.StringIO, io.BytesIO of gzip data); it is
+    read as a stream while jobs worker threads (0: one per core) screen, without the
+    interpreter's lock, so a table of any size takes a window of rows of memory. format
+    is ted, ted-consensus, ted-domains, cath-b, ecod or generic (None: recognised from the
+    header row or the shape of the first lines); ted_levels the consensus levels taken
+    ("high,medium", the TED set, by default); generic tables name id_column and
+    chopping_column (1-based) and the two separators. numbering 'files' finds each
+    chain's DSSP file by the table's chain id (dssp, dssp_dirs, structures or $VORALDIR,
+    as voral.screen); 'sequential' places residue n at position n, for chains of at most
+    max_residues residues (a longer one is an ERROR row). keep_map gives each
+    row its voral.DomainMap (for voral.plot_domains). A row per chain as `voral screen
+    --choppings` writes it: a malformed line is an ERROR row naming its line. Bad
+    arguments raise voral.Error or TypeError at the call; a table that cannot be read
+    raises voral.Error when its rows are taken.
 
         for r in voral.screen_choppings("ted.tsv.gz", numbering="sequential", jobs=2):
             if r.kesto == "FAIL":
                 print(r.input, r.reason)
     """
-    return _chopping_rows(path, format=format, ted_levels=ted_levels, id_column=id_column,
-                          chopping_column=chopping_column, domain_sep=domain_sep,
-                          segment_sep=segment_sep, numbering=numbering, jobs=jobs, dssp=dssp,
-                          dssp_dirs=dssp_dirs, kesto=kesto, mirel=mirel, lenient=lenient)
+    options = dict(format=format, ted_levels=ted_levels, id_column=id_column,
+                   chopping_column=chopping_column, domain_sep=domain_sep, segment_sep=segment_sep,
+                   numbering=numbering, jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, structures=structures,
+                   kesto=kesto, mirel=mirel, lenient=lenient, keep_map=keep_map,
+                   max_residues=max_residues)
+    if isinstance(path, (str, bytes, os.PathLike)):
+        return _chopping_rows(path, **options)
+    if callable(getattr(path, "read", None)):
+        return _StreamRows(path, options)
+    raise TypeError("screen_choppings: path must be a path (str or os.PathLike) or a file object, not "
+                    + type(path).__name__)
+
+
+class _StreamRows:
+    """The rows of a table read from a file object: a thread copies what it reads into a
+    pipe, which the screens read as they read a file."""
+
+    def __init__(self, stream, options):
+        self._name = getattr(stream, "name", None)
+        if not isinstance(self._name, str):
+            self._name = f"<{type(stream).__name__}>"
+        read, write = os.pipe()
+        self._read = read
+        self._pipe = f"/dev/fd/{read}"
+        self._open = False
+        try:
+            self._rows = _chopping_rows(self._pipe, **options)
+        except BaseException:
+            os.close(read)
+            os.close(write)
+            raise
+        self._stop = threading.Event()
+        self._failure = []
+        self._feeder = threading.Thread(target=self._feed, args=(stream, write), daemon=True,
+                                        name="voral.screen_choppings feeder")
+        self._feeder.start()
+        self._open = True
+
+    def _feed(self, stream, fd):
+        try:
+            while not self._stop.is_set():
+                chunk = stream.read(1 << 16)
+                if not chunk:
+                    break
+                if isinstance(chunk, str):
+                    chunk = chunk.encode("utf-8", "surrogateescape")
+                elif not isinstance(chunk, (bytes, bytearray, memoryview)):
+                    raise TypeError(f"read() gave {type(chunk).__name__}, not str or bytes")
+                view = memoryview(chunk)
+                while view:
+                    view = view[os.write(fd, view):]
+        except BrokenPipeError:
+            pass  # the screens stopped reading
+        except BaseException as e:  # noqa: B902 -- said when the rows are taken
+            # The rows of the lines before stay; the chain the failure cut is not screened.
+            self._failure.append(e)
+            self._rows.cancel()
+        finally:
+            os.close(fd)
+
+    def __iter__(self):
+        return self
+
+    def __next__(self) -> ScreenResult:
+        if not self._open:
+            raise StopIteration
+        try:
+            return next(self._rows)
+        except (StopIteration, Error) as e:
+            # A failure to read the stream comes first: the screens saw it as the table's end.
+            if isinstance(e, StopIteration):
+                self._feeder.join()
+            self.close()
+            if self._failure:
+                raise Error(f"screen_choppings: reading {self._name} failed: {self._failure[0]}") \
+                    from self._failure[0]
+            if isinstance(e, StopIteration):
+                raise
+            raise Error(str(e).replace(self._pipe, self._name)) from None
+
+    def close(self):
+        if not self._open:
+            return
+        self._open = False
+        self._stop.set()
+        self._rows.close()  # the run ends; then nothing reads the pipe, and the copying stops
+        os.close(self._read)
+
+    def __del__(self):
+        if getattr(self, "_open", False):
+            self.close()
 
 
 from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402

@@ -50,6 +50,8 @@ class DsspTable:
                  phi: npt.NDArray[np.float32], psi: npt.NDArray[np.float32],
                  ca: npt.NDArray[np.float32], is_break: npt.NDArray[np.bool_]) -> None: ...
     def __len__(self) -> int: ...
+    def to_dataframe(self) -> Any:
+        """The table as a pandas DataFrame, ca split into ca_x, ca_y, ca_z; ImportError without pandas."""
 
 class Numbering(NamedTuple):
     path: str
@@ -90,6 +92,7 @@ class ScreenResult(NamedTuple):
     host_size: Optional[int] = ...
     ratio: Optional[float] = ...  # kesto's single-precision quotient, compared with 1.6
     segments: Optional[int] = ...
+    domains: Optional[int] = ...  # None where the input could not be read as domains
     map: Optional[DomainMap] = ...  # with keep_map=True
     @property
     def error(self) -> bool: ...
@@ -149,40 +152,54 @@ def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
 def input_kinds() -> List[InputKind]:
     """The kinds of input the screens take, as `voral screen --help` lists them."""
 
-def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "") -> List[Domain]:
-    """A chopping string as domains: style 'ted' (',' between domains, '_' between
-    segments), 'cath-b' or 'ecod' (one domain, ',' between segments).
+def parse_chopping(text: str, style: str = "ted", *, chain_id: str = "",
+                   domain_sep: Optional[str] = None, segment_sep: Optional[str] = None) -> List[Domain]:
+    """A chopping string as domains: style 'ted' (domain_sep ',' between domains,
+    segment_sep '_' between segments), 'cath-b' or 'ecod' (one domain, segment_sep ','
+    between segments).
 
-    Raises voral.Error for a malformed string, an unknown style, or a range of a chain
-    of several characters ('SM:9-163'), which a Domain's boundaries cannot hold."""
+    Raises voral.Error for a malformed string, an unknown style, separators a range could
+    hold, or a range of a chain of several characters ('SM:9-163'), which a Domain's
+    boundaries cannot hold."""
 
 def screen_chopping(chopping: str, *, numbering: object = "sequential",
-                    nres: Optional[int] = None, chain_id: str = "", style: str = "ted",
-                    kesto: bool = True, mirel: bool = True,
-                    lenient: bool = False, keep_map: bool = False) -> ScreenResult:
-    """One chain's chopping screened against numbering: 'sequential', a numbering file's
-    path, or a record with a .residues RESIDUE_DTYPE array.
+                    nres: Optional[float] = None, chain_id: str = "", style: str = "ted",
+                    domain_sep: Optional[str] = None, segment_sep: Optional[str] = None,
+                    dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
+                    structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                    lenient: bool = False, keep_map: bool = False,
+                    max_residues: int = 100000) -> ScreenResult:
+    """One chain's chopping screened against numbering: 'sequential', 'files' (found by
+    chain_id through dssp, dssp_dirs, structures or $VORALDIR), a numbering file's path,
+    or a record with a .residues RESIDUE_DTYPE array.
 
-    Raises voral.Error for a bad argument, TypeError for a numbering of another type."""
+    Raises voral.Error for a bad argument (a numbering that is no file, nres not a whole
+    number), TypeError for a numbering of another type."""
 
-def screen_chopping_many(choppings: Iterable[str], *, numbering: object = "sequential",
+def screen_chopping_many(choppings: Iterable[Optional[str]], *, numbering: object = "sequential",
                          nres: Optional[npt.ArrayLike] = None,
                          chain_ids: Optional[Iterable[str]] = None, style: str = "ted",
-                         jobs: int = 0, kesto: bool = True, mirel: bool = True,
-                         lenient: bool = False) -> Dict[str, np.ndarray]:
-    """Many choppings screened in threads: a dict of arrays (input, kesto, mirel, reason,
-    insertion, insertion_size, host, host_size, ratio, segments), one entry each.
+                         domain_sep: Optional[str] = None, segment_sep: Optional[str] = None,
+                         jobs: int = 0, dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
+                         structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                         lenient: bool = False, max_residues: int = 100000) -> Any:
+    """Many choppings screened in threads: for a pandas Series a DataFrame on its index,
+    else a dict of arrays (input, kesto, mirel, reason, insertion, insertion_size, host,
+    host_size, ratio, segments, domains), one entry each; missing values NaN or None.
 
-    Raises voral.Error for a bad argument, TypeError for an item that is not str."""
+    Raises voral.Error for a bad argument (a Series on another index than the choppings',
+    nres not a whole number), TypeError for an item that is not str, None or NaN."""
 
-def screen_choppings(path: _Path, *, format: Optional[str] = None,
+def screen_choppings(path: Union[_Path, IO[str], IO[bytes]], *, format: Optional[str] = None,
                      ted_levels: Optional[str] = None, id_column: Optional[int] = None,
                      chopping_column: Optional[int] = None, domain_sep: str = ",",
                      segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
                      dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
-                     kesto: bool = True, mirel: bool = True,
-                     lenient: bool = False) -> Iterator[ScreenResult]:
-    """Every chain of a chopping table screened, the rows one by one while it streams.
+                     structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
+                     lenient: bool = False, keep_map: bool = False,
+                     max_residues: int = 100000) -> Iterator[ScreenResult]:
+    """Every chain of a chopping table (a path or a file object) screened, the rows one by
+    one while it streams.
 
     Raises voral.Error at the call for a bad argument, and when the rows are taken for a
     table that cannot be read."""

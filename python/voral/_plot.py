@@ -3,11 +3,13 @@
 The conventions are those of every picture of a row that voral draws: one bar of the
 numbering's positions, a segment as a box over its positions in its domain's colour
 (Okabe-Ito without black, in the order the domains are written), breaks of the
-numbering as black ticks, the insertion of a kesto FAIL hatched and its host outlined,
-and the segments of a mirel FAIL numbered. matplotlib is imported only when a map is
+numbering as black ticks, the residues named on round numbers with their chains, the
+insertion of a kesto FAIL hatched and its host outlined, and the segments of a mirel FAIL
+numbered. matplotlib is imported only when a map is
 drawn, so that `import voral` needs no more than NumPy.
 """
 
+import math
 import os
 from typing import NamedTuple, Optional
 
@@ -94,9 +96,10 @@ def plot_domains(source, numbering=None, *, ax=None, title: Optional[str] = None
     voral.DomainMap, or a list of voral.Domain (from voral.read_domains) together with
     numbering, a RESIDUE_DTYPE array or a voral.DsspTable. Each segment is a box over
     its positions in its domain's colour (DOMAIN_PALETTE, in the order the domains are
-    written); breaks of the numbering are black ticks. For a row, the insertion of a
-    kesto FAIL is hatched and its host outlined in black, the segments of a mirel FAIL
-    are numbered, and a caption gives the sizes and the ratio. Segments whose
+    written); breaks of the numbering are black ticks; the axis is ticked on round
+    residue numbers, with their chains where there are several. For a row, the
+    insertion of a kesto FAIL is hatched and its host outlined in black, the segments of
+    a mirel FAIL are numbered, and a caption gives the sizes and the ratio. Segments whose
     boundaries the numbering lacks cannot be placed; the caption names them.
 
         r = voral.screen("1hpv_flap.domains", dssp="dssp", keep_map=True)
@@ -110,6 +113,8 @@ def plot_domains(source, numbering=None, *, ax=None, title: Optional[str] = None
     if isinstance(source, (ScreenResult, DomainMap)) and numbering is not None:
         raise TypeError("plot_domains: numbering goes with a list of domains, not with a row or a DomainMap")
     if isinstance(source, ScreenResult):
+        if source.map is None and source.error:
+            raise Error(f"plot_domains: the row of {source.input} is an ERROR without a map ({source.reason})")
         if source.map is None:
             raise Error(f"plot_domains: the row of {source.input} has no map: screen it with keep_map=True")
         row, dmap = source, source.map
@@ -122,12 +127,15 @@ def plot_domains(source, numbering=None, *, ax=None, title: Optional[str] = None
                         "or domains with a numbering")
     plt, patches = _matplotlib()
     if ax is None:
-        _, ax = plt.subplots(figsize=(8, 2.2))
+        # Constrained: the legend, the axis label and the caption stay inside the figure
+        # that savefig writes; the legend beside the bar has a line per domain.
+        _, ax = plt.subplots(figsize=(8, max(2.4, 1.0 + 0.2 * len(dmap.domains))), layout="constrained")
     return _draw(ax, patches, dmap, _roles(row, list(dmap.domains)),
                  title if title is not None else (row.input if row is not None else ""))
 
 
 def _draw(ax, patches, dmap, roles: _Roles, title: str):
+    import matplotlib
     size = max(len(dmap.numbering), 1)
     bottom, height = _BAR
     ax.add_patch(patches.Rectangle((0, bottom), size, height, facecolor="#EEEEEE", edgecolor="none",
@@ -162,18 +170,93 @@ def _draw(ax, patches, dmap, roles: _Roles, title: str):
     if handles:
         ax.legend(handles=handles, loc="upper left", bbox_to_anchor=(1.01, 1.0), frameon=False,
                   fontsize="small")
-    caption = roles.caption
-    if unplaced:
-        caption += ("; " if caption else "") + "not on the numbering: " + ", ".join(unplaced)
-    if caption:
-        ax.text(0, 0.05, caption, transform=ax.transAxes, fontsize="small", gid="caption")
     ax.set_xlim(0, size)
     ax.set_ylim(0, 1)
     ax.set_yticks([])
     for side in ("left", "right", "top"):
         ax.spines[side].set_visible(False)
+    chains = sorted({c for c in dmap.numbering["chain"].tolist() if c != "!"})
+    ax.xaxis.set_major_locator(_residue_ticks(dmap.numbering))
+    ax.xaxis.set_major_formatter(_residue_labels(dmap.numbering, len(chains) > 1))
+    chain = chains[0] if len(chains) == 1 else " "
+    ax.set_xlabel("chain and residue" if len(chains) > 1 else f"residue of chain {chain}" if chain != " "
+                  else "residue")
+    lines = [roles.caption] if roles.caption else []
+    if unplaced:
+        lines.append("not on the numbering: " + ", ".join(unplaced))
     source = os.path.basename(dmap.numbering_path)
-    ax.set_xlabel("position on the numbering" + (f" of {source}" if source else ""))
+    if source:
+        lines.append(f"positions of the numbering of {source}")
+    caption = "\n".join(lines)
+    if caption:
+        # Below the axis label, left-aligned with the bar, and wrapped to the figure's
+        # width (long AlphaFold ids make captions wider than any figure) before the
+        # layout makes room for it.
+        points = matplotlib.rcParams["font.size"] * 0.833  # "small"
+        room = ax.figure.get_figwidth() * 72 - 36
+        caption = "\n".join(_wrapped(line, points, room) for line in caption.split("\n"))
+        ax.annotate(caption, xy=(0, 0), xycoords=("axes fraction", ax.xaxis.label), xytext=(0, -4),
+                    textcoords="offset points", va="top", ha="left", fontsize=points, gid="caption")
     if title:
         ax.set_title(title, fontsize="medium")
     return ax
+
+
+def _wrapped(line: str, size: float, room: float) -> str:
+    """line broken at blanks into lines at most room points wide in the font of size points."""
+    from matplotlib.font_manager import FontProperties
+    from matplotlib.textpath import TextToPath
+    font, measure = FontProperties(size=size), TextToPath()
+    out, current = [], ""
+    for word in line.split(" "):
+        longer = f"{current} {word}" if current else word
+        if current and measure.get_text_width_height_descent(longer, font, ismath=False)[0] > room:
+            out.append(current)
+            longer = word
+        current = longer
+    return "\n".join(out + [current])
+
+
+def _round_step(least: float) -> int:
+    """1, 2 or 5 times a power of ten, the first at least least."""
+    power = 10 ** math.floor(math.log10(max(1.0, least)))
+    return next(m * power for m in (1, 2, 5, 10) if m * power >= least)
+
+
+def _tick_positions(numbering, room: int):
+    """Ticks on round residue numbers, at most about room of them along the bar, each at
+    the middle of its residue's position, as the report's map has them."""
+    size = len(numbering)
+    step = _round_step(size / max(room, 1))
+    positions, last = [], -math.inf
+    for p, (number, chain, insertion) in enumerate(numbering.tolist()):
+        if chain == "!" or insertion != " " or number % step or p - last < size / (2 * max(room, 1)):
+            continue  # numbers that restart or jump, as chains do, stay apart
+        last = p
+        positions.append(p + 0.5)
+    return positions
+
+
+def _residue_labels(numbering, with_chain: bool):
+    """A tick's label: the residue at its position, with its chain where there are several."""
+    import matplotlib.ticker
+
+    def label(x, _):
+        p = int(x)
+        if not 0 <= p < len(numbering) or numbering["chain"][p] == "!":
+            return ""
+        number, chain = int(numbering["number"][p]), numbering["chain"][p]
+        return f"{chain} {number}" if with_chain else str(number)
+    return matplotlib.ticker.FuncFormatter(label)
+
+
+def _residue_ticks(numbering):
+    """A matplotlib locator of round residue numbers, as many as the axis has room for
+    when it is drawn (at most ten)."""
+    import matplotlib.ticker
+
+    class ResidueTicks(matplotlib.ticker.Locator):
+        def __call__(self):
+            return _tick_positions(numbering, min(10, self.axis.get_tick_space()))
+
+    return ResidueTicks()

@@ -169,6 +169,44 @@ TEST(ReadAhead, GivesTheLinesAndTheFailureOfTheStreamItself) {
     EXPECT_TRUE(reader.next(line));
 }
 
+// Rows of megabytes (a table of chains with 1 MB ids) are held to the byte bound, not to
+// the window's rows: while the first input is slow, the rows made ahead of it stop at
+// what the bound holds.
+TEST(OrderedRun, RowsOfLargeInputsWaitWithinTheByteBound) {
+    const std::size_t mb = 1u << 20;
+    for (unsigned jobs : {2u, 8u}) {
+        std::mutex m;
+        std::size_t waiting = 0;  // rows made, not yet delivered
+        std::size_t most = 0;
+        std::size_t claimed = 0;
+        std::size_t delivered = 0;
+        run_ordered(
+            [&]() -> std::optional<claimed_task> {
+                if (claimed == 300) return std::nullopt;
+                return claimed_task(task_fn([&, n = claimed++](unsigned) {
+                                        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                        screen_row row;
+                                        row.input.assign(mb, 'x');
+                                        row.code = row.input;
+                                        std::lock_guard lock(m);
+                                        most = std::max(most, ++waiting);
+                                        return std::optional(row);
+                                    }),
+                                    mb);
+            },
+            jobs,
+            [&](std::optional<screen_row>&&) {
+                std::lock_guard lock(m);
+                --waiting;
+                ++delivered;
+            },
+            {}, 16 * mb);
+        EXPECT_EQ(delivered, 300u);
+        // 2 MB a row: 16 MB hold eight, less what the slow input is foreseen to take.
+        EXPECT_LE(most, 8u) << jobs << " jobs";
+    }
+}
+
 TEST(OrderedRun, StartsNoMoreWorkersThanInputs) {
     for (std::size_t count : {0u, 1u, 3u}) {
         std::mutex m;

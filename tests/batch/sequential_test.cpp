@@ -74,21 +74,32 @@ TEST(SequentialNumbering, GivesTheVerdictsOfAFileNumberingOneToN) {
 }
 
 TEST(SequentialNumbering, RefusesResiduesItCannotPlace) {
-    struct Case { const char* chopping; std::optional<int> nres; const char* reason; };
+    struct Case { const char* chopping; std::optional<int> nres; const char* reason; int bound = 100000; };
     for (const Case& c : {
              Case{"0-50", 100, "residue 0 of c_01 is below 1: sequential numbering starts at 1"},
              Case{"-9--3", std::nullopt, "residue -9 of c_01 is below 1: sequential numbering starts at 1"},
              Case{"5A-50", 100, "residue 5A of c_01 has an insertion code: sequential numbering has none"},
              Case{"1-50,51-101", 100, "residue 101 of c_02 is past the chain's 100 residues"},
              Case{"A:1-50,B:51-90", std::nullopt, "c_02 holds chains A and B: sequential numbering is of one chain"},
+             // Past the bound on a chain's residues, by its count or by a residue named.
+             Case{"1-50", 2147483647,
+                  "the chain's 2147483647 residues are more than sequential numbering takes (at most 100000)"},
+             Case{"1-50,60-2000000000", std::nullopt,
+                  "residue 2000000000 of c_02 is past the 100000 residues that sequential numbering takes at most"},
+             Case{"1-50", 1001, "the chain's 1001 residues are more than sequential numbering takes (at most 1000)",
+                  1000},
+             Case{"1-50,60-1001", std::nullopt,
+                  "residue 1001 of c_02 is past the 1000 residues that sequential numbering takes at most", 1000},
          }) {
-        const sequential_plan plan = plan_sequential(chain_of("c", c.chopping, c.nres).domains, c.nres);
+        const sequential_plan plan = plan_sequential(chain_of("c", c.chopping, c.nres).domains, c.nres, c.bound);
         EXPECT_EQ(plan.error, c.reason) << c.chopping;
     }
-    const sequential_plan fits = plan_sequential(chain_of("c", "A:3-7,A:9-12", std::nullopt).domains, std::nullopt);
+    const sequential_plan fits =
+        plan_sequential(chain_of("c", "A:3-7,A:9-12", std::nullopt).domains, std::nullopt, 12);
     EXPECT_EQ(fits.error, "");
     EXPECT_EQ(fits.chain, 'A');
     EXPECT_EQ(fits.count, 12);  // without nres, up to the highest residue named
+    EXPECT_EQ(plan_sequential(chain_of("c", "1-50", 1000).domains, 1000, 1000).error, "");  // the bound is taken
 }
 
 TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
@@ -98,6 +109,39 @@ TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
     EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel),
               std::tie("AF-X-F1-model_v4", "AF-X-F1-model_v4", "ERROR", "ERROR"));
     EXPECT_EQ(r.reason, "residue 120 of AF-X-F1-model_v4_02 is past the chain's 100 residues");
+}
+
+// A chain past the bound is an ERROR row with its id whether or not its map is kept: the
+// verdicts of a table do not change when a report is asked for.
+TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap) {
+    screen_options o;
+    o.numbering = numbering_kind::sequential;
+    struct Case { const char* chopping; std::optional<int> nres; };
+    for (const Case& c : {Case{"1-50,60-90", 2147483647}, Case{"1-50,60-2000000000", std::nullopt},
+                          Case{"1-50,60-100001", std::nullopt}, Case{"1-50,60-90", 100001}}) {
+        o.keep_map = false;
+        const screen_row bare = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
+        o.keep_map = true;
+        const screen_row mapped = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
+        EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel), std::tie("1abcA", "1abcA", "ERROR", "ERROR"))
+            << c.chopping;
+        EXPECT_EQ(std::tie(mapped.input, mapped.code, mapped.kesto, mapped.mirel, mapped.reason),
+                  std::tie(bare.input, bare.code, bare.kesto, bare.mirel, bare.reason))
+            << c.chopping;
+        EXPECT_EQ(mapped.map, nullptr);
+    }
+    // At the bound, a chain is screened and mapped.
+    const screen_row at_bound = screen_chopping(chain_of("1abcA", "1-50,60-90", 100000), dssp_numbering{}, o);
+    EXPECT_EQ(std::tie(at_bound.kesto, at_bound.mirel), std::tie("PASS", "PASS"));
+    ASSERT_NE(at_bound.map, nullptr);
+    EXPECT_EQ(numbering_of(*at_bound.map).size(), 100000u);
+}
+
+TEST(ScreenChopping, AChainThatRunsOutOfMemoryKeepsItsId) {
+    const numbering_lookup exhausted = [](const std::string&) -> const dssp_numbering& { throw std::bad_alloc(); };
+    const screen_row r = screen_chopping(chain_of("1abcA", "1-50", 100), exhausted, screen_options{});
+    EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel, r.reason),
+              std::tie("1abcA", "1abcA", "ERROR", "ERROR", "out of memory"));
 }
 
 }  // namespace

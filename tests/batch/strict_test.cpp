@@ -203,7 +203,9 @@ TEST(DsspSource, AnUnreadableFileGivesTheSystemsReason) {
     EXPECT_EQ(load_dssp("1hpv", {dssp, "", "", {}, ""}).error, "no DSSP file 1hpv.dssp in " + dssp +
                                                           " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)");  // a missing one
     std::filesystem::create_symlink(dssp + "/absent", dssp + "/1hpv.dssp");  // a dangling link: missing too
-    EXPECT_EQ(load_dssp("1hpv", {"", dirs, "", {}, ""}).error, "no DSSP file for 1hpv found through " + dirs);
+    EXPECT_EQ(load_dssp("1hpv", {"", dirs, "", {}, ""}).error,
+              "no DSSP file for 1hpv found through " + dirs + " (tried " + dssp + "/1hpv.dssp and " + dssp +
+                  "/1HPV.dssp)");
 }
 
 }  // namespace

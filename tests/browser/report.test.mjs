@@ -1,6 +1,8 @@
-// The HTML report in headless Chromium: two reports, one of the end-to-end cases'
-// domain files (with hostile file names beside them) and one of 100,000 CathDomall
-// chains, each checked against the rows `voral screen --format tsv` wrote in the same run.
+// The HTML report in headless Chromium: reports of the end-to-end cases' domain files
+// (with hostile file names beside them), of real chopping tables (Merizo's CATH-663,
+// Chainsaw's AlphaFold model) and of 100,000 CathDomall chains, each checked against the
+// rows `voral screen --format tsv` wrote in the same run. What is checked is what
+// Chromium lays out: the rows drawn in the table's box, the boxes of the map's labels.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -58,6 +60,85 @@ async function showFilter(page, value) {
   return Number(await page.getAttribute('#shown', 'data-shown'));
 }
 
+// The table's rows as a person sees them: those Chromium lays out (displayed, visible,
+// a box of some size) across the table's box, top to bottom, with each cell's text.
+async function rowsOnScreen(page) {
+  return page.evaluate(() => {
+    const view = document.getElementById('viewport').getBoundingClientRect();
+    return [...document.querySelectorAll('#spacer > *')]
+      .filter((e) => e.checkVisibility({ visibilityProperty: true, opacityProperty: true }))
+      .map((e) => ({ e, box: e.getBoundingClientRect() }))
+      .filter(({ box }) => box.width > 0 && box.height > 0 && box.bottom > view.top && box.top < view.bottom)
+      .sort((a, b) => a.box.top - b.box.top)
+      .map(({ e, box }) => ({ index: Number(e.dataset.index), top: box.top, bottom: box.bottom,
+        cells: Object.fromEntries([...e.children].map((c) => [c.dataset.column, c.textContent])) }));
+  });
+}
+
+const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size', 'host', 'host_size',
+  'ratio', 'segments', 'domains'];
+const FILTERS = {
+  all: () => true,
+  fail: (c) => c[2] === 'FAIL' || c[3] === 'FAIL',
+  'kesto-fail': (c) => c[2] === 'FAIL',
+  'mirel-fail': (c) => c[3] === 'FAIL',
+  pass: (c) => (c[2] === 'PASS' || c[3] === 'PASS') && ['-', 'PASS'].includes(c[2]) && ['-', 'PASS'].includes(c[3]),
+  error: (c) => c[2] === 'ERROR' || c[3] === 'ERROR',
+  none: (c) => c[3] === 'NONE',
+};
+
+// The TSV rows (indexes) a view must show, in order: a filter, a search in input, code,
+// reason, insertion and host, and a sort (a column, descending or not; ties in input order).
+function expectedView(rows, { filter = 'all', search = '', sort = null, descending = false } = {}) {
+  const cells = rows.map((l) => l.split('\t'));
+  const needle = search.toLowerCase();
+  let view = cells.map((c, i) => i).filter((i) => FILTERS[filter](cells[i]) &&
+    (!needle || [0, 1, 4, 5, 7].some((k) => cells[i][k].toLowerCase().includes(needle))));
+  if (sort !== null) {
+    const k = COLUMNS.indexOf(sort);
+    const numeric = ['insertion_size', 'host_size', 'ratio', 'segments', 'domains'].includes(sort);
+    const key = (i) => (numeric ? (cells[i][k] === '' ? -Infinity : Number(cells[i][k])) : cells[i][k]);
+    view = view.sort((a, b) => (key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : a - b) * (descending && key(a) !== key(b) ? -1 : 1));
+  }
+  return view;
+}
+
+// What the ratio column shows: the reason's ratio, as the command wrote it there.
+const reasonRatio = (c) => (c[4].match(/ratio (\S+) > 1\.6/) || [])[1];
+
+// The rows on screen are the view's first rows, as many as the table's box holds, none
+// over another, each cell the row's field (the ratio as its reason writes it).
+async function checkOnScreen(page, rows, view, what) {
+  assert.equal(Number(await page.getAttribute('#shown', 'data-shown')), view.length, what);
+  const onScreen = await rowsOnScreen(page);
+  const fits = await page.$eval('#viewport', (v) => Math.ceil(v.clientHeight / 22));
+  assert.equal(onScreen.length, Math.min(view.length, fits), `${what}: ${onScreen.length} rows on screen for ${view.length}`);
+  assert.deepEqual(onScreen.map((r) => r.index), view.slice(0, onScreen.length), what);
+  for (let k = 1; k < onScreen.length; ++k) assert.ok(onScreen[k].top >= onScreen[k - 1].bottom - 0.5, `${what}: rows overlap`);
+  for (const r of onScreen) {
+    const c = rows[r.index].split('\t');
+    for (const [name, shown] of Object.entries(r.cells)) {
+      const k = COLUMNS.indexOf(name);
+      if (/[^\x20-\x7e]|\\/.test(c[k])) continue;  // a name in bytes the TSV escapes or does not decode
+      assert.equal(shown, name === 'ratio' && c[k] ? reasonRatio(c) : c[k], `${what}: row ${r.index} ${name}`);
+    }
+  }
+}
+
+// Every filter, on the page and in the TSV, and the rows each leaves on screen.
+async function checkEveryFilter(page, rows, what, sorted = {}) {
+  for (const filter of Object.keys(FILTERS)) {
+    await showFilter(page, filter);
+    await checkOnScreen(page, rows, expectedView(rows, { filter, ...sorted }), `${what}, ${filter}`);
+  }
+  await showFilter(page, 'all');
+}
+
+async function search(page, needle) {
+  await page.fill('#search', needle);
+  await page.waitForFunction(() => !document.querySelector('#search').dataset.pending);
+}
+
 async function downloaded(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
   return fs.readFileSync(await download.path());
@@ -66,9 +147,8 @@ async function downloaded(page) {
 // Picks the first shown kesto FAIL row; returns its index in input order.
 async function pickFirstKestoFail(page) {
   await showFilter(page, 'kesto-fail');
-  const row = page.locator('#spacer > .grid:not([hidden])').first();
-  const index = Number(await row.getAttribute('data-index'));
-  await row.click();
+  const { index } = (await rowsOnScreen(page))[0];
+  await page.locator(`#spacer > .grid[data-index="${index}"]:visible`).click();
   await page.waitForSelector('#map svg [data-role="insertion"]');
   return index;
 }
@@ -78,12 +158,12 @@ async function checkReport(page, errors, tsv) {
   const { header, rows } = tsvRows(tsv);
   assert.equal(Number(await page.getAttribute('#row-count', 'data-rows')), rows.length);
 
+  await checkEveryFilter(page, rows, 'report');
   const fails = rows.filter(isFail);
   assert.ok(fails.length > 0);
   assert.equal(await showFilter(page, 'fail'), fails.length);
-  const drawn = await page.$$eval('#spacer > .grid:not([hidden])', (els) => els.map((e) => [e.dataset.kesto, e.dataset.mirel]));
-  assert.ok(drawn.length > 0 && drawn.every(([k, m]) => k === 'FAIL' || m === 'FAIL'), JSON.stringify(drawn));
-  assert.ok(drawn.length <= 100, `${drawn.length} rows in the document: the table must draw only what is in view`);
+  const inDocument = await page.locator('#spacer > .grid').count();
+  assert.ok(inDocument <= 100, `${inDocument} rows in the document: the table must draw only what is in view`);
   assert.deepEqual(await downloaded(page), tsvOf(header, fails));
   await showFilter(page, 'all');
   assert.deepEqual(await downloaded(page), tsv);
@@ -91,6 +171,8 @@ async function checkReport(page, errors, tsv) {
   const index = await pickFirstKestoFail(page);
   const c = rows[index].split('\t');
   assert.equal(c[2], 'FAIL');
+  // The map's caption gives the ratio as the reason does.
+  assert.match(await page.textContent('#map svg [data-role="ratio"]'), new RegExp(`; ratio ${reasonRatio(c).replace('.', '\\.')} > 1\\.6$`));
   const insertion = page.locator('#map svg [data-role="insertion"]');
   assert.equal(await insertion.getAttribute('data-domain'), c[5]);
   assert.equal(await insertion.getAttribute('data-size'), c[6]);
@@ -143,13 +225,18 @@ test('the report of the end-to-end cases, hostile file names among them', async 
 
   const { page, errors, close } = await open(report);
   assert.equal(await page.evaluate(() => window.broken), undefined);
-  await page.fill('#search', 'script>');
-  await page.waitForFunction(() => document.querySelector('#shown').dataset.shown === '1');
-  assert.equal(await page.locator('#spacer > .grid:not([hidden]) span').first().textContent(),
-    'a</script><script>window.broken=1</script>&amp;.domains');
-  await page.fill('#search', '');
-  await page.waitForFunction((n) => document.querySelector('#shown').dataset.shown === String(n),
-    tsvRows(tsv).rows.length);
+  await search(page, 'script>');
+  const found = await rowsOnScreen(page);
+  assert.equal(found.length, 1);
+  assert.equal(found[0].cells.input, 'a</script><script>window.broken=1</script>&amp;.domains');
+  const { rows } = tsvRows(tsv);
+  for (const needle of ['1hpv', 'ratio-1', 'gap of']) {
+    await search(page, needle);
+    await checkOnScreen(page, rows, expectedView(rows, { search: needle }), `search ${needle}`);
+  }
+  await search(page, '');
+  // Domain files name their protein: the code column says more than the input, and shows.
+  assert.ok(await page.locator('#table-head [data-column="code"]').isVisible());
   await checkReport(page, errors, tsv);
 
   // Hovering names the residue: the first position of the chain bar is its first residue.
@@ -159,9 +246,9 @@ test('the report of the end-to-end cases, hostile file names among them', async 
 
   // A mirel FAIL numbers the lone domain's segments, as many as the row says.
   await showFilter(page, 'mirel-fail');
-  const row = page.locator('#spacer > .grid:not([hidden])').first();
-  const columns = tsvRows(tsv).rows[Number(await row.getAttribute('data-index'))].split('\t');
-  await row.click();
+  const first = (await rowsOnScreen(page))[0];
+  const columns = rows[first.index].split('\t');
+  await page.locator(`#spacer > .grid[data-index="${first.index}"]:visible`).click();
   assert.equal(await page.locator('#map svg [data-role="segment-number"]').count(), Number(columns[10]));
   assert.deepEqual(errors, []);
   await close();
@@ -174,7 +261,7 @@ test('a report of 100,000 CathDomall chains', async () => {
   assert.equal(rows.length, 100000);
   // The page's own size (a report of no row) apart, under 200 bytes a row.
   fs.writeFileSync(path.join(out, 'empty'), '');
-  const pageSize = fs.statSync(screen('empty', ['--cath-domall', 'empty']).report).size;
+  const pageSize = fs.statSync(screen('empty', ['--numbering', 'sequential', '--cath-domall', 'empty']).report).size;
   const perRow = (fs.statSync(report).size - pageSize) / rows.length;
   console.log(`report of ${rows.length} rows: ${fs.statSync(report).size} bytes, ${perRow.toFixed(1)} a row`);
   assert.ok(perRow < 200, `${perRow} bytes a row`);
@@ -185,29 +272,168 @@ test('a report of 100,000 CathDomall chains', async () => {
   // Found by its protein, the map of a kesto FAIL on 1r19's four chains marks its breaks;
   // kept as the picture in docs/ (VORAL_SCREENSHOT) and beside the run.
   await showFilter(page, 'all');
-  await page.fill('#search', '1r19');
-  await page.waitForFunction(() => document.querySelector('#shown').dataset.shown !== '100000');
+  await search(page, '1r19');
+  await checkOnScreen(page, rows, expectedView(rows, { search: '1r19' }), 'search 1r19');
   const r19 = await pickFirstKestoFail(page);
+  await checkOnScreen(page, rows, expectedView(rows, { search: '1r19', filter: 'kesto-fail' }), 'search 1r19, kesto FAIL');
   assert.match(rows[r19], /^1r19A\t/);
   assert.ok((await page.locator('#map svg [data-role="break"]').count()) > 0);
   await page.locator('#map-section').screenshot({ path: path.join(out, 'report-map.png') });
   if (process.env.VORAL_SCREENSHOT) fs.copyFileSync(path.join(out, 'report-map.png'), process.env.VORAL_SCREENSHOT);
-  await page.fill('#search', '');
+  await search(page, '');
 
-  // Sorted by kesto's ratio, largest first: the first row drawn has the largest ratio.
+  // Sorted by kesto's ratio, largest first, and by the domain count: the rows on screen
+  // are the view's first, in the order the TSV's numbers give.
   await showFilter(page, 'kesto-fail');
   await page.click('#table-head [data-column="ratio"]');
+  await checkOnScreen(page, rows, expectedView(rows, { filter: 'kesto-fail', sort: 'ratio' }), 'kesto FAIL by ratio');
   await page.click('#table-head [data-column="ratio"]');
-  const largest = Math.max(...rows.filter((l) => l.split('\t')[2] === 'FAIL').map((l) => Number(l.split('\t')[9])));
-  assert.equal(Number(await page.locator('#spacer > .grid:not([hidden]) span:nth-child(10)').first().textContent()), largest);
-
-  // Scrolled to the end, the last rows are drawn, and still only those in view.
-  await showFilter(page, 'all');
+  await checkOnScreen(page, rows, expectedView(rows, { filter: 'kesto-fail', sort: 'ratio', descending: true }),
+    'kesto FAIL by ratio, largest first');
+  await page.click('#table-head [data-column="domains"]');
+  await checkEveryFilter(page, rows, 'sorted by domains', { sort: 'domains' });  // the filters keep the sort
   await page.click('#table-head [data-column="input"]');
+
+  // Scrolled to the end, the last rows are on screen, and still only those in view.
+  await showFilter(page, 'all');
   await page.$eval('#viewport', (v) => { v.scrollTop = v.scrollHeight; });
+  const view = expectedView(rows, { sort: 'input' });
   await page.waitForFunction(() => [...document.querySelectorAll('#spacer > .grid:not([hidden])')]
     .some((e) => parseFloat(e.style.top) >= (100000 - 2) * 22));
-  assert.ok((await page.locator('#spacer > .grid:not([hidden])').count()) <= 100);
+  const atEnd = await rowsOnScreen(page);
+  assert.deepEqual(atEnd.map((r) => r.index), view.slice(view.length - atEnd.length));
+  assert.ok(atEnd.length >= 15 && (await page.locator('#spacer > .grid').count()) <= 100);
   assert.deepEqual(errors, []);
   await close();
+});
+
+// The boxes of the elements a selector finds, as Chromium lays them out.
+const boxes = (page, selector) => page.$$eval(selector, (els) => els.map((e) => {
+  const b = e.getBoundingClientRect();
+  const own = [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.nodeValue).join('');
+  return { left: b.left, right: b.right, top: b.top, bottom: b.bottom, text: own };  // its title apart
+}));
+const inside = (b, outer) => b.left >= outer.left - 0.5 && b.right <= outer.right + 0.5 && b.top >= outer.top - 0.5 &&
+  b.bottom <= outer.bottom + 0.5;
+const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+function allApart(list, what) {
+  for (let i = 0; i < list.length; ++i)
+    for (let j = i + 1; j < list.length; ++j) assert.ok(apart(list[i], list[j]), `${what}: '${list[i].text}' over '${list[j].text}'`);
+}
+
+// The pixels of a PNG (a screenshot), decoded by Chromium itself in a blank page.
+async function pixels(png) {
+  const blank = await browser.newPage();
+  const data = await blank.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return { width: img.width, height: img.height, rgba: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
+  }, png.toString('base64'));
+  await blank.close();
+  return data;
+}
+
+test('real tables: Merizo\'s CATH-663 and Chainsaw\'s AlphaFold model', async () => {
+  // CATH-663 as Merizo's benchmark writes it, its ":X_Y" labels after each domain
+  // dropped, read as a tab-separated generic table (chain id column 2, ranges column 7).
+  // Its name holds markup, which the page's heading must show as text.
+  const csv = fs.readFileSync(path.join(tree, 'tests', 'data', 'choppings', 'CATH-663.csv'), 'utf8');
+  const name = '663 <img src=x onerror=window.broken=1>.tsv';
+  fs.writeFileSync(path.join(out, name), csv.replace(/:\d+_\d+/g, '').replaceAll(',', '\t'));
+  const { report, tsv } = screen('cath663', ['--choppings', name, '--chopping-format', 'generic', '--id-column', '2',
+    '--chopping-column', '7', '--domain-sep', '|', '--segment-sep', '_', '--numbering', 'sequential']);
+  const { rows } = tsvRows(tsv);
+  assert.equal(rows.length, 663);
+  const { page, errors, close } = await open(report);
+  assert.equal(await page.evaluate(() => window.broken), undefined);
+  assert.equal(await page.locator('img').count(), 0);
+  const heading = await page.textContent('#heading');
+  assert.ok(heading.startsWith(`input: ${name} \u00b7 options: --chopping-format generic --id-column 2`), heading);
+  assert.match(heading, / \u00b7 \d{4}-\d\d-\d\d \d\d:\d\d UTC$/);
+  // A table's chain id is its input and its code: no code column.
+  assert.equal(await page.locator('#table-head [data-column="code"]').count(), 0);
+  assert.ok(await page.locator('#table-head [data-column="domains"]').isVisible());
+
+  // No chain of it is a mirel FAIL: nothing on screen; one chain is 1a59's.
+  await checkEveryFilter(page, rows, 'CATH-663');
+  await showFilter(page, 'mirel-fail');
+  assert.deepEqual(await rowsOnScreen(page), []);
+  await showFilter(page, 'all');
+  await search(page, '1a59');
+  await checkOnScreen(page, rows, expectedView(rows, { search: '1a59' }), 'search 1a59');
+  const [only] = await rowsOnScreen(page);
+  assert.equal(only.cells.input, '1a59A');
+
+  // A screenshot of the table's box: below the one row, nothing is drawn (a row left in
+  // the document, shown, would put its text and stripes there).
+  const view = await page.locator('#viewport').boundingBox();
+  const shot = await pixels(await page.screenshot({ clip: view }));
+  const from = Math.ceil(only.bottom - view.y) + 1;
+  let drawn = 0;
+  for (let y = from; y < shot.height - 2; ++y)
+    for (let x = 2; x < shot.width - 2; ++x) {
+      const at = 4 * (y * shot.width + x);
+      if (shot.rgba[at] < 250 || shot.rgba[at + 1] < 250 || shot.rgba[at + 2] < 250) ++drawn;
+    }
+  assert.ok(shot.height - from > 200, 'room below the row');
+  assert.equal(drawn, 0, `${drawn} pixels drawn below the only row shown`);
+
+  // 1a59A: 223-330 in the gap of 15-222_331-363. Its map writes those boundaries, each
+  // apart from the others; its ticks are round residue numbers, apart; and the ratio
+  // shows as the reason writes it, in the table and in the caption.
+  await page.locator(`#spacer > .grid[data-index="${only.index}"]:visible`).click();
+  await page.waitForSelector('#map svg [data-role="insertion"]');
+  const c = rows[only.index].split('\t');
+  assert.equal(only.cells.ratio, reasonRatio(c));
+  assert.equal(reasonRatio(c), '2.23');
+  assert.match(await page.textContent('#map svg [data-role="ratio"]'), /; ratio 2\.23 > 1\.6$/);
+  const written = await boxes(page, '#map svg [data-role="boundary"]');
+  assert.deepEqual(written.map((b) => b.text).sort(), ['15', '222', '223', '330', '331', '363']);
+  allApart(written, 'boundaries');
+  const ticks = await boxes(page, '#map svg [data-role="tick"]');
+  assert.ok(ticks.length >= 5);
+  const step = Number(ticks[1].text) - Number(ticks[0].text);
+  assert.ok([1, 2, 5].some((m) => [1, 10, 100, 1000].some((p) => m * p === step)), `tick step ${step}`);
+  for (const t of ticks) assert.equal(Number(t.text) % step, 0, t.text);
+  allApart(ticks, 'ticks');
+
+  // The plots: y ticks and titles inside their pictures, the tallest bar under the top
+  // tick, and the threshold's label over no bar.
+  for (const plot of ['ratio-plot', 'domain-plot']) {
+    const [svg] = await boxes(page, `svg[data-role="${plot}"]`);
+    const labels = await boxes(page, `svg[data-role="${plot}"] [data-role="y-tick"], svg[data-role="${plot}"] [data-role="y-title"]`);
+    for (const l of labels) assert.ok(inside(l, svg), `${plot}: '${l.text}' outside its picture`);
+    const top = Math.max(...(await page.$$eval(`svg[data-role="${plot}"] [data-role="y-tick"]`, (e) => e.map((t) => Number(t.dataset.value)))));
+    const tallest = Math.max(...(await page.$$eval(`svg[data-role="${plot}"] rect[data-count]`, (e) => e.map((r) => Number(r.dataset.count)))));
+    assert.ok(top >= tallest, `${plot}: top tick ${top} under a bar of ${tallest}`);
+  }
+  const [threshold] = await boxes(page, '[data-role="threshold-label"]');
+  for (const bar of await boxes(page, 'svg[data-role="ratio-plot"] rect[data-count]')) assert.ok(apart(threshold, bar));
+  await page.screenshot({ path: path.join(out, 'cath663.png'), fullPage: true });
+  assert.deepEqual(errors, []);
+  await close();
+
+  // Chainsaw's AlphaFold model with its DSSP file: its long ids fit left of the map, whole.
+  const af = screen('alphafold', ['--choppings', path.join(tree, 'tests', 'data', 'choppings', 'chainsaw_merizo_expected.tsv'),
+    '--chopping-format', 'generic', '--chopping-column', '4', '--dssp', path.join(tree, 'tests', 'data', 'choppings')]);
+  const second = await open(af.report);
+  const [model] = await rowsOnScreen(second.page);
+  assert.match(tsvRows(af.tsv).rows[model.index], /^AF-A0A1W2PQ64-F1-model_v4\t/);
+  await second.page.locator(`#spacer > .grid[data-index="${model.index}"]:visible`).click();
+  await second.page.waitForSelector('#map svg [data-role="segment"]');
+  const [map] = await boxes(second.page, '#map svg');
+  const lanes = await boxes(second.page, '#map svg [data-role="lane-label"]');
+  assert.deepEqual(lanes.map((l) => l.text), ['1. AF-A0A1W2PQ64-F1-model_v4_01', '2. AF-A0A1W2PQ64-F1-model_v4_02']);
+  for (const l of lanes) assert.ok(inside(l, map), `'${l.text}' clipped`);
+  const [firstBar] = await boxes(second.page, '#map svg [data-role="segment"]');
+  for (const l of lanes) assert.ok(l.right <= firstBar.left + 0.5, `'${l.text}' over the segments`);
+  await second.page.locator('#map-section').screenshot({ path: path.join(out, 'alphafold-map.png') });
+  assert.deepEqual(second.errors, []);
+  await second.close();
 });

@@ -147,7 +147,7 @@ TEST(Chopping, TedChainOverSeveralLines) {
         // Checks of the merged chain: overlaps (at its first line), the domains' numbers
         // and their chains.
         {{"A" + m + "2\t1-50\t0.1", "A" + m + "2\t40-90\t0.1"},
-         {"A at 2: line 2: domains A_01 and A_02 both hold residue 40"}},
+         {"A at 2: line 2: domains A_01 and A_02 both hold residue 40 (judged by residue number and insertion code: the chain's numbering was not at hand)"}},
         {{"A" + m + "3\t1-50\t0.1", "A" + m + "3\t60-90,,95\t0.1"},
          {"A at 2: line 3: domain A_03 of chopping \"60-90,,95\" is empty"}},
         {{"A" + m + "2\tAB:1-50\t0.1", "A" + m + "2\tCD:60-90\t0.1"},
@@ -155,9 +155,12 @@ TEST(Chopping, TedChainOverSeveralLines) {
           "character must be the only chain of its ranges"}},
         {{"A" + m + "2\t1-50\t0.1", "A" + m + "2\t60-90\tsoon"},
          {"A at 2: line 3: the score \"soon\" is not a number"}},
-        // Lines of one id apart are chains apart, as are lines of no id.
+        // Lines of one id apart are chains apart, and the later one an error naming both
+        // lines (the earlier has been given); lines of no id are chains apart.
         {{"A" + m + "1\t1-50\t0.1", "B" + m + "1\t1-50\t0.1", "A" + m + "1\t60-90\t0.1"},
-         {"A at 2: A_01: _1_-_50_", "B at 3: B_01: _1_-_50_", "A at 4: A_01: _60_-_90_"}},
+         {"A at 2: A_01: _1_-_50_", "B at 3: B_01: _1_-_50_",
+          "A at 4: line 4: chain A comes back after other chains (its first line is line 2): a chain's lines stand "
+          "together"}},
         {{m + "0\tNULL\t0", m + "0\tNULL\t0"},
          {" at 2: line 2: the chain id is empty", " at 3: line 3: the chain id is empty"}},
         // Blank-separated fields: the id is the first word.
@@ -206,7 +209,12 @@ TEST(Chopping, TedLinesAreGroupedByTheirIdsAlone) {
     // The grouping a streamed table's reading thread does, by first fields and numbers:
     // the lines it gives, "first line: text".
     chopping_line_grouper g;
-    auto given = [](const std::optional<chopping_lines>& l) { return l ? std::to_string(l->line) + ": " + l->text : ""; };
+    auto given = [](const std::optional<chopping_lines>& l) {
+        if (!l) return std::string();
+        std::string numbers;
+        for (int n : l->numbers) numbers += (numbers.empty() ? " [" : " ") + std::to_string(n);
+        return std::to_string(l->line) + ": " + l->text + (numbers.empty() ? "" : numbers + "]");
+    };
     struct {
         const char* line;
         int number;
@@ -214,10 +222,10 @@ TEST(Chopping, TedLinesAreGroupedByTheirIdsAlone) {
     } steps[] = {
         {"# head", 1, ""},
         {"A\tm\t100\t2\t1-50\t0.1", 2, ""},
-        {"", 3, ""},                  // kept as an empty line, for the numbers after it
+        {"", 3, ""},                  // passed over, not kept: the lines' numbers say where it was
         {"A\tanything at all", 4, ""},
         {"  A x", 5, ""},             // no tab: split at blanks, as its fields are
-        {"A x\ty", 6, "2: A\tm\t100\t2\t1-50\t0.1\n\nA\tanything at all\n  A x"},
+        {"A x\ty", 6, "2: A\tm\t100\t2\t1-50\t0.1\nA\tanything at all\n  A x [2 4 5]"},
         {"A x\tz", 8, "6: A x\ty"},   // its number does not follow on
         {"\tq", 9, "8: A x\tz"},
         {"\tq", 10, "9: \tq"},        // no id: a line of its own
@@ -249,13 +257,13 @@ TEST(Chopping, ConsensusLevels) {
     const std::string sorted = slurp("dap_consensus_sorted.tsv");
     const chopping_chain strict = read_choppings(sorted, all)[2];
     EXPECT_EQ(strict.error,
-              "line 3: domains AF-A0A002-F1-model_v4_02 and AF-A0A002-F1-model_v4_03 both hold residue 2");
+              "line 3: domains AF-A0A002-F1-model_v4_02 and AF-A0A002-F1-model_v4_03 both hold residue 2 (judged by residue number and insertion code: the chain's numbering was not at hand)");
     all.check_overlaps = false;
     const chopping_chain taken = read_choppings(sorted, all)[2];
     EXPECT_EQ(taken.error, "");
     ASSERT_EQ(taken.domains.size(), 9u);
     EXPECT_EQ(describe(taken.domains[2]), "AF-A0A002-F1-model_v4_03: _2_-_146_ _261_-_310_");
-    EXPECT_EQ(chopping_overlap(taken.domains), strict.error.substr(8));
+    EXPECT_EQ(overlap_by_number(chopping_overlap(taken.domains)), strict.error.substr(8));
 }
 
 TEST(Chopping, DomainTableAgreesWithConsensus) {
@@ -418,7 +426,7 @@ TEST(Chopping, MalformedLines) {
         {chopping_format::ted, "A1\tm\t100\t1\t1-50\tgood", "the score \"good\" is not a number"},
         {chopping_format::ted, "A1\tm\t100\t1\t1-50\t0.5\tsoon", "the time \"soon\" is not a number"},
         {chopping_format::ted, "A1\tm\t100\t1\t1-50,40-60\t0.5", "the domain count 1 disagrees with the 2 domains of the chopping"},
-        {chopping_format::ted, "A1\tm\t100\t2\t1-50,40-60\t0.5", "domains A1_01 and A1_02 both hold residue 40"},
+        {chopping_format::ted, "A1\tm\t100\t2\t1-50,40-60\t0.5", "domains A1_01 and A1_02 both hold residue 40 (judged by residue number and insertion code: the chain's numbering was not at hand)"},
         {chopping_format::ted, "\tm\t100\t0\tNULL\t0", "the chain id is empty"},
         {chopping_format::ted, "A1\tm\t100\t1\t1-5\xff\t0.5", "segment \"1-5\\xff\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
         {chopping_format::ted_consensus, "A1\tm\t100\t1\t0\t0\tna\tna\tna", "the count of high domains 1 disagrees with the 0 domains of its chopping"},
@@ -467,19 +475,18 @@ TEST(Chopping, RowsOfAChainStandTogether) {
         "P3_TED01\tm\thigh\t1-50\n"
         "P3_TED03\tm\thigh\t60-90\n",
         as(chopping_format::ted_domains));
-    ASSERT_EQ(split.size(), 4u);
-    EXPECT_EQ(split[0].error, "");
-    EXPECT_EQ(split[2].id, "P1");
+    // A chain whose rows come back is one error, where it first stood, naming both lines.
+    const std::string back = "comes back after other chains (its first line is line ";
+    const std::string together = "): a chain's lines stand together";
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(summary(split[0]), "P1 at 1: line 3: chain P1 " + back + "1" + together);
+    EXPECT_EQ(summary(split[1]), "P2 at 2: P2_TED01: _1_-_50_");
     EXPECT_EQ(split[2].error,
-              "line 3: domain 2 of chain P1 does not follow on from the chain's start: a chain's rows stand together, "
-              "counted from 1");
-    EXPECT_EQ(split[3].error,
               "line 5: domain 3 of chain P3 does not follow on from its domain 1: a chain's rows stand together, "
               "counted from 1");
-    EXPECT_TRUE(split[3].domains.empty());
+    EXPECT_TRUE(split[2].domains.empty());
 
-    // CATH-B and ECOD do not count a chain's rows: a chain named again after another
-    // chain's rows is the error, at the row where it comes back.
+    // CATH-B and ECOD do not count a chain's rows: the chain's name tells it.
     const std::vector<chopping_chain> cath_split = read_choppings(
         "1abcA01 v 1.1 1-50:A\n"
         "1abcA02 v 1.1 51-90:A\n"
@@ -487,33 +494,33 @@ TEST(Chopping, RowsOfAChainStandTogether) {
         "1abcA03 v 1.1 91-120:A\n"
         "1abcA04 v 1.1 121-150:A\n",
         as(chopping_format::cath_b));
-    ASSERT_EQ(cath_split.size(), 3u);
-    EXPECT_EQ(describe(cath_split[0].domains), (V{"1abcA01: A1_-A50_", "1abcA02: A51_-A90_"}));
-    EXPECT_EQ(cath_split[1].error, "");
-    EXPECT_EQ(cath_split[2].id, "1abcA");
-    EXPECT_EQ(cath_split[2].line, 4);
-    EXPECT_EQ(cath_split[2].error,
-              "line 4: chain 1abcA comes back after other chains' rows (its rows ended at line 2): a chain's rows "
-              "stand together");
-    EXPECT_TRUE(cath_split[2].domains.empty());
+    ASSERT_EQ(cath_split.size(), 2u);
+    EXPECT_EQ(summary(cath_split[0]), "1abcA at 1: line 4: chain 1abcA " + back + "1" + together);
+    EXPECT_EQ(summary(cath_split[1]), "1abcB at 3: 1abcB01: B1_-B50_");
     const std::vector<chopping_chain> ecod_split = read_choppings(
         "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-50\tA:1-50\n"
         "2\tQ1_F1_nD1\tx\t1.1\t\t\t1-50\t1-50\n"
         "3\te1abcA2\tx\t1.1\t1abc\tA\tA:60-90\tA:60-90\n",
         as(chopping_format::ecod));
-    ASSERT_EQ(ecod_split.size(), 3u);
+    ASSERT_EQ(ecod_split.size(), 2u);
+    EXPECT_EQ(summary(ecod_split[0]), "1abcA at 1: line 3: chain 1abcA " + back + "1" + together);
     EXPECT_EQ(ecod_split[1].id, "Q1_F1");
-    EXPECT_EQ(ecod_split[2].error,
-              "line 3: chain 1abcA comes back after other chains' rows (its rows ended at line 1): a chain's rows "
-              "stand together");
     // A TED domain table that counts again from 1 for a chain that comes back.
     const std::vector<chopping_chain> recount = read_choppings(
         "P1_TED01\tm\thigh\t1-50\nP2_TED01\tm\thigh\t1-50\nP1_TED01\tm\thigh\t60-90\n",
         as(chopping_format::ted_domains));
-    ASSERT_EQ(recount.size(), 3u);
-    EXPECT_EQ(recount[2].error,
-              "line 3: chain P1 comes back after other chains' rows (its rows ended at line 1): a chain's rows stand "
-              "together");
+    ASSERT_EQ(recount.size(), 2u);
+    EXPECT_EQ(recount[0].error, "line 3: chain P1 " + back + "1" + together);
+
+    // Past the chains held back, the earlier chain has been given: the later rows are an
+    // error of their own, naming the earlier line still.
+    std::string far = "1abcA01 v 1.1 1-50:A\n";
+    for (std::size_t k = 0; k < chopping_reader::chains_held; ++k) far += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\n";
+    far += "1abcA02 v 1.1 60-90:A\n";
+    const std::vector<chopping_chain> far_split = read_choppings(far, as(chopping_format::cath_b));
+    ASSERT_EQ(far_split.size(), chopping_reader::chains_held + 2);
+    EXPECT_EQ(summary(far_split.front()), "1abcA at 1: 1abcA01: A1_-A50_");
+    EXPECT_EQ(far_split.back().error, "line 66: chain 1abcA " + back + "1" + together);
 
     // Overlapping domains of one chain's rows are told at the chain's first line; a bad
     // row makes its chain an error; a row that names no chain is an error of its own.
@@ -529,7 +536,7 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     // A row that names no chain does not cut the chain around it in two: its error
     // comes after that chain.
     ASSERT_EQ(cath.size(), 4u);
-    EXPECT_EQ(cath[0].error, "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40");
+    EXPECT_EQ(cath[0].error, "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40 (judged by residue number and insertion code: the chain's numbering was not at hand)");
     EXPECT_EQ(cath[1].id, "2abcA");
     EXPECT_EQ(cath[1].error.substr(0, 31), "line 4: segment \"1-x:A\" is not ");
     EXPECT_EQ(cath[2].error, "");
@@ -537,16 +544,19 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     EXPECT_EQ(cath[3].id, "");
     EXPECT_EQ(cath[3].error, "line 6: the line has 1 fields, not the 4 of domain version class ranges");
 
-    // Line by line, memory of one chain: the grouper gives a chain when the next begins.
+    // Line by line: a chain is given once chains_held more have ended after it.
     chopping_reader reader(as(chopping_format::cath_b));
     EXPECT_TRUE(reader.add("1abcA01 v 1.1 1-50:A", 1).empty());
     EXPECT_TRUE(reader.add("1abcA02 v 1.1 51-90:A", 2).empty());
-    const std::vector<chopping_chain> done = reader.add("1abcB01 v 1.1 1-50:B", 3);
+    std::vector<chopping_chain> done;
+    for (int k = 0; done.empty(); ++k) {
+        ASSERT_LE(k, static_cast<int>(chopping_reader::chains_held));
+        done = reader.add(std::to_string(1000 + k) + "A01 v 1.1 1-50:A", 3 + k);
+    }
     ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].id, "1abcA");
     EXPECT_EQ(done[0].domains.size(), 2u);
-    const std::vector<chopping_chain> last = reader.finish();
-    ASSERT_EQ(last.size(), 1u);
-    EXPECT_EQ(last[0].id, "1abcB");
+    EXPECT_EQ(reader.finish().size(), chopping_reader::chains_held + 1);  // and the chain read last
     EXPECT_TRUE(reader.finish().empty());
 }
 

@@ -164,6 +164,13 @@ TEST(Numbering, Refused) {
         {"ATOM      1  N   ALA A   1    \xc3  0.000   0.000   0.000  1.00  0.00\n",
          "f:1: a byte that is not ASCII in column 31 of an atom record, which places its residue (chain, number, "
          "insertion code or coordinates)"},
+        // mkdssp refuses a residue number with a letter in it, which gemmi would read as
+        // the digits before the letter (3, another residue) or as hybrid-36 (10000).
+        {"ATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00\n"
+         "ATOM      2  N   ALA A 3X0       0.000   0.000   0.000  1.00  0.00\n",
+         "f:2: residue number ' 3X0' in columns 23-26 is not a whole number"},
+        {"HETATM    1  N   ALA AA000       0.000   0.000   0.000  1.00  0.00\n",
+         "f:1: residue number 'A000' in columns 23-26 is not a whole number"},
         {"\xc3~^`|{}@\nATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00\n",
          "f: bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them"},
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
@@ -177,6 +184,11 @@ TEST(Numbering, Refused) {
          "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 1\n"
          "_pdbx_poly_seq_scheme.pdb_seq_num x7\n_pdbx_poly_seq_scheme.pdb_strand_id A\n",
          "f: _pdbx_poly_seq_scheme.pdb_seq_num 'x7' is not a whole number"},
+        {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
+         "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 1\n"
+         "_pdbx_poly_seq_scheme.pdb_seq_num 4294967336\n_pdbx_poly_seq_scheme.pdb_strand_id A\n",
+         "f: residue number out of range: _pdbx_poly_seq_scheme.pdb_seq_num '4294967336'"},
+
         {"data_x\n_dssp_struct_summary.label_asym_id A\n_dssp_struct_summary.label_seq_id 1\n"
          "_dssp_struct_summary.phi 360.0\n_pdbx_poly_seq_scheme.asym_id A\n_pdbx_poly_seq_scheme.seq_id 1\n"
          "_pdbx_poly_seq_scheme.pdb_seq_num 7\n_pdbx_poly_seq_scheme.pdb_strand_id AB\n",
@@ -273,6 +285,122 @@ TEST(Numbering, NonAsciiBytesInAtomRecords) {
     } catch (const read_error& e) {
         EXPECT_STREQ(e.what(), "2n0n.cif: a chain name holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
     }
+}
+
+// A residue number beyond an int is refused, never wrapped round (4294967336 read as 40
+// would be a residue of another place); so is any number of the atom records that gemmi
+// reads into an int. The engine makes the message the reason of an ERROR row.
+TEST(Numbering, NumbersBeyondAnIntInMmcif) {
+    const std::string cif = test::read_file(data_path("2n0n.dssp.cif"));
+    // Columns of 2n0n.dssp.cif's atom_site loop: id first, label_seq_id ninth, auth_seq_id
+    // seventeenth; its first atom is residue 1's N.
+    const auto with = [&](const std::string& from, const std::string& to) {
+        return std::regex_replace(cif, std::regex(from), to, std::regex_constants::format_first_only);
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {with("1 HIS A N    1 ", "4294967336 HIS A N    1 "),
+         "2n0n.cif: residue number out of range: _atom_site.auth_seq_id '4294967336'"},
+        {with("1 HIS A N    1 ", "-2147483649 HIS A N    1 "),
+         "2n0n.cif: residue number out of range: _atom_site.auth_seq_id '-2147483649'"},
+        {with("1 HIS A N    1 ", "99999999999A HIS A N    1 "),
+         "2n0n.cif: residue number out of range: _atom_site.auth_seq_id '99999999999A'"},
+        {with("HIS A 1 1 \\? 12.419", "HIS A 1 2147483648 ? 12.419"),
+         "2n0n.cif: residue number out of range: _atom_site.label_seq_id '2147483648'"},
+        {with("\n1   ATOM", "\n4294967297 ATOM"), "2n0n.cif: number out of range: _atom_site.id '4294967297'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_NE(c.text, cif);
+        try {
+            structure_numbering(c.text, "2n0n.cif");
+            ADD_FAILURE() << "read";
+        } catch (const read_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // The bound itself is a number.
+    const std::string last = std::regex_replace(cif, std::regex("\\? 1 HIS A "), "? 2147483647 HIS A ");
+    EXPECT_EQ(describe(structure_numbering(last, "2n0n.cif")).substr(0, 15), "A 2147483647 _\n");
+}
+
+// Other categories than those that place residues are not read: a hostile operator range
+// ("(1-2000000000)", two billion names) or an overflowing number there costs nothing.
+TEST(Numbering, MmcifCategoriesThatPlaceNoResidue) {
+    const std::string cif = test::read_file(data_path("2n0n.dssp.cif"));
+    const std::string hostile =
+        cif + "_pdbx_struct_assembly.id 1\n_pdbx_struct_assembly.oligomeric_count 99999999999\n"
+              "_pdbx_struct_assembly_gen.assembly_id 1\n_pdbx_struct_assembly_gen.oper_expression '(1-2000000000)'\n"
+              "_pdbx_struct_assembly_gen.asym_id_list A\n_struct_ref_seq.ref_id 1\n"
+              "_struct_ref_seq.seq_align_beg 99999999999\n_struct_ref_seq.seq_align_end 1\n"
+              "_struct_ref_seq.db_align_beg 1\n_struct_ref_seq.db_align_end 1\n"
+              "_struct_ref.id 1\n_struct_ref.entity_id 1\n_struct_ref.db_name UNP\n_struct_ref.db_code X\n";
+    EXPECT_EQ(describe(structure_numbering(hostile, "2n0n.cif")), classic("2n0n.dssp"));
+}
+
+// gemmi 0.5.7 reads an SSBOND or LINK record's distance from columns 74-78 when the
+// record is longer than 73 bytes, past the end of one of 74 to 77 (the sanitizer build
+// reports the read), and reads a DBREF2 database position of 10 digits into an int.
+// These lines, put before 1ubi's atoms, leave its numbering as mkdssp's.
+TEST(Numbering, PdbRecordsGemmiReadsPast) {
+    const std::string pdb = test::read_file(data_path("1ubi.pdb"));
+    const std::string want = classic("1ubi.dssp");
+    const std::string ssbond = "SSBOND   1 CYS A    6    CYS A  127                          1555   1555  ";
+    ASSERT_EQ(ssbond.size(), 74u);
+    const std::string link = "LINK         O   HOH A 101                NA    NA A 201     1555   1555  ";
+    ASSERT_EQ(link.size(), 74u);
+    const std::string lines[] = {
+        ssbond + "\n",
+        ssbond.substr(0, 73) + "\n",  // 74 bytes with the line feed
+        ssbond.substr(0, 72) + "\r\n",
+        link + "\n",
+        "DBREF1 1UBI A    1    76  UNP                  UBIQ_HUMAN\n"
+        "DBREF2 1UBI A     P0CG48                     9999999999  99999999999\n",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(describe(structure_numbering(line + pdb, "1ubi.pdb")), want);
+        // At the end of the text, without a line feed after it.
+        const std::string last = line.substr(0, line.find_first_of("\r\n"));
+        EXPECT_EQ(describe(structure_numbering(pdb + last, "1ubi.pdb")), want);
+    }
+    // Residue numbers as mkdssp reads them: left-justified, signed, blank (0).
+    const auto renumbered = [&](const char* field) {
+        std::string text = pdb;
+        for (std::size_t at = 0; (at = text.find("ILE A  30", at)) != std::string::npos; ++at)
+            text.replace(at + 5, 4, field);
+        return describe(structure_numbering(text, "1ubi.pdb"));
+    };
+    EXPECT_NE(renumbered("30  ").find("A 29 _\nA 30 _\nA 31 _\n"), std::string::npos);
+    EXPECT_NE(renumbered(" +30").find("A 29 _\nA 30 _\nA 31 _\n"), std::string::npos);
+    EXPECT_NE(renumbered("    ").find("A 29 _\nA 0 _\nA 31 _\n"), std::string::npos);
+    // A NUL byte would end gemmi's line there, and gemmi would take the next line for the
+    // rest of it.
+    try {
+        structure_numbering(pdb.substr(0, 200) + '\0' + pdb.substr(200), "1ubi.pdb");
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_STREQ(e.what(), "1ubi.pdb:3: a NUL byte, which no PDB file holds");
+    }
+}
+
+// Microheterogeneity: residue 30 of 1ubi as ILE (alternate location A) and VAL (B), the
+// fixtures of tests/data/numbering/README.md. From the PDB file mkdssp takes the position
+// out of the chain (a break between 29 and 31); from an mmCIF file that lists both in
+// _pdbx_poly_seq_scheme, as the archive's files do, it keeps both.
+TEST(Numbering, Microheterogeneity) {
+    const std::string pdb = classic("numbering/1ubi_microhet.dssp");
+    ASSERT_NE(pdb.find("A 29 _\n!\nA 31 _\n"), std::string::npos);
+    EXPECT_EQ(describe(read_numbering_file(data_path("numbering/1ubi_microhet.pdb"))), pdb);
+    const std::string cif = classic("numbering/1ubi_microhet_wwpdb.dssp");
+    ASSERT_NE(cif.find("A 29 _\nA 30 _\nA 30 _\nA 31 _\n"), std::string::npos);
+    EXPECT_EQ(describe(read_numbering_file(data_path("numbering/1ubi_microhet_wwpdb.cif.gz"))), cif);
+    // Alternate locations of one residue name are one residue, as ever.
+    std::string same = test::read_file(data_path("numbering/1ubi_microhet.pdb"));
+    for (std::size_t at = 0; (at = same.find("BVAL A  30", at)) != std::string::npos;) same.replace(at, 10, "BILE A  30");
+    EXPECT_EQ(describe(structure_numbering(same, "1ubi.pdb")), classic("1ubi.dssp"));
 }
 
 TEST(Numbering, MultiCharacterChainOfPdb) {

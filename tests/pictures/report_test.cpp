@@ -58,17 +58,18 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     row.mirel = "PASS";
     row.reason = "why";
     row.insertion = "1abc-2";
-    row.insertion_size = 5;
+    row.insertion_size = 3;
     row.host = "1abc-1";
     row.host_size = 8;
-    row.ratio = 8.0f / 5.0f;
+    row.ratio = 8.0f / 3.0f;  // "2.66666675" as the command prints it, "2.67" as the reason
     row.candidate_ratio = 8.0f / 5.0f;
+    row.domains = 2;
     row.map = map;
     std::string out;
     append_row_json(out, row, 3);
     EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
                    R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
-                   R"(1.60000002,2,3,["1abc-2",5,"1abc-1",8,"1.60000002",null],3])");
+                   R"(1.60000002,2,3,["1abc-2",3,"1abc-1",8,"2.66666675",null,"2.67"],3])");
     // In two steps, as the workers and the writer make it.
     std::string fields;
     append_row_fields(fields, row);
@@ -126,7 +127,7 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     plain.mirel = "NONE";
     out.clear();
     append_row_json(out, plain, -1);
-    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,0,0,0,-1])");
+    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,null,0,0,-1])");  // no count of domains given
 }
 
 TEST(ReportData, RowTextsTakeTheFastFormOnlyWhenPlain) {
@@ -158,11 +159,13 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}});
     map->numbering_path = "1abc.dssp";
     map->segments = {{0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1, true}};
-    report_writer report(path);
+    // The heading's texts go in as data: an input's "</script>" cannot end the element.
+    report_writer report(path, {{"a</script>.domains"}, {"--dssp", "d"}, "2027-01-04 19:40 UTC"});
     std::vector<screen_row> rows(3);
     for (int i = 0; i < 3; ++i) {
         rows[i].input = "r" + std::to_string(i);
         rows[i].map = map;
+        rows[i].domains = 1;
     }
     report.add(rows[0]);
     // Rows 1 and 2 formatted apart, as a worker does, in one run.
@@ -182,6 +185,8 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
                              R"(["r2","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0]])";
     EXPECT_NE(page.find("id=\"voral-rows\">" + expected + "</script>"), std::string::npos);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
+    EXPECT_NE(page.find(R"(id="voral-heading">[["a\u003c/script\u003e.domains"],["--dssp","d"],"2027-01-04 19:40 UTC"]</script>)"),
+              std::string::npos);
     for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }
 
@@ -209,9 +214,9 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
     const std::string page = test::read_file(path);
     const std::string opening = "id=\"voral-rows\">";
     const std::size_t at = page.find(opening) + opening.size();
-    const std::string row = R"(["","",0,0,"","[[],[]]",0,0,0,0,)";
+    const std::string row = R"(["","",0,0,"","[[],[]]",0,null,0,0,)";
     EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
-              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,0,0,0,-1],)" + row + "2]]");
+              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,null,0,0,-1],)" + row + "2]]");
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[]]</script>"), std::string::npos);
 }
 

@@ -81,6 +81,115 @@ TEST(JoinRuns, HandlesMoreSegmentsAndRunsThanAnyFixedLimit) {
     EXPECT_EQ(out.str(), "");
 }
 
+// join_runs as it was first written, pair by pair over the segments: free ends counted
+// against every segment, and each run grown by sweeps over all segments until a sweep
+// takes none. The indexed join must give the same runs and the same reports.
+void join_runs_pairwise(domain_loc& d, std::FILE* out) {
+    const auto follows = [](int end, int start) { return static_cast<long long>(end) + 1 == start; };
+    int n_conn = 0;
+    for (int k = 0; k < d.nobj; ++k) {
+        bool start_joined = false;
+        bool end_joined = false;
+        for (int l = 0; l < d.nobj; ++l) {
+            if (follows(d.end[l].n, d.start[k].n)) start_joined = true;
+            if (follows(d.end[k].n, d.start[l].n)) end_joined = true;
+        }
+        n_conn += !start_joined + !end_joined;
+    }
+    const int n_seg = n_conn / 2;
+    std::vector<int> assigned(d.nobj, 0), r1(n_seg), r2(n_seg);
+    int n_found = 0;
+    for (int n_to_find = 0; n_to_find < n_seg;) {
+        if (n_found == n_to_find) {
+            int k = 0;
+            while (assigned[k]) ++k;
+            assigned[k] = 1;
+            r1[n_found] = d.start[k].n;
+            r2[n_found] = d.end[k].n;
+            ++n_found;
+        }
+        bool more = false;
+        for (int k = 0; k < d.nobj; ++k) {
+            if (assigned[k]) continue;
+            if (follows(r2[n_to_find], d.start[k].n)) {
+                assigned[k] = 1;
+                more = true;
+                r2[n_to_find] = d.end[k].n;
+            } else if (follows(d.end[k].n, r1[n_to_find])) {
+                assigned[k] = 1;
+                more = true;
+                r1[n_to_find] = d.start[k].n;
+            }
+        }
+        if (!more) ++n_to_find;
+    }
+    for (int k = 0; k < d.nobj; ++k)
+        if (!assigned[k]) std::fputs("error not assinged", out);
+    if (n_seg > 0) {
+        std::qsort(r1.data(), n_seg, sizeof(int), vza_cmp_int);
+        std::qsort(r2.data(), n_seg, sizeof(int), vza_cmp_int);
+    }
+    d.nobj = n_seg;
+    for (int k = 0; k < n_seg; ++k) {
+        d.start[k].n = r1[k];
+        d.end[k].n = r2[k];
+    }
+}
+
+// Random domains crowded into few positions, so that segments abut in chains listed in
+// any order, repeat, overlap, share a start or an end, and run backwards (end before
+// start, even following themselves), which is where the order of the sweeps shows.
+TEST(JoinRuns, IndexedJoinAgreesWithThePairwiseSweeps) {
+    std::mt19937 random(20270104);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int leftovers = 0;
+    int joined = 0;
+    for (int round = 0; round < 20000; ++round) {
+        domain_loc d = make_domain({});
+        const int span = pick(2, 60);
+        for (int k = pick(0, 40); k > 0; --k) {
+            const int s = pick(0, span);
+            const int e = pick(0, 4) == 0 ? s - pick(0, 3) : s + pick(0, 5);
+            d.start.push_back({s, 'A', ' '});
+            d.end.push_back({e, 'A', ' '});
+            ++d.nobj;
+        }
+        domain_loc want = d;
+        test::MemStream got_out, want_out;
+        join_runs(d, got_out);
+        join_runs_pairwise(want, want_out);
+        ASSERT_EQ(runs_of(d), runs_of(want)) << "round " << round;
+        ASSERT_EQ(got_out.str(), want_out.str()) << "round " << round;
+        leftovers += !want_out.str().empty();
+        joined += want.nobj < static_cast<int>(want.start.size());
+    }
+    // The rounds do reach both the leftovers and the joins.
+    EXPECT_GT(leftovers, 2000);
+    EXPECT_GT(joined, 10000);
+}
+
+TEST(JoinRuns, JoinsEightyThousandSegments) {
+    // Every other position, listed backwards: 40,000 runs of two segments in a chain
+    // whose abutting halves are far apart in the list.
+    domain_loc d;
+    const int n = 40000;
+    for (int k = n - 1; k >= 0; --k) {
+        d.start.push_back({3 * k, 'A', ' '});
+        d.end.push_back({3 * k, 'A', ' '});
+    }
+    for (int k = 0; k < n; ++k) {
+        d.start.push_back({3 * k + 1, 'A', ' '});
+        d.end.push_back({3 * k + 1, 'A', ' '});
+    }
+    d.nobj = 2 * n;
+    test::MemStream out;
+    join_runs(d, out);
+    ASSERT_EQ(d.nobj, n);
+    EXPECT_EQ(d.start[n - 1].n, 3 * (n - 1));
+    EXPECT_EQ(d.end[n - 1].n, 3 * (n - 1) + 1);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST(InsertionTooSmall, ComparesTheSinglePrecisionRatioWithTheDouble) {
     struct Case { long long size, len; bool_t want; };
     for (const Case c : {Case{100, 30, TRUE}, Case{90, 40, TRUE}, Case{70, 60, FALSE},

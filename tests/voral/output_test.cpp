@@ -27,26 +27,28 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     fail.host = "1hpv-A1";
     fail.host_size = 83;
     fail.ratio = 83.0f / 16.0f;
+    fail.domains = 3;
     EXPECT_EQ(header(row_format::tsv),
-              "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\n");
+              "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\tdomains\n");
     EXPECT_EQ(format_row(fail, row_format::tsv),
               "dom/1hpv_flap.domains\t1hpv\tFAIL\tPASS\t1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), "
-              "ratio 5.19 > 1.6\t1hpv-A2\t16\t1hpv-A1\t83\t5.1875\t\n");
+              "ratio 5.19 > 1.6\t1hpv-A2\t16\t1hpv-A1\t83\t5.1875\t\t3\n");
     EXPECT_EQ(format_row(fail, row_format::jsonl),
               "{\"input\":\"dom/1hpv_flap.domains\",\"code\":\"1hpv\",\"kesto\":\"FAIL\",\"mirel\":\"PASS\","
               "\"reason\":\"1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6\","
               "\"insertion\":\"1hpv-A2\",\"insertion_size\":16,\"host\":\"1hpv-A1\",\"host_size\":83,"
-              "\"ratio\":5.1875,\"segments\":null}\n");
+              "\"ratio\":5.1875,\"segments\":null,\"domains\":3}\n");
     EXPECT_EQ(format_row(fail, row_format::text),
               "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: 1hpv-A2 (16 residues) in the gap of "
               "1hpv-A1 (83), ratio 5.19 > 1.6.\n");
     screen_row lone = row("1ubi_pieces.domains", "1ubi", "PASS", "FAIL", "1ubi is the only domain, in 4 segments");
     lone.segments = 4;
+    lone.domains = 1;
     EXPECT_EQ(format_row(lone, row_format::tsv),
-              "1ubi_pieces.domains\t1ubi\tPASS\tFAIL\t1ubi is the only domain, in 4 segments\t\t\t\t\t\t4\n");
+              "1ubi_pieces.domains\t1ubi\tPASS\tFAIL\t1ubi is the only domain, in 4 segments\t\t\t\t\t\t4\t1\n");
     const std::string json = format_row(lone, row_format::jsonl);
     EXPECT_NE(json.find(",\"insertion\":null,\"insertion_size\":null,\"host\":null,\"host_size\":null,"
-                        "\"ratio\":null,\"segments\":4}"),
+                        "\"ratio\":null,\"segments\":4,\"domains\":1}"),
               std::string::npos)
         << json;
     // A ratio just above 1.6 keeps the digits that put it above: 8/5 in single precision.
@@ -61,11 +63,11 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
 
 TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
     const screen_row odd = row("a\tb\nc\\d\"e\x01", "", "ERROR", "ERROR", "bad\r");
-    EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\t\t\t\t\t\t\n");
+    EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\t\t\t\t\t\t\t\n");
     EXPECT_EQ(format_row(odd, row_format::jsonl),
               "{\"input\":\"a\\tb\\nc\\\\d\\\"e\\u0001\",\"code\":\"\",\"kesto\":\"ERROR\",\"mirel\":\"ERROR\","
               "\"reason\":\"bad\\r\",\"insertion\":null,\"insertion_size\":null,\"host\":null,"
-              "\"host_size\":null,\"ratio\":null,\"segments\":null}\n");
+              "\"host_size\":null,\"ratio\":null,\"segments\":null,\"domains\":null}\n");
     // UTF-8 passes; a byte that is not UTF-8 becomes U+FFFD, so the line stays JSON.
     struct Case { std::string in, json; };
     for (const Case& c : {Case{"\xc3\xa9", "\xc3\xa9"}, Case{"\xe2\x82\xac", "\xe2\x82\xac"},

@@ -144,14 +144,38 @@ SPLIT_CHAIN = {  # a chain's rows, another chain's, then the first chain's again
 
 
 @pytest.mark.parametrize("fmt", sorted(SPLIT_CHAIN))
-def test_a_chain_split_by_another_is_an_error_row_naming_the_line(tmp_path, fmt):
+def test_a_chain_split_by_another_is_one_error_row_naming_both_lines(tmp_path, fmt):
+    """No row screens line 1's domain as if it were the whole chain: the chain is one
+    ERROR row, where it first stands."""
     first, other, text = SPLIT_CHAIN[fmt]
     status, out, _ = screen(tmp_path, text, "--numbering", "sequential", "--chopping-format", fmt)
     got = rows(out)
     assert status == 1
-    assert [r[0] for r in got] == [first, other, first]
-    assert [r[2] for r in got] == ["PASS", "PASS", "ERROR"]
-    assert got[2][4].startswith("line 3: ") and "a chain's rows stand together" in got[2][4]
+    assert [r[:4] for r in got] == [[first, first, "ERROR", "ERROR"], [other, other, "PASS", "PASS"]]
+    assert got[0][4] == (f"line 3: chain {first} comes back after other chains (its first line is line 1): "
+                         "a chain's lines stand together")
+
+
+@pytest.mark.parametrize("fmt, line", [
+    ("ted", f"X\t{MD5}\t100\t{{n}}\t{{chopping}}\t0.1\n"),
+    ("ted-consensus", f"X\t{MD5}\t100\t{{n}}\t0\t0\t{{chopping}}\tna\tna\n"),
+    ("generic", "X\t{chopping}\n"),
+])
+def test_a_chain_line_that_comes_back_is_an_error_row_naming_both_lines(tmp_path, fmt, line):
+    """Lines X, Y, X: X's first line was written as it came (a table streams); its
+    second, which contradicts it (1-50_71-100,51-70 FAILs kesto, 1-100 passes), is an
+    ERROR row naming both lines, and the run's status says so."""
+    fail = line.format(n=2, chopping="1-50_71-100,51-70")
+    y = line.format(n=1, chopping="1-100").replace("X", "Y", 1)
+    again = line.format(n=1, chopping="1-100")
+    args = ["--chopping-format", fmt] + (["--chopping-column", "2"] if fmt == "generic" else [])
+    status, out, _ = screen(tmp_path, fail + y + again, "--numbering", "sequential", *args)
+    assert status == 1
+    got = rows(out)
+    assert [r[:4] for r in got] == [["X", "X", "FAIL", "PASS"], ["Y", "Y", "PASS", "PASS"],
+                                    ["X", "X", "ERROR", "ERROR"]]
+    assert got[2][4] == ("line 3: chain X comes back after other chains (its first line is line 1): "
+                         "a chain's lines stand together")
 
 
 def test_ecod_chains_of_several_characters(tmp_path):
@@ -173,7 +197,10 @@ def test_ecod_chains_of_several_characters(tmp_path):
 
 
 def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
-    table = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes() * 7
+    one = (CHOPPINGS / "dap_chopping_chainsaw.txt").read_bytes()
+    # Seven copies, each chain named apart: a chain that came back would be an error.
+    table = b"".join(b"\n".join(b"%d-%s" % (k, line) if line else line for line in one.split(b"\n"))
+                     for k in range(7))
     plain = tmp_path / "t.tsv"
     plain.write_bytes(table)
     packed = tmp_path / "t.tsv.gz"
@@ -188,6 +215,28 @@ def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
         assert [r for _, out, _ in parts for r in all_fields(out)] == all_fields(whole[1])
 
 
+def test_chains_past_the_residue_bound_give_the_same_rows_with_or_without_a_report(tmp_path):
+    # Each once asked sequential numbering for up to 2^31 positions: 16 GB under --report.
+    table = (f"huge\t{MD5}\t2147483647\t2\t1-119_210-252,120-209\t0.053\n"
+             f"far\t{MD5}\t2000000001\t2\t1-50,60-2000000000\t0.053\n"
+             f"long\t{MD5}\t100001\t2\t1-119_210-252,120-209\t0.053\n"
+             + SAME_CHAIN["ted"])
+    base = ["--chopping-format", "ted", "--numbering", "sequential", "-j2"]
+    status, plain, err = screen(tmp_path, table, *base)
+    assert (status, err) == (1, "")
+    got = rows(plain)
+    assert [r[:4] for r in got] == [["huge", "huge", "ERROR", "ERROR"], ["far", "far", "ERROR", "ERROR"],
+                                    ["long", "long", "ERROR", "ERROR"], ["A1L157", "A1L157", "FAIL", "PASS"]]
+    assert got[0][4] == "the chain's 2147483647 residues are more than sequential numbering takes (at most 100000)"
+    assert got[1][4] == "residue 2000000000 of far_02 is past the 100000 residues that sequential numbering takes at most"
+    status, reported, err = screen(tmp_path, table, *base, "--report", str(tmp_path / "r.html"))
+    assert (status, err, reported) == (1, "", plain)
+    # The bound is the user's to set: A1L157 has 253 residues.
+    status, out, _ = screen(tmp_path, table, *base, "--max-residues", "252")
+    assert status == 1 and rows(out)[3][4] == ("the chain's 253 residues are more than sequential numbering takes "
+                                               "(at most 252)")
+
+
 @pytest.mark.parametrize("args, says", [
     (["--chopping-format", "tedd"], "--chopping-format wants ted, ted-consensus"),
     (["--ted-levels", "high,lowest"], "--ted-levels wants levels high, medium and low"),
@@ -199,6 +248,8 @@ def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
     (["--chopping-format", "generic", "--chopping-column", "2", "--domain-sep", ",,"], "--domain-sep wants one"),
     (["--chopping-format", "generic", "--chopping-column", "2", "--segment-sep", ","], "the same character"),
     (["--numbering", "dssp2"], "--numbering"),
+    (["--max-residues", "0"], "--max-residues"),
+    (["--max-residues", "2147483648"], "--max-residues"),
 ])
 def test_bad_option_values_are_usage_errors(args, says):
     status, out, err = run(["screen", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"), *args])
@@ -215,7 +266,7 @@ def test_chopping_options_need_a_table_and_a_table_goes_alone():
 
 
 def test_a_table_of_no_known_format_stops_with_a_message(tmp_path):
-    status, out, err = screen(tmp_path, "just some words\nand more of them here\n")
+    status, out, err = screen(tmp_path, "just some words\nand more of them here\n", "--numbering", "sequential")
     assert (status, out) == (2, "")
     assert "not a chopping table of a known format" in err and "t.tsv" in err
 
@@ -251,3 +302,117 @@ def test_domain_files_take_sequential_numbering():
     assert all_fields(sequential)[:2] == all_fields(by_dssp)[:2]
     assert rows(sequential)[2] == ["1hpv.domains", "1hpv", "ERROR", "ERROR",
                                    "1hpv-B holds chains A and B: sequential numbering is of one chain"]
+
+
+# 1ubi_backwards: ubiquitin with residues 1-8 renumbered 9H 9G ... 9A, before residue 9,
+# as chymotrypsin's numbering runs (tests/data/README.md says how it was made). By
+# position 9H-20 holds residue 9 (position 9), while 9H-9E (positions 1-4) and 9D-76
+# (5-76) meet nowhere; by residue number and insertion code it looks the other way round.
+BACKWARDS = [("9H-20,9-9", ["ERROR", "ERROR", "line 1: domains 1ubi_backwards_01 and 1ubi_backwards_02 both hold "
+                                              "residue A:9"]),
+             ("9H-9E,9D-76", ["PASS", "PASS", ""])]
+
+
+@pytest.mark.parametrize("numbering", ["--dssp", "--structures"])
+@pytest.mark.parametrize("chopping, verdict", BACKWARDS)
+def test_overlaps_are_judged_on_the_numberings_positions(tmp_path, numbering, chopping, verdict):
+    status, out, _ = screen(tmp_path, f"1ubi_backwards\t{MD5}\t76\t2\t{chopping}\t0.1\n",
+                            numbering, str(DATA / "numbering"))
+    assert rows(out) == [["1ubi_backwards", "1ubi_backwards", *verdict]]
+    assert status == (1 if verdict[0] == "ERROR" else 0)
+
+
+def test_the_chains_before_an_unreadable_line_are_all_written(tmp_path):
+    good = "".join(f"c{k}\t{MD5}\t100\t1\t1-50\t0.1\n" for k in range(1, 31))
+    text = good + "x" * (1024 * 1024 + 1) + "\n" + f"after\t{MD5}\t100\t1\t1-50\t0.1\n"
+    for args in [[], ["--chopping-format", "ted"], ["-j1"]]:
+        status, out, err = screen(tmp_path, text, "--numbering", "sequential", *args)
+        assert status == 2 and ":31: line longer than 1048576 bytes" in err, args
+        assert [r[0] for r in rows(out)] == [f"c{k}" for k in range(1, 31)], args
+    # Within the first lines, read to tell the format, too.
+    status, out, err = screen(tmp_path, good[:200].rsplit("\n", 1)[0] + "\n" + "x" * (1024 * 1024 + 1) + "\n",
+                              "--numbering", "sequential")
+    assert status == 2 and [r[2] for r in rows(out)] == ["PASS"] * good[:200].rsplit("\n", 1)[0].count("\n") + ["PASS"]
+
+
+def peak_rss_mb(args):
+    """voral run with args under /usr/bin/time (output dropped): its status and its peak
+    resident size in MB."""
+    import shutil
+    import subprocess
+    from voral_run import VORAL
+    if not shutil.which("/usr/bin/time"):
+        pytest.skip("no /usr/bin/time to measure with")
+    if b"__asan_init" in open(shutil.which(VORAL), "rb").read():
+        return None, None  # the sanitizers' shadow and quarantine are no measure
+    p = subprocess.run(["/usr/bin/time", "-f", "%M", VORAL, *args], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, timeout=300)
+    return p.returncode, int(p.stderr.decode().split()[-1]) / 1024
+
+
+def test_blank_and_comment_lines_are_never_held(tmp_path):
+    """Ten million blank and comment lines (a 10 KB gzip) before and amid a chain's
+    lines: they are passed over, the chain's lines still one chain, in bounded memory."""
+    path = tmp_path / "t.tsv.gz"
+    amid = b"\n# note\n" * 5_000_000
+    path.write_bytes(gzip.compress(b"\n" * 5_000_000 + f"a\t{MD5}\t100\t2\t1-50\t0.1\n".encode() + amid +
+                                   f"a\t{MD5}\t100\t2\t60-90\t0.1\n".encode()))
+    for args in [[], ["--chopping-format", "ted"]]:
+        status, peak = peak_rss_mb(["screen", "-q", "--choppings", str(path), "--numbering", "sequential", *args])
+        assert peak is None or (status == 0 and peak < 60), (args, peak)
+    status, out, _ = run(["screen", "-q", "--choppings", str(path), "--numbering", "sequential"])
+    assert status == 0 and rows(out) == [["a", "a", "PASS", "PASS", ""]]
+
+
+def test_an_id_longer_than_an_id_may_be_is_an_error_row_cut_short(tmp_path):
+    text = f"ok\t{MD5}\t100\t1\t1-50\t0.1\n{'L' * 2000}\t{MD5}\t100\t1\t1-50\t0.1\n"
+    status, out, _ = screen(tmp_path, text, "--numbering", "sequential")
+    assert status == 1
+    got = rows(out)
+    shown = "L" * 40 + "..."
+    assert got[1] == [shown, shown, "ERROR", "ERROR",
+                      "line 2: the chain id of 2000 bytes is longer than the 1000 an id may have"]
+    for fmt, line in [("cath-b", "1abc" + "A" * 2000 + "01 v 1.1 1-50:A\n"),
+                      ("ted-domains", "P" * 2000 + "_TED01\tx\thigh\t1-50\n")]:
+        status, out, _ = screen(tmp_path, line, "--numbering", "sequential", "--chopping-format", fmt)
+        [row] = rows(out)
+        assert row[2] == "ERROR" and "id of 2" in row[4] and len(row[0]) == 43, fmt
+
+
+def test_a_byte_order_mark_is_not_part_of_the_first_line(tmp_path):
+    bom = "\ufeff"
+    header = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n"
+    status, out, err = screen(tmp_path, bom + header + f"a\t{MD5}\t100\t1\t1-50\t0.1\n", "--numbering", "sequential")
+    assert (status, err) == (0, "") and rows(out) == [["a", "a", "PASS", "PASS", ""]]
+    status, out, _ = screen(tmp_path, bom + f"a\t{MD5}\t100\t1\t1-50\t0.1\n", "--numbering", "sequential")
+    assert status == 0 and rows(out)[0][0] == "a"
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text(bom + "1ubiA D01 F00  1  A    1 - A   76 -\n")
+    status, out, _ = run(["screen", "-q", "--cath-domall", str(cath), "--numbering", "sequential"])
+    assert status == 0 and rows(out)[0][:4] == ["1ubiA", "1ubi", "PASS", "PASS"]
+
+
+def test_a_cathdomall_segment_on_another_chain_is_an_error_row(tmp_path):
+    """1hpvB's line with segments on chain A was screened on A as 1hpvB. Chain 0 (a
+    structure without chain identifiers) may name any chain."""
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text("1hpvB D02 F00  1  A    1 - A   42 -  1  B   43 - B   99 -\n"
+                    "1hpv0 D02 F00  1  A    1 - A   99 -  1  B    1 - B   99 -\n")
+    status, out, _ = run(["screen", "-q", "--cath-domall", str(cath), "--dssp", str(DATA)])
+    got = rows(out)
+    assert status == 1
+    assert got[0] == ["1hpvB", "1hpv", "ERROR", "ERROR",
+                      'line 1: segment 1 of domain 1 starts on chain "A", not on the chain "B" of 1hpvB']
+    assert got[1][2:4] == ["PASS", "PASS"]
+
+
+def test_a_column_of_single_residue_domains_is_warned_of():
+    """The chopping column set to nres (column 3 of a ted table): every chain one domain
+    of one residue, which screens without an error, so the command warns."""
+    base = ["screen", "-q", "--choppings", str(CHOPPINGS / "dap_chopping_chainsaw.txt"), "--numbering", "sequential",
+            "--chopping-format", "generic"]
+    status, out, err = run(base + ["--chopping-column", "3"])
+    assert status == 0 and {r[2] for r in rows(out)} == {"PASS"}
+    assert "every domain of the table's first rows is a single residue" in err
+    status, _, err = run(base + ["--chopping-column", "5"])
+    assert status == 0 and err == ""

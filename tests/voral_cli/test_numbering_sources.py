@@ -62,3 +62,21 @@ def test_structure_without_numbering_is_an_error_row(tmp_path):
     status, out, err = run(["screen", "-q", "--structures", str(tmp_path / "empty"),
                             str(EXAMPLES / "1ubi.domains")])
     assert status == 1 and rows(out)[0][4].startswith("no structure file 1ubi.cif in ")
+
+
+def test_residue_number_beyond_an_int_is_an_error_row(tmp_path):
+    """An mmCIF residue number past an int is refused, not wrapped round to another
+    residue's (4294967336 would be read as 40)."""
+    cif = gzip.decompress((DATA / "numbering" / "1ubi_microhet_wwpdb.cif.gz").read_bytes()).decode()
+    lines = cif.split("\n")
+    at = next(i for i, line in enumerate(lines) if line.split()[1:2] == ["ATOM"])
+    fields = lines[at].split()
+    assert fields[16] == "1"  # auth_seq_id of 1ubi's first atom
+    fields[16] = "4294967336"
+    lines[at] = " ".join(fields)
+    path = tmp_path / "1ubi.cif"
+    path.write_text("\n".join(lines))
+    status, out, err = run(["screen", "-q", "--structures", str(tmp_path), str(EXAMPLES / "1ubi.domains")])
+    assert status == 1
+    assert rows(out)[0][2:] == ["ERROR", "ERROR", str(path) + ": residue number out of range: "
+                                "_atom_site.auth_seq_id '4294967336'"]

@@ -35,8 +35,20 @@ def test_help_goes_to_stdout_and_ends_its_last_line(args):
     if args[0] == "screen":
         for option in ["--files-from", "--cath-domall", "--choppings", "--chopping-format", "--numbering",
                        "--kesto", "--mirel", "--lenient", "--dssp",
-                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--report", "--viewer-scripts", "--quiet"]:
+                       "--dssp-dirs", "--jobs", "--shard", "--format", "--output", "--only", "--report", "--viewer-scripts",
+                       "--quiet"]:
             assert option in out
+
+
+def test_every_option_of_the_help_heads_a_paragraph_of_the_manual():
+    # A paragraph's tag is a line of its own at the options' indent: an option whose
+    # .TP is missing runs on inside the paragraph before it.
+    page = subprocess.run(["groff", "-man", "-Tutf8", "-P", "-cbou", "-rLL=200n", str(SOURCE / "docs" / "voral.1")],
+                          capture_output=True, text=True, check=True).stdout
+    tags = {o for line in page.splitlines() if re.match(r" {7}-", line) for o in re.findall(r"--[a-z][a-z-]*", line)}
+    helped = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", run(["screen", "--help"])[1]))
+    assert helped - {"--help-all"} <= tags, helped - tags
+    assert "\u00c5" in page and "\u00c4" not in page  # 2.5 angstrom
 
 
 @pytest.mark.parametrize("args", [["--version"], ["-V"], ["screen", "--version"], ["screen", "-V"]])
@@ -65,12 +77,15 @@ def test_usage_errors_exit_2_with_a_short_usage(args, says):
     assert says in err and "usage: voral screen" in err and len(err.splitlines()) < 8
 
 
+SEQ = ["--numbering", "sequential"]  # a run that needs no DSSP place
+
+
 def test_unreadable_list_or_output_exit_2(tmp_path):
-    status, out, err = run(["screen", "--files-from", str(tmp_path / "none")])
+    status, out, err = run(["screen", *SEQ, "--files-from", str(tmp_path / "none")])
     assert status == 2 and "none" in err and out == ""
-    status, _, err = run(["screen", "-o", str(tmp_path / "no" / "out.tsv"), "x"])
+    status, _, err = run(["screen", *SEQ, "-o", str(tmp_path / "no" / "out.tsv"), "x"])
     assert status == 2 and "out.tsv" in err
-    status, _, err = run(["screen", "-o", "/dev/full", "x"])  # a full disk is no success
+    status, _, err = run(["screen", *SEQ, "-o", "/dev/full", "x"])  # a full disk is no success
     assert status == 2 and "/dev/full: No space left on device" in err
 
 
@@ -86,14 +101,14 @@ def test_a_report_leaves_the_rows_as_they_are_and_is_one_page(tmp_path):
 
 
 def test_a_report_that_cannot_be_written_is_a_usage_error_and_a_failed_run_leaves_none(tmp_path):
-    status, out, err = run(["screen", "--report", str(tmp_path / "no" / "r.html"), "x"])
+    status, out, err = run(["screen", *SEQ, "--report", str(tmp_path / "no" / "r.html"), "x"])
     assert (status, out) == (2, "")
     assert "--report" in err and "r.html: No such file or directory" in err and "usage: voral screen" in err
-    status, _, err = run(["screen", "--report", "/dev/full", "x"])
+    status, _, err = run(["screen", *SEQ, "--report", "/dev/full", "x"])
     assert status == 2 and "/dev/full: No space left on device" in err
     report = tmp_path / "r.html"
-    status, _, err = run(["screen", "--report", str(report), "--cath-domall", str(tmp_path / "none")])
-    assert status == 2 and "none" in err and not report.exists()
+    status, _, err = run(["screen", *SEQ, "--report", str(report), "--cath-domall", str(tmp_path / "none")])
+    assert status == 2 and "none" in err and list(tmp_path.iterdir()) == []  # nor a temporary file
 
 
 # --- the example data --------------------------------------------------------------
@@ -113,6 +128,24 @@ def test_examples_give_the_screens_verdicts_with_reasons():
     assert err == err.strip("\r") and err.count("\n") == 1
     assert err.startswith("voral: 6 inputs in ") and \
         "; kesto 5 PASS, 1 FAIL, 0 ERROR; mirel 5 PASS, 1 FAIL, 0 NONE, 0 ERROR" in err
+
+
+def test_every_row_counts_its_domains(tmp_path):
+    # Counted by hand in the files: 1hpv_flap has 1hpv-A1, -A2 and -B; 1ubi_pieces one
+    # domain in four segments. A file without domains has 0; an unreadable one has no
+    # count; a protein without a DSSP file is an ERROR row that still has its count.
+    (tmp_path / "empty.domains").write_text("# no domain here\n")
+    (tmp_path / "elsewhere.domains").write_text(f"{EXAMPLES / 'pdb' / '1hpv.pdb'} 9xyz {{ A 1 _ to A 9 _ }}\n")
+    names = ["1hpv_flap.domains", "1ubi_pieces.domains", str(tmp_path / "empty.domains"),
+             str(tmp_path / "missing.domains"), str(tmp_path / "elsewhere.domains")]
+    for fmt in ("tsv", "jsonl"):
+        _, out, _ = run(["screen", "-q", "--format", fmt, *names], cwd=EXAMPLES, env={"VORALDIR": str(EXAMPLES)})
+        if fmt == "tsv":
+            got = [(r[2], r[3], r[-1]) for r in all_fields(out)]
+            assert got == [("FAIL", "PASS", "3"), ("PASS", "FAIL", "1"), ("PASS", "NONE", "0"),
+                           ("ERROR", "ERROR", ""), ("ERROR", "ERROR", "1")]
+        else:
+            assert [json.loads(line)["domains"] for line in out.splitlines()] == [3, 1, 0, None, 1]
 
 
 def test_structure_files_resolve_against_the_domain_files_folder(tmp_path):
@@ -135,7 +168,7 @@ def test_one_screen_only_and_the_other_formats(tmp_path):
     assert objects[0] == {"input": "1hpv_flap.domains", "code": "1hpv", "kesto": "FAIL", "mirel": "PASS",
                           "reason": "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6",
                           "insertion": "1hpv-A2", "insertion_size": 16, "host": "1hpv-A1",
-                          "host_size": 83, "ratio": 5.1875, "segments": None}
+                          "host_size": 83, "ratio": 5.1875, "segments": None, "domains": 3}
     assert objects[1]["kesto"] == "PASS"
     assert [objects[1][k] for k in ("insertion", "host", "ratio", "segments")] == [None] * 4
     _, out, _ = run(["screen", "-q", "--format", "text", "1ubi_pieces.domains"], cwd=EXAMPLES, env=env)
@@ -186,7 +219,7 @@ def test_nul_separated_lists_and_nul_bytes_in_rows(tmp_path):
 
 @pytest.mark.parametrize("kind", ["--files-from", "--cath-domall"])
 def test_a_file_of_one_endless_line_stops_at_once(kind):
-    status, out, err = run(["screen", "-q", kind, "/dev/zero"])
+    status, out, err = run(["screen", "-q", *SEQ, kind, "/dev/zero"])
     assert status == 2 and out == "" and "/dev/zero:1: line longer than" in err
 
 
@@ -352,12 +385,40 @@ def test_each_error_is_a_row_with_its_message(errors_dir, what, dssp, domains, s
         assert words in got[0][4], (what, got[0][4])
 
 
-def test_missing_dssp_through_a_directories_file_names_it(errors_dir):
-    (errors_dir / "dirs").write_text("nowhere _ .dssp\n")
+@pytest.mark.parametrize("dirs, says", [
+    ("nowhere _ .dssp\nelse pdb .ent\n",
+     "(tried nowhere/1ubi.dssp, nowhere/1UBI.dssp, else/pdb1ubi.ent and else/pdb1UBI.ent)"),
+    ("a _ .dssp\nb _ .dssp\nc _ .dssp\n", "(tried a/1ubi.dssp, a/1UBI.dssp, b/1ubi.dssp, b/1UBI.dssp and 2 more)"),
+    ("\njust two\n", "(it names no directory: a line is a directory, a prefix and a suffix)"),
+])
+def test_missing_dssp_through_a_directories_file_names_the_paths_tried(errors_dir, dirs, says):
+    (errors_dir / "dirs").write_text(dirs)
     _, out, _ = run(["screen", "-q", "--dssp-dirs", "dirs", "ubi.domains"], cwd=errors_dir)
-    assert rows(out)[0][4] == "no DSSP file for 1ubi found through dirs"
-    _, out, _ = run(["screen", "-q", "ubi.domains"], cwd=errors_dir)  # no VORALDIR
-    assert "VORALDIR is not set" in rows(out)[0][4]
+    assert rows(out)[0][4] == "no DSSP file for 1ubi found through dirs " + says
+
+
+@pytest.mark.parametrize("inputs", [["ubi.domains"], ["--files-from", "absent"], ["--cath-domall", "absent"],
+                                    ["--choppings", "absent"]])
+def test_no_place_for_dssp_files_is_a_usage_error_before_any_input(errors_dir, inputs):
+    # Unset VORALDIR and no place named: every row would be one ERROR, under --lenient too.
+    for lenient in [[], ["--lenient"]]:
+        status, out, err = run(["screen", *lenient, *inputs], cwd=errors_dir)
+        assert (status, out) == (2, "") and "absent" not in err and "usage: voral screen" in err
+        assert "VORALDIR is not set" in err and "--dssp DIR" in err and "--numbering sequential" in err
+    # With a place, or with no numbering file needed, the run goes ahead.
+    for place in [["--structures", "pdb"], ["--numbering", "sequential"]]:
+        assert run(["screen", "-q", *place, "1ubi.domains"], cwd=errors_dir)[0] == 0
+
+
+def test_an_unreadable_structure_file_is_called_one(errors_dir):
+    (errors_dir / "s").mkdir()
+    (errors_dir / "s" / "1ubi.pdb").mkdir()  # a folder where the file would be
+    _, out, _ = run(["screen", "-q", "--structures", "s", "ubi.domains"], cwd=errors_dir)
+    assert rows(out)[0][4] == "cannot read structure file s/1ubi.pdb: Is a directory"
+    (errors_dir / "d").mkdir()
+    (errors_dir / "d" / "1ubi.dssp").mkdir()  # a DSSP file refused first keeps its name
+    _, out, _ = run(["screen", "-q", "--dssp", "d", "--structures", "s", "ubi.domains"], cwd=errors_dir)
+    assert rows(out)[0][4] == "cannot read DSSP file d/1ubi.dssp: Is a directory"
 
 
 @pytest.mark.parametrize("option, place, says", [
@@ -485,10 +546,11 @@ def test_cath_domall_chains_get_rows_with_hand_worked_verdicts(tmp_path):
     assert got[8][:4] == ["1ubiA", "1ubi", "ERROR", "ERROR"] and got[8][4].startswith("line 11:")
     # The reasons' numbers in their own columns, empty where they do not apply.
     numbers = [r[5:] for r in all_fields(out)]
-    assert numbers[4] == ["1hpvA02", "16", "1hpvA01", "83", "5.1875", ""]
-    assert numbers[6] == ["", "", "", "", "", "4"]
-    assert numbers[7] == ["1ubiA02", "19", "1ubiA01", "57", "3", ""]
-    assert numbers[5] == numbers[8] == [""] * 6
+    assert numbers[4] == ["1hpvA02", "16", "1hpvA01", "83", "5.1875", "", "2"]
+    assert numbers[6] == ["", "", "", "", "", "4", "1"]
+    assert numbers[7] == ["1ubiA02", "19", "1ubiA01", "57", "3", "", "2"]
+    assert numbers[5] == [""] * 6 + ["1"]
+    assert numbers[8] == [""] * 7  # a malformed line: no domains read
 
 
 def test_cath_domall_shards_and_gzip(tmp_path):
@@ -499,7 +561,7 @@ def test_cath_domall_shards_and_gzip(tmp_path):
     parts = [run(args + ["--shard", f"{k}/3"])[1] for k in (1, 2, 3)]
     assert len(rows(whole)) == 10
     assert parts[0] + "".join(p.split("\n", 1)[1] for p in parts[1:]) == whole
-    status, out, err = run(["screen", "--cath-domall", str(tmp_path / "absent")])
+    status, out, err = run(["screen", *SEQ, "--cath-domall", str(tmp_path / "absent")])
     assert status == 2 and "absent" in err and out == ""  # no table header left behind
 
 

@@ -25,7 +25,7 @@ def run(args, cwd=None, env=None, stdin=None, program=VORAL):
 
 
 HEADER = ["input", "code", "kesto", "mirel", "reason",
-          "insertion", "insertion_size", "host", "host_size", "ratio", "segments"]
+          "insertion", "insertion_size", "host", "host_size", "ratio", "segments", "domains"]
 
 
 def rows(tsv):

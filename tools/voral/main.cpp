@@ -12,10 +12,14 @@
 #include <optional>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "output_files.h"
 #include "progress.h"
+#include "row_choice.h"
 #include "row_format.h"
 #include "viewer_output.h"
 #include "voral/input.h"
@@ -49,10 +53,12 @@ struct screen_args {
     std::string shard = "1/1";
     std::string format = "tsv";
     std::string output;
+    std::string only;  // the rows the table keeps: all when empty
     std::string report;
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
     std::string numbering = "files";
+    int max_residues = screen_options{}.max_residues;
     // Chopping tables: empty where not given.
     std::string chopping_format;
     std::string ted_levels;
@@ -60,6 +66,7 @@ struct screen_args {
     std::string chopping_column;
     std::string domain_sep;
     std::string segment_sep;
+    std::vector<std::string> given;  // the options as written, for the report's heading
 };
 
 // A problem with the command line itself: the message, a short usage, status 2.
@@ -125,6 +132,72 @@ void check_dssp_places(const screen_args& a) {
                           (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
     if (std::string why; !a.structures_dir.empty() && !(why = dssp_dir_problem(a.structures_dir)).empty())
         throw usage_error{"--structures " + a.structures_dir + ": " + why};
+}
+
+// The report's title line: the inputs, the other options given and the date.
+report_heading heading_of(const screen_args& a) {
+    report_heading heading{a.files, a.given, ""};
+    for (const std::string& source : a.sources)
+        if (!source.empty()) heading.inputs.push_back(source);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char date[40];
+    if (gmtime_r(&now, &utc) && std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", &utc)) heading.date = date;
+    return heading;
+}
+
+// Every option given but the inputs, as "--name" and its values, in the order of --help.
+std::vector<std::string> options_given(const CLI::App& screen) {
+    std::vector<std::string> out;
+    for (const CLI::Option* o : screen.get_options()) {
+        if (o->count() == 0 || o->get_positional()) continue;
+        const std::string name = o->get_lnames().empty() ? "-" + o->get_snames().front() : "--" + o->get_lnames().front();
+        bool input = false;
+        for (const input_kind& kind : input_kinds()) input = input || name == "--" + std::string(kind.name);
+        if (input) continue;
+        if (o->get_expected_max() == 0) {  // a flag
+            out.push_back(name);
+            continue;
+        }
+        for (const std::string& value : o->results()) {
+            out.push_back(name);
+            out.push_back(value);
+        }
+    }
+    return out;
+}
+
+// Without a place for numbering files no row with domains could be screened: one usage
+// error, not the same ERROR on every row.
+void check_numbering_place(const screen_options& options) {
+    if (const std::string why = numbering_place_problem(options); !why.empty())
+        throw usage_error{why + "; give --dssp DIR, --dssp-dirs FILE or --structures DIR, set VORALDIR, or "
+                                "number residues with --numbering sequential"};
+}
+
+// Outputs that would write over an input or over each other are refused before anything
+// is written: the table's file or standard output (when the rows go there), the report's.
+void check_outputs(const screen_args& a, const std::vector<input_source>& sources, const screen_options& options) {
+    std::vector<cli::named_output> outputs;
+    if (a.output.empty()) outputs.push_back({"standard output", ""});
+    else outputs.push_back({"-o " + a.output, a.output});
+    if (!a.report.empty()) outputs.push_back({"--report " + a.report, a.report});
+    std::string why;
+    try {
+        why = cli::output_clash(outputs, sources, options);
+    } catch (const read_error& e) {  // a list read again for the files it names
+        throw run_error{e.what()};
+    }
+    if (!why.empty()) throw usage_error{why};
+}
+
+cli::row_choice row_choice_of(const screen_args& a) {
+    if (a.only.empty()) return {};
+    const auto only = cli::parse_row_choice(a.only);
+    if (!only)
+        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" +
+                          a.only + "'"};
+    return *only;
 }
 
 bool given(const screen_args& a, std::string_view kind) {
@@ -209,8 +282,6 @@ int run_screen(const screen_args& a) {
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
     check_dssp_places(a);
-    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
-        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
 
     screen_options options;
     options.kesto = a.kesto || !a.mirel;
@@ -223,30 +294,44 @@ int run_screen(const screen_args& a) {
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
     options.numbering = a.numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
+    options.max_residues = a.max_residues;
     set_chopping_options(a, options);
     const auto max_size = parse_size(a.max_input_size);
     if (!max_size)
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
+    check_numbering_place(options);
+    const cli::row_choice only = row_choice_of(a);
+    check_outputs(a, sources, options);
+    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
+        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
     options.keep_map = a.viewer_scripts.has_value();
-    cli::viewer_writer scripts(a.viewer_scripts.value_or(""));
+    cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
+                               options.numbering == numbering_kind::sequential ? a.structures_dir : "");
     const cli::row_format format = *cli::format_named(a.format);
     // The report is opened before any input is read: a path it cannot be written to is
-    // a usage error, not a run thrown away at its end.
+    // a usage error, not a run thrown away at its end. Its file outlives its writer,
+    // which removes what it wrote when it is not finished.
+    std::optional<cli::output_file> report_file;
     std::optional<report_writer> report;
     if (!a.report.empty()) {
         options.keep_map = true;
         try {
-            report.emplace(a.report);
-        } catch (const write_error& e) {
+            report_file.emplace(a.report);
+            report.emplace(report_file->write_path(), heading_of(a));
+        } catch (const std::runtime_error& e) {  // output_error, write_error
             throw usage_error{std::string("--report ") + e.what()};
         }
     }
 
+    std::optional<cli::output_file> rows_file;
     std::FILE* out = stdout;
-    if (!a.output.empty() && !(out = std::fopen(a.output.c_str(), "w")))
-        throw run_error{a.output + ": " + std::strerror(errno)};
+    try {
+        if (!a.output.empty()) out = rows_file.emplace(a.output).stream();
+    } catch (const cli::output_error& e) {
+        throw run_error{e.what()};
+    }
     // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
     // larger one writes them in fewer calls. A terminal keeps its line buffering.
     if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
@@ -263,7 +348,9 @@ int run_screen(const screen_args& a) {
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format](const screen_row& row, std::string& to) { cli::append_row(to, row, format); },
+    text_rows text{[format, only](const screen_row& row, std::string& to) {
+                       if (cli::chosen(only, row)) cli::append_row(to, row, format);
+                   },
                    [&](std::string& rows) {
                        if (rows.empty()) return;  // comment lines only: no row yet
                        write_header();
@@ -273,33 +360,47 @@ int run_screen(const screen_args& a) {
         text.second_format = &report_writer::format_row;
         text.second_write = [&](std::string& rows) { report->take_run(rows); };
     }
+    single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
+        single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
         if (report) report->add_formatted(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
+    // A source that cannot be read stops the run: the rows before it are kept (with no
+    // row yet, no table is left), the report is dropped.
+    std::optional<std::string> unreadable;
     try {
         screen_sources(sources, options, a.jobs, text, sink, on_progress);
     } catch (const read_error& e) {
-        progress.clear();
-        throw run_error{e.what()};
+        unreadable = e.what();
     }
     progress.clear();
-    write_header();
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (out != stdout) written = std::fclose(out) == 0 && written;
-    const int write_errno = errno;
-    if (!written)
-        throw run_error{(a.output.empty() ? "standard output" : a.output) + ": " + std::strerror(write_errno)};
+    if (!unreadable) write_header();
     try {
-        if (report) report->finish();
-    } catch (const write_error& e) {
+        if (rows_file && header_written) rows_file->commit();
+    } catch (const cli::output_error& e) {
+        throw run_error{e.what()};
+    }
+    if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
+        throw run_error{std::string("standard output: ") + std::strerror(errno)};
+    if (unreadable) throw run_error{*unreadable};
+    try {
+        if (report) {
+            report->finish();
+            report_file->commit();
+        }
+    } catch (const std::runtime_error& e) {  // write_error, output_error
         throw run_error{e.what()};
     }
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
+    if (given(a, "choppings") && single_residue.doubtful())
+        std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
+                   "column the right one?\n",
+                   stderr);
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
@@ -347,6 +448,12 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "AlphaFold models, chains numbered 1..N)")
         ->type_name("KIND")
         ->check(CLI::IsMember({"files", "sequential"}));
+    screen.add_option("--max-residues", a.max_residues,
+                      "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
+                      "named); a longer chain is an ERROR row (default " +
+                          std::to_string(screen_options{}.max_residues) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* dssp = screen.add_option("--dssp", a.dssp_dir,
                                    "Find DSSP files as DIR/<code>.dssp, .dssp.gz, or mkdssp's mmCIF as .cif, "
                                    ".cif.gz, .mmcif (code as given, in lower, in upper case)")
@@ -370,8 +477,16 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->type_name("K/N");
     screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
         ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
-    screen.add_option("-o,--output", a.output, "Write the rows to FILE instead of standard output")
+    screen.add_option("-o,--output", a.output,
+                      "Write the rows to FILE instead of standard output (a regular file is replaced "
+                      "once the run ends; it may not be an input or the --report file)")
         ->type_name("FILE");
+    screen.add_option("--only", a.only,
+                      "Write only the rows of these kinds, several separated by ',': " +
+                          cli::row_choice_meanings() +
+                          ". The summary and the exit status count every row; the report and the viewer "
+                          "scripts take every row, as without it")
+        ->type_name("ROWS");
     screen.add_option("--viewer-scripts", a.viewer_scripts,
                       "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
                       "FAIL row into DIR (made if missing), NAME from the row's input")
@@ -423,6 +538,7 @@ int main(int argc, char** argv) {
         if (e.get_exit_code() == 0) return app.exit(e);  // --version: standard output
         return usage(e.what());
     }
+    args.given = options_given(*screen);
     try {
         return run_screen(args);
     } catch (const usage_error& e) {

@@ -15,7 +15,7 @@ std::optional<row_format> format_named(std::string_view name) {
 
 std::string header(row_format format) {
     return format == row_format::tsv ? "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\t"
-                                       "host\thost_size\tratio\tsegments\n"
+                                       "host\thost_size\tratio\tsegments\tdomains\n"
                                      : "";
 }
 
@@ -162,6 +162,8 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
             if (row.ratio) out += ratio_number(row.ratio, "");
             out += '\t';
             append_number(out, row.segments);
+            out += '\t';
+            append_number(out, row.domains);
             out += '\n';
             return;
         }
@@ -174,7 +176,8 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
                    ",\"host\":" + (row.host.empty() ? "null" : json_string(row.host)) +
                    ",\"host_size\":" + number(row.host_size, "null") +
                    ",\"ratio\":" + ratio_number(row.ratio, "null") +
-                   ",\"segments\":" + number(row.segments, "null") + "}\n";
+                   ",\"segments\":" + number(row.segments, "null") +
+                   ",\"domains\":" + number(row.domains, "null") + "}\n";
             return;
         case row_format::text: {
             append_tsv(out, row.input);

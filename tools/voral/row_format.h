@@ -21,8 +21,9 @@ std::string header(row_format format);
 
 // One row as a line of format, with its line feed. In tsv a tab, line feed, carriage
 // return, backslash or NUL inside a field is written \t, \n, \r, \\ or \0, so that every
-// row is one line of eleven fields: the five of every row, then the numbers of a FAIL
-// (empty in tsv, null in jsonl, where they do not apply).
+// row is one line of twelve fields: the five of every row, the numbers of a FAIL (empty
+// in tsv, null in jsonl, where they do not apply), and the number of domains read (empty
+// or null when none could be).
 std::string format_row(const screen_row& row, row_format format);
 // The same, appended to out.
 void append_row(std::string& out, const screen_row& row, row_format format);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace voral::cli {
@@ -32,6 +33,20 @@ std::string write_script(const std::string& path, const std::string& text) {
     return "";
 }
 
+// The row with the model found for it in models, when its assignment names no
+// structure file: the scripts then open that.
+screen_row with_model(const screen_row& row, const std::string& models) {
+    if (models.empty() || !row.map || !row.map->structure_path.empty()) return row;
+    const structure_file found = find_structure_file(row.code, models);
+    if (found.path.empty()) return row;
+    domain_map map = *row.map;
+    map.structure_path = found.path;
+    map.structure_chain = found.chain;
+    screen_row out = row;
+    out.map = std::make_shared<const domain_map>(std::move(map));
+    return out;
+}
+
 }  // namespace
 
 std::string prepare_script_folder(const std::string& dir) {
@@ -48,9 +63,10 @@ std::string prepare_script_folder(const std::string& dir) {
 
 void viewer_writer::add(const screen_row& row) {
     if (!problem_.empty() || (row.kesto != "FAIL" && row.mirel != "FAIL")) return;
-    const std::string stem = dir_ + "/" + names_.next(row.input);
-    problem_ = write_script(stem + ".pml", pymol_script(row));
-    if (problem_.empty()) problem_ = write_script(stem + ".cxc", chimerax_script(row));
+    const std::string stem = dir_ + "/" + names_.next(row.input, row.place);
+    const screen_row shown = with_model(row, models_);
+    problem_ = write_script(stem + ".pml", pymol_script(shown));
+    if (problem_.empty()) problem_ = write_script(stem + ".cxc", chimerax_script(shown));
     if (problem_.empty()) ++rows_;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // `voral screen --viewer-scripts DIR`: a PyMOL and a ChimeraX script for each FAIL row,
-// in a folder of the user's choosing, named after the row's input.
+// in a folder of the user's choosing, named after the row's input and its place in the run.
 
 #include <cstddef>
 #include <string>
@@ -17,7 +17,9 @@ std::string prepare_script_folder(const std::string& dir);
 
 class viewer_writer {
 public:
-    explicit viewer_writer(std::string dir) : dir_(std::move(dir)) {}
+    // models: under sequential numbering, which reads no file, the --structures folder
+    // whose model of a row the scripts open ("" for none).
+    viewer_writer(std::string dir, std::string models) : dir_(std::move(dir)), models_(std::move(models)) {}
 
     // Writes <name>.pml and <name>.cxc for a row that FAILs either screen; other rows
     // are passed by. After the first file that cannot be written it writes no more, and
@@ -29,6 +31,7 @@ public:
 
 private:
     std::string dir_;
+    std::string models_;
     script_names names_;
     std::string problem_;
     std::size_t rows_ = 0;

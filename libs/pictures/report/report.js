@@ -12,7 +12,11 @@
   const THRESHOLD = 1.6;
   const SVG = 'http://www.w3.org/2000/svg';
   const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size',
-    'host', 'host_size', 'ratio', 'segments'];
+    'host', 'host_size', 'ratio', 'segments', 'domains'];
+  const RATIO_COLUMN = 9;
+  // The table's width of each column.
+  const WIDTHS = ['minmax(9rem, 2fr)', '4.5rem', '4.5rem', '4.5rem', 'minmax(12rem, 4fr)', '7rem', '7.5rem', '7rem',
+    '6rem', '6.5rem', '5.5rem', '5.5rem'];
 
   let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
@@ -40,7 +44,7 @@
     return typeof r[CODE] === 'number' ? r[INPUT].slice(0, r[CODE]) : r[CODE];
   }
 
-  // The eleven columns of `voral screen --format tsv`, as fields of row r: text fields as
+  // The columns of `voral screen --format tsv`, as fields of row r: text fields as
   // stored, numbers as the command prints them ('' when empty).
   function columnValue(r, c) {
     const f = r[FAILED];
@@ -56,8 +60,21 @@
       case 8: return f && f[3] !== null ? String(f[3]) : '';
       case 9: return f ? f[4] : '';
       case 10: return f && f[5] !== null ? String(f[5]) : '';
+      case 11: return r[DOMAINS] === null ? '' : String(r[DOMAINS]);
     }
     return '';
+  }
+
+  // A column as the table shows it: the ratio as the reasons write it, the rest as the TSV.
+  function shownValue(r, c) {
+    if (c === RATIO_COLUMN && r[FAILED] && r[FAILED][6]) return r[FAILED][6];
+    return text(columnValue(r, c));
+  }
+
+  // Whether a row's code is its input whole (a table's chain: the id is both).
+  function codeIsInput(r) {
+    return typeof r[CODE] === 'number' ? typeof r[INPUT] === 'string' && r[CODE] === r[INPUT].length
+      : JSON.stringify(r[CODE]) === JSON.stringify(r[INPUT]);
   }
 
   // ---------------------------------------------------------------- TSV download
@@ -78,7 +95,7 @@
   // as UTF-8) and, for fields that were not UTF-8, their very bytes.
   function tsvParts(indexes) {
     const parts = [];
-    let line = 'input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\n';
+    let line = COLUMNS.join('\t') + '\n';
     for (const i of indexes) {
       const r = rows[i];
       for (let c = 0; c < COLUMNS.length; ++c) {
@@ -128,23 +145,55 @@
     return e;
   }
 
-  // A bar chart: bars [{label, values: [n...]}], one colour per series.
+  // The width of a text in the page's font at size px, for margins that fit their labels.
+  const measure = document.createElement('canvas').getContext('2d');
+  function textWidth(s, px) {
+    measure.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
+    return measure.measureText(s).width;
+  }
+
+  // The smallest of 1, 2, 5 times a power of ten that is at least least.
+  function roundStep(least) {
+    const power = 10 ** Math.floor(Math.log10(Math.max(1, least)));
+    for (const m of [1, 2, 5, 10]) if (m * power >= least) return m * power;
+    return 10 * power;
+  }
+
+  // A count as an axis writes it: 950, 12k, 1.05M.
+  function countText(n) {
+    if (n >= 1e6) return `${Number((n / 1e6).toFixed(2))}M`;
+    if (n >= 1e4) return `${Number((n / 1e3).toFixed(1))}k`;
+    return String(n);
+  }
+
+  // A bar chart: bars [{label, values: [n...]}], one colour per series; a y axis of round
+  // counts, labelled options.yTitle, with room above the plot for options.after's labels.
   function barChart(container, bars, series, options) {
-    const width = 360, height = 180, left = 44, bottom = 34, top = 10;
+    const width = 380, height = 196, bottom = 34, top = 20, tickPx = 10;
+    const max = Math.max(1, ...bars.flatMap((b) => b.values));
+    const step = roundStep(max / 4);
+    const ticks = [0];
+    while (ticks[ticks.length - 1] < max) ticks.push(ticks[ticks.length - 1] + step);
+    const ceiling = ticks[ticks.length - 1];
+    const left = 22 + Math.max(...ticks.map((t) => textWidth(countText(t), tickPx)));
     const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
       'aria-label': options.title, 'data-role': options.role });
-    const max = Math.max(1, ...bars.flatMap((b) => b.values));
     const plotW = width - left - 8, plotH = height - top - bottom;
     const slot = plotW / Math.max(1, bars.length);
     const barW = Math.max(1, (slot - 2) / series.length);
-    svgElement('line', { x1: left, y1: top + plotH, x2: left + plotW, y2: top + plotH, stroke: '#333' }, svg);
+    for (const t of ticks) {
+      const y = top + plotH - (t / ceiling) * plotH;
+      svgElement('line', { x1: left - 3, y1: y, x2: left + plotW, y2: y, stroke: t === 0 ? '#333' : '#e2e2e2' }, svg);
+      svgText(countText(t), { x: left - 5, y: y + 3.5, 'text-anchor': 'end', 'font-size': tickPx, 'data-role': 'y-tick',
+        'data-value': t }, svg);
+    }
     svgElement('line', { x1: left, y1: top, x2: left, y2: top + plotH, stroke: '#333' }, svg);
-    svgText(String(max), { x: left - 4, y: top + 8, 'text-anchor': 'end', 'font-size': 10 }, svg);
-    svgText('0', { x: left - 4, y: top + plotH, 'text-anchor': 'end', 'font-size': 10 }, svg);
+    svgText(options.yTitle, { x: 0, y: 0, transform: `translate(10 ${top + plotH / 2}) rotate(-90)`,
+      'text-anchor': 'middle', 'font-size': 11, 'data-role': 'y-title' }, svg);
     const labelEvery = Math.ceil(bars.length / 10);
     bars.forEach((b, i) => {
       b.values.forEach((v, s) => {
-        const h = (v / max) * plotH;
+        const h = (v / ceiling) * plotH;
         const rect = svgElement('rect', { x: left + i * slot + 1 + s * barW, y: top + plotH - h, width: barW,
           height: h, fill: series[s].colour, 'data-bin': b.label, 'data-count': v, 'data-series': series[s].name }, svg);
         svgElement('title', {}, rect).textContent = `${series[s].name} ${b.label}: ${v}`;
@@ -210,11 +259,14 @@
       const bars = bins.map((n, i) => ({ label: i === last ? '6+' : (i * width).toFixed(1), values: [n] }));
       barChart(ratioPlot, bars, [{ name: 'rows', colour: PALETTE[4] }], {
         title: 'kesto ratio distribution', role: 'ratio-plot', xTitle: `host / insertion size (${ratios.length} rows)`,
+        yTitle: 'rows',
         after: (svg, g) => {
+          // The line runs up past the plot, and its label stands above the tallest bar.
           const x = g.left + (THRESHOLD / width) * g.slot;
-          svgElement('line', { x1: x, y1: g.top, x2: x, y2: g.top + g.plotH, stroke: PALETTE[5],
+          svgElement('line', { x1: x, y1: g.top - 6, x2: x, y2: g.top + g.plotH, stroke: PALETTE[5],
             'stroke-width': 2, 'stroke-dasharray': '4 3', 'data-role': 'threshold', 'data-value': THRESHOLD }, svg);
-          svgText('1.6: FAIL above', { x: x + 3, y: g.top + 10, 'font-size': 10, fill: '#333' }, svg);
+          svgText('1.6: FAIL above', { x: x + 4, y: g.top - 8, 'font-size': 10, fill: '#333',
+            'data-role': 'threshold-label' }, svg);
         },
       });
     }
@@ -235,7 +287,7 @@
       for (let k = 0; k < top; ++k)
         bars.push({ label: k === 20 ? '20+' : String(k), values: [domainCounts[k] || 0, segmentCounts[k] || 0] });
       barChart(domainPlot, bars, [{ name: 'domains', colour: PALETTE[4] }, { name: 'segments', colour: PALETTE[0] }],
-        { title: 'domains and segments per chain', role: 'domain-plot', xTitle: 'count per chain' });
+        { title: 'domains and segments per chain', role: 'domain-plot', xTitle: 'count per chain', yTitle: 'chains' });
     }
 
     const screens = [counts[0][0] === rows.length ? '' : 'kesto', counts[1][0] === rows.length ? '' : 'mirel']
@@ -243,6 +295,25 @@
     const rowCount = document.getElementById('row-count');
     rowCount.textContent = `${rows.length} row${rows.length === 1 ? '' : 's'}` + (screens ? `, screened by ${screens}` : '');
     rowCount.dataset.rows = rows.length;
+  }
+
+  // ---------------------------------------------------------------- heading
+
+  // "input: ..., options: ..., date" (dots between), from what the command handed the writer.
+  function drawHeading() {
+    const [inputs, options, date] = JSON.parse(document.getElementById('voral-heading').textContent);
+    const shownInputs = 5;
+    const parts = [];
+    if (inputs.length) {
+      const named = inputs.slice(0, shownInputs).map(text).join(', ');
+      parts.push(`${inputs.length === 1 ? 'input' : 'inputs'}: ${named}` +
+        (inputs.length > shownInputs ? ` and ${inputs.length - shownInputs} more` : ''));
+    }
+    if (options.length) parts.push(`options: ${options.map(text).join(' ')}`);
+    if (text(date)) parts.push(text(date));
+    const heading = document.getElementById('heading');
+    heading.textContent = parts.join(' \u00b7 ');
+    heading.hidden = parts.length === 0;
   }
 
   // ---------------------------------------------------------------- table
@@ -257,7 +328,7 @@
 
   function sortKey(i, c) {
     const v = columnValue(rows[i], c);
-    if (c === 6 || c === 8 || c === 9 || c === 10) return v === '' ? -Infinity : Number(v);
+    if (c === 6 || c === 8 || c >= RATIO_COLUMN) return v === '' ? -Infinity : Number(v);
     return text(v);
   }
 
@@ -289,6 +360,7 @@
         return x < y ? -sign : x > y ? sign : a - b;
       });
     }
+    delete document.getElementById('search').dataset.pending;
     const label = document.getElementById('shown');
     label.textContent = `showing ${shown.length} of ${rows.length}`;
     label.dataset.shown = shown.length;
@@ -296,13 +368,22 @@
     drawVisible(true);
   }
 
+  // The columns the table shows, indexes into COLUMNS: code only where it says more than input.
+  let tableColumns = [];
+
+  function setTableColumns() {
+    tableColumns = COLUMNS.map((_, c) => c).filter((c) => c !== CODE || !rows.every(codeIsInput) || rows.length === 0);
+    document.getElementById('rows').style.setProperty('--columns', tableColumns.map((c) => WIDTHS[c]).join(' '));
+  }
+
   function rowElement() {
     const div = document.createElement('div');
     div.className = 'grid';
     div.setAttribute('role', 'row');
-    for (let c = 0; c < COLUMNS.length; ++c) {
+    for (const c of tableColumns) {
       const span = document.createElement('span');
       if (c >= 6 && c !== 7) span.className = 'num';
+      span.dataset.column = COLUMNS[c];
       div.appendChild(span);
     }
     div.addEventListener('click', () => pick(Number(div.dataset.index)));
@@ -323,6 +404,7 @@
       const at = first + k;
       if (at >= last) {
         div.hidden = true;
+        delete div.dataset.index;  // a spare row stands for none
         continue;
       }
       const i = shown[at];
@@ -333,19 +415,20 @@
       div.dataset.mirel = VERDICTS[r[MIREL]];
       div.style.top = `${at * ROW_HEIGHT}px`;
       div.classList.toggle('picked', i === picked);
-      for (let c = 0; c < COLUMNS.length; ++c) {
-        const v = text(columnValue(r, c));
-        const span = div.children[c];
+      tableColumns.forEach((c, k) => {
+        const v = shownValue(r, c);
+        const span = div.children[k];
         span.textContent = v;
-        span.title = v;
+        span.title = text(columnValue(r, c));  // the ratio's every digit
         if (c === 2 || c === 3) span.className = `v-${v}`;
-      }
+      });
     }
   }
 
   function drawHead() {
     const head = document.getElementById('table-head');
-    COLUMNS.forEach((name, c) => {
+    tableColumns.forEach((c) => {
+      const name = COLUMNS[c];
       const span = document.createElement('span');
       span.textContent = name;
       span.dataset.column = name;
@@ -413,9 +496,24 @@
     const n = unpack(numberings[r[NUMBERING]]);
     const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
-    const laneH = 22, left = 130, right = 16, axisY = 24;
+    // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.
+    const laneH = 34, barH = 18, right = 24, axisY = 24, fontPx = 11, boundaryPx = 9.5;
     const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
+    // The lanes' labels fit on the left, in at most 45% of the map; a longer one keeps its end,
+    // where ids differ (AF-..._TED01, _TED02), and is whole in its title.
+    const labels = ids.map((id, d) => `${d + 1}. ${id}`);
+    const room = width * 0.45;
+    const left = Math.min(room, 10 + Math.max(textWidth('chain', fontPx), ...labels.map((l) => textWidth(l, fontPx))));
+    const fitted = labels.map((l) => {
+      if (textWidth(l, fontPx) <= left - 10) return l;
+      let cut = l;
+      while (cut.length > 1 && textWidth('\u2026' + cut, fontPx) > left - 10) cut = cut.slice(1);
+      return '\u2026' + cut;
+    });
     const plotW = width - left - right;
+    const chains = new Set(n.chain.filter((c) => c !== null));
+    // A residue as the map writes it: its number, with its chain where there are several.
+    const residueText = (p) => (chains.size > 1 ? `${n.chain[p]} ` : '') + `${n.number[p]}${n.code[p]}`;
     const x = (p) => left + (p / N) * plotW;
     const chainY = axisY + 16;
     const lanesY = chainY + 26;
@@ -423,16 +521,28 @@
     const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
       'aria-label': `domains of ${text(r[INPUT])}`, 'data-role': 'map', 'data-positions': n.length });
 
-    // Ruler: about ten labelled ticks.
-    const step = Math.max(1, Math.ceil(N / 10));
-    for (let p = 0; p < n.length; p += step) {
-      svgElement('line', { x1: x(p), y1: axisY, x2: x(p), y2: axisY + 5, stroke: '#555' }, svg);
-      const lab = n.chain[p] === null ? '' : `${n.chain[p]}${n.number[p]}${n.code[p]}`;
-      svgText(lab, { x: x(p), y: axisY - 4, 'text-anchor': 'middle', fill: '#555' }, svg);
+    // Ruler: ticks on round residue numbers (1, 2 or 5 times a power of ten apart, some
+    // 60 pixels at least), each at the middle of its residue.
+    const step = roundStep((60 / plotW) * N);
+    let lastTick = -Infinity;
+    for (let p = 0; p < n.length; ++p) {
+      if (n.chain[p] === null || n.code[p] !== '' || n.number[p] % step !== 0) continue;
+      const at = x(p + 0.5);
+      if (at - lastTick < 40) continue;  // numbers that restart or jump, as chains do
+      lastTick = at;
+      svgElement('line', { x1: at, y1: axisY, x2: at, y2: axisY + 5, stroke: '#555' }, svg);
+      svgText(residueText(p), { x: at, y: axisY - 4, 'text-anchor': 'middle', fill: '#555', 'data-role': 'tick',
+        'data-residue': n.number[p] }, svg);
     }
     svgText('chain', { x: left - 6, y: chainY + 10, 'text-anchor': 'end' }, svg);
     svgElement('rect', { x: left, y: chainY, width: plotW, height: 12, fill: '#e4e4e4', stroke: '#888',
       'data-role': 'chain', 'data-positions': n.length }, svg);
+    // Each chain named where it begins, where there are several.
+    for (let p = 0, named = null; p < n.length && chains.size > 1; ++p) {
+      if (n.chain[p] === null || n.chain[p] === named) continue;
+      named = n.chain[p];
+      svgText(n.chain[p], { x: x(p) + 2, y: chainY + 10, 'font-size': 10, fill: '#333', 'data-role': 'chain-name' }, svg);
+    }
     for (let p = 0; p < n.length; ++p) {
       if (n.chain[p] !== null) continue;
       svgElement('line', { x1: x(p + 0.5), y1: chainY - 4, x2: x(p + 0.5), y2: lanesY + ids.length * laneH,
@@ -447,7 +557,18 @@
     ids.forEach((id, d) => {
       const y = lanesY + d * laneH;
       const colour = PALETTE[d % PALETTE.length];
-      svgText(`${d + 1}. ${id}`, { x: left - 6, y: y + 14, 'text-anchor': 'end' }, svg);
+      const label = svgText(fitted[d], { x: left - 6, y: y + 14, 'text-anchor': 'end', 'data-role': 'lane-label' }, svg);
+      svgElement('title', {}, label).textContent = labels[d];
+      // The boundaries written under the segments, none over another.
+      const taken = [];
+      const boundary = (content, at, anchor, g) => {
+        const w = textWidth(content, boundaryPx);
+        const from = anchor === 'start' ? at : at - w;
+        if (from < left - 4 || from + w > width - 2 || taken.some(([a, b]) => from < b + 3 && a < from + w + 3)) return;
+        taken.push([from, from + w]);
+        svgText(content, { x: at, y: y + laneH - 3, 'text-anchor': anchor, 'font-size': boundaryPx, fill: '#333',
+          'data-role': 'boundary' }, g);
+      };
       const item = document.createElement('span');
       item.dataset.role = 'legend-item';
       item.dataset.domain = id;
@@ -466,19 +587,23 @@
         }
         const g = svgElement('g', {}, svg);
         const lo = Math.min(s[1], s[2]), hi = Math.max(s[1], s[2]);
-        const rect = svgElement('rect', { x: x(lo), y: y + 3, width: Math.max(1, x(hi + 1) - x(lo)), height: laneH - 6,
+        const rect = svgElement('rect', { x: x(lo), y: y + 3, width: Math.max(1, x(hi + 1) - x(lo)), height: barH,
           fill: colour, stroke: '#222', 'stroke-width': 0.6, 'data-role': 'segment', 'data-domain': id,
           'data-segment': k, 'data-start': s[1], 'data-end': s[2] }, g);
         const first = s.length > 3 ? text(s[3]) : `${n.chain[s[1]]} ${n.number[s[1]]}${n.code[s[1]]}`;
         const last = s.length > 3 ? text(s[4]) : `${n.chain[s[2]]} ${n.number[s[2]]}${n.code[s[2]]}`;
         svgElement('title', {}, rect).textContent = `${id}: ${first} to ${last} (positions ${s[1]} to ${s[2]})`;
+        // As written where the file's labels are not the numbering's (a CHAIN segment).
+        const written = (label, p) => (s.length > 3 ? (chains.size > 1 ? label : label.replace(/^\S+ /, '')) : residueText(p));
+        boundary(written(first, s[1]), x(lo), 'start', g);
+        if (hi > lo) boundary(written(last, s[2]), x(hi + 1), 'end', g);
         // Domains also carry their number, so colour is never the only way to tell them apart.
         const w = x(hi + 1) - x(lo);
         if (mirelFail && d === 0) {
-          svgText(String(number), { x: x(lo) + w / 2, y: y + 15, 'text-anchor': 'middle', 'font-weight': 700,
+          svgText(String(number), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle', 'font-weight': 700,
             fill: d % PALETTE.length === 7 ? '#fff' : '#000', 'data-role': 'segment-number', 'data-number': number }, g);
         } else if (w > 14) {
-          svgText(String(d + 1), { x: x(lo) + w / 2, y: y + 15, 'text-anchor': 'middle',
+          svgText(String(d + 1), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle',
             fill: d % PALETTE.length === 7 ? '#fff' : '#000' }, g);
         }
       });
@@ -495,7 +620,7 @@
       const bottom = lanesY + ids.length * laneH;
       if (ins.length && hostSpans.length) {
         const start = ins[0][0], end = ins[ins.length - 1][1];
-        svgElement('rect', { x: x(start) - 1, y: lanesY + di * laneH + 1, width: x(end + 1) - x(start) + 2, height: laneH - 2,
+        svgElement('rect', { x: x(start) - 1, y: lanesY + di * laneH + 1, width: x(end + 1) - x(start) + 2, height: barH + 4,
           fill: 'none', stroke: '#000', 'stroke-width': 2.5, 'data-role': 'insertion', 'data-domain': insertion,
           'data-size': f[1], 'data-start': start, 'data-end': end }, svg);
         let before = -1, after = n.length;
@@ -507,12 +632,12 @@
         svgElement('path', { d: `M${x(hostLo)},${bottom + 6} v6 H${x(hostHi + 1)} v-6`, fill: 'none', stroke: '#000',
           'stroke-width': 1.5, 'data-role': 'host', 'data-domain': host, 'data-size': f[3] }, svg);
         svgElement('rect', { x: x(before + 1), y: lanesY + dh * laneH + 3, width: Math.max(1, x(after) - x(before + 1)),
-          height: laneH - 6, fill: 'none', stroke: '#000', 'stroke-dasharray': '3 2', 'data-role': 'gap',
+          height: barH, fill: 'none', stroke: '#000', 'stroke-dasharray': '3 2', 'data-role': 'gap',
           'data-domain': host, 'data-start': before + 1, 'data-end': after - 1 }, svg);
-        svgText(`insertion ${insertion}: ${f[1]} positions in a gap of host ${host}: ${f[3]} positions; ratio ${f[4]} > ${THRESHOLD}`,
+        svgText(`insertion ${insertion}: ${f[1]} positions in a gap of host ${host}: ${f[3]} positions; ratio ${f[6]} > ${THRESHOLD}`,
           { x: left, y: bottom + 28, 'data-role': 'ratio', 'data-ratio': f[4] }, svg);
       } else {
-        notes.push(`kesto FAIL: insertion ${insertion} (${f[1]}) in host ${host} (${f[3]}), ratio ${f[4]}`);
+        notes.push(`kesto FAIL: insertion ${insertion} (${f[1]}) in host ${host} (${f[3]}), ratio ${f[6]}`);
       }
     }
     if (mirelFail) notes.push(`mirel FAIL: the lone domain has ${r[FAILED] && r[FAILED][5] !== null ? r[FAILED][5] : 'several'} segments, numbered in the order written`);
@@ -549,7 +674,9 @@
 
   function start() {
     rows = loadRows();
+    drawHeading();
     drawSummary();
+    setTableColumns();
     drawHead();
     applyView();
     document.body.dataset.ready = 'true';
@@ -558,7 +685,8 @@
 
   let searchTimer = 0;
   document.getElementById('filter').addEventListener('change', applyView);
-  document.getElementById('search').addEventListener('input', () => {
+  document.getElementById('search').addEventListener('input', (event) => {
+    event.target.dataset.pending = 'true';  // until the view follows it
     clearTimeout(searchTimer);
     searchTimer = setTimeout(applyView, 150);
   });
