@@ -3,16 +3,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <exception>
-#include <new>
 #include <set>
 #include <string>
 
-#include <gemmi/cif.hpp>
-#include <gemmi/mmcif.hpp>
-#include <gemmi/pdb.hpp>
 #include <gemmi/resinfo.hpp>
 
+#include "gemmi_text.h"
 #include "voral/input.h"
 #include "voral/measures.h"
 #include "voral/numbering.h"
@@ -21,26 +17,24 @@ namespace voral {
 
 namespace {
 
-gemmi::Structure read_structure(std::string_view text, const std::string& name) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > 127)
-            throw read_error(name + ": bytes that are not ASCII, which the atom reader does not take");
-    try {
-        if (classify_numbering(text) == numbering_form::mmcif)
-            return gemmi::make_structure(gemmi::cif::read_memory(text.data(), text.size(), name.c_str()));
-        // Columns 79-80 hold a charge, which no measure needs, and in files of the old
-        // layout part of a serial number that the reader would refuse.
-        gemmi::PdbReadOptions options;
-        options.max_line_length = 78;
-        return gemmi::read_pdb_from_memory(text.data(), text.size(), name, options);
-    } catch (const read_error&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        throw read_error(what.rfind(name, 0) == 0 ? what : name + ": " + what);
+struct read_structure {
+    gemmi::Structure st;
+    char stand_in = 0;  // what stands for bytes above 127, or 0
+};
+
+read_structure read_structure_text(std::string_view original, const std::string& name) {
+    read_structure out;
+    if (classify_numbering(original) != numbering_form::mmcif) {
+        out.st = detail::read_pdb_safely(original, name, out.stand_in);
+        return out;
     }
+    const detail::ascii_copy copy = detail::ascii_stand_in(original, name);
+    out.stand_in = copy.stand_in;
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    gemmi::cif::Document doc =
+        detail::gemmi_reading(name, [&] { return gemmi::cif::read_memory(text.data(), text.size(), name.c_str()); });
+    out.st = detail::structure_of_block(doc, name);
+    return out;
 }
 
 // gemmi holds a B-factor as a float: its shortest decimal is the text the file wrote
@@ -118,7 +112,8 @@ void keep_one_location(chain_atoms& chain, const std::vector<float>& occupancies
 }  // namespace
 
 chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
-    const gemmi::Structure st = read_structure(text, name);
+    const read_structure read = read_structure_text(text, name);
+    const gemmi::Structure& st = read.st;
     if (st.models.empty()) throw read_error(name + ": no model");
     const gemmi::Model& model = st.models.front();
     std::set<std::string> names;
@@ -134,6 +129,7 @@ chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std
             throw read_error(name + ": no chain " + std::string(chain));
         out.name = chain;
     }
+    detail::check_stand_in(out.name, read.stand_in, name, "chain name");
     const unsigned char letter = out.name.size() == 1 ? static_cast<unsigned char>(out.name[0]) : ' ';
     std::vector<float> occupancies;
     for (const gemmi::Chain& ch : model.chains)
