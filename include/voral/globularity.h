@@ -3,11 +3,22 @@
 // Cα atoms against the radius expected for its number of residues.
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "voral/fatal_error.h"
+#include "voral/qav_domain.h"
 
 namespace voral {
+
+// The compactness of a domain's Cα atoms (coordinates in thousandths of an ångström, one
+// one-letter code each, which weighs the atom by its residue's mass): their radius of
+// gyration rg and G = rg - 2.257 N^0.3657, both in ångström.
+struct compactness_measure {
+    float rg = 0.0f;
+    float G = 0.0f;
+};
+compactness_measure ca_compactness(std::span<const icoord> ca, std::string_view aa);
 
 // G = Rg - 2.257 N^0.3657 in ångström for the one domain described in description
 // ("FILE ID {SEGMENTS}\n", keywords in upper case): 0 for a domain as compact as

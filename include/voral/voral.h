@@ -51,6 +51,7 @@
 #include "voral/dssp_text.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/measures.h"
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
 #include "voral/report.h"

@@ -47,19 +47,6 @@ int read_domain_atoms(domain_loc& dom, std::FILE* out) {
     return 0;
 }
 
-float compactness(const domain_loc& dom) {
-    float mass = 0.0f;
-    const icoord centre = QAV_c_of_m_pep(dom.coords, dom.aa, 1, mass);
-    const float rg = QAV_r_of_gyration_pep(centre, dom.coords, dom.aa, 1, kPrecision, 2);
-    // The constants are single precision; the power, product and difference are taken
-    // in double and only G is rounded back.
-    const float scale = 2.257f;
-    const float exponent = 0.3657f;
-    const double expected = static_cast<double>(scale) *
-                            std::pow(static_cast<double>(dom.ncoords), static_cast<double>(exponent));
-    return static_cast<float>(static_cast<double>(rg) - expected);
-}
-
 // Messages written to memory and passed on to standard output when done (also when the
 // reader throws on the way), so that the exception can carry the reason it printed.
 class gathered_messages {
@@ -94,6 +81,19 @@ private:
 
 }  // namespace
 
+compactness_measure ca_compactness(std::span<const icoord> ca, std::string_view aa) {
+    float mass = 0.0f;
+    const icoord centre = QAV_c_of_m_pep(ca, aa, 1, mass);
+    const float rg = QAV_r_of_gyration_pep(centre, ca, aa, 1, kPrecision, 2);
+    // The constants are single precision; the power, product and difference are taken
+    // in double and only G is rounded back.
+    const float scale = 2.257f;
+    const float exponent = 0.3657f;
+    const double expected = static_cast<double>(scale) *
+                            std::pow(static_cast<double>(ca.size()), static_cast<double>(exponent));
+    return {rg, static_cast<float>(static_cast<double>(rg) - expected)};
+}
+
 int measure_globularity(std::string_view description, float& G, std::FILE* out) {
     std::vector<domain_loc> domains(1);
     int count = 1;
@@ -107,7 +107,7 @@ int measure_globularity(std::string_view description, float& G, std::FILE* out) 
     }
     domain_loc& dom = domains[0];
     if (read_domain_atoms(dom, out) == -1) return -1;
-    G = compactness(dom);
+    G = ca_compactness(dom.coords, dom.aa).G;
     return 0;
 }
 

@@ -1,0 +1,146 @@
+// The atoms of one chain of a PDB or mmCIF structure, read with gemmi, as the per-domain
+// measures take them.
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <gemmi/resinfo.hpp>
+
+#include "gemmi_text.h"
+#include "voral/input.h"
+#include "voral/measures.h"
+#include "voral/numbering.h"
+
+namespace voral {
+
+namespace {
+
+struct read_structure {
+    gemmi::Structure st;
+    char stand_in = 0;  // what stands for bytes above 127, or 0
+};
+
+read_structure read_structure_text(std::string_view original, const std::string& name) {
+    read_structure out;
+    if (classify_numbering(original) != numbering_form::mmcif) {
+        out.st = detail::read_pdb_safely(original, name, out.stand_in);
+        return out;
+    }
+    const detail::ascii_copy copy = detail::ascii_stand_in(original, name);
+    out.stand_in = copy.stand_in;
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    gemmi::cif::Document doc =
+        detail::gemmi_reading(name, [&] { return gemmi::cif::read_memory(text.data(), text.size(), name.c_str()); });
+    out.st = detail::structure_of_block(doc, name);
+    return out;
+}
+
+// gemmi holds a B-factor as a float: its shortest decimal is the text the file wrote
+// (at most six digits), read back as the double a reader of that text gets.
+double written_value(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double out = v;
+    if (ec == std::errc()) std::from_chars(buf, end, out);
+    return out;
+}
+
+char one_letter_code(const std::string& residue) {
+    const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue);
+    if (!info.found() || !info.is_amino_acid() || !info.is_standard()) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
+}
+
+void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter,
+                 std::vector<float>& occupancies) {
+    atom_residue res;
+    res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
+              static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
+    res.name = r.name;
+    res.code = one_letter_code(r.name);
+    res.hetatm = r.het_flag == 'H';
+    res.first_atom = out.atoms.size();
+    for (const gemmi::Atom& a : r.atoms) {
+        // PDB's columns hold at most 8 characters; no structure reaches a million Å, and
+        // beyond that squares of coordinates would lose every digit of a radius.
+        constexpr double max_coordinate = 1e6;
+        if (!(std::fabs(a.pos.x) < max_coordinate && std::fabs(a.pos.y) < max_coordinate &&
+              std::fabs(a.pos.z) < max_coordinate))
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() +
+                             " has a coordinate that is not a number below a million");
+        if (!std::isfinite(a.b_iso))
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a B-factor that is not a number");
+        atom_record atom;
+        atom.x = a.pos.x;
+        atom.y = a.pos.y;
+        atom.z = a.pos.z;
+        atom.b_factor = written_value(a.b_iso);
+        atom.name = a.name;
+        atom.element = a.element.uname();
+        atom.altloc = a.altloc == '\0' ? ' ' : a.altloc;
+        atom.hetatm = res.hetatm;
+        res.has_altloc = res.has_altloc || atom.altloc != ' ';
+        out.atoms.push_back(std::move(atom));
+        occupancies.push_back(a.occ);
+    }
+    res.atom_count = out.atoms.size() - res.first_atom;
+    out.residues.push_back(std::move(res));
+}
+
+// Of the locations of one atom, the one kept: highest occupancy, the first on a tie.
+void keep_one_location(chain_atoms& chain, const std::vector<float>& occupancies) {
+    for (const atom_residue& r : chain.residues) {
+        if (!r.has_altloc) continue;
+        const std::size_t end = r.first_atom + r.atom_count;
+        for (std::size_t i = r.first_atom; i < end; ++i) {
+            atom_record& a = chain.atoms[i];
+            if (a.altloc == ' ') continue;
+            for (std::size_t j = r.first_atom; j < end; ++j) {
+                const atom_record& b = chain.atoms[j];
+                if (j == i || b.altloc == ' ' || b.name != a.name) continue;
+                if (occupancies[j] > occupancies[i] || (occupancies[j] == occupancies[i] && j < i)) {
+                    a.kept = false;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
+    const read_structure read = read_structure_text(text, name);
+    const gemmi::Structure& st = read.st;
+    if (st.models.empty()) throw read_error(name + ": no model");
+    const gemmi::Model& model = st.models.front();
+    std::set<std::string> names;
+    for (const gemmi::Chain& ch : model.chains) names.insert(ch.name);
+    chain_atoms out;
+    out.file = name;
+    if (chain.empty()) {
+        if (names.size() != 1)
+            throw read_error(name + ": " + std::to_string(names.size()) + " chains, and none named");
+        out.name = *names.begin();
+    } else {
+        if (names.count(std::string(chain)) == 0)
+            throw read_error(name + ": no chain " + std::string(chain));
+        out.name = chain;
+    }
+    detail::check_stand_in(out.name, read.stand_in, name, "chain name");
+    const unsigned char letter = out.name.size() == 1 ? static_cast<unsigned char>(out.name[0]) : ' ';
+    std::vector<float> occupancies;
+    for (const gemmi::Chain& ch : model.chains)
+        if (ch.name == out.name)
+            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies);
+    keep_one_location(out, occupancies);
+    return out;
+}
+
+chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain) {
+    return read_chain_atoms(read_input(path), path, chain);
+}
+
+}  // namespace voral
