@@ -29,6 +29,7 @@ void bind_numbering(py::module_& m);
 void bind_pdb(py::module_& m);
 void bind_screen(py::module_& m);
 void bind_chopping(py::module_& m);
+void bind_measures(py::module_& m);
 
 // A record type of the voral package (Residue, Domain, ...), defined in Python.
 py::object record(const char* name);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bindings.h"
+#include "parallel.h"
 #include "voral/chopping.h"
 #include "voral/input_kinds.h"
 #include "voral/numbering.h"
@@ -309,35 +310,6 @@ std::vector<std::optional<int>> counts_of(const py::object& nres, std::size_t n)
 // Rows a thread runs in a go; block k holds rows [k * row_block, (k + 1) * row_block).
 constexpr std::size_t row_block = 256;
 
-// The threads that n rows take: jobs (0: one per core), but no more than their blocks.
-unsigned threads_for(std::size_t n, unsigned jobs) {
-    if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / row_block, 1)));
-}
-
-// Runs work(i, t) for i in [0, n) on threads t in [0, threads), a block at a time (each
-// block on one thread).
-template <class F>
-void parallel_for(std::size_t n, unsigned threads, F work) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failure_lock;
-    const auto run = [&](unsigned t) {
-        try {
-            for (std::size_t at; (at = next.fetch_add(row_block)) < n;)
-                for (std::size_t i = at; i < std::min(n, at + row_block); ++i) work(i, t);
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(failure_lock);
-            failure = std::current_exception();
-            next = n;
-        }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(run, t);
-    run(0);
-    for (std::thread& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
-}
 
 // The texts of a block's rows that are not empty, by row: most rows have none, and a
 // million whole rows held for the arrays would take some hundred megabytes.
@@ -403,7 +375,7 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
                         "), not " + std::to_string(ids.views.size()));
     }
     const std::vector<std::optional<int>> counts = counts_of(nres, n);
-    const unsigned threads = threads_for(n, workers);
+    const unsigned threads = threads_for(n, workers, row_block);
     const std::vector<numbering_lookup> lookups = g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
     // The arrays of words and numbers are filled by the threads; the texts after them.
     const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)};
@@ -420,7 +392,7 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
     std::vector<block_texts> blocks((n + row_block - 1) / row_block);
     {
         py::gil_scoped_release unlocked;
-        parallel_for(n, threads, [&](std::size_t i, unsigned t) {
+        parallel_for(n, threads, row_block, [&](std::size_t i, unsigned t) {
             std::string id = ids.views.empty() ? std::string() : std::string(ids.views[i]);
             chopping_chain c = chain_of(texts.views[i], id, counts[i], s);
             screen_row r = g.files ? screen_chopping(std::move(c), lookups[t], o)

@@ -73,4 +73,5 @@ PYBIND11_MODULE(_voral, m) {
     bind_domains(m);
     bind_screen(m);
     bind_chopping(m);
+    bind_measures(m);
 }

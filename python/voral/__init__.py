@@ -21,6 +21,7 @@ Chopping tables and strings (TED, consensus, CATH-B, ECOD, generic)::
     screen_chopping_many(texts)     a pandas column of choppings -> DataFrame on its index
                                     (a list or an array -> dict of NumPy arrays)
     screen_choppings(path)          every chain of a table (a path or a file object), streamed
+    measure_domains(paths, texts)   TED's per-domain measures of a column of choppings
 
 Pictures::
 
@@ -250,7 +251,7 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    _chopping_columns, _chopping_rows, input_kinds, parse_chopping, read_ca, read_domains, read_dssp,
+    _chopping_columns, _chopping_rows, _measure_columns, input_kinds, parse_chopping, read_ca, read_domains, read_dssp,
     read_numbering, screen, screen_chopping, screen_many, screen_source)
 
 
@@ -334,16 +335,48 @@ def screen_chopping_many(choppings, *, numbering="sequential", nres=None, chain_
     return columns if index is None else pandas.DataFrame(columns, index=index, copy=False)
 
 
-def _on_index(pandas, column, index, name: str):
+def _on_index(pandas, column, index, name: str, function: str = "screen_chopping_many"):
     """A column that goes with choppings on index, as values in the choppings' order."""
     if not isinstance(column, pandas.Series):
         return column
     if not column.index.equals(index):
-        raise Error(f"screen_chopping_many: {name} is a Series on another index than the choppings': "
+        raise Error(f"{function}: {name} is a Series on another index than the choppings': "
                     f"give columns of one DataFrame, or {name}.reindex(choppings.index)")
     if name == "nres" and pandas.api.types.is_numeric_dtype(column.dtype):
         return column.to_numpy(dtype="float64", na_value=np.nan)
     return column.to_numpy(dtype=object, na_value=None)
+
+
+def measure_domains(structures, choppings, *, chain: Optional[str] = None, jobs: int = 0):
+    """TED's per-domain measures of choppings, each against its structure: a pandas column
+    of choppings gives a DataFrame on its index, any other sequence a dict of NumPy arrays.
+
+    structures is one path (a PDB or mmCIF file, plain or gzip) for every chopping, or one
+    per chopping (a Series on the choppings' index, or a sequence in their order); each
+    file is read once, however many rows name it, by jobs threads (0: one per core)
+    without the interpreter's lock. chain names the chain measured (None: the file's only
+    chain). A chopping is one domain, its segments split by '_' ("5-80_112-216"); None or
+    NaN is no chopping.
+
+    The columns, one entry per chopping: nres_domain, num_segments and residues (float64),
+    md5_domain (str), packing_density, normed_radius_gyration and avg_plddt (float64, the
+    values of TED's tables: avg_plddt to four decimals), globular (TED's flag: bool, None
+    where it cannot be told), compactness and radius_gyration (the library's compactness
+    of the domain's Cα atoms, Å) and reason (why a value is missing, or None). A missing
+    value is NaN or None; a structure that cannot be read gives its rows the reason.
+
+        df = df.join(voral.measure_domains(df.model_path, df.chopping))
+    """
+    pandas = sys.modules.get("pandas")
+    index = None
+    if pandas is not None and isinstance(choppings, pandas.DataFrame):
+        raise TypeError("measure_domains: choppings is a DataFrame; give its chopping column")
+    if pandas is not None and isinstance(choppings, pandas.Series):
+        index = choppings.index
+        choppings = choppings.to_numpy(dtype=object, na_value=None)
+        structures = _on_index(pandas, structures, index, "structures", "measure_domains")
+    columns = _measure_columns(structures, choppings, chain=chain, jobs=jobs)
+    return columns if index is None else pandas.DataFrame(columns, index=index, copy=False)
 
 
 def screen_choppings(path, *, format: Optional[str] = None,
@@ -475,5 +508,5 @@ __all__ = [
     "DsspTable", "Numbering", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
     "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
-    "screen_chopping_many", "screen_choppings", "plot_domains", "DOMAIN_PALETTE",
+    "screen_chopping_many", "screen_choppings", "measure_domains", "plot_domains", "DOMAIN_PALETTE",
 ]

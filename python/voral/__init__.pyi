@@ -176,6 +176,16 @@ def screen_chopping(chopping: str, *, numbering: object = "sequential",
     Raises voral.Error for a bad argument (a numbering that is no file, nres not a whole
     number), TypeError for a numbering of another type."""
 
+def measure_domains(structures: Union[_Path, Iterable[Optional[_Path]]], choppings: Iterable[Optional[str]], *,
+                    chain: Optional[str] = None, jobs: int = 0) -> Any:
+    """TED's per-domain measures of choppings, each against its structure: for a pandas
+    Series a DataFrame on its index, else a dict of arrays (nres_domain, num_segments,
+    residues, md5_domain, packing_density, normed_radius_gyration, avg_plddt, globular,
+    compactness, radius_gyration, reason); missing values NaN or None.
+
+    Raises voral.Error for a bad argument (structures on another index, jobs out of
+    range), TypeError for an item that is not str, None or NaN."""
+
 def screen_chopping_many(choppings: Iterable[Optional[str]], *, numbering: object = "sequential",
                          nres: Optional[npt.ArrayLike] = None,
                          chain_ids: Optional[Iterable[str]] = None, style: str = "ted",
