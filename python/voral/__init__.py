@@ -319,23 +319,30 @@ def screen_chopping_many(choppings, *, numbering="sequential", nres=None, chain_
 
         df = df.join(voral.screen_chopping_many(df.chopping, nres=df.nres, chain_ids=df.chain_id))
     """
+    return _on_choppings_index(
+        "screen_chopping_many", choppings, dict(nres=nres, chain_ids=chain_ids),
+        lambda choppings, nres, chain_ids: _chopping_columns(
+            choppings, numbering=numbering, nres=nres, chain_ids=chain_ids, style=style,
+            domain_sep=domain_sep, segment_sep=segment_sep, jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs,
+            structures=structures, kesto=kesto, mirel=mirel, lenient=lenient, max_residues=max_residues))
+
+
+def _on_choppings_index(function: str, choppings, columns, compute):
+    """compute(choppings, **columns): for a pandas Series of choppings, with the columns
+    that go with it (Series on its index) as values in its order, and the result a
+    DataFrame on its index; for any other sequence, as given."""
     pandas = sys.modules.get("pandas")  # a Series exists only where pandas was imported
-    index = None
     if pandas is not None and isinstance(choppings, pandas.DataFrame):
-        raise TypeError("screen_chopping_many: choppings is a DataFrame; give its chopping column")
-    if pandas is not None and isinstance(choppings, pandas.Series):
-        index = choppings.index
-        choppings = choppings.to_numpy(dtype=object, na_value=None)
-        nres = _on_index(pandas, nres, index, "nres")
-        chain_ids = _on_index(pandas, chain_ids, index, "chain_ids")
-    columns = _chopping_columns(
-        choppings, numbering=numbering, nres=nres, chain_ids=chain_ids, style=style,
-        domain_sep=domain_sep, segment_sep=segment_sep, jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs,
-        structures=structures, kesto=kesto, mirel=mirel, lenient=lenient, max_residues=max_residues)
-    return columns if index is None else pandas.DataFrame(columns, index=index, copy=False)
+        raise TypeError(f"{function}: choppings is a DataFrame; give its chopping column")
+    if pandas is None or not isinstance(choppings, pandas.Series):
+        return compute(choppings, **columns)
+    index = choppings.index
+    values = {name: _on_index(pandas, column, index, name, function) for name, column in columns.items()}
+    out = compute(choppings.to_numpy(dtype=object, na_value=None), **values)
+    return pandas.DataFrame(out, index=index, copy=False)
 
 
-def _on_index(pandas, column, index, name: str, function: str = "screen_chopping_many"):
+def _on_index(pandas, column, index, name: str, function: str):
     """A column that goes with choppings on index, as values in the choppings' order."""
     if not isinstance(column, pandas.Series):
         return column
@@ -367,16 +374,9 @@ def measure_domains(structures, choppings, *, chain: Optional[str] = None, jobs:
 
         df = df.join(voral.measure_domains(df.model_path, df.chopping))
     """
-    pandas = sys.modules.get("pandas")
-    index = None
-    if pandas is not None and isinstance(choppings, pandas.DataFrame):
-        raise TypeError("measure_domains: choppings is a DataFrame; give its chopping column")
-    if pandas is not None and isinstance(choppings, pandas.Series):
-        index = choppings.index
-        choppings = choppings.to_numpy(dtype=object, na_value=None)
-        structures = _on_index(pandas, structures, index, "structures", "measure_domains")
-    columns = _measure_columns(structures, choppings, chain=chain, jobs=jobs)
-    return columns if index is None else pandas.DataFrame(columns, index=index, copy=False)
+    return _on_choppings_index(
+        "measure_domains", choppings, dict(structures=structures),
+        lambda choppings, structures: _measure_columns(structures, choppings, chain=chain, jobs=jobs))
 
 
 def screen_choppings(path, *, format: Optional[str] = None,
