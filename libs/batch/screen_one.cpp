@@ -1,6 +1,9 @@
 #include "screen_one.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "assignment_checks.h"
 #include "reasons.h"
@@ -114,8 +117,8 @@ struct numbering_used {
     }
 };
 
-// Gives a table's ranges without a chain the chain its id names, which the numbering
-// file writes with its letter.
+// p's numbering, from its file or planned from the domains. A table's ranges without a
+// chain are given the chain its id names, which the numbering file writes with its letter.
 numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const screen_options& options) {
     numbering_used n;
     if (options.numbering == numbering_kind::sequential) {

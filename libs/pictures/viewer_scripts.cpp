@@ -279,7 +279,8 @@ bool expanded_by_pymol(std::string_view path) { return path.find('$') != std::st
 
 std::string header_lines(const screen_row& row) {
     std::string out = "# voral screen: " + comment_text(row.input) + "\n";
-    out += "# kesto " + std::string(verdict_name(row.kesto)) + ", mirel " + std::string(verdict_name(row.mirel)) + "\n";
+    out.append("# kesto ").append(verdict_name(row.kesto)).append(", mirel ").append(verdict_name(row.mirel));
+    out += "\n";
     if (!row.reason.empty()) out += "# " + comment_text(row.reason) + "\n";
     return out;
 }

@@ -15,7 +15,8 @@ namespace voral::batch {
 namespace {
 
 std::string shown(const screen_row& r) {
-    return r.input + " " + std::string(verdict_name(r.kesto)) + " " + std::string(verdict_name(r.mirel)) + " " + r.reason;
+    return r.input + " " + std::string(verdict_name(r.kesto)) + " " + std::string(verdict_name(r.mirel)) + " " +
+           r.reason;
 }
 
 TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {

@@ -125,7 +125,8 @@ TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap)
         const screen_row bare = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
         o.keep_map = true;
         const screen_row mapped = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
-        EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel), std::make_tuple("1abcA", "1abcA", verdict::error, verdict::error))
+        EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel),
+                  std::make_tuple("1abcA", "1abcA", verdict::error, verdict::error))
             << c.chopping;
         EXPECT_EQ(std::tie(mapped.input, mapped.code, mapped.kesto, mapped.mirel, mapped.reason),
                   std::tie(bare.input, bare.code, bare.kesto, bare.mirel, bare.reason))

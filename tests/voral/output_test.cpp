@@ -40,7 +40,8 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     EXPECT_EQ(format_row(fail, row_format::text),
               "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: 1hpv-A2 (16 residues) in the gap of "
               "1hpv-A1 (83), ratio 5.19 > 1.6.\n");
-    screen_row lone = row("1ubi_pieces.domains", "1ubi", verdict::pass, verdict::fail, "1ubi is the only domain, in 4 segments");
+    screen_row lone =
+        row("1ubi_pieces.domains", "1ubi", verdict::pass, verdict::fail, "1ubi is the only domain, in 4 segments");
     lone.segments = 4;
     lone.domains = 1;
     EXPECT_EQ(format_row(lone, row_format::tsv),
@@ -54,8 +55,10 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     screen_row close = fail;
     close.ratio = 8.0f / 5.0f;
     EXPECT_NE(format_row(close, row_format::jsonl).find("\"ratio\":1.60000002,"), std::string::npos);
-    EXPECT_EQ(format_row(row("a", "", verdict::not_run, verdict::none, "no domain"), row_format::text), "a: mirel NONE: no domain.\n");
-    EXPECT_EQ(format_row(row("a", "1abc", verdict::pass, verdict::not_run, ""), row_format::text), "a (1abc): kesto PASS.\n");
+    EXPECT_EQ(format_row(row("a", "", verdict::not_run, verdict::none, "no domain"), row_format::text),
+              "a: mirel NONE: no domain.\n");
+    EXPECT_EQ(format_row(row("a", "1abc", verdict::pass, verdict::not_run, ""), row_format::text),
+              "a (1abc): kesto PASS.\n");
     EXPECT_EQ(header(row_format::jsonl), "");
     EXPECT_EQ(header(row_format::text), "");
 }
@@ -73,7 +76,8 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
                           Case{"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"}, Case{"\xff", "\\ufffd"},
                           Case{"\xc3", "\\ufffd"}, Case{"\xc3(", "\\ufffd("}, Case{"\xc0\xaf", "\\ufffd\\ufffd"},
                           Case{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, Case{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}}) {
-        const std::string line = format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
+        const std::string line =
+            format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
     EXPECT_EQ(format_named("csv"), std::nullopt);

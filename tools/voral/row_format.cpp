@@ -170,7 +170,8 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
         }
         case row_format::jsonl:
             out += "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
-                   ",\"kesto\":" + json_string(verdict_name(row.kesto)) + ",\"mirel\":" + json_string(verdict_name(row.mirel)) +
+                   ",\"kesto\":" + json_string(verdict_name(row.kesto)) +
+                   ",\"mirel\":" + json_string(verdict_name(row.mirel)) +
                    ",\"reason\":" + json_string(row.reason) +
                    ",\"insertion\":" + (row.insertion.empty() ? "null" : json_string(row.insertion)) +
                    ",\"insertion_size\":" + number(row.insertion_size, "null") +
