@@ -24,8 +24,8 @@ void join_runs(domain_loc& d, std::FILE* out);
 // Whether a host of size positions fails against an insertion of len positions.
 bool_t insertion_too_small(long long size, long long len);
 
-// The first failing insertion the test meets (hosts in file order, then their gaps in
-// order): indexes into the domain array, and the two sizes in positions.
+// An insertion the test meets (hosts in file order, then their gaps in order): indexes
+// into the domain array, and the two sizes in positions.
 struct insertion_finding {
     int insertion = -1;          // the single-run domain that starts the gap
     int host = -1;               // the discontinuous domain whose gap it starts

@@ -1,6 +1,6 @@
 #include "voral/single_domain.h"
 
-#include <string>
+#include <string_view>
 
 namespace voral {
 
@@ -11,7 +11,10 @@ verdict single_domain_verdict(const std::vector<domain_loc>& domain) {
 
 void single_domain_test(const std::vector<domain_loc>& domain, std::FILE* out) {
     const verdict v = single_domain_verdict(domain);
-    if (v != verdict::none) std::fputs((std::string(verdict_name(v)) + " ").c_str(), out);
+    if (v == verdict::none) return;
+    const std::string_view word = verdict_name(v);
+    std::fwrite(word.data(), 1, word.size(), out);
+    std::fputc(' ', out);
 }
 
 }  // namespace voral
