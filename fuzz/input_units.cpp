@@ -97,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const auto row = choppings.screen(voral::input_unit(*unit), lookup, options);
                     if (!row) continue;
                     if (numbering == voral::numbering_kind::sequential) streamed.push_back(row->reason);
-                    const bool error = row->kesto == "ERROR";
-                    if (error != (row->mirel == "ERROR") || (error && row->reason.empty())) std::abort();
-                    if (!error && row->kesto != "PASS" && row->kesto != "FAIL") std::abort();
-                    if (numbering == voral::numbering_kind::files && !row->error() && row->mirel != "NONE")
+                    using voral::verdict;
+                    const bool error = row->kesto == verdict::error;
+                    if (error != (row->mirel == verdict::error) || (error && row->reason.empty())) std::abort();
+                    if (!error && row->kesto != verdict::pass && row->kesto != verdict::fail) std::abort();
+                    if (numbering == voral::numbering_kind::files && !row->error() && row->mirel != verdict::none)
                         std::abort();  // nothing but a chain without domains needs no numbering
                 }
             }

@@ -20,10 +20,11 @@ std::string pdb_code(std::string_view id);
 
 // Rewrites start[k].n and end[k].n of every segment into the 0-based position of the
 // first entry of dssp_bn equal to that boundary (number, chain and insertion code).
-// A segment with a boundary not found keeps that boundary's residue number and is
-// reported with "ERROR not matched\n" on out, once per segment. Returns the segments
-// not matched as (domain index, segment index), in file order.
+// A segment with a boundary not found keeps that boundary's residue number. Returns the
+// segments not matched as (domain index, segment index), in file order.
+std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn);
+// The same, each segment not matched reported with "ERROR not matched\n" on out.
 std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
-                    std::FILE* out);
+                                                std::FILE* out);
 
 }  // namespace voral

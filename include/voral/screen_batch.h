@@ -17,6 +17,7 @@
 #include "voral/domain_map.h"
 #include "voral/chopping.h"
 #include "voral/input.h"
+#include "voral/verdict.h"
 
 namespace voral {
 
@@ -87,13 +88,13 @@ struct shard_spec {
 };
 std::optional<shard_spec> parse_shard(std::string_view text);
 
-// One row of output. kesto: "PASS", "FAIL", "ERROR" or "-" (not run); mirel: the same
-// and "NONE" for a file without domains.
+// One row of output. kesto: pass, fail, error or not_run; mirel: the same and none for
+// a file without domains.
 struct screen_row {
     std::string input;   // the path as given, or the CathDomall chain name
     std::string code;    // the protein's PDB code ("" when unknown)
-    std::string kesto = "-";
-    std::string mirel = "-";
+    verdict kesto = verdict::not_run;
+    verdict mirel = verdict::not_run;
     std::string reason;  // why FAIL or ERROR; under lenient, remarks on what was screened anyway
     // The numbers of the reason, each empty when its screen did not FAIL. kesto: the
     // first small insertion it met, the discontinuous domain in whose gap it stands,
@@ -124,7 +125,7 @@ struct screen_row {
     // column that holds no chopping gives ("292" of an nres column). False for an ERROR
     // row and a row without domains.
     bool single_residue_domains = false;
-    bool error() const { return kesto == "ERROR" || mirel == "ERROR"; }
+    bool error() const { return kesto == verdict::error || mirel == verdict::error; }
 };
 
 // The structure file of code in a folder of structures, found as --structures finds it

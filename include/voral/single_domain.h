@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "voral/qav_domain.h"
+#include "voral/verdict.h"
 
 namespace voral {
 
-// Writes the verdict "FAIL " or "PASS " (no line end) on out, or nothing when there is
-// no domain. Segments are counted as the file lists them.
+// fail, pass, or none when there is no domain. Segments are counted as the file lists
+// them.
+verdict single_domain_verdict(const std::vector<domain_loc>& domain);
+
+// Writes that verdict, "FAIL " or "PASS " (no line end), on out, or nothing when there
+// is no domain.
 void single_domain_test(const std::vector<domain_loc>& domain, std::FILE* out);
 
 }  // namespace voral

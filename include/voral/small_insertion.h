@@ -15,15 +15,17 @@ namespace voral {
 int vza_cmp_int(const void* a, const void* b);
 
 // Replaces the segments of d (positions in start[k].n and end[k].n) by its runs of
-// abutting segments, sorted: nobj becomes the number of runs. Each segment left in no
-// run is reported with "error not assinged" (no line end) on out and dropped.
+// abutting segments, sorted: nobj becomes the number of runs. Returns the number of
+// segments left in no run, which are dropped.
+int join_runs(domain_loc& d);
+// The same, each segment dropped reported with "error not assinged" (no line end) on out.
 void join_runs(domain_loc& d, std::FILE* out);
 
 // Whether a host of size positions fails against an insertion of len positions.
 bool_t insertion_too_small(long long size, long long len);
 
-// The first failing insertion the test meets (hosts in file order, then their gaps in
-// order): indexes into the domain array, and the two sizes in positions.
+// An insertion the test meets (hosts in file order, then their gaps in order): indexes
+// into the domain array, and the two sizes in positions.
 struct insertion_finding {
     int insertion = -1;          // the single-run domain that starts the gap
     int host = -1;               // the discontinuous domain whose gap it starts
@@ -32,12 +34,23 @@ struct insertion_finding {
     float ratio = 0.0f;          // host_size / insertion_size in single precision
 };
 
+// What the test finds in one assignment.
+struct small_insertion_result {
+    // Some gap starts with a single-run domain that the host outsizes more than 1.6 times.
+    bool fail = false;
+    insertion_finding first;    // the first such finding (insertion -1 unless fail)
+    // The tested candidate with the largest ratio, failing or not (insertion -1 when no
+    // gap started with a single-run domain of positive length).
+    insertion_finding largest;
+    int dropped = 0;            // segments of all domains that join_runs left in no run
+};
+
 // Joins every domain into runs, then tests every gap of every discontinuous domain.
-// Returns TRUE when some gap starts with a single-run domain that the host outsizes
-// more than 1.6 times; first, when given, receives the first such finding. The verdict
-// word is the caller's to write. largest, when given, receives the tested candidate with
-// the largest ratio, failing or not (insertion -1 when no gap started with a single-run
-// domain of positive length).
+small_insertion_result find_small_insertion(std::vector<domain_loc>& domain);
+
+// The same, each segment dropped reported on out as join_runs does: returns TRUE on a
+// fail. first, when given, receives the first failing finding, largest the largest
+// candidate, each only when there is one. The verdict word is the caller's to write.
 bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
                             insertion_finding* first = nullptr, insertion_finding* largest = nullptr);
 

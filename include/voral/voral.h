@@ -40,6 +40,7 @@
 #include "voral/vze_error.h"
 #include "voral/vzm_mop.h"
 #include "voral/vzs_fenro_utils.h"
+#include "voral/verdict.h"
 #include "voral/vzstr_util.h"
 
 // The modern layer.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace voral::batch {
 
@@ -86,24 +87,18 @@ std::string nul_in_line(const std::string& list, std::size_t line) {
 
 std::string no_domain() { return "no domain"; }
 
-std::string no_domain_line(std::size_t bytes) {
-    return "no domain line in " + std::to_string(bytes) +
-           " bytes of text (not a domain file: binary, or text in another encoding such as UTF-16)";
-}
-
-std::string no_domain_line_remark(std::size_t bytes) {
-    return "read as a file without domains, though it holds " + std::to_string(bytes) +
-           " bytes of text and no domain line";
+finding no_domain_line(std::size_t bytes) {
+    return {"no domain line in " + std::to_string(bytes) +
+                " bytes of text (not a domain file: binary, or text in another encoding such as UTF-16)",
+            "read as a file without domains, though it holds " + std::to_string(bytes) +
+                " bytes of text and no domain line"};
 }
 
 std::string out_of_memory() { return "out of memory"; }
 
-std::string not_in_numbering(const std::string& dssp_path, const std::string& which) {
-    return "not in the DSSP numbering of " + dssp_path + ": " + which;
-}
-
-std::string not_in_numbering_remark(const std::string& which) {
-    return "not in the DSSP numbering, screened as the screens do: " + which;
+finding not_in_numbering(const std::string& dssp_path, const std::string& which) {
+    return {"not in the DSSP numbering of " + dssp_path + ": " + which,
+            "not in the DSSP numbering, screened as the screens do: " + which};
 }
 
 std::string dropped_overlaps(std::size_t count) {
@@ -147,51 +142,36 @@ std::string unreadable_dssp(const std::string& refused) { return "cannot read DS
 
 std::string unreadable_structure(const std::string& refused) { return "cannot read structure file " + refused; }
 
-std::string duplicate_id(const std::string& id, int first, int second) {
-    return "two domains named " + id + " (domains " + std::to_string(first) + " and " +
-           std::to_string(second) + ")";
+finding duplicate_id(const std::string& id, int first, int second) {
+    std::string error = "two domains named " + id + " (domains " + std::to_string(first) + " and " +
+                        std::to_string(second) + ")";
+    std::string remark = error + ", screened as two";
+    return {std::move(error), std::move(remark)};
 }
 
-std::string duplicate_id_remark(const std::string& id, int first, int second) {
-    return duplicate_id(id, first, second) + ", screened as two";
+finding several_proteins(const std::string& code, const std::string& other_id, const std::string& other_code) {
+    std::string error =
+        "domains of more than one protein: " + other_id + " is of " + other_code + ", the first domain of " + code;
+    std::string remark = error + "; all screened in the numbering of " + code;
+    return {std::move(error), std::move(remark)};
 }
 
-std::string several_proteins(const std::string& code, const std::string& other_id,
-                             const std::string& other_code) {
-    return "domains of more than one protein: " + other_id + " is of " + other_code +
-           ", the first domain of " + code;
-}
-
-std::string several_proteins_remark(const std::string& code, const std::string& other_id,
-                                    const std::string& other_code) {
-    return several_proteins(code, other_id, other_code) + "; all screened in the numbering of " + code;
-}
-
-std::string case_folded_chain(const std::string& id, char letter, char other_case,
-                              bool both_cases, const std::string& dssp_path) {
+finding case_folded_chain(const std::string& id, char letter, char other_case, bool both_cases,
+                          const std::string& dssp_path) {
     const std::string l(1, letter), o(1, other_case);
     if (both_cases)
-        return "chain " + l + " of " + id + " is one letter for two chains of " + dssp_path + ", " +
-               l + " and " + o + ": domain letters are read in upper case";
-    return "chain " + l + " of " + id + " is chain " + o + " in " + dssp_path +
-           ": domain letters are read in upper case";
+        return {"chain " + l + " of " + id + " is one letter for two chains of " + dssp_path + ", " + l + " and " +
+                    o + ": domain letters are read in upper case",
+                "chain " + l + " of " + id + " stands for DSSP chains " + l + " and " + o + ", screened as " + l};
+    return {"chain " + l + " of " + id + " is chain " + o + " in " + dssp_path +
+                ": domain letters are read in upper case",
+            "chain " + l + " of " + id + " is DSSP chain " + o + " only by case"};
 }
 
-std::string case_folded_chain_remark(const std::string& id, char letter, char other_case,
-                                     bool both_cases) {
-    const std::string l(1, letter), o(1, other_case);
-    if (both_cases)
-        return "chain " + l + " of " + id + " stands for DSSP chains " + l + " and " + o +
-               ", screened as " + l;
-    return "chain " + l + " of " + id + " is DSSP chain " + o + " only by case";
-}
-
-std::string end_before_start(const std::string& id, const std::string& segment) {
-    return "segment " + segment + " of " + id + " ends before it starts";
-}
-
-std::string end_before_start_remark(const std::string& id, const std::string& segment) {
-    return end_before_start(id, segment) + ", screened as written";
+finding end_before_start(const std::string& id, const std::string& segment) {
+    std::string error = "segment " + segment + " of " + id + " ends before it starts";
+    std::string remark = error + ", screened as written";
+    return {std::move(error), std::move(remark)};
 }
 
 std::string not_sequential_below_one(const std::string& id, const std::string& residue) {

@@ -14,6 +14,14 @@
 
 namespace voral::batch {
 
+// What the screens would read as something else than the input means: the reason of
+// the ERROR row it makes, and the remark on the classic verdict that a lenient run
+// (--lenient) gives instead.
+struct finding {
+    std::string error;
+    std::string remark;
+};
+
 // A segment as a domain file writes it: "A 1 _ to A 99 _", "CHAIN A", "ALL".
 std::string segment_text(int type, const brookn& start, const brookn& end);
 
@@ -37,17 +45,15 @@ std::string nul_in_line(const std::string& list, std::size_t line);
 // An input without domains: kesto passes it, mirel gives no verdict.
 std::string no_domain();
 
-// A domain file with text but not one domain line (a binary file, UTF-16 text), and
-// the remark a lenient run adds to its "no domain".
-std::string no_domain_line(std::size_t bytes);
-std::string no_domain_line_remark(std::size_t bytes);
+// A domain file with text but not one domain line (a binary file, UTF-16 text); the
+// remark is on its "no domain".
+finding no_domain_line(std::size_t bytes);
 
 std::string out_of_memory();
 
-// Boundaries not in the DSSP numbering at dssp_path: the error, and the remark of a
-// lenient run that screens them as the screens do.
-std::string not_in_numbering(const std::string& dssp_path, const std::string& which);
-std::string not_in_numbering_remark(const std::string& which);
+// Boundaries not in the DSSP numbering at dssp_path, which a lenient run screens as the
+// screens do.
+finding not_in_numbering(const std::string& dssp_path, const std::string& which);
 
 // Segments kesto's run-length test leaves in no run.
 std::string dropped_overlaps(std::size_t count);
@@ -66,25 +72,17 @@ std::string empty_numbering(const std::string& path, char chain);
 std::string unreadable_dssp(const std::string& refused);
 std::string unreadable_structure(const std::string& refused);
 
-// Assignments the screens would read as something else. Each is an error, and under
-// --lenient a remark on the classic verdict.
+// Assignments the screens would read as something else (assignment_checks.h):
 //  - two domains with one identifier, the earliest with a later copy (1-based numbers);
-std::string duplicate_id(const std::string& id, int first, int second);
-std::string duplicate_id_remark(const std::string& id, int first, int second);
+finding duplicate_id(const std::string& id, int first, int second);
 //  - a domain of another protein than the first domain's;
-std::string several_proteins(const std::string& code, const std::string& other_id,
-                             const std::string& other_code);
-std::string several_proteins_remark(const std::string& code, const std::string& other_id,
-                                    const std::string& other_code);
+finding several_proteins(const std::string& code, const std::string& other_id, const std::string& other_code);
 //  - a chain letter that names a DSSP chain of another case: both_cases when the
 //    numbering holds the letter as written too, so that one letter stands for two chains;
-std::string case_folded_chain(const std::string& id, char letter, char other_case,
-                              bool both_cases, const std::string& dssp_path);
-std::string case_folded_chain_remark(const std::string& id, char letter, char other_case,
-                                     bool both_cases);
+finding case_folded_chain(const std::string& id, char letter, char other_case, bool both_cases,
+                          const std::string& dssp_path);
 //  - a segment whose end comes before its start in the DSSP numbering.
-std::string end_before_start(const std::string& id, const std::string& segment);
-std::string end_before_start_remark(const std::string& id, const std::string& segment);
+finding end_before_start(const std::string& id, const std::string& segment);
 
 // Residues that sequential numbering (residue n at position n) cannot place, in the
 // domain that holds them; residue is written as the table writes it ("A:52A", "-3").

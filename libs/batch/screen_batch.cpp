@@ -191,8 +191,8 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 }  // namespace
 
 std::size_t held_bytes(const screen_row& row) {
-    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.kesto.size() + row.mirel.size() +
-                    row.reason.size() + row.insertion.size() + row.host.size();
+    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.reason.size() +
+                    row.insertion.size() + row.host.size();
     if (const domain_map* m = row.map.get()) {
         n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
              m->structure_path.size();

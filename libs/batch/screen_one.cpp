@@ -1,9 +1,11 @@
 #include "screen_one.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "assignment_checks.h"
-#include "voral/mem_stream.h"
 #include "reasons.h"
 #include "row_map.h"
 #include "sequential_numbering.h"
@@ -20,18 +22,13 @@ screen_row error_row(std::string input, std::string code, std::string reason,
     screen_row row;
     row.input = std::move(input);
     row.code = std::move(code);
-    if (options.kesto) row.kesto = "ERROR";
-    if (options.mirel) row.mirel = "ERROR";
+    if (options.kesto) row.kesto = verdict::error;
+    if (options.mirel) row.mirel = verdict::error;
     row.reason = std::move(reason);
     return row;
 }
 
 namespace {
-
-// The verdict word a test wrote ("PASS " / "FAIL "), without its blank.
-std::string verdict(const std::string& written) {
-    return written.substr(written.size() >= 5 ? written.size() - 5 : 0, 4);
-}
 
 void add(std::string& reason, const std::string& part) {
     if (part.empty()) return;
@@ -39,187 +36,266 @@ void add(std::string& reason, const std::string& part) {
     reason += part;
 }
 
-std::size_t count_of(const std::string& text, std::string_view word) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
-    return n;
-}
-
-}  // namespace
-
-namespace {
-
-// Each thread's streams for what the screens write, emptied for each use.
-enum stream_slot { said_slot, mirel_slot, kesto_slot };
-mem_stream& reused_stream(stream_slot slot) {
-    thread_local mem_stream streams[3];
-    mem_stream& s = streams[slot];
-    s.clear();
-    return s;
-}
-
-// The screens' flow for the domains of one protein, code given. same_protein: every
-// domain's identifier must name code's protein (domain files and CathDomall, whose
-// identifiers carry it); tables of chains name the chain once, in code.
-screen_row screen_read_protein(std::string input, std::string code, std::vector<domain_loc> domains,
-                               std::optional<int> nres, bool same_protein, std::optional<int> overlap_line,
-                               const numbering_lookup& lookup, const screen_options& options) {
-    screen_row row;
-    row.input = std::move(input);
-    row.code = std::move(code);  // a domain file without domains has none; a table's chain has its id
-    if (domains.empty()) {  // kesto passes a file without domains; mirel gives no verdict
-        if (options.kesto) row.kesto = "PASS";
-        if (options.mirel) row.mirel = "NONE";
-        row.reason = no_domain();
-        return row;
-    }
-    row.single_residue_domains = std::all_of(domains.begin(), domains.end(), [](const domain_loc& d) {
+// Every domain is a single residue as written (each range "n-n"), what a column that
+// holds no chopping gives; judged before placing, which rewrites the boundaries.
+bool all_single_residues(const std::vector<domain_loc>& domains) {
+    return std::all_of(domains.begin(), domains.end(), [](const domain_loc& d) {
         for (std::size_t k = 0; k < d.start.size() && k < d.end.size(); ++k)
             if (d.type[k] != SEG_RANGE || d.start[k].n != d.end[k].n || d.start[k].in != d.end[k].in) return false;
         return true;
     });
-    // What the screens would read as something else: an ERROR row, or under --lenient
-    // a remark on the classic verdict. Checks of the file alone come before the lookup.
-    std::string notes;
-    std::string refusal;
-    const auto refused = [&](std::string error, const std::string& remark) {
-        if (options.lenient) add(notes, remark);
-        else refusal = std::move(error);
-        return !options.lenient;
-    };
-    std::shared_ptr<const domain_map> map;
-    const auto refusal_row = [&] {
-        screen_row error = error_row(std::move(row.input), row.code, refusal, options);
-        error.map = map;
-        return error;
-    };
+}
 
-    if (const auto dup = find_duplicate_ids(domains)) {
-        const std::string& id = domains[static_cast<std::size_t>(dup->first)].id;
-        if (refused(duplicate_id(id, dup->first + 1, dup->second + 1),
-                    duplicate_id_remark(id, dup->first + 1, dup->second + 1)))
-            return refusal_row();
+// One protein's domains, as screen_protein is given them. same_protein: every domain's
+// identifier must name code's protein (domain files and CathDomall, whose identifiers
+// carry it); tables of chains name the chain once, in code.
+struct protein {
+    std::string input;
+    std::string code;  // a domain file without domains has none; a table's chain has its id
+    std::vector<domain_loc> domains;
+    std::optional<int> nres;
+    bool same_protein = true;
+    std::optional<int> overlap_line;
+};
+
+// The findings of one protein, judged as met: the first refuses the row, or under
+// --lenient each is a remark on the classic verdict.
+class findings_judged {
+public:
+    explicit findings_judged(bool lenient) : lenient_(lenient) {}
+    // Whether f refuses the row; its error is then the refusal.
+    bool refuses(std::optional<finding> f) {
+        if (!f) return false;
+        if (lenient_) {
+            add(remarks_, f->remark);
+            return false;
+        }
+        refusal_ = std::move(f->error);
+        return true;
     }
-    if (const auto other = same_protein ? find_other_protein(domains, row.code) : std::nullopt) {
-        const std::string& id = domains[static_cast<std::size_t>(*other)].id;
-        if (refused(several_proteins(row.code, id, pdb_code(id)),
-                    several_proteins_remark(row.code, id, pdb_code(id))))
-            return refusal_row();
-    }
-    // The numbering file's, or none: sequential numbering is settled from the domains.
-    const dssp_numbering* dssp = nullptr;
+    const std::string& refusal() const { return refusal_; }
+    const std::string& remarks() const { return remarks_; }
+
+private:
+    bool lenient_;
+    std::string refusal_;
+    std::string remarks_;
+};
+
+// The row refused for reason, with the map of its domains when they got that far.
+screen_row refused_row(protein& p, std::string reason, const screen_options& options,
+                       std::shared_ptr<const domain_map> map = nullptr) {
+    screen_row row = error_row(std::move(p.input), p.code, std::move(reason), options);
+    row.map = std::move(map);
+    return row;
+}
+
+// Checks of the file alone, which come before the lookup.
+std::optional<finding> duplicate_finding(const std::vector<domain_loc>& domains) {
+    const auto dup = find_duplicate_ids(domains);
+    if (!dup) return std::nullopt;
+    return duplicate_id(domains[static_cast<std::size_t>(dup->first)].id, dup->first + 1, dup->second + 1);
+}
+
+std::optional<finding> other_protein_finding(const protein& p) {
+    const auto other = p.same_protein ? find_other_protein(p.domains, p.code) : std::nullopt;
+    if (!other) return std::nullopt;
+    const std::string& id = p.domains[static_cast<std::size_t>(*other)].id;
+    return several_proteins(p.code, id, pdb_code(id));
+}
+
+// The numbering the boundaries are placed on: the numbering file's, or none, sequential
+// numbering being settled from the domains.
+struct numbering_used {
+    const dssp_numbering* file = nullptr;
     sequential_plan plan;
-    if (options.numbering == numbering_kind::sequential) {
-        plan = plan_sequential(domains, nres, options.max_residues);
-        if (!plan.error.empty()) return error_row(std::move(row.input), row.code, plan.error, options);
-    } else {
-        dssp = &lookup(row.code);
-        if (!dssp->error.empty()) return error_row(std::move(row.input), row.code, dssp->error, options);
-        // A table's ranges without a chain are of the chain its id names, which the
-        // numbering file writes with its letter.
-        if (!same_protein) give_chain(domains, implied_chain(dssp->numbering, row.code));
+    std::string error;  // why there is none
+
+    const std::string& name() const {
+        static const std::string sequential_name = sequential_numbering_name();
+        return file ? file->path : sequential_name;
     }
-    static const std::string sequential_name = sequential_numbering_name();
-    const std::string& numbering_name = dssp ? dssp->path : sequential_name;
+};
+
+// p's numbering, from its file or planned from the domains. A table's ranges without a
+// chain are given the chain its id names, which the numbering file writes with its letter.
+numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const screen_options& options) {
+    numbering_used n;
+    if (options.numbering == numbering_kind::sequential) {
+        n.plan = plan_sequential(p.domains, p.nres, options.max_residues);
+        n.error = n.plan.error;
+        return n;
+    }
+    n.file = &lookup(p.code);
+    n.error = n.file->error;
+    if (n.error.empty() && !p.same_protein) give_chain(p.domains, implied_chain(n.file->numbering, p.code));
+    return n;
+}
+
+std::optional<finding> case_finding(const std::vector<domain_loc>& domains, const numbering_used& n) {
     // Only the chains a numbering holds matter here: sequential numbering's one chain.
     const std::vector<brookn> sequential_chains =
-        dssp || plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, plan.chain, ' '}};
-    if (const auto clash = find_case_clash(domains, dssp ? dssp->numbering : sequential_chains)) {
-        const std::string& id = domains[static_cast<std::size_t>(clash->domain)].id;
-        if (refused(case_folded_chain(id, clash->letter, clash->other_case, clash->both_cases, numbering_name),
-                    case_folded_chain_remark(id, clash->letter, clash->other_case, clash->both_cases)))
-            return refusal_row();
+        n.file || n.plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, n.plan.chain, ' '}};
+    const auto clash = find_case_clash(domains, n.file ? n.file->numbering : sequential_chains);
+    if (!clash) return std::nullopt;
+    return case_folded_chain(domains[static_cast<std::size_t>(clash->domain)].id, clash->letter, clash->other_case,
+                             clash->both_cases, n.name());
+}
+
+// The boundaries as written, after placing has rewritten them as positions: they name
+// unmatched and reversed segments and label the map. A numbering file's are kept before
+// placing; sequential numbering places every range's boundaries one position down, so
+// they are had back when needed instead of kept for every input.
+class written_form {
+public:
+    // Before placing.
+    written_form(const std::vector<domain_loc>& domains, const numbering_used& n) : domains_(domains) {
+        if (n.file) boundaries_ = boundaries_as_written(domains);
     }
-    // The boundaries as written name unmatched and reversed segments afterwards, and
-    // label the map. Sequential numbering places every range's boundaries one position
-    // down, so they are had back when needed instead of kept for every input.
-    std::optional<written_boundaries> written;
-    if (dssp) written = boundaries_as_written(domains);
-    const auto as_written = [&]() -> const written_boundaries& {
-        if (!written) written = sequential_boundaries_as_written(domains);
-        return *written;
-    };
-    std::optional<std::vector<domain_loc>> copy;  // only for the reasons that name a segment
-    const auto as_read = [&]() -> const std::vector<domain_loc>& {
-        if (!copy) copy = with_written_boundaries(domains, as_written());
-        return *copy;
-    };
-    std::vector<std::pair<int, int>> unmatched;
-    if (dssp) {
-        unmatched = map_boundaries(domains, dssp->numbering, reused_stream(said_slot).get());
-    } else {
-        unmatched = map_sequential(domains, plan);
+    const written_boundaries& boundaries() {
+        if (!boundaries_) boundaries_ = sequential_boundaries_as_written(domains_);
+        return *boundaries_;
     }
-    if (options.keep_map) {
-        map = std::make_shared<const domain_map>(
-            dssp ? build_domain_map(domains, as_written(), unmatched, *dssp)
-                 : build_domain_map(domains, as_written(), unmatched, shared_sequential_numbering(plan), ""));
-        row.map = map;
+    // The domains as read: only for the reasons that name a segment.
+    const std::vector<domain_loc>& domains() {
+        if (!as_read_) as_read_ = with_written_boundaries(domains_, boundaries());
+        return *as_read_;
     }
-    if (!unmatched.empty()) {
-        const std::string which = unmatched_text(unmatched, as_read());
-        if (refused(not_in_numbering(numbering_name, which), not_in_numbering_remark(which))) return refusal_row();
-    }
-    if (const auto reversed = find_reversed_segment(domains, unmatched)) {
-        const domain_loc& d = as_read()[static_cast<std::size_t>(reversed->first)];
-        const auto k = static_cast<std::size_t>(reversed->second);
-        const std::string segment = segment_text(d.type[k], d.start[k], d.end[k]);
-        if (refused(end_before_start(d.id, segment), end_before_start_remark(d.id, segment)))
-            return refusal_row();
-    }
-    // Judged on the positions, which follow the chain as its numbering stores it, not the
-    // residue numbers: insertion codes may run backwards (9H ... 9A 9) and residues may
-    // be stored out of order.
-    if (overlap_line)
-        if (const auto o = find_domain_overlap(domains, true, unmatched)) {
-            // Line 0: a chopping given alone (Python's), which has no line to name.
-            const std::string overlap = domain_overlap_text(as_read(), *o);
-            refusal = *overlap_line > 0 ? chopping_line_error(*overlap_line, overlap) : overlap;
-            return refusal_row();
-        }
-    // mirel first: kesto's test joins the segments in place, mirel counts them as listed.
-    if (options.mirel) {
-        mem_stream& out = reused_stream(mirel_slot);
-        single_domain_test(domains, out.get());
-        row.mirel = verdict(out.str());
-        if (row.mirel == "FAIL") {
-            row.reason = mirel_reason(domains[0]);
-            row.segments = domains[0].nobj;
-        }
-    }
+
+private:
+    const std::vector<domain_loc>& domains_;
+    std::optional<written_boundaries> boundaries_;
+    std::optional<std::vector<domain_loc>> as_read_;
+};
+
+// The domains placed on the numbering.
+struct placing {
+    std::vector<std::pair<int, int>> unmatched;  // (domain, segment) not placed
+    std::shared_ptr<const domain_map> map;       // under keep_map
+};
+
+placing place(std::vector<domain_loc>& domains, const numbering_used& n, written_form& written, bool keep_map) {
+    placing p;
+    p.unmatched = n.file ? map_boundaries(domains, n.file->numbering) : map_sequential(domains, n.plan);
+    if (keep_map)
+        p.map = std::make_shared<const domain_map>(
+            n.file ? build_domain_map(domains, written.boundaries(), p.unmatched, *n.file)
+                   : build_domain_map(domains, written.boundaries(), p.unmatched, shared_sequential_numbering(n.plan),
+                                      ""));
+    return p;
+}
+
+std::optional<finding> unmatched_finding(const placing& p, written_form& written, const numbering_used& n) {
+    if (p.unmatched.empty()) return std::nullopt;
+    return not_in_numbering(n.name(), unmatched_text(p.unmatched, written.domains()));
+}
+
+std::optional<finding> reversed_finding(const std::vector<domain_loc>& placed, const placing& p,
+                                        written_form& written) {
+    const auto reversed = find_reversed_segment(placed, p.unmatched);
+    if (!reversed) return std::nullopt;
+    const domain_loc& d = written.domains()[static_cast<std::size_t>(reversed->first)];
+    const auto k = static_cast<std::size_t>(reversed->second);
+    return end_before_start(d.id, segment_text(d.type[k], d.start[k], d.end[k]));
+}
+
+// Two domains that hold one position, told at line (0: a chopping given alone, Python's,
+// which has no line to name). Judged on the positions, which follow the chain as its
+// numbering stores it, not the residue numbers: insertion codes may run backwards
+// (9H ... 9A 9) and residues may be stored out of order.
+std::optional<std::string> overlap_error(const std::vector<domain_loc>& placed, const placing& p,
+                                         written_form& written, int line) {
+    const auto o = find_domain_overlap(placed, true, p.unmatched);
+    if (!o) return std::nullopt;
+    const std::string overlap = domain_overlap_text(written.domains(), *o);
+    return line > 0 ? chopping_line_error(line, overlap) : overlap;
+}
+
+// mirel's verdict and numbers on row; its reason when it fails.
+std::string give_mirel_verdict(screen_row& row, const std::vector<domain_loc>& domains) {
+    row.mirel = single_domain_verdict(domains);
+    if (row.mirel != verdict::fail) return "";
+    row.segments = domains[0].nobj;
+    return mirel_reason(domains[0]);
+}
+
+// kesto's verdict and numbers on row, from what its test found; its reason when it fails.
+std::string give_kesto_verdict(screen_row& row, const small_insertion_result& found,
+                               const std::vector<domain_loc>& domains) {
+    if (found.fail) row.candidate_ratio = found.first.ratio;
+    else if (found.largest.insertion >= 0) row.candidate_ratio = found.largest.ratio;
+    row.kesto = found.fail ? verdict::fail : verdict::pass;
+    if (!found.fail) return "";
+    const insertion_finding& f = found.first;
+    row.insertion = domains[static_cast<std::size_t>(f.insertion)].id;
+    row.insertion_size = f.insertion_size;
+    row.host = domains[static_cast<std::size_t>(f.host)].id;
+    row.host_size = f.host_size;
+    row.ratio = f.ratio;
+    return kesto_reason(f, domains);
+}
+
+// The screens the options ask for, on the placed domains, mirel first: kesto's test joins
+// the segments in place, mirel counts them as listed. The reason is kesto's, mirel's,
+// then remarks.
+void give_verdicts(screen_row& row, std::vector<domain_loc>& placed, std::string remarks,
+                   const screen_options& options) {
+    std::string mirel_says;
+    if (options.mirel) mirel_says = give_mirel_verdict(row, placed);
     if (options.kesto) {
-        mem_stream& out = reused_stream(kesto_slot);
-        insertion_finding first;
-        insertion_finding largest;
-        const bool fail = small_insertion_test(domains, out.get(), &first, &largest);
-        if (fail) row.candidate_ratio = first.ratio;
-        else if (largest.insertion >= 0) row.candidate_ratio = largest.ratio;
-        row.kesto = fail ? "FAIL" : "PASS";
-        std::string kesto_says;
-        if (fail) {
-            kesto_says = kesto_reason(first, domains);
-            row.insertion = domains[static_cast<std::size_t>(first.insertion)].id;
-            row.insertion_size = first.insertion_size;
-            row.host = domains[static_cast<std::size_t>(first.host)].id;
-            row.host_size = first.host_size;
-            row.ratio = first.ratio;
-        }
-        add(kesto_says, row.reason);
-        row.reason = std::move(kesto_says);
-        if (const std::size_t dropped = count_of(out.str(), "error not assinged"))
-            add(notes, dropped_overlaps(dropped));
+        const small_insertion_result found = find_small_insertion(placed);
+        row.reason = give_kesto_verdict(row, found, placed);
+        if (found.dropped > 0) add(remarks, dropped_overlaps(static_cast<std::size_t>(found.dropped)));
     }
-    add(row.reason, notes);
+    add(row.reason, mirel_says);
+    add(row.reason, remarks);
+}
+
+// kesto passes an input without domains; mirel gives no verdict.
+screen_row no_domain_row(protein& p, const screen_options& options) {
+    screen_row row;
+    row.input = std::move(p.input);
+    row.code = std::move(p.code);
+    if (options.kesto) row.kesto = verdict::pass;
+    if (options.mirel) row.mirel = verdict::none;
+    row.reason = no_domain();
+    return row;
+}
+
+// The screens' flow for the domains of one protein: checks, numbering, placing, verdicts.
+screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const screen_options& options) {
+    if (p.domains.empty()) return no_domain_row(p, options);
+    const bool single_residues = all_single_residues(p.domains);
+    findings_judged judged(options.lenient);
+    if (judged.refuses(duplicate_finding(p.domains)) || judged.refuses(other_protein_finding(p)))
+        return refused_row(p, judged.refusal(), options);
+
+    const numbering_used numbering = find_numbering(p, lookup, options);
+    if (!numbering.error.empty()) return refused_row(p, numbering.error, options);
+    if (judged.refuses(case_finding(p.domains, numbering))) return refused_row(p, judged.refusal(), options);
+
+    written_form written(p.domains, numbering);
+    const placing placed = place(p.domains, numbering, written, options.keep_map);
+    if (judged.refuses(unmatched_finding(placed, written, numbering)) ||
+        judged.refuses(reversed_finding(p.domains, placed, written)))
+        return refused_row(p, judged.refusal(), options, placed.map);
+    if (p.overlap_line)
+        if (auto overlap = overlap_error(p.domains, placed, written, *p.overlap_line))
+            return refused_row(p, std::move(*overlap), options, placed.map);
+
+    screen_row row;
+    give_verdicts(row, p.domains, judged.remarks(), options);
+    row.input = std::move(p.input);
+    row.code = std::move(p.code);
+    row.map = placed.map;
+    row.single_residue_domains = single_residues;
     return row;
 }
 
 // Every row of domains read carries their count, ERROR rows too.
-screen_row screen_protein(std::string input, std::string code, std::vector<domain_loc> domains,
-                          std::optional<int> nres, bool same_protein, std::optional<int> overlap_line,
-                          const numbering_lookup& lookup, const screen_options& options) {
-    const auto count = static_cast<int>(domains.size());
-    screen_row row = screen_read_protein(std::move(input), std::move(code), std::move(domains), nres, same_protein,
-                                         overlap_line, lookup, options);
+screen_row screen_protein(protein p, const numbering_lookup& lookup, const screen_options& options) {
+    const auto count = static_cast<int>(p.domains.size());
+    screen_row row = screen_read_protein(std::move(p), lookup, options);
     row.domains = count;
     return row;
 }
@@ -229,14 +305,14 @@ screen_row screen_protein(std::string input, std::string code, std::vector<domai
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options) {
     std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
-    return screen_protein(std::move(input), std::move(code), std::move(domains), std::nullopt, true, std::nullopt,
+    return screen_protein({std::move(input), std::move(code), std::move(domains), std::nullopt, true, std::nullopt},
                           lookup, options);
 }
 
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
                               std::optional<int> nres, std::optional<int> overlap_line,
                               const numbering_lookup& lookup, const screen_options& options) {
-    return screen_protein(std::move(input), std::move(code), std::move(domains), nres, false, overlap_line, lookup,
+    return screen_protein({std::move(input), std::move(code), std::move(domains), nres, false, overlap_line}, lookup,
                           options);
 }
 

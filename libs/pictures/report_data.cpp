@@ -99,17 +99,6 @@ ratio_texts ratio_text_of(float r) {
     return {{k.text, k.size}, {k.shown, k.shown_size}};
 }
 
-int verdict_index(const std::string& v) {
-    // Told by the first letter, checked whole: two per row.
-    switch (v.empty() ? '\0' : v[0]) {
-    case 'P': return v == "PASS" ? 1 : 0;
-    case 'F': return v == "FAIL" ? 2 : 0;
-    case 'E': return v == "ERROR" ? 3 : 0;
-    case 'N': return v == "NONE" ? 4 : 0;
-    default: return 0;
-    }
-}
-
 bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
     return position >= 0 && static_cast<std::size_t>(position) < numbering.size() &&
            numbering[static_cast<std::size_t>(position)] == written;

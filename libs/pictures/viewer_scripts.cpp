@@ -279,7 +279,8 @@ bool expanded_by_pymol(std::string_view path) { return path.find('$') != std::st
 
 std::string header_lines(const screen_row& row) {
     std::string out = "# voral screen: " + comment_text(row.input) + "\n";
-    out += "# kesto " + comment_text(row.kesto) + ", mirel " + comment_text(row.mirel) + "\n";
+    out.append("# kesto ").append(verdict_name(row.kesto)).append(", mirel ").append(verdict_name(row.mirel));
+    out += "\n";
     if (!row.reason.empty()) out += "# " + comment_text(row.reason) + "\n";
     return out;
 }
@@ -296,11 +297,11 @@ domain_roles roles_of(const screen_row& row, const domain_map& map) {
     domain_roles r;
     for (std::size_t d = 0; d < map.domains.size(); ++d) {
         const int i = static_cast<int>(d);
-        if (row.kesto == "FAIL" && !row.insertion.empty() && map.domains[d] == row.insertion && r.insertion < 0)
+        if (row.kesto == verdict::fail && !row.insertion.empty() && map.domains[d] == row.insertion && r.insertion < 0)
             r.insertion = i;
-        if (row.kesto == "FAIL" && !row.host.empty() && map.domains[d] == row.host && r.host < 0) r.host = i;
+        if (row.kesto == verdict::fail && !row.host.empty() && map.domains[d] == row.host && r.host < 0) r.host = i;
     }
-    if (row.mirel == "FAIL" && map.domains.size() == 1) r.lone = 0;
+    if (row.mirel == verdict::fail && map.domains.size() == 1) r.lone = 0;
     return r;
 }
 

@@ -57,9 +57,11 @@ private:
 
 }  // namespace
 
-std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
-                                                const std::vector<brookn>& dssp_bn,
-                                                std::FILE* out) {
+namespace {
+
+// out null: no report.
+std::vector<std::pair<int, int>> map_reporting(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
+                                               std::FILE* out) {
     std::size_t boundaries = 0;
     for (const domain_loc& d : domain) boundaries += 2 * static_cast<std::size_t>(std::max(d.nobj, 0));
     // A number repeated in the table (same chain and insertion code) maps to its first
@@ -76,12 +78,25 @@ std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
             if (s >= 0) d.start[k].n = s;
             if (e >= 0) d.end[k].n = e;
             if (s < 0 || e < 0) {
-                std::fputs("ERROR not matched\n", out);
+                if (out) std::fputs("ERROR not matched\n", out);
                 unmatched.emplace_back(static_cast<int>(j), k);
             }
         }
     }
     return unmatched;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
+                                                const std::vector<brookn>& dssp_bn) {
+    return map_reporting(domain, dssp_bn, nullptr);
+}
+
+std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
+                                                const std::vector<brookn>& dssp_bn,
+                                                std::FILE* out) {
+    return map_reporting(domain, dssp_bn, out);
 }
 
 }  // namespace voral

@@ -1,15 +1,20 @@
 #include "voral/single_domain.h"
 
+#include <string_view>
+
 namespace voral {
 
+verdict single_domain_verdict(const std::vector<domain_loc>& domain) {
+    if (domain.empty()) return verdict::none;
+    return domain.size() == 1 && domain[0].nobj >= 4 ? verdict::fail : verdict::pass;
+}
+
 void single_domain_test(const std::vector<domain_loc>& domain, std::FILE* out) {
-    const auto num_domains = domain.size();
-    for (std::size_t j = 0; j < num_domains; ++j) {
-        if (num_domains == 1 && domain[j].nobj >= 4)
-            std::fputs("FAIL ", out);
-        else if (j == 0)
-            std::fputs("PASS ", out);
-    }
+    const verdict v = single_domain_verdict(domain);
+    if (v == verdict::none) return;
+    const std::string_view word = verdict_name(v);
+    std::fwrite(word.data(), 1, word.size(), out);
+    std::fputc(' ', out);
 }
 
 }  // namespace voral

@@ -74,7 +74,7 @@ private:
 
 }  // namespace
 
-void join_runs(domain_loc& d, std::FILE* out) {
+int join_runs(domain_loc& d) {
     // The working arrays are sized to the domain: any number of segments and runs.
     const int n_seg = count_free_ends(d) / 2;
     std::vector<int> assigned(d.nobj, 0);
@@ -117,8 +117,7 @@ void join_runs(domain_loc& d, std::FILE* out) {
         }
         if (!more) ++n_to_find;
     }
-    for (int k = 0; k < d.nobj; ++k)
-        if (!assigned[k]) std::fputs("error not assinged", out);
+    const auto dropped = static_cast<int>(std::count(assigned.begin(), assigned.end(), 0));
 
     if (n_seg > 0) {  // an empty vector's data() may be null, which qsort must not get
         std::qsort(r1.data(), n_seg, sizeof(int), vza_cmp_int);
@@ -129,7 +128,18 @@ void join_runs(domain_loc& d, std::FILE* out) {
         d.start[k].n = r1[k];
         d.end[k].n = r2[k];
     }
+    return dropped;
 }
+
+namespace {
+
+void report_dropped(int dropped, std::FILE* out) {
+    for (int k = 0; k < dropped; ++k) std::fputs("error not assinged", out);
+}
+
+}  // namespace
+
+void join_runs(domain_loc& d, std::FILE* out) { report_dropped(join_runs(d), out); }
 
 bool_t insertion_too_small(long long size, long long len) {
     // An insertion of zero or negative length comes only from an unmapped boundary or
@@ -146,12 +156,8 @@ long long run_length(const domain_loc& d, int m) {
     return static_cast<long long>(d.end[m].n) - d.start[m].n + 1;
 }
 
-}  // namespace
-
-bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
-                            insertion_finding* first, insertion_finding* largest) {
-    for (domain_loc& d : domain) join_runs(d, out);
-
+// The test on domains already joined into runs: every finding of r but dropped.
+void test_gaps(const std::vector<domain_loc>& domain, small_insertion_result& r) {
     // The domain holding the first run, in file order, that starts at each position:
     // the search below always takes the first hit, domains in order and runs in order.
     std::unordered_map<int, int> starts_at;
@@ -159,7 +165,6 @@ bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
         for (int m = 0; m < domain[j].nobj; ++m)
             starts_at.emplace(domain[j].start[m].n, static_cast<int>(j));
 
-    bool_t fail = FALSE;
     for (std::size_t host_index = 0; host_index < domain.size(); ++host_index) {
         const domain_loc& host = domain[host_index];
         if (host.nobj < 2) continue;
@@ -175,19 +180,39 @@ bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
             const domain_loc& hit = domain[static_cast<std::size_t>(hit_at->second)];
             if (hit.nobj != 1) continue;
             const long long len = run_length(hit, 0);
-            if (largest && len > 0) {
+            if (len > 0) {
                 const float ratio = static_cast<float>(size) / static_cast<float>(len);
-                if (largest->insertion < 0 || ratio > largest->ratio)
-                    *largest = {hit_at->second, static_cast<int>(host_index), len, size, ratio};
+                if (r.largest.insertion < 0 || ratio > r.largest.ratio)
+                    r.largest = {hit_at->second, static_cast<int>(host_index), len, size, ratio};
             }
             if (!insertion_too_small(size, len)) continue;
-            if (first && !fail)
-                *first = {hit_at->second, static_cast<int>(host_index), len, size,
-                          static_cast<float>(size) / static_cast<float>(len)};
-            fail = TRUE;
+            if (!r.fail)
+                r.first = {hit_at->second, static_cast<int>(host_index), len, size,
+                           static_cast<float>(size) / static_cast<float>(len)};
+            r.fail = true;
         }
     }
-    return fail;
+}
+
+}  // namespace
+
+small_insertion_result find_small_insertion(std::vector<domain_loc>& domain) {
+    small_insertion_result r;
+    for (domain_loc& d : domain) r.dropped += join_runs(d);
+    test_gaps(domain, r);
+    return r;
+}
+
+bool_t small_insertion_test(std::vector<domain_loc>& domain, std::FILE* out,
+                            insertion_finding* first, insertion_finding* largest) {
+    // Joined here, each domain's report as it is joined: what was written stays written
+    // if the test runs out of memory further on.
+    small_insertion_result r;
+    for (domain_loc& d : domain) join_runs(d, out);
+    test_gaps(domain, r);
+    if (first && r.fail) *first = r.first;
+    if (largest && r.largest.insertion >= 0) *largest = r.largest;
+    return r.fail ? TRUE : FALSE;
 }
 
 }  // namespace voral

@@ -338,8 +338,9 @@ py::array texts_array(std::size_t n, const std::vector<block_texts>& blocks,
     return a;
 }
 
-// Fixed-width NumPy strings ('<U5') of short ASCII words, written by any thread.
-void put_word(std::uint32_t* out, std::size_t i, const std::string& w) {
+// A verdict's name as a fixed-width NumPy string ('<U5'), written by any thread.
+void put_word(std::uint32_t* out, std::size_t i, verdict v) {
+    const std::string_view w = verdict_name(v);
     constexpr std::size_t width = 5;
     for (std::size_t k = 0; k < width; ++k) out[i * width + k] = k < w.size() ? static_cast<unsigned char>(w[k]) : 0u;
 }

@@ -75,7 +75,7 @@ py::object screen_result(const screen_row& r) {
     const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
     // The ratio as kesto compared it: the single-precision quotient, widened exactly.
     const py::object ratio = r.ratio ? py::object(py::float_(static_cast<double>(*r.ratio))) : py::none();
-    return record("ScreenResult")(data_text(r.input), data_text(r.code), r.kesto, r.mirel,
+    return record("ScreenResult")(data_text(r.input), data_text(r.code), verdict_name(r.kesto), verdict_name(r.mirel),
                                   message_text(r.reason), text_or_none(r.insertion),
                                   or_none(r.insertion_size), text_or_none(r.host), or_none(r.host_size),
                                   ratio, or_none(r.segments), or_none(r.domains),

@@ -25,9 +25,8 @@ TEST(BatchApi, ScreensFilesInOrderAndCountsProgress) {
     const auto rows = screen_many(paths, from_data(), 2, [&](std::size_t done) { progress.push_back(done); });
     ASSERT_EQ(rows.size(), 4u);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].input, paths[i]);
-    EXPECT_EQ((std::vector<std::string>{rows[0].kesto, rows[0].mirel, rows[2].kesto, rows[2].mirel,
-                                        rows[3].kesto, rows[3].mirel}),
-              (std::vector<std::string>{"FAIL", "PASS", "PASS", "FAIL", "PASS", "PASS"}));
+    EXPECT_EQ((std::vector{rows[0].kesto, rows[0].mirel, rows[2].kesto, rows[2].mirel, rows[3].kesto, rows[3].mirel}),
+              (std::vector{verdict::fail, verdict::pass, verdict::pass, verdict::fail, verdict::pass, verdict::pass}));
     EXPECT_TRUE(rows[1].error());
     EXPECT_EQ(rows[1].reason, examples + "absent.domains: No such file or directory");
     EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3, 4}));
@@ -53,7 +52,7 @@ TEST(BatchApi, ScreensCathDomallChains) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].input, "1hpvA");
     EXPECT_EQ(rows[0].reason, "1hpvA02 (16 residues) in the gap of 1hpvA01 (83), ratio 5.19 > 1.6");
-    EXPECT_EQ(rows[1].kesto + rows[1].mirel, "PASSPASS");
+    EXPECT_EQ((std::pair{rows[1].kesto, rows[1].mirel}), (std::pair{verdict::pass, verdict::pass}));
     EXPECT_THROW(screen_cath_domall(dir.file("absent"), from_data(), 1), read_error);
 }
 

@@ -14,7 +14,10 @@
 namespace voral::batch {
 namespace {
 
-std::string shown(const screen_row& r) { return r.input + " " + r.kesto + " " + r.mirel + " " + r.reason; }
+std::string shown(const screen_row& r) {
+    return r.input + " " + std::string(verdict_name(r.kesto)) + " " + std::string(verdict_name(r.mirel)) + " " +
+           r.reason;
+}
 
 TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     // Chains over several lines before, across and after the first 20 lines, which are

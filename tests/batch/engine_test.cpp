@@ -324,26 +324,26 @@ TEST_F(Screen, VerdictsAndTheirReasons) {
     struct Case {
         const char* what;
         std::vector<domain_loc> domains;
-        const char* kesto;
-        const char* mirel;
+        verdict kesto;
+        verdict mirel;
         const char* reason;
     };
     const Case cases[] = {
-        {"one compact domain", {make_domain({{1, 76}}, "1abc")}, "PASS", "PASS", ""},
+        {"one compact domain", {make_domain({{1, 76}}, "1abc")}, verdict::pass, verdict::pass, ""},
         {"the flap of a protease cut out of its core",
          {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
-         "FAIL", "PASS", "1abc-A2 (16 residues) in the gap of 1abc-A1 (83), ratio 5.19 > 1.6"},
+         verdict::fail, verdict::pass, "1abc-A2 (16 residues) in the gap of 1abc-A1 (83), ratio 5.19 > 1.6"},
         {"an insertion as large as its host",
          {make_domain({{1, 30}, {80, 99}}, "1abc-A1"), make_domain({{31, 79}}, "1abc-A2")},
-         "PASS", "PASS", ""},
+         verdict::pass, verdict::pass, ""},
         {"a lone domain of four abutting pieces",
          {make_domain({{1, 17}, {18, 34}, {35, 59}, {60, 76}}, "1abc")},
-         "PASS", "FAIL", "1abc is the only domain, in 4 segments"},
+         verdict::pass, verdict::fail, "1abc is the only domain, in 4 segments"},
         {"both fail: a lone domain whose gap starts itself",
-         {make_domain({{1, 10}, {20, 30}, {60, 70}, {90, 99}}, "1abc")}, "PASS", "FAIL",
+         {make_domain({{1, 10}, {20, 30}, {60, 70}, {90, 99}}, "1abc")}, verdict::pass, verdict::fail,
          "1abc is the only domain, in 4 segments"},
         {"overlapping segments are dropped by kesto, and said so",
-         {make_domain({{1, 10}, {11, 20}, {11, 30}}, "1abc")}, "PASS", "PASS",
+         {make_domain({{1, 10}, {11, 20}, {11, 30}}, "1abc")}, verdict::pass, verdict::pass,
          "1 overlapping segment(s) in no run, dropped by kesto"},
     };
     for (const Case& c : cases) {
@@ -368,7 +368,7 @@ TEST_F(Screen, TheNumbersOfAFailHaveTheirOwnFields) {
     // An exact 8:5 fails: kesto's quotient is single precision, 1.60000002 > 1.6. The
     // reason shows the digits that make it so, and says what was divided.
     row = screen({make_domain({{1, 4}, {10, 13}}, "1abc-1"), make_domain({{5, 9}}, "1abc-2")});
-    EXPECT_EQ(row.kesto, "FAIL");
+    EXPECT_EQ(row.kesto, verdict::fail);
     EXPECT_EQ(row.reason,
               "1abc-2 (5 residues) in the gap of 1abc-1 (8), ratio 1.60000002 > 1.6 (8/5 in single precision)");
     EXPECT_EQ(row.ratio, 8.0f / 5.0f);
@@ -413,18 +413,18 @@ TEST_F(Screen, RunsOnlyTheScreensAskedFor) {
         return std::vector{make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")};
     };
     screen_row row = screen(flap(), kesto_only);
-    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"FAIL", "-"}));
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair{verdict::fail, verdict::not_run}));
     row = screen(flap(), mirel_only);
-    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"-", "PASS"}));
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair{verdict::not_run, verdict::pass}));
     EXPECT_EQ(row.reason, "");
     row = screen({make_domain({{1, 5}}, "9xyz")}, kesto_only);
-    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"ERROR", "-"}));
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair{verdict::error, verdict::not_run}));
 }
 
 TEST_F(Screen, NoDomainPassesKestoAndGivesMirelNone) {
     const screen_row row = screen({});
-    EXPECT_EQ(row.kesto, "PASS");
-    EXPECT_EQ(row.mirel, "NONE");
+    EXPECT_EQ(row.kesto, verdict::pass);
+    EXPECT_EQ(row.mirel, verdict::none);
     EXPECT_EQ(row.code, "");
     EXPECT_TRUE(asked.empty());  // no DSSP file is looked for
     EXPECT_FALSE(row.error());
@@ -439,8 +439,8 @@ TEST_F(Screen, TheFirstDomainNamesTheProtein) {
     lenient.lenient = true;
     row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")}, lenient);
     EXPECT_EQ(asked, std::vector<std::string>{"9xyz"});
-    EXPECT_EQ(row.kesto, "ERROR");
-    EXPECT_EQ(row.mirel, "ERROR");
+    EXPECT_EQ(row.kesto, verdict::error);
+    EXPECT_EQ(row.mirel, verdict::error);
     EXPECT_EQ(row.reason, "no DSSP file for 1abc found through dirs");
     EXPECT_TRUE(row.error());
 }
@@ -456,16 +456,16 @@ TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
     const std::string named =
         "1abc-1 A 20 _ to A 120 _, 1abc-2 CHAIN B (a whole chain or structure has no boundaries to find)";
     screen_row row = screen(domains());
-    EXPECT_EQ(row.kesto, "ERROR");
-    EXPECT_EQ(row.mirel, "ERROR");
+    EXPECT_EQ(row.kesto, verdict::error);
+    EXPECT_EQ(row.mirel, verdict::error);
     EXPECT_EQ(row.reason, "not in the DSSP numbering of 1abc.dssp: " + named);
 
     screen_options lenient;
     lenient.lenient = true;
     row = screen(domains(), lenient);
     // The host's second run is positions 19 to the unmapped 120: 10 + 102 against 9.
-    EXPECT_EQ(row.kesto, "FAIL");
-    EXPECT_EQ(row.mirel, "PASS");
+    EXPECT_EQ(row.kesto, verdict::fail);
+    EXPECT_EQ(row.mirel, verdict::pass);
     EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
                           "not in the DSSP numbering, screened as the screens do: " + named);
 }
@@ -502,7 +502,7 @@ TEST(CathChain, AMalformedLineIsAnErrorRowNamingIt) {
     const screen_row row = screen_chain(bad, never, screen_options{});
     EXPECT_EQ(row.input, "1cnsA");
     EXPECT_EQ(row.code, "1cns");
-    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair<std::string, std::string>{"ERROR", "ERROR"}));
+    EXPECT_EQ((std::pair{row.kesto, row.mirel}), (std::pair{verdict::error, verdict::error}));
     EXPECT_EQ(row.reason, bad.error);
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "sequential_numbering.h"
+#include "test_support.h"
 #include "voral/chopping.h"
 #include "voral/screen_chopping.h"
 
@@ -68,7 +70,7 @@ TEST(SequentialNumbering, GivesTheVerdictsOfAFileNumberingOneToN) {
                   std::tie(b.kesto, b.mirel, b.reason, b.insertion, b.insertion_size, b.host, b.host_size, b.ratio,
                            b.segments))
             << text;
-        fails += a.kesto == "FAIL" || a.mirel == "FAIL";
+        fails += a.kesto == verdict::fail || a.mirel == verdict::fail;
     }
     EXPECT_GT(fails, 100);  // the comparison covered failing verdicts, not only passes
 }
@@ -107,7 +109,7 @@ TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
     o.numbering = numbering_kind::sequential;
     const screen_row r = screen_chopping(chain_of("AF-X-F1-model_v4", "1-50,60-120", 100), dssp_numbering{}, o);
     EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel),
-              std::tie("AF-X-F1-model_v4", "AF-X-F1-model_v4", "ERROR", "ERROR"));
+              std::make_tuple("AF-X-F1-model_v4", "AF-X-F1-model_v4", verdict::error, verdict::error));
     EXPECT_EQ(r.reason, "residue 120 of AF-X-F1-model_v4_02 is past the chain's 100 residues");
 }
 
@@ -123,7 +125,8 @@ TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap)
         const screen_row bare = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
         o.keep_map = true;
         const screen_row mapped = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
-        EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel), std::tie("1abcA", "1abcA", "ERROR", "ERROR"))
+        EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel),
+                  std::make_tuple("1abcA", "1abcA", verdict::error, verdict::error))
             << c.chopping;
         EXPECT_EQ(std::tie(mapped.input, mapped.code, mapped.kesto, mapped.mirel, mapped.reason),
                   std::tie(bare.input, bare.code, bare.kesto, bare.mirel, bare.reason))
@@ -132,7 +135,7 @@ TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap)
     }
     // At the bound, a chain is screened and mapped.
     const screen_row at_bound = screen_chopping(chain_of("1abcA", "1-50,60-90", 100000), dssp_numbering{}, o);
-    EXPECT_EQ(std::tie(at_bound.kesto, at_bound.mirel), std::tie("PASS", "PASS"));
+    EXPECT_EQ(std::pair(at_bound.kesto, at_bound.mirel), std::pair(verdict::pass, verdict::pass));
     ASSERT_NE(at_bound.map, nullptr);
     EXPECT_EQ(numbering_of(*at_bound.map).size(), 100000u);
 }
@@ -141,7 +144,7 @@ TEST(ScreenChopping, AChainThatRunsOutOfMemoryKeepsItsId) {
     const numbering_lookup exhausted = [](const std::string&) -> const dssp_numbering& { throw std::bad_alloc(); };
     const screen_row r = screen_chopping(chain_of("1abcA", "1-50", 100), exhausted, screen_options{});
     EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel, r.reason),
-              std::tie("1abcA", "1abcA", "ERROR", "ERROR", "out of memory"));
+              std::make_tuple("1abcA", "1abcA", verdict::error, verdict::error, "out of memory"));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(Strict, RefusesWhatTheScreensReadOtherwiseAndLenientSaysIt) {
         };
         const screen_row s = screen(strict), l = screen(lenient);
         if (*c.strict) {
-            EXPECT_EQ((std::pair{s.kesto, s.mirel}), (std::pair<std::string, std::string>{"ERROR", "ERROR"})) << c.what;
+            EXPECT_EQ((std::pair{s.kesto, s.mirel}), (std::pair{verdict::error, verdict::error})) << c.what;
             EXPECT_EQ(s.reason, with_data(c.strict)) << c.what;
         } else {
             EXPECT_FALSE(s.error()) << c.what << ": " << s.reason;

@@ -54,8 +54,8 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     screen_row row;
     row.input = "in.domains";
     row.code = "1abc";
-    row.kesto = "FAIL";
-    row.mirel = "PASS";
+    row.kesto = verdict::fail;
+    row.mirel = verdict::pass;
     row.reason = "why";
     row.insertion = "1abc-2";
     row.insertion_size = 3;
@@ -124,7 +124,7 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
 
     screen_row plain;
     plain.input = "x";
-    plain.mirel = "NONE";
+    plain.mirel = verdict::none;
     out.clear();
     append_row_json(out, plain, -1);
     EXPECT_EQ(out, R"(["x","",0,4,"",0,0,null,0,0,-1])");  // no count of domains given

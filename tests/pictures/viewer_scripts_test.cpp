@@ -30,8 +30,8 @@ screen_row row_with(domain_map m, std::string input = "in.domains") {
     screen_row r;
     r.input = std::move(input);
     r.code = "1abc";
-    r.kesto = "FAIL";
-    r.mirel = "PASS";
+    r.kesto = verdict::fail;
+    r.mirel = verdict::pass;
     r.insertion = "1abc-2";
     r.host = "1abc-1";
     r.map = std::make_shared<const domain_map>(std::move(m));
@@ -252,8 +252,8 @@ TEST(ViewerScripts, EachSegmentOfALoneDomainHasAColourOfItsOwn) {
     m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
     for (int k = 0; k < 20; ++k) m.segments.push_back(seg(0, {k + 1, 'A', ' '}, {k + 1, 'A', ' '}, -1, -1));
     screen_row row = row_with(m);
-    row.kesto = "PASS";
-    row.mirel = "FAIL";
+    row.kesto = verdict::pass;
+    row.mirel = verdict::fail;
     std::set<std::string> colours;
     int segments = 0;
     for (const std::string& line : lines_of(chimerax_script(row))) {
@@ -301,7 +301,7 @@ TEST(ViewerScripts, SequentialNumberingsUnnamedChainIsTheStructures) {
 TEST(ViewerScripts, ARowWithoutAMapSaysSo) {
     screen_row row;
     row.input = "x";
-    row.kesto = "FAIL";
+    row.kesto = verdict::fail;
     EXPECT_NE(pymol_script(row).find("no domain map"), std::string::npos);
     EXPECT_NE(chimerax_script(row).find("no domain map"), std::string::npos);
 }

@@ -149,12 +149,16 @@ TEST(MapBoundaries, IndexAgreesWithTheWalkOverTheNumbering) {
                 }
             }
         }
+        std::vector<domain_loc> quiet = domains;  // mapped without a report, the same
         test::MemStream out;
         EXPECT_EQ(map_boundaries(domains, bn, out), walk_unmatched) << "round " << round;
         EXPECT_EQ(out.str(), walk_out) << "round " << round;
+        EXPECT_EQ(map_boundaries(quiet, bn), walk_unmatched) << "round " << round;
         for (std::size_t j = 0; j < domains.size(); ++j) {
             EXPECT_EQ(domains[j].start, walked[j].start) << "round " << round;
             EXPECT_EQ(domains[j].end, walked[j].end) << "round " << round;
+            EXPECT_EQ(quiet[j].start, walked[j].start) << "round " << round;
+            EXPECT_EQ(quiet[j].end, walked[j].end) << "round " << round;
         }
     }
 }

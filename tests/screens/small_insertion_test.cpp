@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ TEST(JoinRuns, JoinsAbuttingSegmentsAndReportsLeftovers) {
         {"no segment", make_domain({}), {}, ""},
     };
     for (Case& c : cases) {
+        domain_loc quiet = c.d;
+        EXPECT_EQ(join_runs(quiet), c.out.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(runs_of(quiet), c.want) << c.what;
         test::MemStream out;
         join_runs(c.d, out);
         EXPECT_EQ(runs_of(c.d), c.want) << c.what;
@@ -288,6 +292,7 @@ TEST(SmallInsertionTest, IndexedSearchAgreesWithThePairwiseRule) {
     std::mt19937 random(20261215);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     int failing = 0;
+    int dropping = 0;
     for (int round = 0; round < 3000; ++round) {
         std::vector<domain_loc> domain;
         for (int j = pick(1, 12); j > 0; --j) {
@@ -303,11 +308,23 @@ TEST(SmallInsertionTest, IndexedSearchAgreesWithThePairwiseRule) {
             }
             domain.push_back(std::move(d));
         }
-        insertion_finding want, got;
+        insertion_finding want, got, largest;
         const bool_t expected = search_by_the_rule(domain, want);
+        std::vector<domain_loc> quiet = domain;
+        const small_insertion_result found = find_small_insertion(quiet);
         test::MemStream sink;
-        ASSERT_EQ(small_insertion_test(domain, sink, &got), expected) << "round " << round;
+        ASSERT_EQ(small_insertion_test(domain, sink, &got, &largest), expected) << "round " << round;
+        // The entry point prints what the core found: a report per segment dropped.
+        ASSERT_EQ(found.fail, expected == TRUE) << "round " << round;
+        std::string reports;
+        for (int k = 0; k < found.dropped; ++k) reports += "error not assinged";
+        ASSERT_EQ(sink.str(), reports) << "round " << round;
+        dropping += found.dropped > 0;
+        EXPECT_EQ(std::tie(found.largest.insertion, found.largest.host, found.largest.ratio),
+                  std::tie(largest.insertion, largest.host, largest.ratio)) << "round " << round;
         if (!expected) continue;
+        EXPECT_EQ(std::tie(found.first.insertion, found.first.host, found.first.ratio),
+                  std::tie(got.insertion, got.host, got.ratio)) << "round " << round;
         ++failing;
         EXPECT_EQ(got.insertion, want.insertion) << "round " << round;
         EXPECT_EQ(got.host, want.host) << "round " << round;
@@ -315,6 +332,7 @@ TEST(SmallInsertionTest, IndexedSearchAgreesWithThePairwiseRule) {
         EXPECT_EQ(got.host_size, want.host_size) << "round " << round;
     }
     EXPECT_GT(failing, 300);  // the rounds do exercise findings, not only passes
+    EXPECT_GT(dropping, 30);  // and segments dropped
 }
 
 }  // namespace

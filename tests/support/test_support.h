@@ -6,7 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+
+#include "voral/verdict.h"
+
+namespace voral {
+
+// A verdict as its name in a test's failure message.
+inline void PrintTo(verdict v, std::ostream* os) { *os << verdict_name(v); }
+
+}  // namespace voral
 
 namespace voral::test {
 

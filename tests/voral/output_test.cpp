@@ -8,19 +8,18 @@
 namespace voral::cli {
 namespace {
 
-screen_row row(std::string input, std::string code, std::string kesto, std::string mirel,
-               std::string reason) {
+screen_row row(std::string input, std::string code, verdict kesto, verdict mirel, std::string reason) {
     screen_row r;
     r.input = std::move(input);
     r.code = std::move(code);
-    r.kesto = std::move(kesto);
-    r.mirel = std::move(mirel);
+    r.kesto = kesto;
+    r.mirel = mirel;
     r.reason = std::move(reason);
     return r;
 }
 
 TEST(RowFormat, EachFormatWritesOneLinePerRow) {
-    screen_row fail = row("dom/1hpv_flap.domains", "1hpv", "FAIL", "PASS",
+    screen_row fail = row("dom/1hpv_flap.domains", "1hpv", verdict::fail, verdict::pass,
                           "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6");
     fail.insertion = "1hpv-A2";
     fail.insertion_size = 16;
@@ -41,7 +40,8 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     EXPECT_EQ(format_row(fail, row_format::text),
               "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: 1hpv-A2 (16 residues) in the gap of "
               "1hpv-A1 (83), ratio 5.19 > 1.6.\n");
-    screen_row lone = row("1ubi_pieces.domains", "1ubi", "PASS", "FAIL", "1ubi is the only domain, in 4 segments");
+    screen_row lone =
+        row("1ubi_pieces.domains", "1ubi", verdict::pass, verdict::fail, "1ubi is the only domain, in 4 segments");
     lone.segments = 4;
     lone.domains = 1;
     EXPECT_EQ(format_row(lone, row_format::tsv),
@@ -55,14 +55,16 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     screen_row close = fail;
     close.ratio = 8.0f / 5.0f;
     EXPECT_NE(format_row(close, row_format::jsonl).find("\"ratio\":1.60000002,"), std::string::npos);
-    EXPECT_EQ(format_row(row("a", "", "-", "NONE", "no domain"), row_format::text), "a: mirel NONE: no domain.\n");
-    EXPECT_EQ(format_row(row("a", "1abc", "PASS", "-", ""), row_format::text), "a (1abc): kesto PASS.\n");
+    EXPECT_EQ(format_row(row("a", "", verdict::not_run, verdict::none, "no domain"), row_format::text),
+              "a: mirel NONE: no domain.\n");
+    EXPECT_EQ(format_row(row("a", "1abc", verdict::pass, verdict::not_run, ""), row_format::text),
+              "a (1abc): kesto PASS.\n");
     EXPECT_EQ(header(row_format::jsonl), "");
     EXPECT_EQ(header(row_format::text), "");
 }
 
 TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
-    const screen_row odd = row("a\tb\nc\\d\"e\x01", "", "ERROR", "ERROR", "bad\r");
+    const screen_row odd = row("a\tb\nc\\d\"e\x01", "", verdict::error, verdict::error, "bad\r");
     EXPECT_EQ(format_row(odd, row_format::tsv), "a\\tb\\nc\\\\d\"e\x01\t\tERROR\tERROR\tbad\\r\t\t\t\t\t\t\t\n");
     EXPECT_EQ(format_row(odd, row_format::jsonl),
               "{\"input\":\"a\\tb\\nc\\\\d\\\"e\\u0001\",\"code\":\"\",\"kesto\":\"ERROR\",\"mirel\":\"ERROR\","
@@ -74,7 +76,8 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
                           Case{"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"}, Case{"\xff", "\\ufffd"},
                           Case{"\xc3", "\\ufffd"}, Case{"\xc3(", "\\ufffd("}, Case{"\xc0\xaf", "\\ufffd\\ufffd"},
                           Case{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, Case{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}}) {
-        const std::string line = format_row(row(c.in, "", "-", "-", ""), row_format::jsonl);
+        const std::string line =
+            format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
     EXPECT_EQ(format_named("csv"), std::nullopt);
@@ -82,14 +85,14 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
 
 TEST(Summary, CountsVerdictsOfTheScreensRun) {
     tally t;
-    t.add(row("a", "1abc", "PASS", "PASS", ""));
-    t.add(row("b", "1abc", "FAIL", "NONE", ""));
-    t.add(row("c", "", "ERROR", "ERROR", "x"));
+    t.add(row("a", "1abc", verdict::pass, verdict::pass, ""));
+    t.add(row("b", "1abc", verdict::fail, verdict::none, ""));
+    t.add(row("c", "", verdict::error, verdict::error, "x"));
     EXPECT_EQ(t.errors, 1u);
     EXPECT_EQ(summary(t, true, true, 1.234),
               "voral: 3 inputs in 1.23 s; kesto 1 PASS, 1 FAIL, 1 ERROR; mirel 1 PASS, 0 FAIL, 1 NONE, 1 ERROR\n");
     tally one;
-    one.add(row("a", "1abc", "-", "FAIL", ""));
+    one.add(row("a", "1abc", verdict::not_run, verdict::fail, ""));
     EXPECT_EQ(summary(one, false, true, 0), "voral: 1 input in 0.00 s; mirel 0 PASS, 1 FAIL, 0 NONE, 0 ERROR\n");
 }
 

@@ -13,10 +13,11 @@ struct kind_of_row {
 };
 
 constexpr std::array<kind_of_row, 4> kinds{{
-    {"fail", "a FAIL of either screen", [](const screen_row& r) { return r.kesto == "FAIL" || r.mirel == "FAIL"; }},
+    {"fail", "a FAIL of either screen",
+     [](const screen_row& r) { return r.kesto == verdict::fail || r.mirel == verdict::fail; }},
     {"error", "an ERROR row", [](const screen_row& r) { return r.error(); }},
-    {"kesto-fail", "a kesto FAIL", [](const screen_row& r) { return r.kesto == "FAIL"; }},
-    {"mirel-fail", "a mirel FAIL", [](const screen_row& r) { return r.mirel == "FAIL"; }},
+    {"kesto-fail", "a kesto FAIL", [](const screen_row& r) { return r.kesto == verdict::fail; }},
+    {"mirel-fail", "a mirel FAIL", [](const screen_row& r) { return r.mirel == verdict::fail; }},
 }};
 
 std::string listed(bool with_meaning) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 namespace voral::cli {
 
@@ -145,9 +146,9 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
             out += '\t';
             append_tsv(out, row.code);
             out += '\t';
-            out += row.kesto;
+            out += verdict_name(row.kesto);
             out += '\t';
-            out += row.mirel;
+            out += verdict_name(row.mirel);
             out += '\t';
             append_tsv(out, row.reason);
             out += '\t';
@@ -169,7 +170,8 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
         }
         case row_format::jsonl:
             out += "{\"input\":" + json_string(row.input) + ",\"code\":" + json_string(row.code) +
-                   ",\"kesto\":" + json_string(row.kesto) + ",\"mirel\":" + json_string(row.mirel) +
+                   ",\"kesto\":" + json_string(verdict_name(row.kesto)) +
+                   ",\"mirel\":" + json_string(verdict_name(row.mirel)) +
                    ",\"reason\":" + json_string(row.reason) +
                    ",\"insertion\":" + (row.insertion.empty() ? "null" : json_string(row.insertion)) +
                    ",\"insertion_size\":" + number(row.insertion_size, "null") +
@@ -183,9 +185,10 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
             append_tsv(out, row.input);
             if (!row.code.empty()) out += " (" + tsv_field(row.code) + ")";
             out += ":";
-            if (row.kesto != "-") out += " kesto " + row.kesto;
-            if (row.kesto != "-" && row.mirel != "-") out += ",";
-            if (row.mirel != "-") out += " mirel " + row.mirel;
+            const bool kesto = row.kesto != verdict::not_run, mirel = row.mirel != verdict::not_run;
+            if (kesto) out.append(" kesto ").append(verdict_name(row.kesto));
+            if (kesto && mirel) out += ",";
+            if (mirel) out.append(" mirel ").append(verdict_name(row.mirel));
             if (!row.reason.empty()) out += ": " + tsv_field(row.reason);
             out += ".\n";
             return;
@@ -196,30 +199,33 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
 void tally::add(const screen_row& row) {
     ++inputs;
     if (row.error()) ++errors;
-    if (row.kesto == "PASS") ++kesto[0];
-    if (row.kesto == "FAIL") ++kesto[1];
-    if (row.kesto == "ERROR") ++kesto[2];
-    if (row.mirel == "PASS") ++mirel[0];
-    if (row.mirel == "FAIL") ++mirel[1];
-    if (row.mirel == "NONE") ++mirel[2];
-    if (row.mirel == "ERROR") ++mirel[3];
+    ++kesto[verdict_index(row.kesto)];
+    ++mirel[verdict_index(row.mirel)];
 }
+
+namespace {
+
+// "; kesto 5 PASS, 1 FAIL, 0 ERROR": a screen's count of each verdict it gives.
+std::string counts_text(std::string_view screen, const std::array<std::size_t, verdict_count>& counts,
+                        std::initializer_list<verdict> given) {
+    std::string out = "; " + std::string(screen);
+    const char* between = " ";
+    for (const verdict v : given) {
+        out.append(between).append(std::to_string(counts[verdict_index(v)])).append(" ").append(verdict_name(v));
+        between = ", ";
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string summary(const tally& t, bool kesto, bool mirel, double seconds) {
     char text[256];
     std::snprintf(text, sizeof text, "voral: %zu input%s in %.2f s", t.inputs,
                   t.inputs == 1 ? "" : "s", seconds);
     std::string out = text;
-    if (kesto) {
-        std::snprintf(text, sizeof text, "; kesto %zu PASS, %zu FAIL, %zu ERROR", t.kesto[0],
-                      t.kesto[1], t.kesto[2]);
-        out += text;
-    }
-    if (mirel) {
-        std::snprintf(text, sizeof text, "; mirel %zu PASS, %zu FAIL, %zu NONE, %zu ERROR",
-                      t.mirel[0], t.mirel[1], t.mirel[2], t.mirel[3]);
-        out += text;
-    }
+    if (kesto) out += counts_text("kesto", t.kesto, {verdict::pass, verdict::fail, verdict::error});
+    if (mirel) out += counts_text("mirel", t.mirel, {verdict::pass, verdict::fail, verdict::none, verdict::error});
     return out + "\n";
 }
 

@@ -32,8 +32,8 @@ void append_row(std::string& out, const screen_row& row, row_format format);
 struct tally {
     std::size_t inputs = 0;
     std::size_t errors = 0;  // rows with an ERROR
-    std::array<std::size_t, 3> kesto{};  // PASS, FAIL, ERROR
-    std::array<std::size_t, 4> mirel{};  // PASS, FAIL, NONE, ERROR
+    std::array<std::size_t, verdict_count> kesto{};  // by verdict_index
+    std::array<std::size_t, verdict_count> mirel{};
     void add(const screen_row& row);
 };
 

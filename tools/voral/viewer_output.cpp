@@ -62,7 +62,7 @@ std::string prepare_script_folder(const std::string& dir) {
 }
 
 void viewer_writer::add(const screen_row& row) {
-    if (!problem_.empty() || (row.kesto != "FAIL" && row.mirel != "FAIL")) return;
+    if (!problem_.empty() || (row.kesto != verdict::fail && row.mirel != verdict::fail)) return;
     const std::string stem = dir_ + "/" + names_.next(row.input, row.place);
     const screen_row shown = with_model(row, models_);
     problem_ = write_script(stem + ".pml", pymol_script(shown));
