@@ -1,7 +1,6 @@
 """Type stub of the voral package: the records of __init__.py and the functions of the
 extension voral._voral, for editors and type checkers."""
 
-import builtins
 import os
 from typing import IO, Any, Dict, Iterable, Iterator, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
@@ -21,11 +20,8 @@ __version__: str
 class Error(ValueError):
     status: Optional[int]
 
-class FileError(Error, OSError):
-    class FileNotFoundError(FileError, builtins.FileNotFoundError): ...
-    class PermissionError(FileError, builtins.PermissionError): ...
-    class IsADirectoryError(FileError, builtins.IsADirectoryError): ...
-    class NotADirectoryError(FileError, builtins.NotADirectoryError): ...
+# Raised as a subclass that is also open()'s OSError for its errno (FileNotFoundError, ...).
+class FileError(Error, OSError): ...
 
 RESIDUE_DTYPE: np.dtype
 DOMAIN_PALETTE: Tuple[str, ...]
