@@ -67,12 +67,18 @@ def signed(function):
 
     call.__signature__ = signature
     call.__module__ = "voral"
-    call.__doc__ = function.__doc__.split("\n", 1)[1].lstrip("\n")  # help() shows the signature
+    call.__doc__ = function.__doc__.partition("\n")[2].lstrip("\n")  # help() shows the signature
     return call
 
 
 def with_signatures(namespace: dict, names):
-    """Replaces each of names in namespace that is an extension function by signed(it)."""
+    """Replaces each of names in namespace that is an extension function by signed(it).
+
+    A function whose docstring gives no signature that reads (a default that is not a
+    literal) stays as it is: the import goes on, and the stub's test names it."""
     for name in names:
         if isinstance(namespace[name], types.BuiltinFunctionType):
-            namespace[name] = signed(namespace[name])
+            try:
+                namespace[name] = signed(namespace[name])
+            except ValueError:
+                pass
