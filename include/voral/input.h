@@ -18,6 +18,17 @@ namespace voral {
 class read_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The system's failure to open or read path, "<path>: <strerror(error)>", with errno
+    // kept, so that a caller can tell a missing file from one that is there but wrong.
+    read_error(const std::string& path, int error);
+    // The errno of a failure to open or read the file; 0 when the file was read and is wrong.
+    int error_number() const noexcept { return error_number_; }
+    // The file's name as given, for a failure with an errno; else empty.
+    std::string_view path() const noexcept { return {what(), path_size_}; }
+
+private:
+    int error_number_ = 0;
+    std::size_t path_size_ = 0;
 };
 
 // Bounds on what is taken from one outside file, so that hostile input (a small gzip file
@@ -44,8 +55,8 @@ struct read_limits {
 inline constexpr read_limits no_limits{0, 0};
 
 // The whole content of path, inflated when it is gzip data ("-" is standard input).
-// Throws read_error("<path>: <system text>") when it cannot be opened or read (a
-// directory included), read_error("<path>: <zlib's reason>") for broken gzip data, and
+// Throws read_error(path, errno), "<path>: <system text>", when it cannot be opened or
+// read (a directory included), read_error("<path>: <zlib's reason>") for broken gzip data, and
 // the errors of limits above.
 std::string read_input(const std::string& path, const read_limits& limits = {});
 

@@ -58,4 +58,5 @@
 #include "voral/report.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
+#include "voral/version.h"
 #include "voral/viewer_scripts.h"

@@ -22,6 +22,9 @@
 
 namespace voral {
 
+read_error::read_error(const std::string& path, int error)
+    : std::runtime_error(path + ": " + std::strerror(error)), error_number_(error), path_size_(path.size()) {}
+
 namespace {
 
 [[noreturn]] void fail(const std::string& name, const std::string& reason) {
@@ -55,7 +58,7 @@ input_stream::input_stream(const std::string& path, const read_limits& limits)
       name_(path),
       limits_(limits),
       mode_(mode::sniff) {
-    if (!f_) fail(path, std::strerror(errno));
+    if (!f_) throw read_error(path, errno);
     // Reads go straight into the caller's block; stdio's would only be a second copy.
     if (owned_) std::setvbuf(f_, nullptr, _IONBF, 0);
 }
@@ -108,7 +111,7 @@ std::size_t input_stream::size_hint() {
 std::size_t input_stream::read_file(char* buf, std::size_t n) {
     errno = 0;
     const std::size_t got = std::fread(buf, 1, n, f_);
-    if (got < n && std::ferror(f_)) fail(name_, std::strerror(errno != 0 ? errno : EIO));
+    if (got < n && std::ferror(f_)) throw read_error(name_, errno != 0 ? errno : EIO);
     return got;
 }
 

@@ -1,11 +1,13 @@
 // The extension voral._voral: the readers and the screens, each topic in a file of its
-// own, and the translation of the library's exceptions into voral.Error.
+// own, and the translation of the library's exceptions into voral.Error (voral.FileError
+// for a file the system could not open or read).
 
 #include <optional>
 
 #include "bindings.h"
 #include "voral/fatal_error.h"
 #include "voral/input.h"
+#include "voral/version.h"
 
 namespace voral::python {
 
@@ -25,6 +27,12 @@ void set_error(const std::string& message, std::optional<int> status = std::null
     py::object e = error(message_text(message));
     if (status) e.attr("status") = *status;
     PyErr_SetObject(error.ptr(), e.ptr());
+}
+
+// Sets voral.FileError, the OSError of e's errno, as the pending Python exception.
+void set_file_error(const read_error& e) {
+    py::object error = record("_file_error")(e.error_number(), data_text(e.path()));
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
 }
 
 }  // namespace
@@ -63,9 +71,11 @@ PYBIND11_MODULE(_voral, m) {
         } catch (const voral::fatal_error& e) {
             set_error(e.what(), e.status());
         } catch (const voral::read_error& e) {
-            set_error(e.what());
+            if (e.error_number() != 0) set_file_error(e);
+            else set_error(e.what());
         }
     });
+    m.attr("__version__") = voral::version();
 
     bind_pdb(m);
     bind_dssp(m);

@@ -19,44 +19,11 @@ def stub_functions():
     return {node.name: node for node in STUB.body if isinstance(node, ast.FunctionDef)}
 
 
-def split_top_level(text):
-    """text cut at the commas outside brackets."""
-    parts, depth, start = [], 0, 0
-    for i, c in enumerate(text):
-        depth += c in "[(" and 1 or c in "])" and -1 or 0
-        if c == "," and depth == 0:
-            parts.append(text[start:i].strip())
-            start = i + 1
-    parts.append(text[start:].strip())
-    return [p for p in parts if p]
-
-
-def literal(text):
-    try:
-        return ast.literal_eval(text)
-    except (ValueError, SyntaxError):
-        return text  # a default that is not a literal is compared as written
-
-
 def runtime_parameters(function):
-    """(name, keyword only, default or inspect.Parameter.empty) of each argument. The
-    extension's functions say theirs in the first line of their docstring."""
-    try:
-        return [(p.name, p.kind == p.KEYWORD_ONLY, p.default)
-                for p in inspect.signature(function).parameters.values()]
-    except ValueError:
-        pass
-    first = function.__doc__.splitlines()[0]
-    inside = first[first.index("(") + 1:first.rindex(") ->")]
-    out, keyword_only = [], False
-    for part in split_top_level(inside):
-        if part == "*":
-            keyword_only = True
-            continue
-        name = part.split(":")[0].split("=")[0].strip()
-        default = literal(part.split("=", 1)[1].strip()) if "=" in part else inspect.Parameter.empty
-        out.append((name, keyword_only, default))
-    return out
+    """(name, keyword only, default or inspect.Parameter.empty) of each argument, as
+    inspect.signature gives them: every public function has one."""
+    return [(p.name, p.kind == p.KEYWORD_ONLY, p.default)
+            for p in inspect.signature(function).parameters.values()]
 
 
 def stub_parameters(node):
@@ -73,11 +40,18 @@ def stub_constants():
     return {node.target.id for node in STUB.body if isinstance(node, ast.AnnAssign)}
 
 
+def stub_aliases():
+    """The stub's private aliases (_Verdict = Literal[...]) by name, as written."""
+    return {node.targets[0].id: ast.unparse(node.value) for node in STUB.body if isinstance(node, ast.Assign)}
+
+
 def test_the_stub_and_the_module_name_the_same_things():
     public = {name for name in voral.__all__ if name[0].isupper() or callable(getattr(voral, name))}
     in_stub = set(stub_classes()) | set(stub_functions())
-    assert stub_constants() <= set(voral.__all__)
-    assert public - stub_constants() == in_stub
+    constants = {name for name in stub_constants() if not name.startswith("__")}
+    assert constants <= set(voral.__all__)
+    assert public - constants == in_stub
+    assert all(hasattr(voral, name) for name in stub_constants())
 
 
 def test_records_have_the_stubs_fields_in_order():
@@ -89,9 +63,16 @@ def test_records_have_the_stubs_fields_in_order():
         elif dataclasses.is_dataclass(record):
             assert [f.name for f in dataclasses.fields(record)] == fields, name
         else:
-            assert issubclass(record, Exception) and fields == ["status"], name
+            assert issubclass(record, Exception) and set(fields) <= {"status"}, name
+            bases = [ast.unparse(b) for b in node.bases]
+            assert [b.__qualname__ for b in record.__bases__] == bases, name
 
 
 def test_functions_take_the_stubs_arguments():
     for name, node in stub_functions().items():
         assert runtime_parameters(getattr(voral, name)) == stub_parameters(node), name
+
+
+def test_the_stubs_input_kinds_are_the_modules():
+    names = [k.name for k in voral.input_kinds()]
+    assert stub_aliases()["_InputKindName"] == "Literal[" + ", ".join(map(repr, names)) + "]"

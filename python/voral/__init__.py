@@ -27,9 +27,11 @@ Pictures::
 
     plot_domains(row)         a row's domains on its numbering, drawn with matplotlib
 
-A reader that fails, or a bad argument, raises voral.Error (an argument of the wrong
-type: TypeError); a file the screens cannot screen gives the verdict ERROR with its reason. Blank chain identifiers and insertion
-codes are ' ' in every result.
+A reader that fails, or a bad argument, raises voral.Error, a ValueError (an argument of
+the wrong type: TypeError); a file that cannot be opened or read raises voral.FileError,
+also the OSError open() raises for it (FileNotFoundError, PermissionError,
+IsADirectoryError, ...); a file the screens cannot screen gives the verdict ERROR with its
+reason. Blank chain identifiers and insertion codes are ' ' in every result.
 """
 
 import itertools
@@ -51,14 +53,53 @@ def _pandas(function: str):
     return pandas
 
 
-class Error(Exception):
-    """A file that cannot be read as asked, or a failure the library reported.
+class Error(ValueError):
+    """A file that cannot be read as asked, a bad argument value, or a failure the library
+    reported.
 
     The message names the file. status is the exit status voral's programs end with
     for the same failure, or None where they have no such failure.
     """
 
     status: Optional[int] = None
+
+
+class FileError(Error, OSError):
+    """A file that cannot be opened or read: errno, strerror and filename as OSError has
+    them, the message "<filename>: <strerror>" as voral writes it.
+
+    What is raised is the subclass for the errno that open() raises as well
+    (FileError.FileNotFoundError, a FileNotFoundError; PermissionError, IsADirectoryError,
+    NotADirectoryError alike), else FileError itself.
+    """
+
+    __init__ = OSError.__init__  # Error's would leave errno, strerror and filename unset
+
+    def __str__(self) -> str:
+        name = self.filename
+        if isinstance(name, str):  # undecodable bytes shown as escapes, as in every message
+            name = name.encode("utf-8", "surrogateescape").decode("utf-8", "backslashreplace")
+        return f"{name}: {self.strerror}"
+
+
+def _file_error_kinds():
+    kinds = {}
+    for base in (FileNotFoundError, PermissionError, IsADirectoryError, NotADirectoryError):
+        kind = type(base.__name__, (FileError, base), {
+            "__module__": __name__, "__qualname__": f"FileError.{base.__name__}",
+            "__doc__": f"A voral.FileError that is a {base.__name__}."})
+        setattr(FileError, base.__name__, kind)
+        kinds[base] = kind
+    return kinds
+
+
+_FILE_ERROR_KINDS = _file_error_kinds()
+
+
+def _file_error(number: int, filename: str) -> FileError:
+    """The FileError of the library's failure to open or read filename (errno number)."""
+    kind = _FILE_ERROR_KINDS.get(type(OSError(number, "")), FileError)
+    return kind(number, os.strerror(number), filename)
 
 
 #: NumPy dtype of residue-number arrays: number, chain, insertion code.
@@ -253,6 +294,7 @@ class InputKind(NamedTuple):
 from ._voral import (  # noqa: E402
     _chopping_columns, _chopping_rows, _measure_columns, input_kinds, parse_chopping, read_ca, read_domains, read_dssp,
     read_numbering, screen, screen_chopping, screen_many, screen_source)
+from ._voral import __version__  # noqa: E402 -- the library's, voral::version()
 
 
 def iter_screen(paths: Iterable[Union[str, "os.PathLike[str]"]], *, jobs: int = 0,
@@ -504,9 +546,14 @@ class _StreamRows:
 from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402
 
 __all__ = [
-    "Error", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
+    "Error", "FileError", "RESIDUE_DTYPE", "Residue", "Segment", "Transformation", "Domain",
     "DsspTable", "Numbering", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
     "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
     "screen_chopping_many", "screen_choppings", "measure_domains", "plot_domains", "DOMAIN_PALETTE",
 ]
+
+# The extension's functions say their arguments only in their docstrings.
+from ._signatures import with_signatures  # noqa: E402
+
+with_signatures(globals(), __all__)

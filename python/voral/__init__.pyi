@@ -2,15 +2,26 @@
 extension voral._voral, for editors and type checkers."""
 
 import os
-from typing import IO, Any, Dict, Iterable, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import IO, Any, Dict, Iterable, Iterator, List, Literal, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
 
 _Path = Union[str, os.PathLike[str]]
+# What a screen says: '-' where it was not run; mirel says NONE of a file without domains.
+_Verdict = Literal["PASS", "FAIL", "ERROR", "-"]
+_MirelVerdict = Literal["PASS", "FAIL", "ERROR", "NONE", "-"]
+_SegmentKind = Literal["range", "chain", "all"]
+# The names of input_kinds(), screen_source's kind=.
+_InputKindName = Literal["domain-file", "files-from", "cath-domall", "choppings"]
 
-class Error(Exception):
+__version__: str
+
+class Error(ValueError):
     status: Optional[int]
+
+# Raised as a subclass that is also open()'s OSError for its errno (FileNotFoundError, ...).
+class FileError(Error, OSError): ...
 
 RESIDUE_DTYPE: np.dtype
 DOMAIN_PALETTE: Tuple[str, ...]
@@ -24,7 +35,7 @@ class Segment(NamedTuple):
     start: Residue
     end: Residue
     reverse: bool
-    kind: str  # 'range', 'chain' or 'all'
+    kind: _SegmentKind
 
 class Transformation(NamedTuple):
     rotation: Tuple[Tuple[float, float, float], ...]
@@ -69,7 +80,7 @@ class MapSegment(NamedTuple):
     start: int  # -1 where the numbering lacks the boundary
     end: int
     matched: bool
-    kind: str  # 'range', 'chain' or 'all'
+    kind: _SegmentKind
 
 class DomainMap:
     domains: Tuple[str, ...]
@@ -83,8 +94,8 @@ class DomainMap:
 class ScreenResult(NamedTuple):
     input: str
     code: str
-    kesto: str
-    mirel: str
+    kesto: _Verdict
+    mirel: _MirelVerdict
     reason: str
     insertion: Optional[str] = ...
     insertion_size: Optional[int] = ...
@@ -98,7 +109,7 @@ class ScreenResult(NamedTuple):
     def error(self) -> bool: ...
 
 class InputKind(NamedTuple):
-    name: str
+    name: _InputKindName
     help: str
 
 def read_ca(path: _Path, chain: Optional[str] = None) -> CaTrace:
@@ -139,7 +150,7 @@ def iter_screen(paths: Iterable[_Path], *, jobs: int = 0, window: int = 0,
 
     Raises at the call what screen_many raises, and TypeError for a window not int."""
 
-def screen_source(source: _Path, kind: str = "cath-domall", *, jobs: int = 0,
+def screen_source(source: _Path, kind: _InputKindName = "cath-domall", *, jobs: int = 0,
                   dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
                   structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
                   lenient: bool = False, null_separated: bool = False,

@@ -1,6 +1,7 @@
 // Whole files, plain or gzip, for the modern readers; failures name the file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -185,6 +186,34 @@ TEST(ReadInput, FailuresNameTheFile) {
     // but it is always a broken-data error naming the file.
     const std::string message = error_of(dir.write("broken.gz", broken));
     EXPECT_EQ(message.rfind(dir.file("broken.gz") + ": broken gzip data: ", 0), 0u) << message;
+}
+
+// A failure of the system to open or read keeps its errno and the path as given, so that
+// the Python module raises the OSError open() would; a file that reads but is wrong has none.
+TEST(ReadInput, SystemFailuresKeepTheirErrno) {
+    TempDir dir;
+    const std::string a_file = dir.write("plain", "x\n");
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir.file("missing"), ENOENT},
+        {dir.path.string(), EISDIR},
+        {a_file + "/below", ENOTDIR},
+        {dir.write("cut.gz", gz.substr(0, gz.size() / 2)), 0},
+    };
+    for (const auto& c : cases) {
+        try {
+            voral::input_stream in(c.path);
+            char buf[64];
+            while (in.read(buf, sizeof buf) > 0) {
+            }
+            ADD_FAILURE() << c.path << " read";
+        } catch (const read_error& e) {
+            EXPECT_EQ(e.error_number(), c.error) << e.what();
+            EXPECT_EQ(e.path(), c.error != 0 ? c.path : "") << e.what();
+        }
+    }
 }
 
 // The size cap counts content, after inflation, whatever the form; a file exactly at the

@@ -44,9 +44,11 @@ TEST(ReportData, NumberingsAreRunsOfConsecutiveNumbers) {
     EXPECT_EQ(out, "[]");
 }
 
-TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
+// A kesto FAIL row with its map, as a worker leaves it; each case below starts from a
+// fresh one, so that what one case sets cannot reach the next one's expectation.
+screen_row failing_row(std::vector<std::string> ids = {"1abc-1", "1abc-2"}) {
     auto map = std::make_shared<domain_map>();
-    map->domains = {"1abc-1", "1abc-2"};
+    map->domains = std::move(ids);
     map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {4, 'A', ' '}});
     map->segments = {{0, {1, 'A', ' '}, {1, 'A', ' '}, 0, 0, true},
                      {0, {0, 'A', '?'}, {0, 'A', '?'}, 0, 3, true},  // a CHAIN A: labels differ
@@ -64,9 +66,19 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     row.ratio = 8.0f / 3.0f;  // "2.66666675" as the command prints it, "2.67" as the reason
     row.candidate_ratio = 8.0f / 5.0f;
     row.domains = 2;
-    row.map = map;
+    row.map = std::move(map);
+    return row;
+}
+
+std::string row_json(const screen_row& row) {
     std::string out;
     append_row_json(out, row, 3);
+    return out;
+}
+
+TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
+    const screen_row row = failing_row();
+    const std::string out = row_json(row);
     EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
                    R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
                    R"(1.60000002,2,3,["1abc-2",3,"1abc-1",8,"2.66666675",null,"2.67"],3])");
@@ -78,56 +90,57 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
 
     // An id with bytes to escape is escaped twice in the map: once as the map's own
     // JSON, once as the text of the row's string (checked by hand).
-    map->domains = {"a\"<b", "1abc-2"};
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_NE(out.find(R"("[[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << out;
-
-    // A row's '<' is escaped wherever it stands, so that no row ends the page's data
-    // element; the '>' of kesto's reasons goes as it is written.
-    map->domains = {"1abc-1", "</script>"};
-    row.reason = "ratio 1.20 > 1.6";
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6","[[\"1abc-1\",\"\\u003c/script\\u003e\"],)"))
-        << out;
-    row.reason = "a</script><!--&";
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["in.domains","1abc",2,1,"a\u003c/script\u003e\u003c!--\u0026",)")) << out;
-    map->domains = {"1abc-1", "1abc-2"};
-
-    // Bytes that are not UTF-8 keep their form, in a row as in any text.
-    row.input = "in\xff";
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"([["in\u00ff"],"1abc",)")) << out;
-
-    // The code as the length of the input's start, the ids as what follows the input.
-    row.input = "1abc";
-    row.code = "1abc";
-    map->domains = {"1abc-1", "1abc-2"};
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["1abc",4,2,1,"a\u003c/script\u003e\u003c!--\u0026","[[\"-1\",\"-2\"],[[0,0,0],)")) << out;
-    EXPECT_NE(out.find(R"(\"A 12X\"]],1]",)"), std::string::npos) << out;
-    row.input = "1abcA";
-    row.code = "1abc";
-    map->domains = {"1abcA01", "1abc-2"};  // not every id the input and more
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["1abcA",4,2,1,"a\u003c/script\u003e\u003c!--\u0026","[[\"1abcA01\",\"1abc-2\"],)")) << out;
-    row.code = "2xyz";
-    out.clear();
-    append_row_json(out, row, 3);
-    EXPECT_TRUE(out.starts_with(R"(["1abcA","2xyz",)")) << out;
+    const std::string escaped = row_json(failing_row({"a\"<b", "1abc-2"}));
+    EXPECT_NE(escaped.find(R"("[[\"a\\\"\\u003cb\",\"1abc-2\"],)"), std::string::npos) << escaped;
 
     screen_row plain;
     plain.input = "x";
     plain.mirel = verdict::none;
-    out.clear();
-    append_row_json(out, plain, -1);
-    EXPECT_EQ(out, R"(["x","",0,4,"",0,0,null,0,0,-1])");  // no count of domains given
+    std::string none;
+    append_row_json(none, plain, -1);
+    EXPECT_EQ(none, R"(["x","",0,4,"",0,0,null,0,0,-1])");  // no count of domains given
+}
+
+// A row's '<' is escaped wherever it stands, so that no row ends the page's data element;
+// the '>' of kesto's reasons goes as it is written. Bytes that are not UTF-8 keep their
+// form, in a row as in any text.
+TEST(ReportData, RowTextsStayDataWhereverTheyStand) {
+    screen_row script_id = failing_row({"1abc-1", "</script>"});
+    script_id.reason = "ratio 1.20 > 1.6";
+    screen_row script_reason = failing_row();
+    script_reason.reason = "a</script><!--&";
+    screen_row not_utf8 = failing_row();
+    not_utf8.input = "in\xff";
+    const std::pair<screen_row, std::string> cases[] = {
+        {script_id, R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6","[[\"1abc-1\",\"\\u003c/script\\u003e\"],)"},
+        {script_reason, R"(["in.domains","1abc",2,1,"a\u003c/script\u003e\u003c!--\u0026",)"},
+        {not_utf8, R"([["in\u00ff"],"1abc",)"},
+    };
+    for (const auto& [row, start] : cases) {
+        const std::string out = row_json(row);
+        EXPECT_TRUE(out.starts_with(start)) << out;
+    }
+}
+
+// The code as the length of the input's start, the ids as what follows the input.
+TEST(ReportData, RowsShortenTheCodeAndTheIdsByTheInput) {
+    screen_row code_starts_input = failing_row();
+    code_starts_input.input = "1abc";
+    screen_row not_every_id = failing_row({"1abcA01", "1abc-2"});
+    not_every_id.input = "1abcA";
+    screen_row other_code = not_every_id;
+    other_code.code = "2xyz";
+    const std::pair<screen_row, std::string> cases[] = {
+        {code_starts_input, R"(["1abc",4,2,1,"why","[[\"-1\",\"-2\"],[[0,0,0],)"},
+        {not_every_id, R"(["1abcA",4,2,1,"why","[[\"1abcA01\",\"1abc-2\"],)"},
+        {other_code, R"(["1abcA","2xyz",)"},
+    };
+    for (const auto& [row, start] : cases) {
+        const std::string out = row_json(row);
+        EXPECT_TRUE(out.starts_with(start)) << out;
+    }
+    const std::string out = row_json(code_starts_input);
+    EXPECT_NE(out.find(R"(\"A 12X\"]],1]",)"), std::string::npos) << out;
 }
 
 TEST(ReportData, RowTextsTakeTheFastFormOnlyWhenPlain) {

@@ -58,9 +58,10 @@ TEST(Globularity, AChainCutIntoSegmentsMeasuresAsTheWholeChain) {
     EXPECT_EQ(vz_globularity(description("1ubi.pdb", "A 1 _ to A 25 _ A 26 _ to A 50 _ "
                                                      "A 51 _ to A 76 _")),
               whole);
-    // Every segment is searched for from the top of the file, in the order given.
-    EXPECT_EQ(vz_globularity(description("1ubi.pdb", "A 51 _ to A 76 _ A 1 _ to A 50 _")),
-              vz_globularity(description("1ubi.pdb", "A 51 _ to A 76 _ A 1 _ to A 50 _")));
+    // Every segment is searched for from the top of the file, in the order given: a
+    // segment that comes before the previous one in the file is found all the same. The
+    // same atoms summed in another order: equal up to the rounding of single precision.
+    EXPECT_NEAR(vz_globularity(description("1ubi.pdb", "A 51 _ to A 76 _ A 1 _ to A 50 _")), whole, 1e-5f);
 }
 
 TEST(Globularity, ADomainAsCompactAsExpectedMeasuresZero) {

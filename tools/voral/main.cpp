@@ -26,6 +26,7 @@
 #include "voral/input_kinds.h"
 #include "voral/report.h"
 #include "voral/screen_batch.h"
+#include "voral/version.h"
 
 namespace {
 
@@ -516,14 +517,14 @@ int usage(const std::string& message) {
 
 int main(int argc, char** argv) {
     CLI::App app{"voral: screen protein domain assignments (kesto, mirel) by the thousand", "voral"};
-    app.set_version_flag("-V,--version", "voral " VORAL_VERSION);
+    app.set_version_flag("-V,--version", std::string("voral ") + voral::version());
     app.require_subcommand(1);
     app.footer("See voral(1).");
     screen_args args;
     CLI::App* screen = app.add_subcommand(
         "screen",
         "Run the kesto and mirel screens over domain files, a CathDomall file or a chopping table, one row per input");
-    screen->set_version_flag("-V,--version", "voral " VORAL_VERSION);
+    screen->set_version_flag("-V,--version", std::string("voral ") + voral::version());
     add_screen_options(*screen, args);
     screen->footer(
         "Exit status: 0 every input got a verdict, 1 some input is an ERROR row, 2 usage error\n"
