@@ -11,7 +11,7 @@
 # Then chopping tables and screens built to cost memory or time: blank-line bombs (10^8
 # blank lines, recognised and as --chopping-format ted; the 10^9 line feeds above), a
 # TED chain of nres 2147483647 and one with a range to 2,000,000,000 under --report,
-# 1,000 chains with 1 MB ids, and one domain of 80,000 segments (kesto alone, and both
+# 1,000 chains with 1 MB ids (alone, with --report, and at -j8), and one domain of 80,000 segments (kesto alone, and both
 # screens). These run under a 4 GiB address-space cap, so that a regression fails there
 # instead of taking the machine's memory.
 # Usage: bench/hostile_input.sh [build-dir]   (default build-bench, configured Release here)
@@ -93,6 +93,9 @@ measure "10^9 blank lines" "${capped[@]}" "$voral" "${seq[@]}" newlines.gz
 measure "nres 2^31-1, --report" "${capped[@]}" "$voral" "${seq[@]}" huge_nres.tsv --report r.html
 measure "range to 2e9, --report" "${capped[@]}" "$voral" "${seq[@]}" far_range.tsv --report r.html
 out_file=/dev/null measure "1,000 ids of 1 MB" "${capped[@]}" "$voral" "${seq[@]}" long_ids.gz
+out_file=/dev/null measure "1,000 ids of 1 MB, --report" "${capped[@]}" "$voral" "${seq[@]}" long_ids.gz --report r.html
+out_file=/dev/null measure "1,000 ids of 1 MB, -j8" "${capped[@]}" "$voral" screen -q -j8 --numbering sequential \
+  --choppings long_ids.gz
 measure "80,000 segments, --kesto" "${capped[@]}" "$voral" "${seq[@]}" seg80k.tsv --max-residues 160000 --kesto
 measure "80,000 segments" "${capped[@]}" "$voral" "${seq[@]}" seg80k.tsv --max-residues 160000
 measure "python nres 2^31-1, map" "${capped[@]}" /usr/bin/python3 -c "

@@ -68,7 +68,8 @@ std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char c
 // only chain's residues unless all_chains. Empty when the file holds no residue (for a
 // chain: none of that chain). Throws read_error "<path>: <why>" when the file cannot be
 // read (read_input's errors, those of limits), is not one of the forms, or its reader
-// refuses it.
+// refuses it. A structure file is taken whole: a file longer than the 64 KiB head that
+// tells the forms apart, with no PDB record in that head, is refused on it.
 std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits = {},
                                       char chain = all_chains);
 

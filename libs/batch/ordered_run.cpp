@@ -38,6 +38,7 @@ struct job {
     unsigned worker = 0;         // that ran it
     bool ready = false;
     std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
+    std::size_t input_bytes = 0;  // of the inputs its tasks hold, counted until the tasks are freed
 };
 
 // What a thread made is freed by that thread: the tasks (and the inputs they hold) go back
@@ -45,6 +46,10 @@ struct job {
 // gives each thread its own arena, and a block freed by another thread takes that arena's
 // lock from under its owner; with inputs and rows by the million, that contention cost
 // more than the screening.
+struct run_tasks {
+    std::vector<task_fn> tasks;
+    std::size_t input_bytes = 0;
+};
 struct spent_rows {
     std::vector<std::optional<screen_row>> rows;
     std::vector<std::string> texts;
@@ -60,12 +65,15 @@ struct shared_run {
     std::condition_variable next_cv;
     std::vector<job> slots;
     std::deque<std::size_t> queue;  // jobs claimed, not yet taken by a worker
-    std::vector<std::vector<task_fn>> spent_tasks;  // run, for the calling thread to free
+    std::vector<run_tasks> spent_tasks;  // run, for the calling thread to free
     std::vector<std::vector<spent_rows>> spent;     // delivered, for worker w to free
     std::size_t next_deliver = 0;
     unsigned idle = 0;              // workers waiting for a job
     bool stop = false;
-    std::size_t held = 0;  // bytes of the jobs claimed and of the rows delivered, until freed
+    // Bytes of the jobs claimed, of the inputs of those run and of the rows delivered,
+    // until freed: a row of an input of a megabyte may be a line (an ERROR row that
+    // shortens a long id), and the inputs wait for the calling thread to free them.
+    std::size_t held = 0;
 };
 
 std::size_t bytes_of(const std::vector<std::optional<screen_row>>& rows, const std::vector<std::string>& texts) {
@@ -111,14 +119,14 @@ void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& cha
         const std::size_t made = bytes_of(result.rows, result.texts);
         std::lock_guard lock(run.m);
         job& s = run.slots[i % run.slots.size()];
-        run.held = run.held - s.bytes + made;
+        run.held = run.held - s.bytes + made + s.input_bytes;
         s.bytes = made;
         s.rows = std::move(result.rows);
         s.texts = std::move(result.texts);
         s.failure = result.failure;
         s.worker = w;
         s.ready = true;
-        run.spent_tasks.push_back(std::move(tasks));
+        run.spent_tasks.push_back({std::move(tasks), s.input_bytes});
         if (i == run.next_deliver) run.next_cv.notify_one();
     }
 }
@@ -146,7 +154,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
     // that the rows held stay some hundred kilobytes.
     run.slots.resize(16 * static_cast<std::size_t>(workers));
     run.spent.resize(workers);
-    std::vector<std::vector<task_fn>> spent_tasks;
+    std::vector<run_tasks> tasks_run;
     std::vector<std::thread> threads;
     const auto stop_and_join = [&] {
         {
@@ -180,6 +188,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 std::vector<task_fn> tasks;
                 tasks.reserve(size);
                 std::size_t foreseen = 0;
+                std::size_t input_bytes = 0;
                 while (tasks.size() < size &&
                        (tasks.empty() || (foreseen < job_bytes_bound && held + foreseen < byte_bound))) {
                     std::optional<claimed_task> task;
@@ -193,6 +202,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                         break;
                     }
                     foreseen += row_bytes_per_input_byte * task->input_bytes;
+                    input_bytes += task->input_bytes;
                     tasks.push_back(std::move(task->task));
                 }
                 if (tasks.empty()) break;
@@ -202,6 +212,7 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                     std::lock_guard lock(run.m);
                     run.held += foreseen;
                     run.slots[claimed % run.slots.size()].bytes = foreseen;
+                    run.slots[claimed % run.slots.size()].input_bytes = input_bytes;
                     run.slots[claimed % run.slots.size()].tasks = std::move(tasks);
                     run.queue.push_back(claimed++);
                     start = run.idle == 0 && threads.size() < workers;
@@ -220,9 +231,15 @@ void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deli
                 taken = std::move(s);
                 s = job{};
                 ++run.next_deliver;
-                std::swap(spent_tasks, run.spent_tasks);
+                std::swap(tasks_run, run.spent_tasks);
             }
-            spent_tasks.clear();
+            std::size_t freed = 0;
+            for (const run_tasks& t : tasks_run) freed += t.input_bytes;
+            tasks_run.clear();
+            if (freed) {
+                std::lock_guard lock(run.m);
+                run.held -= freed;
+            }
             for (std::size_t c = 0; c < taken.texts.size(); ++c) texts[c].deliver_text(taken.texts[c]);
             for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
             if (taken.failure) std::rethrow_exception(taken.failure);

@@ -14,6 +14,39 @@ namespace {
 // its first 30 lines.
 constexpr std::size_t numbering_head_size = 64 * 1024;
 
+// The record names of the PDB format, and USER, which programs that add hydrogens
+// write: every line of a PDB file starts with one.
+constexpr std::string_view pdb_record_names[] = {
+    "HEADER", "OBSLTE", "TITLE",  "SPLIT",  "CAVEAT", "COMPND", "SOURCE", "KEYWDS", "EXPDTA", "NUMMDL",
+    "MDLTYP", "AUTHOR", "REVDAT", "SPRSDE", "JRNL",   "REMARK", "DBREF",  "DBREF1", "DBREF2", "SEQADV",
+    "SEQRES", "MODRES", "HET",    "HETNAM", "HETSYN", "FORMUL", "HELIX",  "SHEET",  "TURN",   "SSBOND",
+    "LINK",   "HYDBND", "SLTBRG", "CISPEP", "SITE",   "CRYST1", "ORIGX1", "ORIGX2", "ORIGX3", "SCALE1",
+    "SCALE2", "SCALE3", "MTRIX1", "MTRIX2", "MTRIX3", "TVECT",  "MODEL",  "ATOM",   "ANISOU", "SIGATM",
+    "SIGUIJ", "TER",    "HETATM", "ENDMDL", "CONECT", "MASTER", "END",    "FTNOTE", "USER",
+};
+
+// Whether a line starts with a PDB record: its name, in any case (gemmi reads "atom" as
+// ATOM), then a blank or the line's end.
+bool starts_pdb_record(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return std::any_of(std::begin(pdb_record_names), std::end(pdb_record_names), [&](std::string_view name) {
+        if (line.size() < name.size()) return false;
+        for (std::size_t k = 0; k < name.size(); ++k)
+            if ((line[k] & ~0x20) != name[k] && line[k] != name[k]) return false;
+        return line.size() == name.size() || line[name.size()] == ' ' || name.size() == 6;
+    });
+}
+
+bool holds_pdb_record(std::string_view head) {
+    for (std::size_t pos = 0; pos < head.size();) {
+        std::size_t end = head.find('\n', pos);
+        if (end == std::string_view::npos) end = head.size();
+        if (starts_pdb_record(head.substr(pos, end - pos))) return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
 bool blank_or_comment(std::string_view line) {
     const std::size_t at = line.find_first_not_of(" \t\r\n");
     return at == std::string_view::npos || line[at] == '#';
@@ -97,11 +130,19 @@ std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char c
 std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits, char chain) {
     // Standard input can be read only once: whole, then told apart.
     if (path == "-") return numbering_of_text(read_input(path, limits), path, chain);
-    if (classify_numbering(head_of(path, limits)) == numbering_form::classic_dssp) {
+    const std::string head = head_of(path, limits);
+    const numbering_form form = classify_numbering(head);
+    if (form == numbering_form::classic_dssp) {
         // Classic DSSP is read as a stream, a line at a time, as the screens read it.
         std::vector<brookn> all = read_dssp_numbering_file(path, limits);
         return chain == all_chains ? all : chain_numbering(all, chain);
     }
+    // A structure file is taken whole (up to the size cap): a long file whose head holds
+    // no PDB record (a bomb of blank lines) is refused on its head. A shorter one is
+    // read, and refused by the PDB reader when it holds no atom.
+    if (form == numbering_form::pdb && head.size() == numbering_head_size && !holds_pdb_record(head))
+        throw read_error(path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB record in its first " +
+                         std::to_string(numbering_head_size / 1024) + " KiB)");
     return numbering_of_text(read_input(path, limits), path, chain);
 }
 

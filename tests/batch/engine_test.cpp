@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -204,6 +205,45 @@ TEST(OrderedRun, RowsOfLargeInputsWaitWithinTheByteBound) {
         EXPECT_EQ(delivered, 300u);
         // 2 MB a row: 16 MB hold eight, less what the slow input is foreseen to take.
         EXPECT_LE(most, 8u) << jobs << " jobs";
+    }
+}
+
+// An input of a megabyte may make a row of a line (an ERROR row that shortens a long
+// id): the inputs run, waiting for the calling thread to free them, are held to the
+// byte bound too, not to the window's rows (16 a worker).
+TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
+    const std::size_t mb = 1u << 20;
+    // Counts the copies of it alive: a task's input.
+    struct counted {
+        std::atomic<int>* live;
+        std::atomic<int>* most;
+        explicit counted(std::atomic<int>* l, std::atomic<int>* m) : live(l), most(m) { up(); }
+        counted(const counted& o) : live(o.live), most(o.most) { up(); }
+        counted& operator=(const counted&) = delete;
+        ~counted() { --*live; }
+        void up() {
+            const int n = ++*live;
+            for (int m = *most; n > m && !most->compare_exchange_weak(m, n);) {
+            }
+        }
+    };
+    for (unsigned jobs : {2u, 8u}) {
+        std::atomic<int> live = 0, most = 0;
+        std::size_t claimed = 0, delivered = 0;
+        run_ordered(
+            [&]() -> std::optional<claimed_task> {
+                if (claimed == 300) return std::nullopt;
+                return claimed_task(task_fn([input = counted(&live, &most), n = claimed++](unsigned) {
+                                        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                        return std::optional(numbered(n));
+                                    }),
+                                    mb);
+            },
+            jobs, [&](std::optional<screen_row>&&) { ++delivered; }, {}, 16 * mb);
+        EXPECT_EQ(delivered, 300u);
+        EXPECT_EQ(live, 0);
+        // 16 MB hold 16 inputs run, fewer with one claimed (foreseen at 8 MB).
+        EXPECT_LE(most, 17) << jobs << " jobs";
     }
 }
 

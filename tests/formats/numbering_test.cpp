@@ -424,5 +424,33 @@ TEST(Numbering, SizeCapAfterInflation) {
     }
 }
 
+// A file of any other form is taken whole as a structure file: a long one whose head
+// holds no PDB record is refused on its head, before the size cap (1 MiB here) is met,
+// while a PDB file whose REMARK lines fill more than the head is read as before.
+TEST(Numbering, RefusedOnItsHead) {
+    test::TempDir dir;
+    read_limits small;
+    small.max_size = 1u << 20;
+    for (const char line : {'\n', 'x'}) {
+        std::string lines(10u << 20, '\n');
+        if (line == 'x')
+            for (std::size_t k = 0; k < lines.size(); k += 2) lines[k] = 'x';
+        const std::string path = dir.write("bomb", test::gzip(lines));
+        try {
+            numbering_in_file(path, small);
+            ADD_FAILURE() << "read";
+        } catch (const read_error& e) {
+            EXPECT_EQ(e.what(), path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB "
+                                       "record in its first 64 KiB)");
+        }
+    }
+    const std::string pdb = test::read_file(data_path("1ubi.pdb"));
+    std::string remarks;
+    for (int k = 0; k < 2000; ++k) remarks += "REMARK 999 " + std::string(69, 'R') + "\n";
+    const std::size_t after_header = pdb.find('\n') + 1;
+    const std::string long_header = dir.write("1ubi.pdb", pdb.substr(0, after_header) + remarks + pdb.substr(after_header));
+    EXPECT_EQ(describe(numbering_in_file(long_header, small)), classic("1ubi.dssp"));
+}
+
 }  // namespace
 }  // namespace voral
