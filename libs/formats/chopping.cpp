@@ -924,7 +924,7 @@ bool chopping_header_line(std::string_view line, chopping_options& options) {
     }
     if (options.header) return *options.header;
     if (named == options.format) return true;
-    if (options.format != chopping_format::generic) return false;
+    if (options.format != chopping_format::generic || !chopping_options_error(options).empty()) return false;
     // A generic header names its columns: a chopping field without a digit is a name.
     const std::vector<std::string_view> f = chop::split_fields(line, options.field_separator);
     const auto column = static_cast<std::size_t>(std::max(options.chopping_column, 1) - 1);

@@ -77,7 +77,12 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
         const std::string line = format_row(row(c.in, "", "-", "-", ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
-    EXPECT_EQ(format_named("csv"), std::nullopt);
+    EXPECT_EQ(format_named("xml"), std::nullopt);
+    // csv quotes a field only where it must, its quotes doubled.
+    const std::string csv = format_row(row("a,b", "x\"y", "-", "-", "line\nfeed\r"), row_format::csv);
+    EXPECT_EQ(csv.substr(0, csv.find(",-,")), "\"a,b\",\"x\"\"y\"");
+    EXPECT_NE(csv.find(",\"line\nfeed\r\","), std::string::npos) << csv;
+    EXPECT_TRUE(csv.ends_with("\r\n"));
 }
 
 TEST(Summary, CountsVerdictsOfTheScreensRun) {
