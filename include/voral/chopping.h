@@ -181,7 +181,9 @@ std::string overlap_by_number(std::string overlap);
 // The error of a chain that comes back, at line, after other chains, its earlier line(s)
 // beginning at earlier: "line 3: chain 1abcA comes back after other chains (its first
 // line is line 1): a chain's lines stand together".
-std::string chain_comes_back(std::string_view id, int line, int earlier);
+// With right_after, no other chain came between: "line 3: chain 1abcA is given again, no
+// other chain between (its first line is line 1): a chain is one line of this table".
+std::string chain_comes_back(std::string_view id, int line, int earlier, bool right_after = false);
 
 // The chains a table has finished, by the first line of each, to tell one that comes
 // back after others. It holds a 64-bit hash of each id, not the id, and the last
@@ -354,6 +356,8 @@ private:
     // id is remembered else. As the engine's reading thread tells it, by the line alone.
     std::optional<int> seen(std::string_view first_line, int number);
     void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out);
+    std::string last_id_;  // of the one-chain-a-line chain before, to tell one given again at once
+    bool right_after_ = false;
 
     chopping_options options_;
     bool first_seen_ = false;  // the first line that is not blank or a comment, a header or not

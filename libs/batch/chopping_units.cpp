@@ -37,6 +37,7 @@ struct held_line {
 struct table_lines {
     std::shared_ptr<const chopping_options> reading;  // what the table's header row and name told too
     int earlier = 0;
+    bool right_after = false;  // the chain before was this one: it is given again at once
     std::vector<int> numbers;  // as chopping_lines'
 };
 
@@ -169,9 +170,11 @@ private:
     // A unit of lines whose chain id, if any, is remembered: one seen before, with
     // other chains between, is told to the worker.
     input_unit lines_unit(std::string text, std::size_t number, std::vector<int> numbers = {}) {
-        table_lines parsed{shared_reading_, 0, std::move(numbers)};
+        table_lines parsed{shared_reading_, 0, false, std::move(numbers)};
         const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
         if (const std::optional<std::string_view> id = chopping_line_id(first, reading_); id && !id->empty()) {
+            parsed.right_after = *id == last_id_;
+            last_id_.assign(*id);
             if (const std::optional<int> before = seen_.find(*id)) parsed.earlier = *before;
             else seen_.add(*id, static_cast<int>(number));
         }
@@ -240,6 +243,7 @@ private:
     std::shared_ptr<const chopping_options> shared_reading_;
     std::optional<chopping_reader> reader_;
     finished_chains seen_;  // of one-chain-a-line tables (the reader keeps its own)
+    std::string last_id_;   // of the unit before
     std::exception_ptr failure_;
     bool read_ended_ = false;
     chopping_line_grouper line_grouper_;
@@ -268,7 +272,7 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
     }
     if (!chain) return std::nullopt;
     if (parsed.earlier > 0) {
-        chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier);
+        chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier, parsed.right_after);
         chain->domains.clear();
         chain->long_chain.clear();
     }

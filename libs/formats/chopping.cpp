@@ -401,20 +401,23 @@ bool is_ted_chopping(std::string_view text, int ndom) {
     }
 }
 
+// "52:1" of a Merizo residue map: the residue (an insertion code allowed) and its domain.
+bool residue_pair(std::string_view pair, brookn& r, int& domain, std::string& why) {
+    const std::size_t colon = pair.find(':');
+    std::size_t i = 0;
+    return colon != std::string_view::npos && residue_at(pair.substr(0, colon), i, r, why) && i == colon &&
+           to_count(pair.substr(colon + 1), domain);
+}
+
 // Merizo's .idx: "6:1,7:1,...", residue:domain pairs.
 bool is_residue_map(std::string_view line) {
     if (line.empty()) return false;
     for (std::size_t at = 0; at <= line.size();) {
         const std::size_t comma = std::min(line.find(',', at), line.size());
-        const std::string_view pair = line.substr(at, comma - at);
-        const std::size_t colon = pair.find(':');
         brookn r;
         std::string why;
-        std::size_t i = 0;
         int d = 0;
-        if (colon == std::string_view::npos || !residue_at(pair.substr(0, colon), i, r, why) || i != colon ||
-            !to_count(pair.substr(colon + 1), d))
-            return false;
+        if (!residue_pair(line.substr(at, comma - at), r, d, why)) return false;
         at = comma + 1;
     }
     return true;
@@ -766,18 +769,15 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
     for (std::size_t at = 0; at <= line.size();) {
         const std::size_t comma = std::min(line.find(',', at), line.size());
         const std::string_view pair = line.substr(at, comma - at);
-        const std::size_t colon = pair.find(':');
         brookn r;
         std::string why;
-        std::size_t i = 0;
         int d = 0;
-        if (colon == std::string_view::npos || !residue_at(pair.substr(0, colon), i, r, why) || i != colon ||
-            !to_count(pair.substr(colon + 1), d))
+        if (!residue_pair(pair, r, d, why))
             throw bad_line{(why.empty() ? "" : why + ": ") + quoted(pair) +
                            " is not a residue:domain pair (\"52:1\", the residue with an optional insertion code)"};
         r.cid = ' ';
         if (last_domain >= 0 && (r.n < last.n || (r.n == last.n && r.in <= last.in)))
-            throw bad_line{"residue " + quoted(pair.substr(0, colon)) + " comes after residue " +
+            throw bad_line{"residue " + quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
                            chopping_residue_text(last) + ": a residue map runs in residue order, each residue once"};
         const bool follows = last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
         if (d != 0 && follows) {
@@ -1040,7 +1040,11 @@ std::string overlap_by_number(std::string overlap) {
     return overlap + " (judged by residue number and insertion code: the chain's numbering was not at hand)";
 }
 
-std::string chain_comes_back(std::string_view id, int line, int earlier) {
+std::string chain_comes_back(std::string_view id, int line, int earlier, bool right_after) {
+    if (right_after)
+        return chop::line_error(line, "chain " + std::string(id) + " is given again, no other chain between (its "
+                                          "first line is line " + std::to_string(earlier) +
+                                          "): a chain is one line of this table");
     return chop::line_error(line, "chain " + std::string(id) + " comes back after other chains (its first line is line " +
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
@@ -1319,6 +1323,8 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
 std::optional<int> chopping_reader::seen(std::string_view first_line, int number) {
     const std::optional<std::string_view> id = chopping_line_id(first_line, options_);
     if (!id || id->empty()) return std::nullopt;
+    right_after_ = *id == last_id_;
+    last_id_.assign(*id);
     if (const std::optional<int> before = lines_seen_.find(*id)) return before;
     lines_seen_.add(*id, number);
     return std::nullopt;
@@ -1327,7 +1333,7 @@ std::optional<int> chopping_reader::seen(std::string_view first_line, int number
 void chopping_reader::told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
     if (!c) return;
     if (earlier) {
-        c->error = chain_comes_back(c->id, c->line, *earlier);
+        c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
         c->domains.clear();
         c->long_chain.clear();
     }

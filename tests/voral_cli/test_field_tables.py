@@ -141,7 +141,7 @@ def test_merizo_domains_file_whose_chain_is_written_four_times():
     assert named == screen(path)
     got = all_fields(named[1])
     assert [r[2] for r in got] == ["PASS", "ERROR", "ERROR", "ERROR"]
-    assert got[0][11] == "1" and all("comes back" in r[4] for r in got[1:])
+    assert got[0][11] == "1" and all("is given again, no other chain between (its first line is line 1)" in r[4] for r in got[1:])
 
 
 @pytest.mark.parametrize("fmt, text, says", [
