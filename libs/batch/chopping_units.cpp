@@ -53,9 +53,9 @@ chopping_options reading_options(const screen_options& options, chopping_format 
 bool per_row(chopping_format f) { return chopping_format_per_row(f); }
 
 // The chain a file of one chain is of (a Merizo .idx map): its name without folders,
-// ".gz" and its last extension.
+// ".gz" and its last extension. Standard input and a descriptor's path name none.
 std::string chain_of_file(const std::string& source) {
-    if (source == "-") return "";
+    if (source == "-" || source.starts_with("/dev/fd/") || source.starts_with("/proc/self/fd/")) return "";
     std::filesystem::path p = std::filesystem::path(source).filename();
     if (p.extension() == ".gz") p = p.stem();
     return p.stem().string();

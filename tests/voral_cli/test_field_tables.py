@@ -273,3 +273,11 @@ def test_csv_and_the_source_column_give_the_tsv_rows(tmp_path):
         assert [l.split("\t")[:-1] for l in lines[1:]] == all_fields(tsv)
     # The FAIL reason holds commas, the error row's reason too: quoted, read back whole.
     assert any("," in r[4] for r in parsed[1:])
+
+
+def test_a_residue_map_on_standard_input_names_no_chain():
+    path = CHOPPINGS / "2xdqA_merizo-v2.idx"
+    status, out, _ = run(["screen", "-q", "--choppings", "-", *SEQ, "--chopping-format", "merizo"],
+                         stdin=path.read_bytes())
+    [row] = all_fields(out)
+    assert status == 1 and "names no chain" in row[4]
