@@ -331,6 +331,13 @@ bool names_are(const std::vector<std::string_view>& f, std::initializer_list<std
     return true;
 }
 
+// The 1-based column a header names, -1 for none.
+int column_named(const std::vector<std::string_view>& f, std::string_view name) {
+    for (std::size_t k = 0; k < f.size(); ++k)
+        if (f[k] == name) return static_cast<int>(k) + 1;
+    return -1;
+}
+
 std::optional<chopping_format> header_format(std::string_view line) {
     line = without_cr(line);
     if (!line.empty() && line[0] == '#') line.remove_prefix(1);
@@ -344,20 +351,14 @@ std::optional<chopping_format> header_format(std::string_view line) {
     if (f.size() >= 7 && f[0] == "uid" && f[1] == "ecod_domain_id" && names_are(f, {"pdb", "chain", "pdb_range"}, 4))
         return chopping_format::ecod;
     if (f.size() == 1 && f[0] == "uniprot_domain_id") return chopping_format::af_domain_ids;
-    if (f.size() == 1 && line.starts_with("chain_id,")) {
+    if (f.size() == 1 && line.find("chain_id") != std::string_view::npos && line.find(',') != std::string_view::npos) {
         const std::vector<std::string_view> c = split_fields(line, ',');
-        for (std::string_view name : c)
-            if (name == "pred_dbounds" || name == "true_dbounds") return chopping_format::chainsaw_benchmark;
+        if (column_named(c, "chain_id") > 0 && (column_named(c, "pred_dbounds") > 0 || column_named(c, "true_dbounds") > 0))
+            return chopping_format::chainsaw_benchmark;
     }
     return std::nullopt;
 }
 
-// The 1-based column a header names, -1 for none.
-int column_named(const std::vector<std::string_view>& f, std::string_view name) {
-    for (std::size_t k = 0; k < f.size(); ++k)
-        if (f[k] == name) return static_cast<int>(k) + 1;
-    return -1;
-}
 
 // A line, '\r' dropped, that holds no record of the format: blank, a comment, its header.
 bool holds_none(std::string_view line, chopping_format format) {
@@ -672,6 +673,13 @@ bool is_merizo_ranges(std::string_view text, int ndom) {
     }
 }
 
+// The chain id of a line, from the field that holds it.
+void take_id(std::string_view id, chopping_chain& c, const char* empty = "the chain id is empty") {
+    c.id = formats::shown_id(id);
+    if (id.empty()) throw bad_line{empty};
+    check_id(id, "chain id");
+}
+
 void check_count(int ndom, std::size_t domains) {
     if (static_cast<std::size_t>(ndom) != domains)
         throw bad_line{"the domain count " + std::to_string(ndom) + " disagrees with the " + std::to_string(domains) +
@@ -680,9 +688,7 @@ void check_count(int ndom, std::size_t domains) {
 
 void read_merizo_benchmark(const std::vector<std::string_view>& f, chopping_chain& c) {
     check_fields(f, 7, 7, "7 of PDB code, chain id, chain, domains, superfamilies, residues, ranges");
-    c.id = formats::shown_id(f[1]);
-    if (f[1].empty()) throw bad_line{"the chain id (field 2) is empty"};
-    check_id(f[1], "chain id");
+    take_id(f[1], c, "the chain id (field 2) is empty");
     const int ndom = count_field(f[3], "domain count");
     named_chains names;
     c.domains = read_merizo_ranges(f[6], c.id, names);
@@ -698,13 +704,12 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
     const char* set = options.chainsaw_true ? "true" : "pred";
     if (bounds < 0 || names_at < 0)
         throw bad_line{std::string("the header row names no ") + set + "_dbounds and " + set + "_dnames columns"};
-    const auto need = static_cast<std::size_t>(std::max(bounds, names_at));
+    const int id_at = std::max(options.id_column, 1);  // chain_id's, as the header row names it
+    const auto need = static_cast<std::size_t>(std::max({bounds, names_at, id_at}));
     if (f.size() < need)
         throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than the " + std::to_string(need) +
-                       " its " + set + "_dbounds and " + set + "_dnames columns need"};
-    c.id = formats::shown_id(f[0]);
-    if (f[0].empty()) throw bad_line{"the chain id is empty"};
-    check_id(f[0], "chain id");
+                       " its chain_id, " + set + "_dbounds and " + set + "_dnames columns need"};
+    take_id(f[static_cast<std::size_t>(id_at - 1)], c);
     const std::string_view b = f[static_cast<std::size_t>(bounds - 1)], n = f[static_cast<std::size_t>(names_at - 1)];
     if (b.empty() != n.empty())
         throw bad_line{std::string("the ") + set + "_dbounds " + quoted(b) + " and " + set + "_dnames " + quoted(n) +
@@ -741,9 +746,7 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
 
 void read_merizo_domains(const std::vector<std::string_view>& f, chopping_chain& c) {
     check_fields(f, 7, 7, "7 of Merizo's name ndom nres conf plddt n chopping");
-    c.id = formats::shown_id(f[0]);
-    if (f[0].empty()) throw bad_line{"the chain id is empty"};
-    check_id(f[0], "chain id");
+    take_id(f[0], c);
     const int ndom = count_field(f[1], "domain count");
     c.nres = count_field(f[2], "residue count");
     if (!is_number(f[3])) throw bad_line{"the confidence " + quoted(f[3]) + " is not a number"};
@@ -1078,9 +1081,7 @@ std::optional<std::string_view> chopping_line_id(std::string_view line, const ch
         default: return first;
     }
     const std::vector<std::string_view> f = chop::split_fields(chop::without_cr(line), chop::field_separator(options));
-    const int id_column = options.format == chopping_format::merizo_benchmark     ? 2
-                          : options.format == chopping_format::chainsaw_benchmark ? 1
-                                                                                  : options.id_column;
+    const int id_column = options.format == chopping_format::merizo_benchmark ? 2 : options.id_column;
     const auto column = static_cast<std::size_t>(std::max(id_column, 1) - 1);
     return column < f.size() ? f[column] : std::string_view();
 }

@@ -180,6 +180,10 @@ def test_a_chainsaw_header_without_the_set_chosen_makes_every_row_an_error(tmp_p
     assert status == 1 and "names no pred_dbounds" in row[4]
     status, out, _ = screen(path, "--chopping-format", "chainsaw-benchmark", "--chainsaw-set", "true")
     assert status == 0 and all_fields(out)[0][11] == "2"
+    # The columns are where the header row names them.
+    path.write_text("pred_dbounds,chain_id,pred_dnames\n0-9|10-19,a,D1|D2\n")
+    status, out, _ = screen(path, "--chopping-format", "chainsaw-benchmark")
+    assert status == 0 and [(r[0], r[11]) for r in all_fields(out)] == [("a", "2")]
 
 
 @pytest.mark.parametrize("text, says", [
