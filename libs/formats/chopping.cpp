@@ -227,6 +227,16 @@ void name_chain(std::string_view chain, std::string_view segment, named_chains& 
                        " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
 }
 
+// A range from a to b, as the screens take a segment.
+void add_segment(domain_loc& d, const brookn& a, const brookn& b) {
+    d.type.push_back(SEG_RANGE);
+    d.start.push_back(a);
+    d.end.push_back(b);
+    d.reverse.push_back(0);
+    d.length.push_back(0);
+    ++d.nobj;
+}
+
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
 void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     brookn a, b;
@@ -258,12 +268,7 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
     if (!chain.empty()) name_chain(chain, text, names);
     a.cid = b.cid = chain.size() == 1 ? static_cast<unsigned char>(chain[0]) : ' ';
-    d.type.push_back(SEG_RANGE);
-    d.start.push_back(a);
-    d.end.push_back(b);
-    d.reverse.push_back(0);
-    d.length.push_back(0);
-    ++d.nobj;
+    add_segment(d, a, b);
 }
 
 // Fills d, a fresh record, in place: a domain_loc has a score of members to move.
@@ -792,13 +797,7 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
                 domain_of.push_back(d);
                 c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(domain_of.size()));
             }
-            domain_loc& dom = c.domains[k];
-            dom.type.push_back(SEG_RANGE);
-            dom.start.push_back(r);
-            dom.end.push_back(r);
-            dom.reverse.push_back(0);
-            dom.length.push_back(0);
-            ++dom.nobj;
+            add_segment(c.domains[k], r, r);
         }
         last = r;
         last_domain = d;
