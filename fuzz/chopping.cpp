@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t pick = data[0];
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     voral::chopping_options o;
-    o.format = static_cast<voral::chopping_format>(pick % 6);
+    o.format = static_cast<voral::chopping_format>(pick % voral::chopping_format_count);
+    o.numbers_from = (pick & 0x40) ? 0 : 1;
+    o.chainsaw_true = (pick & 0x80) != 0;
+    o.chain_id = "1abcA";  // a Merizo residue map's, which the file's name gives
     o.low = (pick & 0x08) != 0;
     o.medium = (pick & 0x10) == 0;
     o.check_overlaps = (pick & 0x20) == 0;
@@ -24,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.chopping_column = o.id_column == 2 ? 1 : 2;
         o.domain_separator = (pick & 0x08) ? ';' : ',';
         o.segment_separator = (pick & 0x10) ? ',' : '_';
+        o.field_separator = (pick & 0x20) ? (o.domain_separator == ',' || o.segment_separator == ',' ? ' ' : ',') : 0;
     }
     // One-domain-a-row tables give a chain whole or as an error: never two good parts.
-    const bool per_row = o.format == voral::chopping_format::ted_domains ||
-                         o.format == voral::chopping_format::cath_b || o.format == voral::chopping_format::ecod;
+    const bool per_row = voral::chopping_format_per_row(o.format);
     std::set<std::string> whole;
     for (const voral::chopping_chain& c : voral::read_choppings(text, o)) {
         if (c.line < 1 || (!c.error.empty() && !c.domains.empty())) __builtin_trap();

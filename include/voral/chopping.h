@@ -14,7 +14,9 @@
 // ranges name; screened against a DSSP numbering (one character a chain) it is an error. NULL, NO_SS, na or an empty string
 // is a chopping without domains, not an error.
 //
-// Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab; a
+// Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab
+// (generic: or as field_separator says; the comma formats by commas, RFC 4180 quotes
+// taken off); a
 // '\r' before the line feed and a UTF-8 byte order mark before the first line are
 // dropped; blank lines, lines starting with '#' and the format's header rows are
 // skipped, never held. A chain or domain
@@ -43,8 +45,29 @@
 //   together, and in the others a chain's line(s): a chain that comes back after another
 //   chain's is an error naming both lines, never a part of a chain screened as a whole
 //   (chopping_reader says how a streamed table tells it).
+//   merizo-benchmark  Merizo's benchmark sets, 7 comma-separated fields and no header:
+//                  PDB code, chain id, chain, domain count, superfamily count, residue
+//                  estimate, ranges. The chain is the second field; in the ranges '|'
+//                  separates domains and '_' segments, and a ":X_Y" label (two counts)
+//                  ends each domain; the domain count must match them.
+//   chainsaw-benchmark  Chainsaw's benchmark CSV, its header row naming the columns:
+//                  chain_id, and {pred,true}_dbounds (0-based bounds "0-259|260-442")
+//                  with {pred,true}_dnames, which names the domain of each bound
+//                  ("D1|D2|D1": bounds of one name are one domain, in the order written;
+//                  domains in the order their names first come). chainsaw_true picks the
+//                  true set; without a header row the published layout is taken.
+//   merizo         Merizo's outputs: a .domains line "name ndom nres conf plddt n
+//                  chopping" (tabs; TED form; ndom must match), or a .idx residue map
+//                  "6:1,7:1,...", one line of residue:domain pairs in residue order, for
+//                  the chain options.chain_id names (the reader of a file gives its name):
+//                  a run of one domain over residues that follow on is a segment, and
+//                  domain 0 is no domain.
 //   generic        the chain id in column id_column, the chopping in chopping_column
 //                  (1-based), domains and segments split by the two separators given.
+//   A one-domain-a-row form:
+//   af-domain-ids  cath-alphaflow's domain ids "A0A029HQ60/1-193" (segments '_'), one a
+//                  line, header "uniprot_domain_id": the chain before the '/', the domain
+//                  id the whole field.
 //
 // Records. Domains are domain_loc as the screens take them: every segment SEG_RANGE from
 // start to end brookn (number, chain character, insertion code), reverse and length one
@@ -70,11 +93,29 @@
 
 namespace voral {
 
-enum class chopping_format { ted, ted_consensus, ted_domains, cath_b, ecod, generic };
+enum class chopping_format {
+    ted,
+    ted_consensus,
+    ted_domains,
+    cath_b,
+    ecod,
+    merizo_benchmark,
+    chainsaw_benchmark,
+    merizo,
+    af_domain_ids,
+    generic
+};
+inline constexpr std::size_t chopping_format_count = 10;
 
-// "ted", "ted-consensus", "ted-domains", "cath-b", "ecod", "generic".
+// "ted", "ted-consensus", "ted-domains", "cath-b", "ecod", "merizo-benchmark",
+// "chainsaw-benchmark", "merizo", "af-domain-ids", "generic".
 std::string_view chopping_format_name(chopping_format f);
 std::optional<chopping_format> chopping_format_named(std::string_view name);
+// Every name, for messages: "ted, ted-consensus, ... or generic".
+std::string chopping_format_names();
+// Whether the format gives one domain a row (ted-domains, cath-b, ecod, af-domain-ids),
+// its rows joined into chains by chopping_grouper.
+bool chopping_format_per_row(chopping_format f);
 
 // The format whose header row this line is (ECOD's commented one included), or nothing.
 std::optional<chopping_format> chopping_header_format(std::string_view line);
@@ -140,7 +181,9 @@ std::string overlap_by_number(std::string overlap);
 // The error of a chain that comes back, at line, after other chains, its earlier line(s)
 // beginning at earlier: "line 3: chain 1abcA comes back after other chains (its first
 // line is line 1): a chain's lines stand together".
-std::string chain_comes_back(std::string_view id, int line, int earlier);
+// With right_after, no other chain came between: "line 3: chain 1abcA is given again, no
+// other chain between (its first line is line 1): a chain is one line of this table".
+std::string chain_comes_back(std::string_view id, int line, int earlier, bool right_after = false);
 
 // The chains a table has finished, by the first line of each, to tell one that comes
 // back after others. It holds a 64-bit hash of each id, not the id, and the last
@@ -170,7 +213,31 @@ struct chopping_options {
     int chopping_column = 2;
     char domain_separator = ',';
     char segment_separator = '_';
+    // generic: what separates fields: 0, tabs in a line that has one and runs of blanks
+    // else; ',' (RFC 4180 quotes taken off), '\t', or ' ' (runs of blanks and tabs).
+    char field_separator = 0;
+    // Whether the first line that is not blank or a comment is a header row, never a
+    // row: nothing, told by the table (a named format's header names, generic's
+    // chopping field holding no digit); false: only a named format's own header names.
+    std::optional<bool> header;
+    // What the table's residue numbers count from: 0-based ones are read 1 higher.
+    // Nothing: the format's own (chainsaw-benchmark 0, every other 1).
+    std::optional<int> numbers_from;
+    // chainsaw-benchmark: the true set (true_dbounds, true_dnames), not the predicted.
+    bool chainsaw_true = false;
+    // chainsaw-benchmark: the 1-based columns of the chosen set's bounds and names, as its
+    // header row gives them (chopping_header_line sets them); 0: the published layout's,
+    // -1: the header has none.
+    int bounds_column = 0;
+    int names_column = 0;
+    // merizo: the chain a .idx residue map is of (it names none).
+    std::string chain_id;
 };
+
+// Whether a table's first line that is not blank or a comment is a header row under
+// options (see chopping_options::header); a chainsaw-benchmark header's columns are
+// taken into options. The readers drop that line.
+bool chopping_header_line(std::string_view line, chopping_options& options);
 
 // Whether the options can be used; else why not ("the id column 0 is not 1 or more").
 std::string chopping_options_error(const chopping_options& options);
@@ -192,7 +259,8 @@ struct chopping_chain {
     std::string long_chain;
 };
 
-// One line of a one-chain-a-line table (ted, ted-consensus, generic), number_of_line its
+// One line of a one-chain-a-line table (ted, ted-consensus, merizo-benchmark,
+// chainsaw-benchmark, merizo, generic), number_of_line its
 // 1-based number; nothing for a line that holds no chain (blank, comment, header), and
 // for options of a one-domain-a-row format, whose lines go through read_chopping_row().
 std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
@@ -233,7 +301,7 @@ private:
     int text_last_ = 0;  // the last line of run_'s text
 };
 
-// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod); nothing for a
+// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod, af-domain-ids); nothing for a
 // line that holds none, and for options of a one-chain-a-line format.
 struct chopping_row {
     std::string chain;  // empty when the row gave none (error set)
@@ -288,8 +356,11 @@ private:
     // id is remembered else. As the engine's reading thread tells it, by the line alone.
     std::optional<int> seen(std::string_view first_line, int number);
     void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out);
+    std::string last_id_;  // of the one-chain-a-line chain before, to tell one given again at once
+    bool right_after_ = false;
 
     chopping_options options_;
+    bool first_seen_ = false;  // the first line that is not blank or a comment, a header or not
     chopping_grouper grouper_;
     chopping_line_grouper lines_;
     finished_chains lines_seen_;           // one-chain-a-line tables

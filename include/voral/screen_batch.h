@@ -65,6 +65,9 @@ struct screen_options {
     // to read them (levels, generic columns and separators; its format is ignored).
     std::optional<chopping_format> choppings_format;
     chopping_options choppings;
+    // Give each row the name of the source it came from (screen_row::source), so that
+    // rows of several tables can be told apart.
+    bool source_column = false;
 };
 
 // Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
@@ -125,6 +128,9 @@ struct screen_row {
     // column that holds no chopping gives ("292" of an nres column). False for an ERROR
     // row and a row without domains.
     bool single_residue_domains = false;
+    // Under source_column, the source the row came from as given (a table, a list, a
+    // domain file); else empty.
+    std::string source;
     bool error() const { return kesto == verdict::error || mirel == verdict::error; }
 };
 

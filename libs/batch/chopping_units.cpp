@@ -35,8 +35,9 @@ struct held_line {
 // A unit of lines, parsed by a worker: the table's format, and the first line of the
 // chain's earlier lines where its id came back after other chains (0: none).
 struct table_lines {
-    chopping_format format = chopping_format::ted;
+    std::shared_ptr<const chopping_options> reading;  // what the table's header row and name told too
     int earlier = 0;
+    bool right_after = false;  // the chain before was this one: it is given again at once
     std::vector<int> numbers;  // as chopping_lines'
 };
 
@@ -49,10 +50,16 @@ chopping_options reading_options(const screen_options& options, chopping_format 
     return o;
 }
 
-bool per_row(chopping_format f) {
-    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
-}
+bool per_row(chopping_format f) { return chopping_format_per_row(f); }
 
+// The chain a file of one chain is of (a Merizo .idx map): its name without folders,
+// ".gz" and its last extension. Standard input and a descriptor's path name none.
+std::string chain_of_file(const std::string& source) {
+    if (source == "-" || source.starts_with("/dev/fd/") || source.starts_with("/proc/self/fd/")) return "";
+    std::filesystem::path p = std::filesystem::path(source).filename();
+    if (p.extension() == ".gz") p = p.stem();
+    return p.stem().string();
+}
 // Not a blank or comment line, as the table readers tell them.
 bool data_line(std::string_view line) { return chopping_line_id(line, chopping_options{}).has_value(); }
 
@@ -60,7 +67,7 @@ bool data_line(std::string_view line) { return chopping_line_id(line, chopping_o
 // a malformed one (which then makes an ERROR row, not a table refused whole).
 std::optional<chopping_format> most_lines_format(const std::vector<std::string_view>& lines) {
     std::size_t data = 0;
-    std::array<std::size_t, 6> votes{};
+    std::array<std::size_t, chopping_format_count> votes{};
     for (const std::string_view line : lines) {
         if (!data_line(line)) continue;
         ++data;
@@ -83,7 +90,10 @@ public:
         : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)) {
         format_ = options.choppings_format ? *options.choppings_format : detect();
         reading_ = reading_options(options, format_);
+        reading_.chain_id = chain_of_file(source);
         reader_.emplace(reading_);
+        if (!per_row(format_)) drop_header();
+        shared_reading_ = std::make_shared<const chopping_options>(reading_);
     }
 
     // A line that cannot be read (one over the bound) ends the table: the chains
@@ -131,9 +141,17 @@ private:
         if (const auto f = detect_chopping_format(first)) return *f;
         if (const auto f = most_lines_format(first)) return *f;
         if (failure_) std::rethrow_exception(failure_);
-        throw read_error(in_.name() +
-                         ": not a chopping table of a known format by its first lines (name the format: "
-                         "ted, ted-consensus, ted-domains, cath-b, ecod or generic)");
+        throw read_error(in_.name() + ": not a chopping table of a known format by its first lines (name the format: " +
+                         chopping_format_names() + ")");
+    }
+
+    // A header row, told as the reader of the whole text tells it, makes no unit; the
+    // chopping_reader of a one-domain-a-row table drops its own.
+    void drop_header() {
+        std::string_view r;
+        while (held_.empty() && read_line(r))
+            if (data_line(r)) held_.push_back({std::string(r), lines_.number()});
+        if (!held_.empty() && chopping_header_line(held_.front().text, reading_)) held_.pop_front();
     }
 
     bool next_line(held_line& line) {
@@ -152,9 +170,11 @@ private:
     // A unit of lines whose chain id, if any, is remembered: one seen before, with
     // other chains between, is told to the worker.
     input_unit lines_unit(std::string text, std::size_t number, std::vector<int> numbers = {}) {
-        table_lines parsed{format_, 0, std::move(numbers)};
+        table_lines parsed{shared_reading_, 0, false, std::move(numbers)};
         const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
         if (const std::optional<std::string_view> id = chopping_line_id(first, reading_); id && !id->empty()) {
+            parsed.right_after = *id == last_id_;
+            last_id_.assign(*id);
             if (const std::optional<int> before = seen_.find(*id)) parsed.earlier = *before;
             else seen_.add(*id, static_cast<int>(number));
         }
@@ -220,8 +240,10 @@ private:
     record_reader lines_;
     chopping_format format_ = chopping_format::ted;
     chopping_options reading_;
+    std::shared_ptr<const chopping_options> shared_reading_;
     std::optional<chopping_reader> reader_;
     finished_chains seen_;  // of one-chain-a-line tables (the reader keeps its own)
+    std::string last_id_;   // of the unit before
     std::exception_ptr failure_;
     bool read_ended_ = false;
     chopping_line_grouper line_grouper_;
@@ -243,15 +265,14 @@ std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numberin
     const auto& parsed = std::any_cast<const table_lines&>(unit.parsed);
     std::optional<chopping_chain> chain;
     try {
-        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), reading_options(options, parsed.format),
-                                    parsed.numbers);
+        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), *parsed.reading, parsed.numbers);
     } catch (const std::bad_alloc&) {
         unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
         return error_row(std::move(unit.text), "", out_of_memory(), options);
     }
     if (!chain) return std::nullopt;
     if (parsed.earlier > 0) {
-        chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier);
+        chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier, parsed.right_after);
         chain->domains.clear();
         chain->long_chain.clear();
     }

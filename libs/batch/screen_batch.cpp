@@ -50,6 +50,9 @@ public:
                 std::vector<std::unique_ptr<unit_reader>> opened)
         : sources_(sources), options_(options), opened_(std::move(opened)) {}
 
+    // The source of the unit next() gave last.
+    const std::string& path() const { return sources_[at_].path; }
+
     bool next(input_unit& unit, const input_kind*& kind) {
         while (at_ < sources_.size()) {
             if (!opened_[at_]) opened_[at_] = sources_[at_].kind->open(sources_[at_].path, options_);
@@ -141,11 +144,13 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
                 place = index++;
                 if (!sharded || place >= part.begin) break;
             }
+            const std::string* source = options.source_column ? &units.path() : nullptr;
             // A unit's text is what its row repeats: a table chain's id, a file's path.
             const std::size_t bytes = unit.text.size();
-            return claimed_task(task_fn([&, kind, place, u = std::move(unit)](unsigned w) mutable {
+            return claimed_task(task_fn([&, kind, place, source, u = std::move(unit)](unsigned w) mutable {
                                     std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
                                     if (row) row->place = place;
+                                    if (row && source) row->source = *source;
                                     return row;
                                 }),
                                 bytes);
@@ -192,7 +197,7 @@ std::vector<screen_row> collect(const std::vector<input_source>& sources, const 
 
 std::size_t held_bytes(const screen_row& row) {
     std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.reason.size() +
-                    row.insertion.size() + row.host.size();
+                    row.insertion.size() + row.host.size() + row.source.size();
     if (const domain_map* m = row.map.get()) {
         n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
              m->structure_path.size();

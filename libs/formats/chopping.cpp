@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <limits>
 #include <tuple>
 
 #include "field_text.h"
@@ -60,12 +61,51 @@ bool is_chain(char c) { return is_digit(c) || is_letter(c); }
 
 bool is_null(std::string_view s) { return s.empty() || s == "NULL" || s == "NO_SS" || s == "na"; }
 
+// A comma-separated line as RFC 4180 has it: a field in double quotes may hold commas,
+// its quotes taken off (a doubled quote inside is left doubled: no field read as a
+// count or a range holds one).
+void split_csv(std::string_view line, std::vector<std::string_view>& out) {
+    std::size_t i = 0;
+    for (;;) {
+        if (i < line.size() && line[i] == '"') {
+            std::size_t j = i + 1;
+            while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"')))
+                j += line[j] == '"' ? 2 : 1;
+            out.push_back(line.substr(i + 1, std::min(j, line.size()) - i - 1));
+            i = std::min(j + 1, line.size());
+            // What follows a closing quote up to the comma belongs to no field.
+            i = std::min(line.find(',', i), line.size());
+        } else {
+            const std::size_t comma = std::min(line.find(',', i), line.size());
+            out.push_back(line.substr(i, comma - i));
+            i = comma;
+        }
+        if (i >= line.size()) break;
+        ++i;  // past the comma: a line that ends in one has an empty last field
+    }
+}
+
 // The fields of a line: split at tabs when it has one (fields may then be empty or hold
-// blanks), else at runs of blanks.
-std::vector<std::string_view> split_fields(std::string_view line) {
+// blanks), else at runs of blanks; or with sep ',' as CSV, '\t' at every tab, ' ' at
+// runs of blanks and tabs.
+std::vector<std::string_view> split_fields(std::string_view line, char sep = 0) {
     std::vector<std::string_view> out;
-    out.reserve(12);  // every known layout in one allocation: a table has millions of lines
-    if (line.find('\t') != std::string_view::npos) {
+    out.reserve(sep == ',' ? 20 : 12);  // every known layout in one allocation: a table has millions of lines
+    if (sep == ',') {
+        split_csv(line, out);
+        return out;
+    }
+    if (sep == ' ') {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            if (i > start) out.push_back(line.substr(start, i - start));
+        }
+        return out;
+    }
+    if (sep == '\t' || line.find('\t') != std::string_view::npos) {
         std::size_t start = 0;
         for (;;) {
             const std::size_t tab = line.find('\t', start);
@@ -101,8 +141,32 @@ std::string line_error(int number_of_line, const std::string& what) {
     return "line " + std::to_string(number_of_line) + ": " + what;
 }
 
-bool per_row(chopping_format f) {
-    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod;
+bool per_row(chopping_format f) { return chopping_format_per_row(f); }
+
+// What splits the fields of a line of options' format.
+char field_separator(const chopping_options& options) {
+    switch (options.format) {
+        case chopping_format::merizo_benchmark:
+        case chopping_format::chainsaw_benchmark: return ',';
+        case chopping_format::generic: return options.field_separator;
+        default: return 0;
+    }
+}
+
+int numbers_from(const chopping_options& options) {
+    return options.numbers_from.value_or(options.format == chopping_format::chainsaw_benchmark ? 0 : 1);
+}
+
+// 0-based numbers read as 1-based ones.
+void shift_numbers(std::vector<domain_loc>& domains, const chopping_options& options) {
+    if (numbers_from(options) != 0) return;
+    for (domain_loc& d : domains)
+        for (auto* ends : {&d.start, &d.end})
+            for (brookn& r : *ends) {
+                if (r.n == std::numeric_limits<int>::max())
+                    throw bad_line{"the residue number " + std::to_string(r.n) + " counted from 0 is out of range from 1"};
+                ++r.n;
+            }
 }
 
 // ---- residues and segments ----
@@ -163,6 +227,16 @@ void name_chain(std::string_view chain, std::string_view segment, named_chains& 
                        " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
 }
 
+// A range from a to b, as the screens take a segment.
+void add_segment(domain_loc& d, const brookn& a, const brookn& b) {
+    d.type.push_back(SEG_RANGE);
+    d.start.push_back(a);
+    d.end.push_back(b);
+    d.reverse.push_back(0);
+    d.length.push_back(0);
+    ++d.nobj;
+}
+
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
 void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     brookn a, b;
@@ -194,12 +268,7 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
     if (!chain.empty()) name_chain(chain, text, names);
     a.cid = b.cid = chain.size() == 1 ? static_cast<unsigned char>(chain[0]) : ' ';
-    d.type.push_back(SEG_RANGE);
-    d.start.push_back(a);
-    d.end.push_back(b);
-    d.reverse.push_back(0);
-    d.length.push_back(0);
-    ++d.nobj;
+    add_segment(d, a, b);
 }
 
 // Fills d, a fresh record, in place: a domain_loc has a score of members to move.
@@ -267,6 +336,13 @@ bool names_are(const std::vector<std::string_view>& f, std::initializer_list<std
     return true;
 }
 
+// The 1-based column a header names, -1 for none.
+int column_named(const std::vector<std::string_view>& f, std::string_view name) {
+    for (std::size_t k = 0; k < f.size(); ++k)
+        if (f[k] == name) return static_cast<int>(k) + 1;
+    return -1;
+}
+
 std::optional<chopping_format> header_format(std::string_view line) {
     line = without_cr(line);
     if (!line.empty() && line[0] == '#') line.remove_prefix(1);
@@ -279,8 +355,15 @@ std::optional<chopping_format> header_format(std::string_view line) {
     if (f.size() >= 4 && f[2] == "consensus_level" && f[3] == "chopping") return chopping_format::ted_domains;
     if (f.size() >= 7 && f[0] == "uid" && f[1] == "ecod_domain_id" && names_are(f, {"pdb", "chain", "pdb_range"}, 4))
         return chopping_format::ecod;
+    if (f.size() == 1 && f[0] == "uniprot_domain_id") return chopping_format::af_domain_ids;
+    if (f.size() == 1 && line.find("chain_id") != std::string_view::npos && line.find(',') != std::string_view::npos) {
+        const std::vector<std::string_view> c = split_fields(line, ',');
+        if (column_named(c, "chain_id") > 0 && (column_named(c, "pred_dbounds") > 0 || column_named(c, "true_dbounds") > 0))
+            return chopping_format::chainsaw_benchmark;
+    }
     return std::nullopt;
 }
+
 
 // A line, '\r' dropped, that holds no record of the format: blank, a comment, its header.
 bool holds_none(std::string_view line, chopping_format format) {
@@ -289,7 +372,9 @@ bool holds_none(std::string_view line, chopping_format format) {
     // telling a header costs a split of the line.
     const bool may_be_header = line.find("chopping") != std::string_view::npos ||
                                line.find("n_high") != std::string_view::npos ||
-                               line.find("pdb_range") != std::string_view::npos;
+                               line.find("pdb_range") != std::string_view::npos ||
+                               line.find("_dbounds") != std::string_view::npos ||
+                               line.find("uniprot_domain_id") != std::string_view::npos;
     return may_be_header && header_format(line) == format;
 }
 
@@ -312,11 +397,76 @@ bool ted_domain_id(std::string_view id, std::string_view& chain, int& number) {
 
 bool is_level(std::string_view s) { return s == "high" || s == "medium" || s == "med" || s == "low"; }
 
+// A chopping in TED form of exactly ndom domains.
+bool is_ted_chopping(std::string_view text, int ndom) {
+    try {
+        named_chains names;
+        return read_domains(text, "x", ',', '_', names).size() == static_cast<std::size_t>(ndom);
+    } catch (const bad_line&) {
+        return false;
+    }
+}
+
+// "52:1" of a Merizo residue map: the residue (an insertion code allowed) and its domain.
+bool residue_pair(std::string_view pair, brookn& r, int& domain, std::string& why) {
+    const std::size_t colon = pair.find(':');
+    std::size_t i = 0;
+    return colon != std::string_view::npos && residue_at(pair.substr(0, colon), i, r, why) && i == colon &&
+           to_count(pair.substr(colon + 1), domain);
+}
+
+// Merizo's .idx: "6:1,7:1,...", residue:domain pairs.
+bool is_residue_map(std::string_view line) {
+    if (line.empty()) return false;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t comma = std::min(line.find(',', at), line.size());
+        brookn r;
+        std::string why;
+        int d = 0;
+        if (!residue_pair(line.substr(at, comma - at), r, d, why)) return false;
+        at = comma + 1;
+    }
+    return true;
+}
+
+// "A0A029HQ60/1-193": an id, a '/', one domain's segments.
+bool is_domain_id(std::string_view s) {
+    const std::size_t slash = s.find('/');
+    if (slash == 0 || slash == std::string_view::npos || s.find('/', slash + 1) != std::string_view::npos) return false;
+    try {
+        named_chains names;
+        read_domain(s.substr(slash + 1), "x", '_', names);
+        return true;
+    } catch (const bad_line&) {
+        return false;
+    }
+}
+
+// Merizo's benchmark ranges: domains split by '|', each ending in a ":X_Y" label.
+bool is_merizo_ranges(std::string_view text, int ndom);
+
+std::optional<chopping_format> comma_shape(std::string_view line) {
+    const std::vector<std::string_view> f = split_fields(line, ',');
+    int n = 0;
+    if (f.size() == 7 && !f[1].empty() && to_count(f[3], n) && is_merizo_ranges(f[6], n))
+        return chopping_format::merizo_benchmark;
+    return std::nullopt;
+}
+
 std::optional<chopping_format> shape_format(const std::vector<std::string_view>& f, bool tabs) {
     int v = 0;
     std::string_view chain;
     if ((f.size() == 6 || f.size() == 7) && is_md5(f[1]) && to_count(f[2], v) && to_count(f[3], v))
         return chopping_format::ted;
+    // Without an md5 (a table written with none), every other field must have its form.
+    if ((f.size() == 6 || f.size() == 7) && !f[0].empty() && !f[1].empty() && to_count(f[2], v) &&
+        to_count(f[3], v) && is_number(f[5]) && (f.size() == 6 || is_number(f[6])) && is_ted_chopping(f[4], v))
+        return chopping_format::ted;
+    if (int ndom = 0; tabs && f.size() == 7 && to_count(f[1], ndom) && to_count(f[2], v) && is_number(f[3]) &&
+                      is_number(f[4]) && to_count(f[5], v) && is_ted_chopping(f[6], ndom))
+        return chopping_format::merizo;
+    if (f.size() == 1 && is_residue_map(f[0])) return chopping_format::merizo;
+    if (f.size() == 1 && is_domain_id(f[0])) return chopping_format::af_domain_ids;
     if (f.size() == 9 && is_md5(f[1]) && to_count(f[2], v) && to_count(f[3], v) && to_count(f[4], v) &&
         to_count(f[5], v))
         return chopping_format::ted_consensus;
@@ -494,7 +644,180 @@ void read_generic(const std::vector<std::string_view>& f, chopping_chain& c, con
     check_overlaps(c.domains, options);
 }
 
+// ---- the field's benchmark tables and Merizo's outputs ----
+
+// "100-129_168-292:40_1078|1-99_130-167:40_1078": the label after each domain's last
+// ':' is two counts; what is before it, the domain's segments.
+std::vector<domain_loc> read_merizo_ranges(std::string_view text, std::string_view chain_id, named_chains& names) {
+    std::vector<domain_loc> out;
+    if (is_null(text)) return out;
+    for (std::size_t at = 0, k = 1; at <= text.size(); ++k) {
+        const std::size_t bar = std::min(text.find('|', at), text.size());
+        const std::string_view dom = text.substr(at, bar - at);
+        std::string id = std::string(chain_id) + "_" + two_digits(static_cast<int>(k));
+        const std::size_t colon = dom.rfind(':');
+        const std::string_view label = colon == std::string_view::npos ? std::string_view() : dom.substr(colon + 1);
+        const std::size_t us = label.find('_');
+        int x = 0;
+        if (colon == std::string_view::npos || us == std::string_view::npos || !to_count(label.substr(0, us), x) ||
+            !to_count(label.substr(us + 1), x))
+            throw bad_line{"domain " + id + " " + quoted(dom) + " does not end in a :X_Y label (two counts)"};
+        if (colon == 0) throw bad_line{"domain " + id + " " + quoted(dom) + " has no ranges before its label"};
+        read_domain_into(out.emplace_back(), dom.substr(0, colon), std::move(id), '_', names);
+        at = bar + 1;
+    }
+    return out;
+}
+
+bool is_merizo_ranges(std::string_view text, int ndom) {
+    try {
+        named_chains names;
+        return !is_null(text) && read_merizo_ranges(text, "x", names).size() == static_cast<std::size_t>(ndom);
+    } catch (const bad_line&) {
+        return false;
+    }
+}
+
+// The chain id of a line, from the field that holds it.
+void take_id(std::string_view id, chopping_chain& c, const char* empty = "the chain id is empty") {
+    c.id = formats::shown_id(id);
+    if (id.empty()) throw bad_line{empty};
+    check_id(id, "chain id");
+}
+
+void check_count(int ndom, std::size_t domains) {
+    if (static_cast<std::size_t>(ndom) != domains)
+        throw bad_line{"the domain count " + std::to_string(ndom) + " disagrees with the " + std::to_string(domains) +
+                       " domains of the chopping"};
+}
+
+void read_merizo_benchmark(const std::vector<std::string_view>& f, chopping_chain& c) {
+    check_fields(f, 7, 7, "7 of PDB code, chain id, chain, domains, superfamilies, residues, ranges");
+    take_id(f[1], c, "the chain id (field 2) is empty");
+    const int ndom = count_field(f[3], "domain count");
+    named_chains names;
+    c.domains = read_merizo_ranges(f[6], c.id, names);
+    c.long_chain = std::move(names.long_chain);
+    check_count(ndom, c.domains.size());
+}
+
+// The published CATH-1363 file's columns: chain_id, ..., pred_dbounds, pred_dnames,
+// true_dbounds, true_dnames as fields 17 to 20.
+void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, const chopping_options& options) {
+    const int bounds = options.bounds_column != 0 ? options.bounds_column : options.chainsaw_true ? 19 : 17;
+    const int names_at = options.names_column != 0 ? options.names_column : options.chainsaw_true ? 20 : 18;
+    const char* set = options.chainsaw_true ? "true" : "pred";
+    if (bounds < 0 || names_at < 0)
+        throw bad_line{std::string("the header row names no ") + set + "_dbounds and " + set + "_dnames columns"};
+    const int id_at = std::max(options.id_column, 1);  // chain_id's, as the header row names it
+    const auto need = static_cast<std::size_t>(std::max({bounds, names_at, id_at}));
+    if (f.size() < need)
+        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than the " + std::to_string(need) +
+                       " its chain_id, " + set + "_dbounds and " + set + "_dnames columns need"};
+    take_id(f[static_cast<std::size_t>(id_at - 1)], c);
+    const std::string_view b = f[static_cast<std::size_t>(bounds - 1)], n = f[static_cast<std::size_t>(names_at - 1)];
+    if (b.empty() != n.empty())
+        throw bad_line{std::string("the ") + set + "_dbounds " + quoted(b) + " and " + set + "_dnames " + quoted(n) +
+                       " disagree: one is empty"};
+    if (b.empty()) return;  // no domain
+    const auto pieces = [](std::string_view t) {
+        std::vector<std::string_view> out;
+        for (std::size_t at = 0; at <= t.size();) {
+            const std::size_t bar = std::min(t.find('|', at), t.size());
+            out.push_back(t.substr(at, bar - at));
+            at = bar + 1;
+        }
+        return out;
+    };
+    const std::vector<std::string_view> bs = pieces(b), ns = pieces(n);
+    if (bs.size() != ns.size())
+        throw bad_line{std::string("the ") + std::to_string(bs.size()) + " bounds of " + set + "_dbounds and the " +
+                       std::to_string(ns.size()) + " names of " + set + "_dnames disagree"};
+    std::vector<std::string_view> order;  // each domain's name, as first written
+    named_chains chains;
+    for (std::size_t k = 0; k < bs.size(); ++k) {
+        if (ns[k].empty()) throw bad_line{"bound " + quoted(bs[k]) + " has an empty domain name"};
+        const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), ns[k]) - order.begin());
+        if (at == order.size()) {
+            order.push_back(ns[k]);
+            c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(order.size()));
+        }
+        domain_loc& d = c.domains[at];
+        if (bs[k].empty()) throw bad_line{"domain " + d.id + " has an empty bound"};
+        read_segment(bs[k], d, chains);
+    }
+    c.long_chain = std::move(chains.long_chain);
+}
+
+void read_merizo_domains(const std::vector<std::string_view>& f, chopping_chain& c) {
+    check_fields(f, 7, 7, "7 of Merizo's name ndom nres conf plddt n chopping");
+    take_id(f[0], c);
+    const int ndom = count_field(f[1], "domain count");
+    c.nres = count_field(f[2], "residue count");
+    if (!is_number(f[3])) throw bad_line{"the confidence " + quoted(f[3]) + " is not a number"};
+    if (!is_number(f[4])) throw bad_line{"the pLDDT " + quoted(f[4]) + " is not a number"};
+    count_field(f[5], "sixth field");
+    named_chains names;
+    c.domains = read_domains(f[6], c.id, ',', '_', names);
+    c.long_chain = std::move(names.long_chain);
+    check_count(ndom, c.domains.size());
+}
+
+// A .idx map: the runs of one domain over residues whose numbers follow on (or repeat,
+// with insertion codes) are its segments; domain 0 is none. Domains are numbered in the
+// order they first come.
+void read_residue_map(std::string_view line, chopping_chain& c, const chopping_options& options) {
+    c.id = formats::shown_id(options.chain_id);
+    if (options.chain_id.empty())
+        throw bad_line{"a Merizo residue map names no chain: read it from a file, whose name gives the chain"};
+    check_id(options.chain_id, "chain id");
+    std::vector<int> domain_of;  // the map's domain number of each of c.domains
+    brookn last;
+    int last_domain = -1;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t comma = std::min(line.find(',', at), line.size());
+        const std::string_view pair = line.substr(at, comma - at);
+        brookn r;
+        std::string why;
+        int d = 0;
+        if (!residue_pair(pair, r, d, why))
+            throw bad_line{(why.empty() ? "" : why + ": ") + quoted(pair) +
+                           " is not a residue:domain pair (\"52:1\", the residue with an optional insertion code)"};
+        r.cid = ' ';
+        if (last_domain >= 0 && (r.n < last.n || (r.n == last.n && r.in <= last.in)))
+            throw bad_line{"residue " + quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
+                           chopping_residue_text(last) + ": a residue map runs in residue order, each residue once"};
+        const bool follows = last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
+        if (d != 0 && follows) {
+            c.domains[static_cast<std::size_t>(std::find(domain_of.begin(), domain_of.end(), d) - domain_of.begin())]
+                .end.back() = r;
+        } else if (d != 0) {
+            auto k = static_cast<std::size_t>(std::find(domain_of.begin(), domain_of.end(), d) - domain_of.begin());
+            if (k == domain_of.size()) {
+                domain_of.push_back(d);
+                c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(domain_of.size()));
+            }
+            add_segment(c.domains[k], r, r);
+        }
+        last = r;
+        last_domain = d;
+        at = comma + 1;
+    }
+}
+
 // ---- one-domain-a-row tables ----
+
+void read_af_domain_id(const std::vector<std::string_view>& f, chopping_row& r) {
+    if (f.size() != 1) throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the one of a domain id"};
+    const std::string_view id = f[0];
+    const std::size_t slash = id.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size())
+        throw bad_line{"the domain id " + quoted(id) + " is not <chain id>/<chopping> (\"A0A029HQ60/1-193\")"};
+    r.chain = std::string(id.substr(0, slash));
+    named_chains chains;
+    r.domain = read_domain(id.substr(slash + 1), std::string(id), '_', chains);
+    r.long_chain = std::move(chains.long_chain);
+}
 
 bool level_taken(std::string_view level, const chopping_options& options) {
     if (level == "high") return options.high;
@@ -562,16 +885,53 @@ std::string_view chopping_format_name(chopping_format f) {
     case chopping_format::ted_domains: return "ted-domains";
     case chopping_format::cath_b: return "cath-b";
     case chopping_format::ecod: return "ecod";
+    case chopping_format::merizo_benchmark: return "merizo-benchmark";
+    case chopping_format::chainsaw_benchmark: return "chainsaw-benchmark";
+    case chopping_format::merizo: return "merizo";
+    case chopping_format::af_domain_ids: return "af-domain-ids";
     case chopping_format::generic: return "generic";
     }
     return "";
 }
 
 std::optional<chopping_format> chopping_format_named(std::string_view name) {
-    for (chopping_format f : {chopping_format::ted, chopping_format::ted_consensus, chopping_format::ted_domains,
-                              chopping_format::cath_b, chopping_format::ecod, chopping_format::generic})
-        if (chopping_format_name(f) == name) return f;
+    for (std::size_t k = 0; k < chopping_format_count; ++k)
+        if (chopping_format_name(static_cast<chopping_format>(k)) == name) return static_cast<chopping_format>(k);
     return std::nullopt;
+}
+
+std::string chopping_format_names() {
+    std::string out;
+    for (std::size_t k = 0; k < chopping_format_count; ++k) {
+        if (k > 0) out += k + 1 == chopping_format_count ? " or " : ", ";
+        out += chopping_format_name(static_cast<chopping_format>(k));
+    }
+    return out;
+}
+
+bool chopping_format_per_row(chopping_format f) {
+    return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod ||
+           f == chopping_format::af_domain_ids;
+}
+
+bool chopping_header_line(std::string_view line, chopping_options& options) {
+    line = chop::without_cr(without_bom(line));
+    const std::optional<chopping_format> named = chop::header_format(line);
+    if (named == chopping_format::chainsaw_benchmark && options.format == chopping_format::chainsaw_benchmark) {
+        const std::vector<std::string_view> f = chop::split_fields(line, ',');
+        const char* set = options.chainsaw_true ? "true" : "pred";
+        options.bounds_column = chop::column_named(f, std::string(set) + "_dbounds");
+        options.names_column = chop::column_named(f, std::string(set) + "_dnames");
+        options.id_column = std::max(chop::column_named(f, "chain_id"), 1);
+    }
+    if (options.header) return *options.header;
+    if (named == options.format) return true;
+    if (options.format != chopping_format::generic || !chopping_options_error(options).empty()) return false;
+    // A generic header names its columns: a chopping field without a digit is a name.
+    const std::vector<std::string_view> f = chop::split_fields(line, options.field_separator);
+    const auto column = static_cast<std::size_t>(std::max(options.chopping_column, 1) - 1);
+    if (column >= f.size() || chop::is_null(f[column])) return false;
+    return std::none_of(f[column].begin(), f[column].end(), chop::is_digit);
 }
 
 std::optional<chopping_format> chopping_header_format(std::string_view line) { return chop::header_format(line); }
@@ -582,8 +942,10 @@ std::optional<chopping_format> detect_chopping_format(std::span<const std::strin
         std::string_view line = chop::without_cr(k == 0 ? without_bom(first_lines[k]) : first_lines[k]);
         if (std::optional<chopping_format> h = chop::header_format(line)) return h;
         if (chop::skipped(line)) continue;
-        const std::optional<chopping_format> s =
-            chop::shape_format(chop::split_fields(line), line.find('\t') != std::string_view::npos);
+        const bool tabs = line.find('\t') != std::string_view::npos;
+        const std::vector<std::string_view> fields = chop::split_fields(line);
+        std::optional<chopping_format> s = chop::shape_format(fields, tabs);
+        if (!s && fields.size() == 1 && line.find(',') != std::string_view::npos) s = chop::comma_shape(line);
         if (!s || (found && *found != *s)) return std::nullopt;
         found = s;
     }
@@ -680,7 +1042,11 @@ std::string overlap_by_number(std::string overlap) {
     return overlap + " (judged by residue number and insertion code: the chain's numbering was not at hand)";
 }
 
-std::string chain_comes_back(std::string_view id, int line, int earlier) {
+std::string chain_comes_back(std::string_view id, int line, int earlier, bool right_after) {
+    if (right_after)
+        return chop::line_error(line, "chain " + std::string(id) + " is given again, no other chain between (its "
+                                          "first line is line " + std::to_string(earlier) +
+                                          "): a chain is one line of this table");
     return chop::line_error(line, "chain " + std::string(id) + " comes back after other chains (its first line is line " +
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
@@ -701,16 +1067,36 @@ std::optional<int> finished_chains::find(std::string_view id) const {
 }
 
 std::optional<std::string_view> chopping_line_id(std::string_view line, const chopping_options& options) {
-    if (options.format != chopping_format::generic) return chop::line_id(line);
-    line = chop::without_cr(line);
-    if (chop::skipped(line)) return std::nullopt;
-    const std::vector<std::string_view> f = chop::split_fields(line);
-    const auto column = static_cast<std::size_t>(std::max(options.id_column, 1) - 1);
+    const std::optional<std::string_view> first = chop::line_id(line);
+    if (!first) return first;
+    switch (options.format) {
+        case chopping_format::merizo:
+            // A residue map is of the chain the file is.
+            if (line.find('\t') == std::string_view::npos) return std::string_view(options.chain_id);
+            return first;
+        case chopping_format::merizo_benchmark:
+        case chopping_format::chainsaw_benchmark:
+        case chopping_format::generic: break;
+        default: return first;
+    }
+    const std::vector<std::string_view> f = chop::split_fields(chop::without_cr(line), chop::field_separator(options));
+    const int id_column = options.format == chopping_format::merizo_benchmark ? 2 : options.id_column;
+    const auto column = static_cast<std::size_t>(std::max(id_column, 1) - 1);
     return column < f.size() ? f[column] : std::string_view();
 }
 
 std::string chopping_options_error(const chopping_options& options) {
+    if (options.numbers_from && *options.numbers_from != 0 && *options.numbers_from != 1)
+        return "residue numbers count from 0 or 1, not " + std::to_string(*options.numbers_from);
     if (options.format != chopping_format::generic) return "";
+    if (options.field_separator != 0 && options.field_separator != ',' && options.field_separator != '\t' &&
+        options.field_separator != ' ')
+        return "the field separator " + chop::quoted(std::string_view(&options.field_separator, 1)) +
+               " is not ',', a tab or ' ' (blanks)";
+    if (options.field_separator != 0 &&
+        (options.field_separator == options.domain_separator || options.field_separator == options.segment_separator))
+        return "the field separator " + chop::quoted(std::string_view(&options.field_separator, 1)) +
+               " is also a domain or segment separator";
     if (options.id_column < 1) return "the id column " + std::to_string(options.id_column) + " is not 1 or more";
     if (options.chopping_column < 1)
         return "the chopping column " + std::to_string(options.chopping_column) + " is not 1 or more";
@@ -729,16 +1115,26 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
                                                  const chopping_options& options) {
     line = chop::without_cr(line);
     if (chop::per_row(options.format) || chop::holds_none(line, options.format)) return std::nullopt;
-    const std::vector<std::string_view> f = chop::split_fields(line);
+    const std::vector<std::string_view> f = chop::split_fields(line, chop::field_separator(options));
     chopping_chain c;
     c.line = number_of_line;
     if (!f.empty()) c.id = formats::shown_id(f[0]);
+    // Formats whose id is not the first field, or is none, read it themselves.
+    const bool own_id = options.format == chopping_format::generic ||
+                        options.format == chopping_format::merizo_benchmark ||
+                        options.format == chopping_format::chainsaw_benchmark ||
+                        options.format == chopping_format::merizo;
     try {
-        if (options.format != chopping_format::generic && !f.empty()) chop::check_id(f[0], "chain id");
-        if (options.format == chopping_format::generic) {
+        if (!own_id && !f.empty()) chop::check_id(f[0], "chain id");
+        if (own_id) {
             if (std::string why = chopping_options_error(options); !why.empty()) throw chop::bad_line{why};
             c.id.clear();
-            chop::read_generic(f, c, options);
+            if (options.format == chopping_format::generic) chop::read_generic(f, c, options);
+            else if (options.format == chopping_format::merizo_benchmark) chop::read_merizo_benchmark(f, c);
+            else if (options.format == chopping_format::chainsaw_benchmark) chop::read_chainsaw(f, c, options);
+            else if (line.find('\t') != std::string_view::npos) chop::read_merizo_domains(f, c);
+            else chop::read_residue_map(line, c, options);
+            if (options.format != chopping_format::generic) chop::check_overlaps(c.domains, options);
         } else if (c.id.empty()) {
             throw chop::bad_line{"the chain id is empty"};
         } else if (options.format == chopping_format::ted) {
@@ -746,6 +1142,7 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
         } else {
             chop::read_consensus(f, c, options);
         }
+        chop::shift_numbers(c.domains, options);
     } catch (const chop::bad_line& e) {
         if (c.id.empty() && !f.empty()) c.id = formats::shown_id(f[0]);
         c.domains.clear();
@@ -770,7 +1167,17 @@ std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int nu
     }
     if (data.empty()) return std::nullopt;
     if (data.size() == 1) return read_chopping_line(data[0].text, data[0].number, options);
-    if (options.format == chopping_format::ted) return chop::read_ted_lines(data, options);
+    if (options.format == chopping_format::ted) {
+        chopping_chain c = chop::read_ted_lines(data, options);
+        try {
+            chop::shift_numbers(c.domains, options);
+        } catch (const chop::bad_line& e) {
+            c.domains.clear();
+            c.long_chain.clear();
+            c.error = chop::line_error(c.line, e.what);
+        }
+        return c;
+    }
     // The other one-chain-a-line formats have no chain over several lines to merge.
     std::optional<chopping_chain> c = read_chopping_line(data[0].text, data[0].number, options);
     if (!c) return c;
@@ -831,10 +1238,17 @@ std::optional<chopping_row> read_chopping_row(std::string_view line, int number_
             chop::read_ted_domain(f, r, options);
         else if (options.format == chopping_format::cath_b)
             chop::read_cath_b(f, r);
+        else if (options.format == chopping_format::af_domain_ids)
+            chop::read_af_domain_id(f, r);
         else
             chop::read_ecod(f, r);
         chop::check_id(r.chain, "chain id");
         if (r.domain) chop::check_id(r.domain->id, "domain id");
+        if (r.domain) {
+            std::vector<domain_loc> one(1, std::move(*r.domain));
+            chop::shift_numbers(one, options);
+            r.domain = std::move(one.front());
+        }
     } catch (const chop::bad_line& e) {
         r.chain = formats::shown_id(r.chain);
         r.domain.reset();
@@ -909,6 +1323,8 @@ std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& opt
 std::optional<int> chopping_reader::seen(std::string_view first_line, int number) {
     const std::optional<std::string_view> id = chopping_line_id(first_line, options_);
     if (!id || id->empty()) return std::nullopt;
+    right_after_ = *id == last_id_;
+    last_id_.assign(*id);
     if (const std::optional<int> before = lines_seen_.find(*id)) return before;
     lines_seen_.add(*id, number);
     return std::nullopt;
@@ -917,7 +1333,7 @@ std::optional<int> chopping_reader::seen(std::string_view first_line, int number
 void chopping_reader::told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
     if (!c) return;
     if (earlier) {
-        c->error = chain_comes_back(c->id, c->line, *earlier);
+        c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
         c->domains.clear();
         c->long_chain.clear();
     }
@@ -952,6 +1368,10 @@ void chopping_reader::hold(std::vector<chopping_chain> chains, std::vector<chopp
 std::vector<chopping_chain> chopping_reader::add(std::string_view line, int number_of_line) {
     if (number_of_line == 1) line = without_bom(line);
     std::vector<chopping_chain> out;
+    if (!first_seen_ && chop::line_id(line)) {
+        first_seen_ = true;
+        if (chopping_header_line(line, options_)) return out;
+    }
     if (chop::per_row(options_.format)) {
         if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
             hold(grouper_.add(std::move(*r), options_), out);

@@ -541,6 +541,8 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
                                          const std::optional<std::string>& ted_levels,
                                          std::optional<int> id_column, std::optional<int> chopping_column,
                                          const std::string& domain_sep, const std::string& segment_sep,
+                                         const std::optional<std::string>& sep, std::optional<bool> header,
+                                         std::optional<int> numbers_from, const std::optional<std::string>& chainsaw_set,
                                          const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
                                          const std::optional<fs::path>& dssp_dirs,
                                          const std::optional<fs::path>& structures, bool kesto, bool mirel,
@@ -554,8 +556,7 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
     if (format) {
         o.choppings_format = chopping_format_named(*format);
         if (!o.choppings_format)
-            raise_error("screen_choppings: format must be ted, ted-consensus, ted-domains, cath-b, ecod or generic, "
-                        "not '" + *format + "'");
+            raise_error("screen_choppings: format must be " + chopping_format_names() + ", not '" + *format + "'");
         o.choppings.format = *o.choppings_format;
     }
     if (ted_levels) {
@@ -578,6 +579,24 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
         raise_error("screen_choppings: domain_sep and segment_sep must be one character each");
     o.choppings.domain_separator = domain_sep[0];
     o.choppings.segment_separator = segment_sep[0];
+    if (sep) {
+        const std::string& t = *sep;
+        if (t == "," || t == "comma") o.choppings.field_separator = ',';
+        else if (t == "\t" || t == "tab") o.choppings.field_separator = '\t';
+        else if (t == " " || t == "whitespace") o.choppings.field_separator = ' ';
+        else raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + t + "'");
+        if (o.choppings_format != chopping_format::generic)
+            raise_error("screen_choppings: sep describes format='generic'");
+    }
+    o.choppings.header = header;
+    o.choppings.numbers_from = numbers_from;
+    if (chainsaw_set) {
+        if (*chainsaw_set != "true" && *chainsaw_set != "pred")
+            raise_error("screen_choppings: chainsaw_set must be 'true' or 'pred', not '" + *chainsaw_set + "'");
+        if (o.choppings_format != chopping_format::chainsaw_benchmark)
+            raise_error("screen_choppings: chainsaw_set chooses the set of format='chainsaw-benchmark'");
+        o.choppings.chainsaw_true = *chainsaw_set == "true";
+    }
     if (const std::string why = chopping_options_error(o.choppings); !why.empty())
         raise_error("screen_choppings: " + why);
     return std::make_unique<chopping_rows>(path.string(), std::move(o), static_cast<unsigned>(jobs));
@@ -634,7 +653,7 @@ result a voral.DomainMap in its map field (for voral.plot_domains).
 
     m.def("_chopping_rows", &open_rows, py::arg("path"), py::kw_only(), py::arg("format"), py::arg("ted_levels"),
           py::arg("id_column"), py::arg("chopping_column"), py::arg("domain_sep"), py::arg("segment_sep"),
-          py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"),
+          py::arg("sep"), py::arg("header"), py::arg("numbers_from"), py::arg("chainsaw_set"), py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"),
           py::arg("kesto"), py::arg("mirel"), py::arg("lenient"), py::arg("keep_map"), py::arg("max_residues"));
 }
 

@@ -412,3 +412,35 @@ def test_screen_chopping_judges_overlaps_in_the_chains_order():
     assert (overlap.kesto, overlap.reason) == ("ERROR", "domains 1ubi_01 and 1ubi_02 both hold residue A:9")
     many = voral.screen_chopping_many(["9H-9E,9D-76", "9H-20,9-9"], numbering=dssp, chain_ids=["a", "b"])
     assert list(many["kesto"]) == ["PASS", "ERROR"]
+
+
+def test_the_fields_benchmark_tables_and_the_generic_options():
+    """Chainsaw's benchmark (0-based bounds grouped by domain name) read as the command
+    reads it, and the same chains written 1-based as a comma-separated generic table."""
+    pandas = pytest.importorskip("pandas")
+
+    def frame(results):
+        return pandas.DataFrame([{k: getattr(r, k) for k in ("input", "kesto", "mirel", "domains")}
+                                 for r in results]).set_index("input")
+
+    path = CHOPPINGS / "chainsaw_model_v3_on_cath1363_test.first200.csv"
+    table = pandas.read_csv(path, keep_default_na=False)
+    rows = frame(voral.screen_choppings(path, numbering="sequential"))
+    counted = table.set_index("chain_id")["pred_dnames"].map(lambda n: len(set(n.split("|"))))
+    assert list(rows.index) == list(table["chain_id"])
+    assert (rows.loc[counted.index, "domains"] == counted).all()
+    true_rows = frame(voral.screen_choppings(path, format="chainsaw-benchmark", chainsaw_set="true",
+                                             numbering="sequential"))
+    assert true_rows.loc["1m93B", "domains"] == 2
+    text = "id,chopping\n" + "".join(f"{c},{b}\n" for c, b in zip(table["chain_id"], table["pred_dbounds"]))
+    generic = io.StringIO(text)
+    by_hand = frame(voral.screen_choppings(generic, format="generic", chopping_column=2, sep=",", domain_sep="|",
+                                           numbers_from=0, numbering="sequential"))
+    # Where every bound is a domain of its own, the two readings agree.
+    one_bound = table.loc[table["pred_dnames"].map(lambda n: len(n.split("|")) == len(set(n.split("|")))), "chain_id"]
+    assert len(one_bound) > 100
+    assert by_hand.loc[one_bound].equals(rows.loc[one_bound])
+    with pytest.raises(voral.Error, match="chainsaw_set chooses"):
+        voral.screen_choppings(path, chainsaw_set="true")
+    with pytest.raises(voral.Error, match="sep must be"):
+        voral.screen_choppings(path, format="generic", chopping_column=2, sep=";")

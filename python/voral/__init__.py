@@ -424,7 +424,9 @@ def measure_domains(structures, choppings, *, chain: Optional[str] = None, jobs:
 def screen_choppings(path, *, format: Optional[str] = None,
                      ted_levels: Optional[str] = None, id_column: Optional[int] = None,
                      chopping_column: Optional[int] = None, domain_sep: str = ",",
-                     segment_sep: str = "_", numbering: str = "files", jobs: int = 0,
+                     segment_sep: str = "_", sep: Optional[str] = None, header: Optional[bool] = None,
+                     numbers_from: Optional[int] = None, chainsaw_set: Optional[str] = None,
+                     numbering: str = "files", jobs: int = 0,
                      dssp=None, dssp_dirs=None, structures=None, kesto: bool = True,
                      mirel: bool = True, lenient: bool = False,
                      keep_map: bool = False, max_residues: int = 100000) -> Iterator[ScreenResult]:
@@ -434,10 +436,16 @@ def screen_choppings(path, *, format: Optional[str] = None,
     reading, text or binary (an open file, io.StringIO, io.BytesIO of gzip data); it is
     read as a stream while jobs worker threads (0: one per core) screen, without the
     interpreter's lock, so a table of any size takes a window of rows of memory. format
-    is ted, ted-consensus, ted-domains, cath-b, ecod or generic (None: recognised from the
+    is ted, ted-consensus, ted-domains, cath-b, ecod, merizo-benchmark,
+    chainsaw-benchmark, merizo, af-domain-ids or generic (None: recognised from the
     header row or the shape of the first lines); ted_levels the consensus levels taken
     ("high,medium", the TED set, by default); generic tables name id_column and
-    chopping_column (1-based) and the two separators. numbering 'files' finds each
+    chopping_column (1-based), the two separators, and sep, what splits fields (',',
+    '\t' or ' ' for runs of blanks; None: tabs in a line with one, else blanks). header
+    says whether the first line is a header row (None: told by the table); numbers_from
+    0 reads 0-based residue numbers one higher (None: the format's own, 0 for
+    chainsaw-benchmark, else 1); chainsaw_set 'pred' (default) or 'true' picks
+    chainsaw-benchmark's set of domains. numbering 'files' finds each
     chain's DSSP file by the table's chain id (dssp, dssp_dirs, structures or $VORALDIR,
     as voral.screen); 'sequential' places residue n at position n, for chains of at most
     max_residues residues (a longer one is an ERROR row). keep_map gives each
@@ -452,6 +460,7 @@ def screen_choppings(path, *, format: Optional[str] = None,
     """
     options = dict(format=format, ted_levels=ted_levels, id_column=id_column,
                    chopping_column=chopping_column, domain_sep=domain_sep, segment_sep=segment_sep,
+                   sep=sep, header=header, numbers_from=numbers_from, chainsaw_set=chainsaw_set,
                    numbering=numbering, jobs=jobs, dssp=dssp, dssp_dirs=dssp_dirs, structures=structures,
                    kesto=kesto, mirel=mirel, lenient=lenient, keep_map=keep_map,
                    max_residues=max_residues)

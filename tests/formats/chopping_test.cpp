@@ -578,6 +578,19 @@ TEST(Chopping, FormatDetection) {
         {{"0\te2nmzA1\tTrue\t1.1.1.3\t2nmz\tA\tA:1-99\tA:1-99\tbeta barrels"}, chopping_format::ecod},
         {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108\t0.04"}, std::nullopt},
         {{"1cnsA D02 F00 2 A 1 - A 87 -"}, std::nullopt},
+        {{"1chmA D01 F00  1  A    2 - A  402 -"}, std::nullopt},
+        // TED form without an md5: every other field has its form, the count its chopping's.
+        {{"A1L157\t-\t253\t2\t1-119_210-252,120-209\t0.053", "B x 100 1 1-100 1 2.5"}, chopping_format::ted},
+        {{"A\tx\t100\t2\t1-100\t1"}, std::nullopt},
+        {{"A\tx\t100\t1\t1-100\tscore"}, std::nullopt},
+        {{"19hc,19hcA,A,2,1,292,100-129_168-292:40_1078|1-99_130-167:40_1078"}, chopping_format::merizo_benchmark},
+        {{"19hc,19hcA,A,2,1,292,100-129_168-292|1-99_130-167"}, std::nullopt},
+        {{"chain_id,true_chopping,pred_chopping,pred_dbounds,pred_dnames", "4w7sA,0-259|260-442,x,0-261|263-442,D1|D2"},
+         chopping_format::chainsaw_benchmark},
+        {{"AF-Q96HM7-F1-model_v4_merizo_v2\t1\t267\t1.000\t91.921\t1\t1-267"}, chopping_format::merizo},
+        {{"6:1,7:1,8:2,9:0"}, chopping_format::merizo},
+        {{"uniprot_domain_id", "A0A029HQ60/1-193"}, chopping_format::af_domain_ids},
+        {{"A0A029HQ60/1-193", "A0A029HQ60/194-318_400-420"}, chopping_format::af_domain_ids},
         {{"# only a comment"}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -594,7 +607,13 @@ TEST(Chopping, FormatDetection) {
                  {"dap_final_results.tsv", chopping_format::ted_domains},
                  {"cath_b.txt", chopping_format::cath_b},
                  {"ecod_develop291.tsv", chopping_format::ecod},
-                 {"ecod_v295.tsv", chopping_format::ecod}};
+                 {"ecod_v295.tsv", chopping_format::ecod},
+                 {"CATH-663.csv", chopping_format::merizo_benchmark},
+                 {"AFDB-1195.csv", chopping_format::merizo_benchmark},
+                 {"chainsaw_model_v3_on_cath1363_test.first200.csv", chopping_format::chainsaw_benchmark},
+                 {"AF-Q96HM7-F1-model_v4_merizo_v2.domains", chopping_format::merizo},
+                 {"2xdqA_merizo-v2.idx", chopping_format::merizo},
+                 {"dataset10.uniprot_domain_ids.csv", chopping_format::af_domain_ids}};
     for (const auto& f : files) {
         const std::string text = slurp(f.file);
         std::vector<std::string_view> lines;
@@ -605,9 +624,10 @@ TEST(Chopping, FormatDetection) {
         }
         EXPECT_EQ(detect_chopping_format(lines), f.format) << f.file;
     }
-    for (chopping_format f : {chopping_format::ted, chopping_format::ted_consensus, chopping_format::ted_domains,
-                              chopping_format::cath_b, chopping_format::ecod, chopping_format::generic})
+    for (std::size_t k = 0; k < chopping_format_count; ++k) {
+        const auto f = static_cast<chopping_format>(k);
         EXPECT_EQ(chopping_format_named(chopping_format_name(f)), f);
+    }
     EXPECT_FALSE(chopping_format_named("TED"));
 }
 

@@ -80,7 +80,12 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
             format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
-    EXPECT_EQ(format_named("csv"), std::nullopt);
+    EXPECT_EQ(format_named("xml"), std::nullopt);
+    // csv quotes a field only where it must, its quotes doubled.
+    const std::string csv = format_row(row("a,b", "x\"y", verdict::not_run, verdict::not_run, "line\nfeed\r"), row_format::csv);
+    EXPECT_EQ(csv.substr(0, csv.find(",-,")), "\"a,b\",\"x\"\"y\"");
+    EXPECT_NE(csv.find(",\"line\nfeed\r\","), std::string::npos) << csv;
+    EXPECT_TRUE(csv.ends_with("\r\n"));
 }
 
 TEST(Summary, CountsVerdictsOfTheScreensRun) {

@@ -67,6 +67,12 @@ struct screen_args {
     std::string chopping_column;
     std::string domain_sep;
     std::string segment_sep;
+    std::string sep;
+    bool header = false;
+    bool no_header = false;
+    std::string numbers_from;
+    std::string chainsaw_set;
+    bool source_column = false;
     std::vector<std::string> given;  // the options as written, for the report's heading
 };
 
@@ -240,27 +246,54 @@ int column(const std::string& text, const char* option) {
 }
 
 // The options of chopping tables, checked before anything is read.
+// --sep: ',' (or comma), tab, or whitespace (blanks and tabs).
+char field_separator(const std::string& text) {
+    if (text == "," || text == "comma") return ',';
+    if (text == "\\t" || text == "tab" || text == "\t") return '\t';
+    if (text == " " || text == "whitespace" || text == "space") return ' ';
+    throw usage_error{"--sep wants ',' (comma), tab or whitespace, not '" + text + "'"};
+}
+
 void set_chopping_options(const screen_args& a, screen_options& options) {
-    const bool generic_given =
-        !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() || !a.segment_sep.empty();
+    const bool generic_given = !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() ||
+                               !a.segment_sep.empty() || !a.sep.empty();
+    const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
+                             !a.chainsaw_set.empty();
     if (!given(a, "choppings")) {
-        if (!a.chopping_format.empty() || !a.ted_levels.empty() || generic_given)
-            throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep "
-                              "and --segment-sep go with --choppings FILE"};
+        if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
+            throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
+                              "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
+                              "with --choppings FILE"};
         return;
     }
     chopping_options& o = options.choppings;
     if (!a.chopping_format.empty()) {
         options.choppings_format = chopping_format_named(a.chopping_format);
         if (!options.choppings_format)
-            throw usage_error{"--chopping-format wants ted, ted-consensus, ted-domains, cath-b, ecod or generic, "
-                              "not '" + a.chopping_format + "'"};
+            throw usage_error{"--chopping-format wants " + chopping_format_names() + ", not '" + a.chopping_format +
+                              "'"};
         o.format = *options.choppings_format;
     }
     const bool generic = options.choppings_format == chopping_format::generic;
     if (generic_given && !generic)
-        throw usage_error{"--id-column, --chopping-column, --domain-sep and --segment-sep describe "
+        throw usage_error{"--id-column, --chopping-column, --domain-sep, --segment-sep and --sep describe "
                           "--chopping-format generic"};
+    if (a.header && a.no_header) throw usage_error{"--header and --no-header say opposite things"};
+    if (a.header) o.header = true;
+    if (a.no_header) o.header = false;
+    if (!a.numbers_from.empty()) {
+        if (a.numbers_from != "0" && a.numbers_from != "1")
+            throw usage_error{"--numbers-from wants 0 or 1, not '" + a.numbers_from + "'"};
+        o.numbers_from = a.numbers_from == "0" ? 0 : 1;
+    }
+    if (!a.chainsaw_set.empty()) {
+        if (options.choppings_format != chopping_format::chainsaw_benchmark)
+            throw usage_error{"--chainsaw-set chooses the set of --chopping-format chainsaw-benchmark"};
+        if (a.chainsaw_set != "true" && a.chainsaw_set != "pred")
+            throw usage_error{"--chainsaw-set wants true or pred, not '" + a.chainsaw_set + "'"};
+        o.chainsaw_true = a.chainsaw_set == "true";
+    }
+    if (!a.sep.empty()) o.field_separator = field_separator(a.sep);
     if (generic && a.chopping_column.empty())
         throw usage_error{"--chopping-format generic wants --chopping-column N (and --id-column N, default 1)"};
     if (!a.ted_levels.empty()) {
@@ -297,6 +330,7 @@ int run_screen(const screen_args& a) {
     options.numbering = a.numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
     options.max_residues = a.max_residues;
     set_chopping_options(a, options);
+    options.source_column = a.source_column;
     const auto max_size = parse_size(a.max_input_size);
     if (!max_size)
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
@@ -344,13 +378,13 @@ int run_screen(const screen_args& a) {
     // read leaves no table behind, and at the end when there is no row.
     bool header_written = false;
     const auto write_header = [&] {
-        if (!header_written) write_text(cli::header(format), out);
+        if (!header_written) write_text(cli::header(format, a.source_column), out);
         header_written = true;
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format, only](const screen_row& row, std::string& to) {
-                       if (cli::chosen(only, row)) cli::append_row(to, row, format);
+    text_rows text{[format, only, source = a.source_column](const screen_row& row, std::string& to) {
+                       if (cli::chosen(only, row)) cli::append_row(to, row, format, source);
                    },
                    [&](std::string& rows) {
                        if (rows.empty()) return;  // comment lines only: no row yet
@@ -427,9 +461,27 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                     "segments ending before they start), the screens' own treatment (a verdict, what was "
                     "found named in the reason) instead of an ERROR row");
     screen.add_option("--chopping-format", a.chopping_format,
-                      "Format of the --choppings table: ted, ted-consensus, ted-domains, cath-b, ecod or "
-                      "generic (default: recognised from its header row or the shape of its lines)")
+                      "Format of the --choppings table: " + chopping_format_names() +
+                          " (default: recognised from its header row or the shape of its lines; generic never is)")
         ->type_name("NAME");
+    screen.add_option("--chainsaw-set", a.chainsaw_set,
+                      "chainsaw-benchmark tables: the set of domains read, pred (default: pred_dbounds, "
+                      "pred_dnames) or true (true_dbounds, true_dnames)")
+        ->type_name("SET");
+    screen.add_flag("--header", a.header,
+                    "The --choppings table's first line (blank and '#' lines aside) is a header row, never a row");
+    screen.add_flag("--no-header", a.no_header,
+                    "No line of the --choppings table is a header row but a format's own header names (default: a "
+                    "generic table's first line is one when its chopping field holds no digit)");
+    screen.add_option("--numbers-from", a.numbers_from,
+                      "What the table's residue numbers count from: 1 (default) or 0, read one higher and written "
+                      "1-based (chainsaw-benchmark: 0 unless given)")
+        ->type_name("N");
+    screen.add_option("--sep", a.sep,
+                      "generic tables: what separates fields: ',' (comma, RFC 4180 quotes taken off), tab, or "
+                      "whitespace (runs of blanks and tabs); default: tabs in a line that has one, else runs of "
+                      "blanks")
+        ->type_name("SEP");
     screen.add_option("--ted-levels", a.ted_levels,
                       "Consensus levels taken from ted-consensus and ted-domains tables, separated by ',' "
                       "(default high,medium, the TED set; the low level may hold overlapping domains)")
@@ -476,8 +528,12 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
         ->check(CLI::Range(1u, max_jobs));
     screen.add_option("--shard", a.shard, "Screen only the K-th of N equal slices of the inputs")
         ->type_name("K/N");
-    screen.add_option("--format", a.format, "Output format: tsv (default), jsonl or text")
-        ->check(CLI::IsMember({"tsv", "jsonl", "text"}));
+    screen.add_option("--format", a.format,
+                      "Output format: tsv (default), csv (RFC 4180, the same columns), jsonl or text")
+        ->check(CLI::IsMember({"tsv", "csv", "jsonl", "text"}));
+    screen.add_flag("--source-column", a.source_column,
+                    "Add a last column, source, naming the input each row came from (the --choppings table, "
+                    "the list, the file), so that rows of several tables can be told apart");
     screen.add_option("-o,--output", a.output,
                       "Write the rows to FILE instead of standard output (a regular file is replaced "
                       "once the run ends; it may not be an input or the --report file)")

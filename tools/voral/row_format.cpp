@@ -11,16 +11,47 @@ std::optional<row_format> format_named(std::string_view name) {
     if (name == "tsv") return row_format::tsv;
     if (name == "jsonl") return row_format::jsonl;
     if (name == "text") return row_format::text;
+    if (name == "csv") return row_format::csv;
     return std::nullopt;
 }
 
-std::string header(row_format format) {
-    return format == row_format::tsv ? "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\t"
-                                       "host\thost_size\tratio\tsegments\tdomains\n"
-                                     : "";
+namespace {
+
+// The columns of tsv and csv, in order; source only when asked for, last, so that the
+// others keep their places.
+constexpr std::array<std::string_view, 13> columns = {"input",     "code",           "kesto", "mirel",
+                                                      "reason",    "insertion",      "insertion_size",
+                                                      "host",      "host_size",      "ratio",
+                                                      "segments",  "domains",        "source"};
+
+}  // namespace
+
+std::string header(row_format format, bool source_column) {
+    if (format != row_format::tsv && format != row_format::csv) return "";
+    std::string out;
+    for (std::size_t k = 0; k < columns.size() - (source_column ? 0 : 1); ++k) {
+        if (k > 0) out += format == row_format::tsv ? '\t' : ',';
+        out += columns[k];
+    }
+    return out + (format == row_format::tsv ? "\n" : "\r\n");
 }
 
 namespace {
+
+// A field of RFC 4180 CSV: in double quotes, its quotes doubled, when it holds a comma,
+// a quote, a carriage return or a line feed.
+void append_csv(std::string& out, std::string_view s) {
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(s);
+        return;
+    }
+    out += '"';
+    for (const char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
 
 // A table rather than find_first_of: fields are short, and the set's own search per
 // byte costs more than the field.
@@ -132,13 +163,13 @@ std::string ratio_number(const std::optional<float>& r, std::string_view none) {
 
 }  // namespace
 
-std::string format_row(const screen_row& row, row_format format) {
+std::string format_row(const screen_row& row, row_format format, bool source_column) {
     std::string out;
-    append_row(out, row, format);
+    append_row(out, row, format, source_column);
     return out;
 }
 
-void append_row(std::string& out, const screen_row& row, row_format format) {
+void append_row(std::string& out, const screen_row& row, row_format format, bool source_column) {
     switch (format) {
         case row_format::tsv:
         {
@@ -165,7 +196,30 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
             append_number(out, row.segments);
             out += '\t';
             append_number(out, row.domains);
+            if (source_column) {
+                out += '\t';
+                append_tsv(out, row.source);
+            }
             out += '\n';
+            return;
+        }
+        case row_format::csv: {
+            const std::string fields[] = {row.input,
+                                          row.code,
+                                          std::string(verdict_name(row.kesto)),
+                                          std::string(verdict_name(row.mirel)),
+                                          row.reason,
+                                          row.insertion,
+                                          number(row.insertion_size, ""),
+                                          row.host,
+                                          number(row.host_size, ""),
+                                          ratio_number(row.ratio, ""), number(row.segments, ""),
+                                          number(row.domains, ""), row.source};
+            for (std::size_t k = 0; k < std::size(fields) - (source_column ? 0 : 1); ++k) {
+                if (k > 0) out += ',';
+                append_csv(out, fields[k]);
+            }
+            out += "\r\n";
             return;
         }
         case row_format::jsonl:
@@ -179,7 +233,8 @@ void append_row(std::string& out, const screen_row& row, row_format format) {
                    ",\"host_size\":" + number(row.host_size, "null") +
                    ",\"ratio\":" + ratio_number(row.ratio, "null") +
                    ",\"segments\":" + number(row.segments, "null") +
-                   ",\"domains\":" + number(row.domains, "null") + "}\n";
+                   ",\"domains\":" + number(row.domains, "null") +
+                   (source_column ? ",\"source\":" + json_string(row.source) : std::string()) + "}\n";
             return;
         case row_format::text: {
             append_tsv(out, row.input);
