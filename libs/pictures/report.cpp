@@ -81,10 +81,9 @@ void report_writer::format_row(const screen_row& row, std::string& run) {
 }
 
 void report_writer::add(const screen_row& row) {
-    thread_local std::string text;
-    text.clear();
-    format_row(row, text);
-    take_run(text);
+    one_row_.clear();
+    format_row(row, one_row_);
+    take_run(one_row_);
     add_formatted(row);
 }
 
