@@ -64,6 +64,7 @@ private:
     std::string buffer_;  // the page not yet written, taken in large pieces
     std::string run_;     // rows formatted elsewhere, from run_at_ on not yet added
     std::size_t run_at_ = 0;
+    std::string one_row_;  // add's row formatted, its room kept from row to row
     // Each distinct numbering once, as the page's JSON of it, with its index; and those
     // texts in index order. Rows refer to the index.
     std::unordered_map<std::string, int> by_text_;

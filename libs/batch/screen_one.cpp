@@ -46,15 +46,17 @@ bool all_single_residues(const std::vector<domain_loc>& domains) {
     });
 }
 
-// One protein's domains, as screen_protein is given them. same_protein: every domain's
-// identifier must name code's protein (domain files and CathDomall, whose identifiers
-// carry it); tables of chains name the chain once, in code.
+// Where a protein's domains name it: in every domain's identifier, which must then name
+// code's protein (domain files and CathDomall); or in code alone (a table's chain).
+enum class protein_naming { each_id, code_only };
+
+// One protein's domains, as screen_protein is given them.
 struct protein {
     std::string input;
     std::string code;  // a domain file without domains has none; a table's chain has its id
     std::vector<domain_loc> domains;
     std::optional<int> nres;
-    bool same_protein = true;
+    protein_naming naming = protein_naming::each_id;
     std::optional<int> overlap_line;
 };
 
@@ -98,7 +100,7 @@ std::optional<finding> duplicate_finding(const std::vector<domain_loc>& domains)
 }
 
 std::optional<finding> other_protein_finding(const protein& p) {
-    const auto other = p.same_protein ? find_other_protein(p.domains, p.code) : std::nullopt;
+    const auto other = p.naming == protein_naming::each_id ? find_other_protein(p.domains, p.code) : std::nullopt;
     if (!other) return std::nullopt;
     const std::string& id = p.domains[static_cast<std::size_t>(*other)].id;
     return several_proteins(p.code, id, pdb_code(id));
@@ -128,7 +130,7 @@ numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const 
     }
     n.file = &lookup(p.code);
     n.error = n.file->error;
-    if (n.error.empty() && !p.same_protein) give_chain(p.domains, implied_chain(n.file->numbering, p.code));
+    if (n.error.empty() && p.naming == protein_naming::code_only) give_chain(p.domains, implied_chain(n.file->numbering, p.code));
     return n;
 }
 
@@ -305,15 +307,17 @@ screen_row screen_protein(protein p, const numbering_lookup& lookup, const scree
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options) {
     std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
-    return screen_protein({std::move(input), std::move(code), std::move(domains), std::nullopt, true, std::nullopt},
-                          lookup, options);
+    return screen_protein(
+        {std::move(input), std::move(code), std::move(domains), std::nullopt, protein_naming::each_id, std::nullopt},
+        lookup, options);
 }
 
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
                               std::optional<int> nres, std::optional<int> overlap_line,
                               const numbering_lookup& lookup, const screen_options& options) {
-    return screen_protein({std::move(input), std::move(code), std::move(domains), nres, false, overlap_line}, lookup,
-                          options);
+    return screen_protein(
+        {std::move(input), std::move(code), std::move(domains), nres, protein_naming::code_only, overlap_line}, lookup,
+        options);
 }
 
 }  // namespace voral::batch

@@ -193,12 +193,17 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
     return out.take();
 }
 
-std::vector<brookn> mmcif_numbering(std::string_view original, const std::string& name, char chain, bool dssp) {
+// Whose mmCIF a text is: a structure's, numbered from its atoms; or mkdssp's, numbered
+// from its DSSP summary where it has one.
+enum class mmcif_writer { structure, dssp };
+
+std::vector<brookn> mmcif_numbering(std::string_view original, const std::string& name, char chain,
+                                    mmcif_writer writer) {
     const ascii_copy copy = ascii_stand_in(original, name);
     const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
-        if (dssp && !doc.blocks.empty()) {
+        if (writer == mmcif_writer::dssp && !doc.blocks.empty()) {
             gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
@@ -210,7 +215,8 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
 }  // namespace
 
 std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
-    if (classify_numbering(original) == numbering_form::mmcif) return mmcif_numbering(original, name, chain, false);
+    if (classify_numbering(original) == numbering_form::mmcif)
+        return mmcif_numbering(original, name, chain, mmcif_writer::structure);
     char stand_in = 0;
     gemmi::Structure st = detail::read_pdb_safely(original, name, stand_in);
     return gemmi_reading(name, [&] {
@@ -233,7 +239,7 @@ std::vector<brookn> structure_numbering(std::string_view original, const std::st
 }
 
 std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain) {
-    return mmcif_numbering(text, name, chain, true);
+    return mmcif_numbering(text, name, chain, mmcif_writer::dssp);
 }
 
 }  // namespace voral

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "voral/detail/ratio_text.h"
+#include "voral/viewer_scripts.h"
 
 namespace voral::pictures {
 
@@ -455,6 +456,15 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
         }
         out += ']';
         p += count;
+    }
+    out += ']';
+}
+
+void append_palette_json(std::string& out) {
+    out += '[';
+    for (std::size_t k = 0; k < domain_palette.size(); ++k) {
+        if (k) out += ',';
+        append_json_text(out, domain_palette[k]);
     }
     out += ']';
 }

@@ -223,22 +223,24 @@ bool plain_piece(const script_piece& p) {
     return true;
 }
 
+enum class viewer { pymol, chimerax };
+
 // A residue as the two viewers write it: the number, then the insertion code. PyMOL
 // reads a leading '-' in resi as a range's dash unless it is escaped.
-std::string residue_label(const brookn& b, bool pymol) {
-    std::string out = (pymol && b.n < 0 ? "\\" : "") + std::to_string(b.n);
+std::string residue_label(const brookn& b, viewer v) {
+    std::string out = (v == viewer::pymol && b.n < 0 ? "\\" : "") + std::to_string(b.n);
     if (b.in != ' ') out += static_cast<char>(b.in);
     return out;
 }
 
 // The residues of a piece as resi takes them (pymol: 1-40+40A) or as a ChimeraX
 // residue list (1-40,40A).
-std::string residue_list(const script_piece& p, bool pymol) {
+std::string residue_list(const script_piece& p, viewer v) {
     std::string out;
     for (const resi_item& item : p.items) {
-        if (!out.empty()) out += pymol ? "+" : ",";
-        out += residue_label(item.first, pymol);
-        if (item.numbers && item.last.n != item.first.n) out += "-" + residue_label(item.last, pymol);
+        if (!out.empty()) out += v == viewer::pymol ? "+" : ",";
+        out += residue_label(item.first, v);
+        if (item.numbers && item.last.n != item.first.n) out += "-" + residue_label(item.last, v);
     }
     return out;
 }
@@ -463,7 +465,7 @@ std::string pymol_chain(unsigned char chain) {
 std::string pymol_piece(const std::string& object, const script_piece& p) {
     std::string out = "(" + object;
     if (p.cover != segment_cover::all && !p.any_chain) out += " and " + pymol_chain(p.chain);
-    if (p.cover == segment_cover::range) out += " and resi " + residue_list(p, true);
+    if (p.cover == segment_cover::range) out += " and resi " + residue_list(p, viewer::pymol);
     return out + ")";
 }
 
@@ -472,7 +474,7 @@ std::string chimerax_piece(const script_piece& p) {
     // ChimeraX has no way to name a blank chain in a specifier: such pieces take the
     // residues of that number in every chain, which a one-chain file makes the same.
     if (p.cover != segment_cover::all && p.chain != ' ' && !p.any_chain) out += std::string("/") + static_cast<char>(p.chain);
-    if (p.cover == segment_cover::range) out += ":" + residue_list(p, false);
+    if (p.cover == segment_cover::range) out += ":" + residue_list(p, viewer::chimerax);
     return out;
 }
 

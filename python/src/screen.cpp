@@ -170,6 +170,11 @@ py::list kinds() {
 }  // namespace
 
 void bind_screen(py::module_& m) {
+    // The colours of domains in every picture of a row, for voral.plot_domains.
+    py::tuple palette(domain_palette.size());
+    for (std::size_t k = 0; k < domain_palette.size(); ++k) palette[k] = py::str(std::string(domain_palette[k]));
+    m.attr("DOMAIN_PALETTE") = palette;
+
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true,

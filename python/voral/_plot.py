@@ -15,8 +15,8 @@ from typing import NamedTuple, Optional
 
 import numpy as np
 
-#: Colours of domains, in order, then again: Okabe-Ito without black.
-DOMAIN_PALETTE = ("#E69F00", "#56B4E9", "#009E73", "#F0E442", "#0072B2", "#D55E00", "#CC79A7")
+# Colours of domains, in order, then again (Okabe-Ito without black): the viewer scripts'.
+from ._voral import DOMAIN_PALETTE
 
 _BAR = (0.35, 0.3)  # bottom and height of the bar, on a y axis from 0 to 1
 

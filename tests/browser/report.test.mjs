@@ -250,6 +250,23 @@ test('the report of the end-to-end cases, hostile file names among them', async 
   const columns = rows[first.index].split('\t');
   await page.locator(`#spacer > .grid[data-index="${first.index}"]:visible`).click();
   assert.equal(await page.locator('#map svg [data-role="segment-number"]').count(), Number(columns[10]));
+
+  // Each domain's segments are painted, and its legend's swatch, in the viewer scripts'
+  // colour of that domain.
+  const header = fs.readFileSync(path.join(tree, 'include', 'voral', 'viewer_scripts.h'), 'utf8');
+  const palette = [.../domain_palette = \{(.*?)\};/s.exec(header)[1].matchAll(/"#([0-9A-F]{6})"/g)]
+    .map(([, hex]) => `rgb(${[0, 2, 4].map((k) => parseInt(hex.slice(k, k + 2), 16)).join(', ')})`);
+  const painted = await page.evaluate(() => {
+    const legend = [...document.querySelectorAll('#map [data-role="legend-item"]')];
+    return legend.map((item) => ({
+      swatch: getComputedStyle(item.querySelector('.swatch')).backgroundColor,
+      segments: [...document.querySelectorAll('#map svg [data-role="segment"]')]
+        .filter((s) => s.dataset.domain === item.dataset.domain && s.getBoundingClientRect().width > 0)
+        .map((s) => getComputedStyle(s).fill),
+    }));
+  });
+  assert.ok(painted.length >= 1 && painted.length <= palette.length && painted[0].segments.length >= 2);
+  painted.forEach((d, k) => assert.deepEqual(d, { swatch: palette[k], segments: d.segments.map(() => palette[k]) }));
   assert.deepEqual(errors, []);
   await close();
 });

@@ -6,8 +6,11 @@
 
   const VERDICTS = ['-', 'PASS', 'FAIL', 'ERROR', 'NONE'];
   const PASS = 1, FAIL = 2, ERROR = 3, NONE = 4;
-  // Okabe and Ito's colour-blind-safe palette; lanes and numbers tell domains apart too.
-  const PALETTE = ['#E69F00', '#56B4E9', '#009E73', '#F0E442', '#0072B2', '#D55E00', '#CC79A7', '#000000'];
+  // The colours of domains every picture of a row uses (Okabe and Ito's colour-blind-safe
+  // palette), from the page; the map adds the palette's black, as lanes and numbers tell
+  // domains apart too, and numbers a black segment in white.
+  const BLACK = '#000000';
+  const PALETTE = JSON.parse(document.getElementById('voral-palette').textContent).concat([BLACK]);
   const ROW_HEIGHT = 22;
   const THRESHOLD = 1.6;
   const SVG = 'http://www.w3.org/2000/svg';
@@ -39,6 +42,24 @@
   const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
     FAILED = 9, NUMBERING = 10;
 
+  // The fields of a row's FAIL columns and of a map's segment, in the order
+  // libs/pictures/report_data.h gives them: their positions, and the arrays by name.
+  const FAIL_FIELDS = ['insertion', 'insertionSize', 'host', 'hostSize', 'ratio', 'segments', 'shown'];
+  const SEGMENT_FIELDS = ['domain', 'start', 'end', 'first', 'last'];
+  const positionsOf = (fields) => Object.fromEntries(fields.map((name, k) => [name, k]));
+  const FAIL_AT = positionsOf(FAIL_FIELDS);
+  const named = (array, fields) => Object.fromEntries(fields.map((name, k) => [name, array[k]]));
+
+  // A row's FAIL columns by name; null when it has none.
+  function failed(r) {
+    return r[FAILED] ? named(r[FAILED], FAIL_FIELDS) : null;
+  }
+
+  // A map's segment by name; labelled when it carries its written boundaries (first, last).
+  function segmentOf(s) {
+    return { ...named(s, SEGMENT_FIELDS), labelled: s.length > 3 };
+  }
+
   // A row's code: a text, or the length of the input's start that it is.
   function code(r) {
     return typeof r[CODE] === 'number' ? r[INPUT].slice(0, r[CODE]) : r[CODE];
@@ -54,12 +75,12 @@
       case 2: return VERDICTS[r[KESTO]];
       case 3: return VERDICTS[r[MIREL]];
       case 4: return r[REASON];
-      case 5: return f ? f[0] : '';
-      case 6: return f && f[1] !== null ? String(f[1]) : '';
-      case 7: return f ? f[2] : '';
-      case 8: return f && f[3] !== null ? String(f[3]) : '';
-      case 9: return f ? f[4] : '';
-      case 10: return f && f[5] !== null ? String(f[5]) : '';
+      case 5: return f ? f[FAIL_AT.insertion] : '';
+      case 6: return f && f[FAIL_AT.insertionSize] !== null ? String(f[FAIL_AT.insertionSize]) : '';
+      case 7: return f ? f[FAIL_AT.host] : '';
+      case 8: return f && f[FAIL_AT.hostSize] !== null ? String(f[FAIL_AT.hostSize]) : '';
+      case 9: return f ? f[FAIL_AT.ratio] : '';
+      case 10: return f && f[FAIL_AT.segments] !== null ? String(f[FAIL_AT.segments]) : '';
       case 11: return r[DOMAINS] === null ? '' : String(r[DOMAINS]);
     }
     return '';
@@ -67,7 +88,7 @@
 
   // A column as the table shows it: the ratio as the reasons write it, the rest as the TSV.
   function shownValue(r, c) {
-    if (c === RATIO_COLUMN && r[FAILED] && r[FAILED][6]) return r[FAILED][6];
+    if (c === RATIO_COLUMN && r[FAILED] && r[FAILED][FAIL_AT.shown]) return r[FAILED][FAIL_AT.shown];
     return text(columnValue(r, c));
   }
 
@@ -348,7 +369,8 @@
       if (!needle) return true;
       for (const t of [r[INPUT], code(r), r[REASON]]) if (text(t).toLowerCase().includes(needle)) return true;
       const f = r[FAILED];
-      return Boolean(f) && (text(f[0]).toLowerCase().includes(needle) || text(f[2]).toLowerCase().includes(needle));
+      return Boolean(f) && (text(f[FAIL_AT.insertion]).toLowerCase().includes(needle) ||
+        text(f[FAIL_AT.host]).toLowerCase().includes(needle));
     };
     shown = [];
     for (let i = 0; i < rows.length; ++i) if (keep(rows[i]) && matches(rows[i])) shown.push(i);
@@ -479,18 +501,9 @@
     return `chain ${n.chain[p] === ' ' ? '(blank)' : n.chain[p]}, residue ${n.number[p]}${n.code[p]}, position ${p}`;
   }
 
-  function drawMap(i) {
-    const r = rows[i];
-    const mapBox = document.getElementById('map');
-    const note = document.getElementById('map-note');
-    const hover = document.getElementById('map-hover');
-    mapBox.textContent = '';
-    hover.textContent = '\u00a0';
-    document.getElementById('map-title').textContent = `Domain map: ${text(r[INPUT])}`;
-    if (!r[MAP]) {
-      note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
-      return;
-    }
+  // Where everything of a row's map goes: its numbering n of N places, the domains' ids
+  // and lane labels, and the geometry (x of a position, the rows of the chain and lanes).
+  function mapLayout(r, boxWidth) {
     // Ids given as what follows the input in each (the third element says so).
     const [domains, segments, relative] = JSON.parse(r[MAP]);
     const n = unpack(numberings[r[NUMBERING]]);
@@ -498,7 +511,7 @@
     const N = Math.max(1, n.length);
     // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.
     const laneH = 34, barH = 18, right = 24, axisY = 24, fontPx = 11, boundaryPx = 9.5;
-    const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
+    const width = Math.max(640, Math.min(1400, boxWidth || 900));
     // The lanes' labels fit on the left, in at most 45% of the map; a longer one keeps its end,
     // where ids differ (AF-..._TED01, _TED02), and is whole in its title.
     const labels = ids.map((id, d) => `${d + 1}. ${id}`);
@@ -517,13 +530,17 @@
     const x = (p) => left + (p / N) * plotW;
     const chainY = axisY + 16;
     const lanesY = chainY + 26;
-    const height = lanesY + ids.length * laneH + 64;
-    const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
-      'aria-label': `domains of ${text(r[INPUT])}`, 'data-role': 'map', 'data-positions': n.length });
+    const lanesEnd = lanesY + ids.length * laneH;
+    const height = lanesEnd + 64;
+    return { segments: segments.map(segmentOf), n, N, ids, labels, fitted, laneH, barH, axisY, boundaryPx, width,
+      height, left, plotW, chains, residueText, x, chainY, lanesY, lanesEnd };
+  }
 
-    // Ruler: ticks on round residue numbers (1, 2 or 5 times a power of ten apart, some
-    // 60 pixels at least), each at the middle of its residue.
-    const step = roundStep((60 / plotW) * N);
+  // Ruler: ticks on round residue numbers (1, 2 or 5 times a power of ten apart, some
+  // 60 pixels at least), each at the middle of its residue.
+  function drawRuler(svg, m) {
+    const { n, x, axisY } = m;
+    const step = roundStep((60 / m.plotW) * m.N);
     let lastTick = -Infinity;
     for (let p = 0; p < n.length; ++p) {
       if (n.chain[p] === null || n.code[p] !== '' || n.number[p] % step !== 0) continue;
@@ -531,131 +548,153 @@
       if (at - lastTick < 40) continue;  // numbers that restart or jump, as chains do
       lastTick = at;
       svgElement('line', { x1: at, y1: axisY, x2: at, y2: axisY + 5, stroke: '#555' }, svg);
-      svgText(residueText(p), { x: at, y: axisY - 4, 'text-anchor': 'middle', fill: '#555', 'data-role': 'tick',
+      svgText(m.residueText(p), { x: at, y: axisY - 4, 'text-anchor': 'middle', fill: '#555', 'data-role': 'tick',
         'data-residue': n.number[p] }, svg);
     }
+  }
+
+  // The chain's bar, each chain named where it begins (where there are several), and the
+  // numbering's breaks across the lanes.
+  function drawChain(svg, m) {
+    const { n, x, left, chainY } = m;
     svgText('chain', { x: left - 6, y: chainY + 10, 'text-anchor': 'end' }, svg);
-    svgElement('rect', { x: left, y: chainY, width: plotW, height: 12, fill: '#e4e4e4', stroke: '#888',
+    svgElement('rect', { x: left, y: chainY, width: m.plotW, height: 12, fill: '#e4e4e4', stroke: '#888',
       'data-role': 'chain', 'data-positions': n.length }, svg);
-    // Each chain named where it begins, where there are several.
-    for (let p = 0, named = null; p < n.length && chains.size > 1; ++p) {
-      if (n.chain[p] === null || n.chain[p] === named) continue;
-      named = n.chain[p];
+    for (let p = 0, lastChain = null; p < n.length && m.chains.size > 1; ++p) {
+      if (n.chain[p] === null || n.chain[p] === lastChain) continue;
+      lastChain = n.chain[p];
       svgText(n.chain[p], { x: x(p) + 2, y: chainY + 10, 'font-size': 10, fill: '#333', 'data-role': 'chain-name' }, svg);
     }
     for (let p = 0; p < n.length; ++p) {
       if (n.chain[p] !== null) continue;
-      svgElement('line', { x1: x(p + 0.5), y1: chainY - 4, x2: x(p + 0.5), y2: lanesY + ids.length * laneH,
+      svgElement('line', { x1: x(p + 0.5), y1: chainY - 4, x2: x(p + 0.5), y2: m.lanesEnd,
         stroke: '#000', 'stroke-dasharray': '2 2', 'data-role': 'break', 'data-position': p }, svg);
     }
+  }
 
-    const kestoFail = r[KESTO] === FAIL && r[FAILED];
-    const mirelFail = r[MIREL] === FAIL;
-    const legend = document.createElement('div');
-    legend.className = 'legend';
+  // The legend's entry of domain d.
+  function legendItem(id, d, colour) {
+    const item = document.createElement('span');
+    item.dataset.role = 'legend-item';
+    item.dataset.domain = id;
+    const swatch = document.createElement('span');
+    swatch.className = 'swatch';
+    swatch.style.background = colour;
+    item.append(swatch, `${d + 1}. ${id}`);
+    return item;
+  }
+
+  // One segment s, the number-th of domain d, in its lane at y: its bar, its boundaries
+  // under it (none over another: taken holds the spans written in the lane), its number.
+  function drawSegment(svg, m, lane, s, k, number) {
+    const { n, x } = m;
+    const { d, id, y, colour, taken, numbered } = lane;
+    const boundary = (content, at, anchor, g) => {
+      const w = textWidth(content, m.boundaryPx);
+      const from = anchor === 'start' ? at : at - w;
+      if (from < m.left - 4 || from + w > m.width - 2 || taken.some(([a, b]) => from < b + 3 && a < from + w + 3)) return;
+      taken.push([from, from + w]);
+      svgText(content, { x: at, y: y + m.laneH - 3, 'text-anchor': anchor, 'font-size': m.boundaryPx, fill: '#333',
+        'data-role': 'boundary' }, g);
+    };
+    const g = svgElement('g', {}, svg);
+    const lo = Math.min(s.start, s.end), hi = Math.max(s.start, s.end);
+    const rect = svgElement('rect', { x: x(lo), y: y + 3, width: Math.max(1, x(hi + 1) - x(lo)), height: m.barH,
+      fill: colour, stroke: '#222', 'stroke-width': 0.6, 'data-role': 'segment', 'data-domain': id,
+      'data-segment': k, 'data-start': s.start, 'data-end': s.end }, g);
+    const first = s.labelled ? text(s.first) : `${n.chain[s.start]} ${n.number[s.start]}${n.code[s.start]}`;
+    const last = s.labelled ? text(s.last) : `${n.chain[s.end]} ${n.number[s.end]}${n.code[s.end]}`;
+    svgElement('title', {}, rect).textContent = `${id}: ${first} to ${last} (positions ${s.start} to ${s.end})`;
+    // As written where the file's labels are not the numbering's (a CHAIN segment).
+    const written = (label, p) => (s.labelled ? (m.chains.size > 1 ? label : label.replace(/^\S+ /, '')) : m.residueText(p));
+    boundary(written(first, s.start), x(lo), 'start', g);
+    if (hi > lo) boundary(written(last, s.end), x(hi + 1), 'end', g);
+    // Domains also carry their number, so colour is never the only way to tell them apart.
+    const w = x(hi + 1) - x(lo);
+    if (numbered) {
+      svgText(String(number), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle', 'font-weight': 700,
+        fill: colour === BLACK ? '#fff' : '#000', 'data-role': 'segment-number', 'data-number': number }, g);
+    } else if (w > 14) {
+      svgText(String(d + 1), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle',
+        fill: colour === BLACK ? '#fff' : '#000' }, g);
+    }
+  }
+
+  // A lane a domain, with its label, its segments and its legend entry; the segments not
+  // in the numbering are given back, to be named under the lanes. Segments are numbered
+  // in the lane of mirel's lone domain when it fails.
+  function drawLanes(svg, m, legend, mirelFail) {
     const unmatched = [];
-    ids.forEach((id, d) => {
-      const y = lanesY + d * laneH;
-      const colour = PALETTE[d % PALETTE.length];
-      const label = svgText(fitted[d], { x: left - 6, y: y + 14, 'text-anchor': 'end', 'data-role': 'lane-label' }, svg);
-      svgElement('title', {}, label).textContent = labels[d];
-      // The boundaries written under the segments, none over another.
-      const taken = [];
-      const boundary = (content, at, anchor, g) => {
-        const w = textWidth(content, boundaryPx);
-        const from = anchor === 'start' ? at : at - w;
-        if (from < left - 4 || from + w > width - 2 || taken.some(([a, b]) => from < b + 3 && a < from + w + 3)) return;
-        taken.push([from, from + w]);
-        svgText(content, { x: at, y: y + laneH - 3, 'text-anchor': anchor, 'font-size': boundaryPx, fill: '#333',
-          'data-role': 'boundary' }, g);
-      };
-      const item = document.createElement('span');
-      item.dataset.role = 'legend-item';
-      item.dataset.domain = id;
-      const swatch = document.createElement('span');
-      swatch.className = 'swatch';
-      swatch.style.background = colour;
-      item.append(swatch, `${d + 1}. ${id}`);
-      legend.appendChild(item);
+    m.ids.forEach((id, d) => {
+      const lane = { d, id, y: m.lanesY + d * m.laneH, colour: PALETTE[d % PALETTE.length], taken: [],
+        numbered: mirelFail && d === 0 };
+      const label = svgText(m.fitted[d], { x: m.left - 6, y: lane.y + 14, 'text-anchor': 'end', 'data-role': 'lane-label' },
+        svg);
+      svgElement('title', {}, label).textContent = m.labels[d];
+      legend.appendChild(legendItem(id, d, lane.colour));
       let number = 0;
-      segments.forEach((s, k) => {
-        if (s[0] !== d) return;
+      m.segments.forEach((s, k) => {
+        if (s.domain !== d) return;
         ++number;
-        if (s[1] < 0) {
-          unmatched.push({ id, first: text(s[3]), last: text(s[4]) });
-          return;
-        }
-        const g = svgElement('g', {}, svg);
-        const lo = Math.min(s[1], s[2]), hi = Math.max(s[1], s[2]);
-        const rect = svgElement('rect', { x: x(lo), y: y + 3, width: Math.max(1, x(hi + 1) - x(lo)), height: barH,
-          fill: colour, stroke: '#222', 'stroke-width': 0.6, 'data-role': 'segment', 'data-domain': id,
-          'data-segment': k, 'data-start': s[1], 'data-end': s[2] }, g);
-        const first = s.length > 3 ? text(s[3]) : `${n.chain[s[1]]} ${n.number[s[1]]}${n.code[s[1]]}`;
-        const last = s.length > 3 ? text(s[4]) : `${n.chain[s[2]]} ${n.number[s[2]]}${n.code[s[2]]}`;
-        svgElement('title', {}, rect).textContent = `${id}: ${first} to ${last} (positions ${s[1]} to ${s[2]})`;
-        // As written where the file's labels are not the numbering's (a CHAIN segment).
-        const written = (label, p) => (s.length > 3 ? (chains.size > 1 ? label : label.replace(/^\S+ /, '')) : residueText(p));
-        boundary(written(first, s[1]), x(lo), 'start', g);
-        if (hi > lo) boundary(written(last, s[2]), x(hi + 1), 'end', g);
-        // Domains also carry their number, so colour is never the only way to tell them apart.
-        const w = x(hi + 1) - x(lo);
-        if (mirelFail && d === 0) {
-          svgText(String(number), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle', 'font-weight': 700,
-            fill: d % PALETTE.length === 7 ? '#fff' : '#000', 'data-role': 'segment-number', 'data-number': number }, g);
-        } else if (w > 14) {
-          svgText(String(d + 1), { x: x(lo) + w / 2, y: y + 16, 'text-anchor': 'middle',
-            fill: d % PALETTE.length === 7 ? '#fff' : '#000' }, g);
-        }
+        if (s.start < 0) unmatched.push({ id, first: text(s.first), last: text(s.last) });
+        else drawSegment(svg, m, lane, s, k, number);
       });
     });
+    return unmatched;
+  }
 
-    let notes = [];
-    if (kestoFail) {
-      const f = r[FAILED];
-      const insertion = text(f[0]), host = text(f[2]);
-      const di = ids.indexOf(insertion), dh = ids.indexOf(host);
-      const spans = (d) => segments.filter((s) => s[0] === d && s[1] >= 0).map((s) => [Math.min(s[1], s[2]), Math.max(s[1], s[2])])
-        .sort((a, b) => a[0] - b[0]);
-      const ins = spans(di), hostSpans = spans(dh);
-      const bottom = lanesY + ids.length * laneH;
-      if (ins.length && hostSpans.length) {
-        const start = ins[0][0], end = ins[ins.length - 1][1];
-        svgElement('rect', { x: x(start) - 1, y: lanesY + di * laneH + 1, width: x(end + 1) - x(start) + 2, height: barH + 4,
-          fill: 'none', stroke: '#000', 'stroke-width': 2.5, 'data-role': 'insertion', 'data-domain': insertion,
-          'data-size': f[1], 'data-start': start, 'data-end': end }, svg);
-        let before = -1, after = n.length;
-        for (const [lo, hi] of hostSpans) {
-          if (hi < start) before = Math.max(before, hi);
-          if (lo > start) after = Math.min(after, lo);
-        }
-        const hostLo = hostSpans[0][0], hostHi = Math.max(...hostSpans.map((s) => s[1]));
-        svgElement('path', { d: `M${x(hostLo)},${bottom + 6} v6 H${x(hostHi + 1)} v-6`, fill: 'none', stroke: '#000',
-          'stroke-width': 1.5, 'data-role': 'host', 'data-domain': host, 'data-size': f[3] }, svg);
-        svgElement('rect', { x: x(before + 1), y: lanesY + dh * laneH + 3, width: Math.max(1, x(after) - x(before + 1)),
-          height: barH, fill: 'none', stroke: '#000', 'stroke-dasharray': '3 2', 'data-role': 'gap',
-          'data-domain': host, 'data-start': before + 1, 'data-end': after - 1 }, svg);
-        svgText(`insertion ${insertion}: ${f[1]} positions in a gap of host ${host}: ${f[3]} positions; ratio ${f[6]} > ${THRESHOLD}`,
-          { x: left, y: bottom + 28, 'data-role': 'ratio', 'data-ratio': f[4] }, svg);
-      } else {
-        notes.push(`kesto FAIL: insertion ${insertion} (${f[1]}) in host ${host} (${f[3]}), ratio ${f[6]}`);
-      }
+  // kesto's FAIL drawn: the insertion outlined, the host's extent under the lanes, the
+  // host's gap that holds the insertion, and the ratio; or, when either has no segment in
+  // the numbering, the note that says it.
+  function drawKestoFail(svg, m, f, notes) {
+    const { x, lanesY, laneH, barH } = m;
+    const insertion = text(f.insertion), host = text(f.host);
+    const di = m.ids.indexOf(insertion), dh = m.ids.indexOf(host);
+    const spans = (d) => m.segments.filter((s) => s.domain === d && s.start >= 0)
+      .map((s) => [Math.min(s.start, s.end), Math.max(s.start, s.end)]).sort((a, b) => a[0] - b[0]);
+    const ins = spans(di), hostSpans = spans(dh);
+    const bottom = m.lanesEnd;
+    if (!ins.length || !hostSpans.length) {
+      notes.push(`kesto FAIL: insertion ${insertion} (${f.insertionSize}) in host ${host} (${f.hostSize}), ratio ${f.shown}`);
+      return;
     }
-    if (mirelFail) notes.push(`mirel FAIL: the lone domain has ${r[FAILED] && r[FAILED][5] !== null ? r[FAILED][5] : 'several'} segments, numbered in the order written`);
-    if (unmatched.length) {
-      const y = lanesY + ids.length * laneH + 46;
-      svgText('not in the numbering: ' + unmatched.map((u) => `${u.id} ${u.first} to ${u.last}`).join('; '),
-        { x: left, y, fill: '#6b2a8f', 'data-role': 'unmatched', 'data-count': unmatched.length }, svg);
+    const start = ins[0][0], end = ins[ins.length - 1][1];
+    svgElement('rect', { x: x(start) - 1, y: lanesY + di * laneH + 1, width: x(end + 1) - x(start) + 2, height: barH + 4,
+      fill: 'none', stroke: '#000', 'stroke-width': 2.5, 'data-role': 'insertion', 'data-domain': insertion,
+      'data-size': f.insertionSize, 'data-start': start, 'data-end': end }, svg);
+    let before = -1, after = m.n.length;
+    for (const [lo, hi] of hostSpans) {
+      if (hi < start) before = Math.max(before, hi);
+      if (lo > start) after = Math.min(after, lo);
     }
+    const hostLo = hostSpans[0][0], hostHi = Math.max(...hostSpans.map((s) => s[1]));
+    svgElement('path', { d: `M${x(hostLo)},${bottom + 6} v6 H${x(hostHi + 1)} v-6`, fill: 'none', stroke: '#000',
+      'stroke-width': 1.5, 'data-role': 'host', 'data-domain': host, 'data-size': f.hostSize }, svg);
+    svgElement('rect', { x: x(before + 1), y: lanesY + dh * laneH + 3, width: Math.max(1, x(after) - x(before + 1)),
+      height: barH, fill: 'none', stroke: '#000', 'stroke-dasharray': '3 2', 'data-role': 'gap',
+      'data-domain': host, 'data-start': before + 1, 'data-end': after - 1 }, svg);
+    svgText(`insertion ${insertion}: ${f.insertionSize} positions in a gap of host ${host}: ${f.hostSize} positions; ratio ${f.shown} > ${THRESHOLD}`,
+      { x: m.left, y: bottom + 28, 'data-role': 'ratio', 'data-ratio': f.ratio }, svg);
+  }
 
-    // Hovering anywhere over the chain or the lanes names the residue under the pointer.
-    const overlay = svgElement('rect', { x: left, y: chainY, width: plotW, height: lanesY + ids.length * laneH - chainY,
+  // The segments not in the numbering, named under the lanes.
+  function drawUnmatched(svg, m, unmatched) {
+    if (!unmatched.length) return;
+    svgText('not in the numbering: ' + unmatched.map((u) => `${u.id} ${u.first} to ${u.last}`).join('; '),
+      { x: m.left, y: m.lanesEnd + 46, fill: '#6b2a8f', 'data-role': 'unmatched', 'data-count': unmatched.length }, svg);
+  }
+
+  // Hovering anywhere over the chain or the lanes names the residue under the pointer.
+  function addHover(svg, m, hover) {
+    const { n, x, left, plotW, chainY, width } = m;
+    const overlay = svgElement('rect', { x: left, y: chainY, width: plotW, height: m.lanesEnd - chainY,
       fill: 'transparent', 'data-role': 'hover-area' }, svg);
-    const cursor = svgElement('line', { x1: 0, x2: 0, y1: chainY, y2: lanesY + ids.length * laneH, stroke: '#000',
+    const cursor = svgElement('line', { x1: 0, x2: 0, y1: chainY, y2: m.lanesEnd, stroke: '#000',
       visibility: 'hidden', 'pointer-events': 'none' }, svg);
     overlay.addEventListener('mousemove', (event) => {
       const box = svg.getBoundingClientRect();
       const sx = (event.clientX - box.left) * (width / box.width);
-      const p = Math.min(n.length - 1, Math.max(0, Math.floor(((sx - left) / plotW) * N)));
+      const p = Math.min(n.length - 1, Math.max(0, Math.floor(((sx - left) / plotW) * m.N)));
       hover.textContent = positionLabel(n, p);
       hover.dataset.position = p;
       cursor.setAttribute('x1', x(p + 0.5));
@@ -663,10 +702,42 @@
       cursor.setAttribute('visibility', 'visible');
     });
     overlay.addEventListener('mouseleave', () => cursor.setAttribute('visibility', 'hidden'));
+  }
+
+  function drawMap(i) {
+    const r = rows[i];
+    const mapBox = document.getElementById('map');
+    const note = document.getElementById('map-note');
+    const hover = document.getElementById('map-hover');
+    mapBox.textContent = '';
+    hover.textContent = '\u00a0';
+    document.getElementById('map-title').textContent = `Domain map: ${text(r[INPUT])}`;
+    if (!r[MAP]) {
+      note.textContent = 'No map: this row did not reach its numbering' + (r[REASON] ? ` (${text(r[REASON])}).` : '.');
+      return;
+    }
+    const m = mapLayout(r, mapBox.clientWidth);
+    const { width, height } = m;
+    const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
+      'aria-label': `domains of ${text(r[INPUT])}`, 'data-role': 'map', 'data-positions': m.n.length });
+    drawRuler(svg, m);
+    drawChain(svg, m);
+
+    const f = failed(r);
+    const mirelFail = r[MIREL] === FAIL;
+    const legend = document.createElement('div');
+    legend.className = 'legend';
+    const unmatched = drawLanes(svg, m, legend, mirelFail);
+    const notes = [];
+    if (r[KESTO] === FAIL && f) drawKestoFail(svg, m, f, notes);
+    if (mirelFail) notes.push(`mirel FAIL: the lone domain has ${f && f.segments !== null ? f.segments : 'several'} segments, numbered in the order written`);
+    drawUnmatched(svg, m, unmatched);
+    addHover(svg, m, hover);
 
     mapBox.appendChild(svg);
     mapBox.appendChild(legend);
-    note.textContent = [`${ids.length} domain${ids.length === 1 ? '' : 's'}, ${segments.length} segment${segments.length === 1 ? '' : 's'} on ${n.length} positions`]
+    const segments = m.segments.length;
+    note.textContent = [`${m.ids.length} domain${m.ids.length === 1 ? '' : 's'}, ${segments} segment${segments === 1 ? '' : 's'} on ${m.n.length} positions`]
       .concat(notes).join('. ') + '.';
   }
 
