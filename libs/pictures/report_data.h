@@ -49,7 +49,4 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
 void append_heading_json(std::string& out, const std::vector<std::string>& inputs,
                          const std::vector<std::string>& options, std::string_view date);
 
-// A boundary label as the script shows it: chain, number and insertion code.
-std::string label_text(const brookn& b);
-
 }  // namespace voral::pictures
