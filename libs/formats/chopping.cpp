@@ -634,8 +634,8 @@ std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> do
     pieces.reserve(count);
     for (std::size_t k = 0; k < domains.size(); ++k)
         for (std::size_t s = 0; s < domains[k].start.size() && s < domains[k].end.size(); ++s) {
-            if (std::find(skip.begin(), skip.end(), segment_ref{static_cast<int>(k), static_cast<int>(s)}) != skip.end())
-                continue;
+            const segment_ref at{static_cast<int>(k), static_cast<int>(s)};
+            if (std::find(skip.begin(), skip.end(), at) != skip.end()) continue;
             brookn lo = domains[k].start[s], hi = domains[k].end[s];
             const bool swapped = before(hi, lo);  // 52B-52A: the same residues as 52A-52B
             if (swapped) std::swap(lo, hi);
