@@ -21,8 +21,9 @@ struct brookn {
 // break line, '!' in the chain's column and no residue number.
 inline constexpr brookn break_entry{0, '!', ' '};
 
-// Whether a numbering's entry is a break. No residue has the chain '!': the numbering
-// readers refuse it.
+// Whether a numbering's entry is a break: the chain's mark alone, as every reader of a
+// numbering takes it (a residue of chain '!', which the structure readers refuse, would
+// read as a break).
 inline bool is_break(const brookn& b) { return b.cid == break_entry.cid; }
 
 // As chopping tables write a residue: "A:52A", or "-3" when no chain is written.
