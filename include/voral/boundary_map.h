@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -21,10 +20,10 @@ std::string pdb_code(std::string_view id);
 // Rewrites start[k].n and end[k].n of every segment into the 0-based position of the
 // first entry of dssp_bn equal to that boundary (number, chain and insertion code).
 // A segment with a boundary not found keeps that boundary's residue number. Returns the
-// segments not matched as (domain index, segment index), in file order.
-std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn);
+// segments not matched, in file order.
+std::vector<segment_ref> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn);
 // The same, each segment not matched reported with "ERROR not matched\n" on out.
-std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
-                                                std::FILE* out);
+std::vector<segment_ref> map_boundaries(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
+                                        std::FILE* out);
 
 }  // namespace voral

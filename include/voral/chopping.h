@@ -141,9 +141,6 @@ chopping_parse parse_chopping(std::string_view text, std::string_view chain_id, 
 // form gives no domain.
 chopping_parse parse_chopping_domain(std::string_view text, std::string id, char segment_separator = ',');
 
-// A residue as chopping tables write it: "A:52A", "-3" (no chain: none written).
-std::string chopping_residue_text(const brookn& r);
-
 // The first residue, in chain and residue order, that two domains hold (or one domain
 // holds twice): "domains X_01 and X_02 both hold residue A:52A"; empty when none. This
 // judges by residue number and insertion code, which is the chain's order only where
@@ -163,9 +160,9 @@ struct domain_overlap {
 
 // The first overlap, by residue number and insertion code, or, with positions, by the
 // 0-based positions that map_boundaries leaves in start[k].n and end[k].n; the segments
-// in skip (domain, segment) hold no position and are passed over.
+// in skip hold no position and are passed over.
 std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions = false,
-                                                  std::span<const std::pair<int, int>> skip = {});
+                                                  std::span<const segment_ref> skip = {});
 
 // "domains X_01 and X_02 both hold residue A:52A", the residue read from as_written,
 // the domains with their boundaries as the table gave them.

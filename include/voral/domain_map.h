@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "voral/rdssp.h"
+#include "voral/qav_domain.h"
 
 namespace voral {
 
@@ -21,12 +21,15 @@ struct map_segment {
     int start = -1;
     int end = -1;
     bool matched = false;
+    // SEG_ALL, SEG_CHAIN or SEG_RANGE, as the domain's segment: first and last of a whole
+    // chain or structure are the parser's stand-ins ({0, c, '?'}), not residues.
+    int type = SEG_RANGE;
 };
 
 struct domain_map {
     std::vector<std::string> domains;  // identifiers, in the order written
     std::vector<map_segment> segments;  // in the order written, domain by domain
-    // One entry per position; a break is brookn{0, '!', ' '}. Shared by the rows of one
+    // One entry per position; a break is break_entry. Shared by the rows of one
     // protein, which a report of many rows keeps once.
     std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
@@ -42,8 +45,5 @@ inline const std::vector<brookn>& numbering_of(const domain_map& map) {
     static const std::vector<brookn> none;
     return map.numbering ? *map.numbering : none;
 }
-
-// Whether position p of a numbering is a break between chains or a gap in the chain.
-inline bool is_break(const brookn& b) { return b.cid == '!'; }
 
 }  // namespace voral

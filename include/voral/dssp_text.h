@@ -22,7 +22,7 @@ enum class dssp_form {
 dssp_form classify_dssp(std::string_view text);
 
 // Every column of the residue table; entry i of each vector is residue line i, break
-// lines included (numbering {0, '!', ' '}, is_break true).
+// lines included (numbering break_entry, is_break true).
 struct dssp_table {
     std::vector<brookn> numbering;  // columns 6-12, as get_bn
     std::string aa;                 // column 14, as get_aa

@@ -1,6 +1,6 @@
 #pragma once
 // The residue numbering the screens place domain boundaries on: one entry per position
-// of a DSSP file, break lines included (a break is brookn{0, '!', ' '}), read from any
+// of a DSSP file, break lines included (a break is break_entry), read from any
 // of the files that give it: a classic DSSP file, mkdssp's mmCIF output, or the mmCIF or
 // PDB structure file that mkdssp would be run on.
 //

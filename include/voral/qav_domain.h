@@ -50,4 +50,22 @@ struct domain_loc {
     float value = 0.0f;
 };
 
+// A segment in a domain file's words: "ALL", "CHAIN A", or its boundaries joined by
+// " to ", each in the given form (domain_file_text: "A 1 _ to A 99 _"; label_text:
+// "A 1 to A 99").
+inline std::string segment_text(int type, const brookn& first, const brookn& last,
+                                std::string (*residue)(const brookn&) = domain_file_text) {
+    if (type == SEG_ALL) return "ALL";
+    if (type == SEG_CHAIN) return std::string("CHAIN ") + static_cast<char>(first.cid);
+    return residue(first) + " to " + residue(last);
+}
+
+// One segment of a list of domains: the segment-th of the domain-th, both from 0.
+struct segment_ref {
+    int domain = 0;
+    int segment = 0;
+
+    friend bool operator==(const segment_ref&, const segment_ref&) = default;
+};
+
 }  // namespace voral

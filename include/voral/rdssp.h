@@ -1,23 +1,15 @@
 #pragma once
-// Records shared by the structure-file readers: residue numbers, ranges, hydrogen
-// bonds, torsion angles and points; and the readers of DSSP files.
+// Records shared by the structure-file readers: residue numbers (voral/brookn.h),
+// ranges, hydrogen bonds, torsion angles and points; and the readers of DSSP files.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "voral/brookn.h"
+
 namespace voral {
-
-// One residue number as a structure file writes it. A DSSP chain-break line is
-// {0, '!', ' '}. Two residue numbers name the same residue when all three fields agree.
-struct brookn {
-    int n = 0;
-    unsigned char cid = ' ';
-    unsigned char in = ' ';
-
-    friend bool operator==(const brookn&, const brookn&) = default;
-};
 
 // A range of positions or columns, first and last both included.
 struct range {
@@ -67,7 +59,7 @@ struct br {
 int check_dssp(const std::string& path);
 
 // The residue numbers: columns 6-10 (number), 11 (insertion code), 12 (chain). A line
-// whose number field holds no number (a break line) gives {0, '!', ' '}.
+// whose number field holds no number (a break line) gives break_entry.
 std::vector<brookn> get_bn(const std::string& path);
 
 // The bytes of line from 0-based index first to last, both included; indexes outside

@@ -27,8 +27,8 @@ inline std::string_view domain_colour(std::size_t domain) {
     return domain_palette[domain % domain_palette.size()];
 }
 
-// What a segment of a map covers, read from its written boundaries as the domain
-// parser leaves them: ALL is {0, '?', '?'}, CHAIN c is {0, c, '?'}.
+// What a segment of a map covers: the whole structure (ALL), a whole chain (CHAIN c,
+// the chain of its first boundary), or its residues from first to last.
 enum class segment_cover { all, chain, range };
 segment_cover cover_of(const map_segment& s);
 

@@ -9,6 +9,7 @@
 #include "voral/align_data.h"
 #include "voral/array.h"
 #include "voral/boundary_map.h"
+#include "voral/brookn.h"
 #include "voral/cbin.h"
 #include "voral/count_domain.h"
 #include "voral/dssp_sum.h"

@@ -9,20 +9,20 @@
 
 namespace voral::batch {
 
-std::optional<std::pair<int, int>> find_duplicate_ids(const std::vector<domain_loc>& domains) {
+std::optional<repeated_id> find_duplicate_ids(const std::vector<domain_loc>& domains) {
     // A chain's few domains are compared pair by pair: no table to build for each input.
     constexpr std::size_t few = 32;
     if (domains.size() <= few) {
         for (std::size_t i = 0; i < domains.size(); ++i)
             for (std::size_t j = i + 1; j < domains.size(); ++j)
-                if (domains[i].id == domains[j].id) return std::pair{static_cast<int>(i), static_cast<int>(j)};
+                if (domains[i].id == domains[j].id) return repeated_id{static_cast<int>(i), static_cast<int>(j)};
         return std::nullopt;
     }
     std::unordered_map<std::string_view, int> first;
-    std::optional<std::pair<int, int>> found;
+    std::optional<repeated_id> found;
     for (int k = 0; k < static_cast<int>(domains.size()); ++k) {
         auto [it, fresh] = first.emplace(domains[static_cast<std::size_t>(k)].id, k);
-        if (!fresh && (!found || it->second < found->first)) found = std::pair{it->second, k};
+        if (!fresh && (!found || it->second < found->first)) found = repeated_id{it->second, k};
     }
     return found;
 }
@@ -65,12 +65,12 @@ std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains
     return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> find_reversed_segment(const std::vector<domain_loc>& mapped,
-                                                    const std::vector<std::pair<int, int>>& unmatched) {
+std::optional<segment_ref> find_reversed_segment(const std::vector<domain_loc>& mapped,
+                                                 const std::vector<segment_ref>& unmatched) {
     for (std::size_t j = 0; j < mapped.size(); ++j) {
         const domain_loc& d = mapped[j];
         for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
-            const std::pair at{static_cast<int>(j), static_cast<int>(k)};
+            const segment_ref at{static_cast<int>(j), static_cast<int>(k)};
             if (d.type[k] == SEG_RANGE && d.end[k].n < d.start[k].n &&
                 std::find(unmatched.begin(), unmatched.end(), at) == unmatched.end())
                 return at;

@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -16,7 +15,11 @@
 namespace voral::batch {
 
 // The earliest domain that has a later copy of its identifier, and that copy (indices).
-std::optional<std::pair<int, int>> find_duplicate_ids(const std::vector<domain_loc>& domains);
+struct repeated_id {
+    int first = 0;
+    int again = 0;
+};
+std::optional<repeated_id> find_duplicate_ids(const std::vector<domain_loc>& domains);
 
 // The first domain whose identifier gives another PDB code than code. Codes that differ
 // only in case are one protein: the DSSP lookup tries a code in both cases.
@@ -35,8 +38,8 @@ std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains
 
 // The first range segment, both of whose boundaries were placed (mapped holds the
 // positions, unmatched the segments that were not placed), whose end comes before its
-// start: (domain index, segment index).
-std::optional<std::pair<int, int>> find_reversed_segment(const std::vector<domain_loc>& mapped,
-                                                    const std::vector<std::pair<int, int>>& unmatched);
+// start.
+std::optional<segment_ref> find_reversed_segment(const std::vector<domain_loc>& mapped,
+                                                 const std::vector<segment_ref>& unmatched);
 
 }  // namespace voral::batch

@@ -132,7 +132,7 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
         out.error = e.what();
         return out;
     }
-    if (std::none_of(out.numbering.begin(), out.numbering.end(), [](const brookn& b) { return b.cid != '!'; }))
+    if (std::none_of(out.numbering.begin(), out.numbering.end(), [](const brookn& b) { return !is_break(b); }))
         out.error = empty_numbering(out.path, file.chain);
     static std::atomic<std::uint64_t> readings{0};
     out.serial = ++readings;

@@ -8,22 +8,6 @@ namespace voral::batch {
 
 namespace {
 
-// A blank chain or insertion code is written '_', as in domain files.
-char shown(unsigned char c) { return c == ' ' ? '_' : static_cast<char>(c); }
-
-}  // namespace
-
-std::string segment_text(int type, const brookn& start, const brookn& end) {
-    if (type == SEG_ALL) return "ALL";
-    if (type == SEG_CHAIN) return std::string("CHAIN ") + static_cast<char>(start.cid);
-    char text[96];
-    std::snprintf(text, sizeof text, "%c %d %c to %c %d %c", shown(start.cid), start.n,
-                  shown(start.in), shown(end.cid), end.n, shown(end.in));
-    return text;
-}
-
-namespace {
-
 // The decimals that show ratio above 1.6: two for all but ratios a hair above it.
 int decimals_shown(float ratio) {
     char text[64];
@@ -63,14 +47,14 @@ std::string mirel_reason(const domain_loc& lone) {
     return lone.id + " is the only domain, in " + std::to_string(lone.nobj) + " segments";
 }
 
-std::string unmatched_text(const std::vector<std::pair<int, int>>& unmatched,
+std::string unmatched_text(const std::vector<segment_ref>& unmatched,
                            const std::vector<domain_loc>& as_read) {
     constexpr std::size_t named = 5;  // enough to see the pattern, short enough for a row
     std::string out;
     bool whole = false;
     for (std::size_t i = 0; i < unmatched.size() && i < named; ++i) {
-        const domain_loc& d = as_read[static_cast<std::size_t>(unmatched[i].first)];
-        const auto k = static_cast<std::size_t>(unmatched[i].second);
+        const domain_loc& d = as_read[static_cast<std::size_t>(unmatched[i].domain)];
+        const auto k = static_cast<std::size_t>(unmatched[i].segment);
         if (i > 0) out += ", ";
         out += d.id + " " + segment_text(d.type[k], d.start[k], d.end[k]);
         whole = whole || d.type[k] != SEG_RANGE;

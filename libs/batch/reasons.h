@@ -5,7 +5,6 @@
 // with the readers.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "voral/detail/ratio_text.h"
@@ -22,9 +21,6 @@ struct finding {
     std::string remark;
 };
 
-// A segment as a domain file writes it: "A 1 _ to A 99 _", "CHAIN A", "ALL".
-std::string segment_text(int type, const brookn& start, const brookn& end);
-
 // "1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), ratio 5.19 > 1.6"; a ratio that
 // needs more decimals names the quotient: "..., ratio 1.60000002 > 1.6 (8/5 in single
 // precision)".
@@ -34,9 +30,9 @@ std::string kesto_reason(const insertion_finding& f, const std::vector<domain_lo
 std::string mirel_reason(const domain_loc& lone);
 
 // "1ubi A 1 _ to A 99 _, 1ubi-2 CHAIN B (a whole chain or structure has no boundaries
-// to find)": the unmatched segments (domain, segment) named by their boundaries as
-// the file gave them; at most a handful, then how many more.
-std::string unmatched_text(const std::vector<std::pair<int, int>>& unmatched,
+// to find)": the unmatched segments named by their boundaries as the file gave them;
+// at most a handful, then how many more.
+std::string unmatched_text(const std::vector<segment_ref>& unmatched,
                            const std::vector<domain_loc>& as_read);
 
 // "<list>:<line>: holds a NUL byte ...": a list line with a NUL in it.

@@ -47,12 +47,12 @@ std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering
 }  // namespace
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp) {
+                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp) {
     return build_domain_map(mapped, written, unmatched, shared_numbering(dssp), dssp.path);
 }
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<std::pair<int, int>>& unmatched,
+                            const std::vector<segment_ref>& unmatched,
                             std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path) {
     domain_map map;
     map.numbering = std::move(numbering);
@@ -70,10 +70,11 @@ domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written
             seg.domain = static_cast<int>(j);
             seg.first = written[w].first;
             seg.last = written[w].last;
+            seg.type = d.type[s];
             if (d.type[s] != SEG_RANGE) {
                 std::tie(seg.start, seg.end) = extent(numbering_of(map), d.type[s], seg.first.cid);
                 seg.matched = seg.start >= 0;
-            } else if (std::find(unmatched.begin(), unmatched.end(), std::pair{static_cast<int>(j), k}) ==
+            } else if (std::find(unmatched.begin(), unmatched.end(), segment_ref{static_cast<int>(j), k}) ==
                        unmatched.end()) {
                 seg.start = d.start[s].n;
                 seg.end = d.end[s].n;

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "voral/domain_map.h"
@@ -15,13 +14,13 @@
 namespace voral::batch {
 
 // mapped: the domains after map_boundaries, written their boundaries before it; unmatched
-// the segments it could not place, as (domain, segment).
+// the segments it could not place.
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<std::pair<int, int>>& unmatched, const dssp_numbering& dssp);
+                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp);
 // The same on a numbering record already shared (a sequential numbering's), read from
 // numbering_path ("" for none).
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<std::pair<int, int>>& unmatched,
+                            const std::vector<segment_ref>& unmatched,
                             std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path);
 
 }  // namespace voral::batch

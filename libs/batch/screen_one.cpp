@@ -96,7 +96,7 @@ screen_row refused_row(protein& p, std::string reason, const screen_options& opt
 std::optional<finding> duplicate_finding(const std::vector<domain_loc>& domains) {
     const auto dup = find_duplicate_ids(domains);
     if (!dup) return std::nullopt;
-    return duplicate_id(domains[static_cast<std::size_t>(dup->first)].id, dup->first + 1, dup->second + 1);
+    return duplicate_id(domains[static_cast<std::size_t>(dup->first)].id, dup->first + 1, dup->again + 1);
 }
 
 std::optional<finding> other_protein_finding(const protein& p) {
@@ -172,7 +172,7 @@ private:
 
 // The domains placed on the numbering.
 struct placing {
-    std::vector<std::pair<int, int>> unmatched;  // (domain, segment) not placed
+    std::vector<segment_ref> unmatched;  // not placed
     std::shared_ptr<const domain_map> map;       // under keep_map
 };
 
@@ -196,8 +196,8 @@ std::optional<finding> reversed_finding(const std::vector<domain_loc>& placed, c
                                         written_form& written) {
     const auto reversed = find_reversed_segment(placed, p.unmatched);
     if (!reversed) return std::nullopt;
-    const domain_loc& d = written.domains()[static_cast<std::size_t>(reversed->first)];
-    const auto k = static_cast<std::size_t>(reversed->second);
+    const domain_loc& d = written.domains()[static_cast<std::size_t>(reversed->domain)];
+    const auto k = static_cast<std::size_t>(reversed->segment);
     return end_before_start(d.id, segment_text(d.type[k], d.start[k], d.end[k]));
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 // Why r has no place in a sequential numbering of nres residues, at most max_residues, or "".
 std::string misplaced(const domain_loc& d, const brookn& r, std::optional<int> nres, int max_residues) {
-    if (r.n < 1) return not_sequential_below_one(d.id, chopping_residue_text(r));
-    if (r.in != ' ') return not_sequential_insertion(d.id, chopping_residue_text(r));
-    if (nres && r.n > *nres) return past_residue_count(d.id, chopping_residue_text(r), *nres);
-    if (r.n > max_residues) return residue_past_bound(d.id, chopping_residue_text(r), max_residues);
+    if (r.n < 1) return not_sequential_below_one(d.id, chopping_text(r));
+    if (r.in != ' ') return not_sequential_insertion(d.id, chopping_text(r));
+    if (nres && r.n > *nres) return past_residue_count(d.id, chopping_text(r), *nres);
+    if (r.n > max_residues) return residue_past_bound(d.id, chopping_text(r), max_residues);
     return {};
 }
 
@@ -55,8 +55,8 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
     return plan;
 }
 
-std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan) {
-    std::vector<std::pair<int, int>> unmatched;
+std::vector<segment_ref> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan) {
+    std::vector<segment_ref> unmatched;
     for (std::size_t j = 0; j < domains.size(); ++j) {
         domain_loc& d = domains[j];
         for (int k = 0; k < d.nobj; ++k) {
@@ -66,7 +66,7 @@ std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains
             const bool e = sequentially_placed(end, plan);
             if (s) start.n -= 1;
             if (e) end.n -= 1;
-            if (!s || !e) unmatched.emplace_back(static_cast<int>(j), k);
+            if (!s || !e) unmatched.push_back({static_cast<int>(j), k});
         }
     }
     return unmatched;

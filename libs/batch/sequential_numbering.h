@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "voral/input_kinds.h"
@@ -28,7 +27,7 @@ sequential_plan plan_sequential(const std::vector<domain_loc>& domains, std::opt
 // What map_boundaries does against the numbering 1..plan.count of plan.chain, without
 // building it: each boundary rewritten to its 0-based position, unmatched segments (no
 // range: a whole chain) returned in order.
-std::vector<std::pair<int, int>> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
+std::vector<segment_ref> map_sequential(std::vector<domain_loc>& domains, const sequential_plan& plan);
 
 // The numbering 1..plan.count of plan.chain itself, for a picture of the row; no path.
 dssp_numbering sequential_numbering(const sequential_plan& plan);

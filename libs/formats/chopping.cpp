@@ -979,16 +979,8 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
     return p;
 }
 
-std::string chopping_residue_text(const brookn& r) {
-    std::string s;
-    if (r.cid != ' ') s = std::string(1, static_cast<char>(r.cid)) + ":";
-    s += std::to_string(r.n);
-    if (r.in != ' ') s += static_cast<char>(r.in);
-    return s;
-}
-
 std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions,
-                                                  std::span<const std::pair<int, int>> skip) {
+                                                  std::span<const segment_ref> skip) {
     struct piece {
         brookn lo, hi;
         std::size_t domain, segment;
@@ -1004,8 +996,8 @@ std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> do
     pieces.reserve(count);
     for (std::size_t k = 0; k < domains.size(); ++k)
         for (std::size_t s = 0; s < domains[k].start.size() && s < domains[k].end.size(); ++s) {
-            if (std::find(skip.begin(), skip.end(), std::pair{static_cast<int>(k), static_cast<int>(s)}) != skip.end())
-                continue;
+            const segment_ref at{static_cast<int>(k), static_cast<int>(s)};
+            if (std::find(skip.begin(), skip.end(), at) != skip.end()) continue;
             brookn lo = domains[k].start[s], hi = domains[k].end[s];
             const bool swapped = before(hi, lo);  // 52B-52A: the same residues as 52A-52B
             if (swapped) std::swap(lo, hi);
@@ -1026,7 +1018,7 @@ std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> do
 
 std::string domain_overlap_text(std::span<const domain_loc> as_written, const domain_overlap& o) {
     const domain_loc& holder = as_written[o.domain];
-    const std::string r = chopping_residue_text(o.at_end ? holder.end[o.segment] : holder.start[o.segment]);
+    const std::string r = chopping_text(o.at_end ? holder.end[o.segment] : holder.start[o.segment]);
     if (o.first == o.second) return "domain " + holder.id + " holds residue " + r + " twice";
     return "domains " + as_written[o.first].id + " and " + as_written[o.second].id + " both hold residue " + r;
 }

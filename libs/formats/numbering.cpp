@@ -78,7 +78,7 @@ std::vector<brookn> numbering_of_text(std::string_view text, const std::string& 
 }
 
 bool has_residue(const std::vector<brookn>& numbering) {
-    return std::any_of(numbering.begin(), numbering.end(), [](const brookn& b) { return b.cid != '!'; });
+    return std::any_of(numbering.begin(), numbering.end(), [](const brookn& b) { return !is_break(b); });
 }
 
 std::vector<brookn> with_residues(std::vector<brookn> numbering, const std::string& path, const char* what) {
@@ -113,14 +113,14 @@ std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char c
     // (a break, another chain's residues) becomes one break, so that no other chain's
     // residue is taken. No residue has the chain '!', the break's mark.
     std::vector<brookn> out;
-    if (chain == '!') return out;
+    if (chain == static_cast<char>(break_entry.cid)) return out;
     bool gap = false;
     for (const brookn& b : numbering) {
         if (b.cid != static_cast<unsigned char>(chain)) {
             gap = true;
             continue;
         }
-        if (gap && !out.empty()) out.push_back(brookn{0, '!', ' '});
+        if (gap && !out.empty()) out.push_back(break_entry);
         out.push_back(b);
         gap = false;
     }

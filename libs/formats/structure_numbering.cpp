@@ -27,8 +27,6 @@ using detail::is_null_value;
 // mkdssp's bound on a peptide bond: a longer C-N distance is a break.
 constexpr double max_peptide_bond = 2.5;
 
-constexpr brookn break_entry{0, '!', ' '};
-
 // The first atom of that name: the first alternate location in file order, as mkdssp
 // takes it.
 const gemmi::Atom* named_atom(const gemmi::Residue& r, const char* atom) {

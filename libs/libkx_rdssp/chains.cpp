@@ -13,7 +13,7 @@ range chain_range(const std::string& path, int& count, char cid) {
     if (i == bn.size()) return range{0, 0};
     range r{static_cast<int>(i) + 1, count};
     for (std::size_t j = i + 1; j < bn.size(); ++j) {
-        if (bn[j].cid != want && bn[j].cid != '!') {
+        if (bn[j].cid != want && !is_break(bn[j])) {
             r.e = static_cast<int>(j);
             break;
         }
@@ -27,7 +27,7 @@ std::string chain_list(const std::string& path, int& count) {
     std::string list;
     unsigned char last = '*';
     for (const brookn& b : bn) {
-        if (b.cid == '!' || b.cid == last) continue;
+        if (is_break(b) || b.cid == last) continue;
         list.push_back(static_cast<char>(b.cid));
         last = b.cid;
     }

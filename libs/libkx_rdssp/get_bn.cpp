@@ -6,7 +6,7 @@ namespace dssp {
 
 brookn residue_number(std::string_view line) {
     int n = 0;
-    if (!scan_int(field(line, 5, 9), n)) return brookn{0, '!', ' '};
+    if (!scan_int(field(line, 5, 9), n)) return break_entry;
     return brookn{n, static_cast<unsigned char>(col(line, 11)), static_cast<unsigned char>(col(line, 10))};
 }
 

@@ -193,14 +193,6 @@ void append_heading_json(std::string& out, const std::vector<std::string>& input
     out += ']';
 }
 
-std::string label_text(const brookn& b) {
-    std::string out(1, static_cast<char>(b.cid));
-    out += ' ';
-    out += std::to_string(b.n);
-    if (b.in != ' ') out += static_cast<char>(b.in);
-    return out;
-}
-
 namespace {
 
 // The bytes a row's text can hold for the fast form below: printable ASCII but the quote,

@@ -52,7 +52,4 @@ void append_heading_json(std::string& out, const std::vector<std::string>& input
 // The colours of domains, in order (domain_palette), as an array of texts.
 void append_palette_json(std::string& out);
 
-// A boundary label as the script shows it: chain, number and insertion code.
-std::string label_text(const brookn& b);
-
 }  // namespace voral::pictures

@@ -193,23 +193,6 @@ std::vector<script_piece> pieces_of(const domain_map& map, const map_segment& s)
     return out;
 }
 
-std::string boundary_text(const brookn& b) {
-    std::string out;
-    out += static_cast<char>(b.cid);
-    out += ' ' + std::to_string(b.n);
-    if (b.in != ' ') out += static_cast<char>(b.in);
-    return out;
-}
-
-std::string segment_text(const map_segment& s) {
-    switch (cover_of(s)) {
-        case segment_cover::all: return "ALL";
-        case segment_cover::chain: return std::string("CHAIN ") + static_cast<char>(s.first.cid);
-        case segment_cover::range: break;
-    }
-    return boundary_text(s.first) + " to " + boundary_text(s.last);
-}
-
 // Chain letters and insertion codes that can stand in a command as they are; anything
 // else would need quoting that the viewers' parsers do not promise, and is not selected.
 bool plain_code(unsigned char c) {
@@ -228,9 +211,7 @@ enum class viewer { pymol, chimerax };
 // A residue as the two viewers write it: the number, then the insertion code. PyMOL
 // reads a leading '-' in resi as a range's dash unless it is escaped.
 std::string residue_label(const brookn& b, viewer v) {
-    std::string out = (v == viewer::pymol && b.n < 0 ? "\\" : "") + std::to_string(b.n);
-    if (b.in != ' ') out += static_cast<char>(b.in);
-    return out;
+    return (v == viewer::pymol && b.n < 0 ? "\\" : "") + number_text(b);
 }
 
 // The residues of a piece as resi takes them (pymol: 1-40+40A) or as a ChimeraX
@@ -394,7 +375,7 @@ script_plan plan_of(const screen_row& row, const domain_map& map) {
         for (const script_piece& p : pieces)
             if (!plain_piece(p)) why = "has a chain letter or insertion code the viewers cannot take as written";
         if (!why.empty()) {
-            sel.notes.push_back(segment_text(s) + " " + why + ": not selected");
+            sel.notes.push_back(segment_text(s.type, s.first, s.last, label_text) + " " + why + ": not selected");
             pieces.clear();
         }
         sel.pieces.insert(sel.pieces.end(), pieces.begin(), pieces.end());
@@ -510,9 +491,8 @@ std::string chimerax_open(const std::string& path) {
 }  // namespace
 
 segment_cover cover_of(const map_segment& s) {
-    if (s.first.n == 0 && s.first.in == '?' && s.first == s.last)
-        return s.first.cid == '?' ? segment_cover::all : segment_cover::chain;
-    return segment_cover::range;
+    if (s.type == SEG_ALL) return segment_cover::all;
+    return s.type == SEG_CHAIN ? segment_cover::chain : segment_cover::range;
 }
 
 std::string viewer_structure_path(const domain_map& map) {

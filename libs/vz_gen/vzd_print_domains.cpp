@@ -42,7 +42,7 @@ std::string selection(std::span<const brookn> bn, Segment seg) {
     const auto lo = static_cast<std::size_t>(std::min(seg.s, seg.e)) - 1;
     const auto hi = static_cast<std::size_t>(std::max(seg.s, seg.e)) - 1;
     for (std::size_t p = lo; p <= hi; ++p) {
-        if (bn[p].cid == '!') continue;
+        if (is_break(bn[p])) continue;
         std::size_t q = p;
         while (q < hi && bn[q + 1].cid == bn[p].cid) ++q;
         if (!s.empty()) s += " or ";

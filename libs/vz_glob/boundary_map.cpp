@@ -60,15 +60,15 @@ private:
 namespace {
 
 // out null: no report.
-std::vector<std::pair<int, int>> map_reporting(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
-                                               std::FILE* out) {
+std::vector<segment_ref> map_reporting(std::vector<domain_loc>& domain, const std::vector<brookn>& dssp_bn,
+                                       std::FILE* out) {
     std::size_t boundaries = 0;
     for (const domain_loc& d : domain) boundaries += 2 * static_cast<std::size_t>(std::max(d.nobj, 0));
     // A number repeated in the table (same chain and insertion code) maps to its first
     // occurrence.
     const first_positions first(dssp_bn, boundaries);
 
-    std::vector<std::pair<int, int>> unmatched;
+    std::vector<segment_ref> unmatched;
     for (std::size_t j = 0; j < domain.size(); ++j) {
         domain_loc& d = domain[j];
         for (int k = 0; k < d.nobj; ++k) {
@@ -79,7 +79,7 @@ std::vector<std::pair<int, int>> map_reporting(std::vector<domain_loc>& domain, 
             if (e >= 0) d.end[k].n = e;
             if (s < 0 || e < 0) {
                 if (out) std::fputs("ERROR not matched\n", out);
-                unmatched.emplace_back(static_cast<int>(j), k);
+                unmatched.push_back({static_cast<int>(j), k});
             }
         }
     }
@@ -88,14 +88,14 @@ std::vector<std::pair<int, int>> map_reporting(std::vector<domain_loc>& domain, 
 
 }  // namespace
 
-std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
-                                                const std::vector<brookn>& dssp_bn) {
+std::vector<segment_ref> map_boundaries(std::vector<domain_loc>& domain,
+                                        const std::vector<brookn>& dssp_bn) {
     return map_reporting(domain, dssp_bn, nullptr);
 }
 
-std::vector<std::pair<int, int>> map_boundaries(std::vector<domain_loc>& domain,
-                                                const std::vector<brookn>& dssp_bn,
-                                                std::FILE* out) {
+std::vector<segment_ref> map_boundaries(std::vector<domain_loc>& domain,
+                                        const std::vector<brookn>& dssp_bn,
+                                        std::FILE* out) {
     return map_reporting(domain, dssp_bn, out);
 }
 

@@ -55,6 +55,10 @@ py::array chars_array(std::string_view chars);
 // A domain as a voral.Domain.
 py::object domain_record(const domain_loc& d);
 
+// The kind of a segment of that type (SEG_ALL, SEG_CHAIN, SEG_RANGE): "all", "chain",
+// "range", as Segment and MapSegment say it.
+const char* segment_kind(int type);
+
 // A row of the screens as a voral.ScreenResult.
 py::object screen_result(const screen_row& r);
 

@@ -8,8 +8,6 @@
 
 namespace voral::python {
 
-namespace {
-
 const char* segment_kind(int type) {
     switch (type) {
     case SEG_ALL: return "all";
@@ -17,6 +15,8 @@ const char* segment_kind(int type) {
     default: return "range";
     }
 }
+
+namespace {
 
 py::tuple row(const std::array<float, 3>& v) { return py::make_tuple(v[0], v[1], v[2]); }
 

@@ -3,9 +3,9 @@
 // input kinds, the one `voral screen` makes its options of.
 
 #include "bindings.h"
+#include "voral/domain_map.h"
 #include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
-#include "voral/viewer_scripts.h"
 
 namespace voral::python {
 
@@ -49,22 +49,13 @@ py::object or_none(const std::optional<T>& n) {
     return n ? py::object(py::int_(*n)) : py::none();
 }
 
-const char* cover_name(segment_cover c) {
-    switch (c) {
-        case segment_cover::all: return "all";
-        case segment_cover::chain: return "chain";
-        case segment_cover::range: break;
-    }
-    return "range";
-}
-
 py::object domain_map_record(const domain_map& m) {
     py::list domains;
     for (const std::string& d : m.domains) domains.append(data_text(d));
     py::list segments;
     for (const map_segment& s : m.segments)
         segments.append(record("MapSegment")(s.domain, residue(s.first), residue(s.last), s.start, s.end,
-                                             s.matched, cover_name(cover_of(s))));
+                                             s.matched, segment_kind(s.type)));
     return record("DomainMap")(py::tuple(domains), py::tuple(segments), numbering_array(numbering_of(m)),
                                data_text(m.numbering_path), data_text(m.structure_path));
 }

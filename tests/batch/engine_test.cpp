@@ -521,10 +521,10 @@ TEST(Reasons, SegmentsAreWrittenAsDomainFilesWriteThem) {
     EXPECT_EQ(segment_text(SEG_CHAIN, {0, 'C', '?'}, {0, 'C', '?'}), "CHAIN C");
     EXPECT_EQ(segment_text(SEG_ALL, {0, '?', '?'}, {0, '?', '?'}), "ALL");
     std::vector<domain_loc> many;
-    std::vector<std::pair<int, int>> unmatched;
+    std::vector<segment_ref> unmatched;
     for (int i = 0; i < 8; ++i) {
         many.push_back(make_domain({{i, i}}, "d" + std::to_string(i)));
-        unmatched.emplace_back(i, 0);
+        unmatched.push_back({i, 0});
     }
     EXPECT_EQ(unmatched_text(unmatched, many),
               "d0 A 0 _ to A 0 _, d1 A 1 _ to A 1 _, d2 A 2 _ to A 2 _, d3 A 3 _ to A 3 _, "

@@ -6,6 +6,7 @@
 #include "screen_one.h"
 #include "test_support.h"
 #include "voral/dssp_text.h"
+#include "voral/viewer_scripts.h"
 
 namespace voral::batch {
 namespace {
@@ -20,7 +21,9 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     const std::string path = dir.write("in.domains",
                                        "1hpv.pdb 1hpv-A { A 1 _ to A 50 _ B 10 _ to B 20 _ }\n"
                                        "1hpv.pdb 1hpv-B { CHAIN B }\n"
-                                       "1hpv.pdb 1hpv-C { A 60 _ to A 120 _ }\n");
+                                       "1hpv.pdb 1hpv-C { A 60 _ to A 120 _ }\n"
+                                       // a range, though written as the parser writes a chain
+                                       "1hpv.pdb 1hpv-D { A 0 ? to A 0 ? }\n");
     screen_options options;
     EXPECT_EQ(screen_path(path, lookup, options).map, nullptr);
 
@@ -29,7 +32,7 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     EXPECT_TRUE(row.error());  // A 120 is not in the numbering
     ASSERT_NE(row.map, nullptr);
     const domain_map& m = *row.map;
-    EXPECT_EQ(m.domains, (std::vector<std::string>{"1hpv-A", "1hpv-B", "1hpv-C"}));
+    EXPECT_EQ(m.domains, (std::vector<std::string>{"1hpv-A", "1hpv-B", "1hpv-C", "1hpv-D"}));
     ASSERT_EQ(numbering_of(m).size(), 199u);
     EXPECT_TRUE(is_break(numbering_of(m)[99]));
     EXPECT_EQ(m.numbering_path, dssp.path);
@@ -38,17 +41,20 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
         int domain, start, end;
         bool matched;
         brookn first;
+        segment_cover cover;
     };
-    const Want want[] = {{0, 0, 49, true, {1, 'A', ' '}},
-                         {0, 109, 119, true, {10, 'B', ' '}},
-                         {1, 100, 198, true, {0, 'B', ' '}},
-                         {2, -1, -1, false, {60, 'A', ' '}}};
+    const Want want[] = {{0, 0, 49, true, {1, 'A', ' '}, segment_cover::range},
+                         {0, 109, 119, true, {10, 'B', ' '}, segment_cover::range},
+                         {1, 100, 198, true, {0, 'B', ' '}, segment_cover::chain},
+                         {2, -1, -1, false, {60, 'A', ' '}, segment_cover::range},
+                         {3, -1, -1, false, {0, 'A', '?'}, segment_cover::range}};
     ASSERT_EQ(m.segments.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const map_segment& s = m.segments[i];
         EXPECT_EQ((std::tuple{s.domain, s.start, s.end, s.matched}),
                   (std::tuple{want[i].domain, want[i].start, want[i].end, want[i].matched}))
             << "segment " << i;
+        EXPECT_EQ(cover_of(s), want[i].cover) << "segment " << i;
         if (i != 2) {  // CHAIN B's own numbers are the reader's
             EXPECT_EQ(s.first, want[i].first) << "segment " << i;
         }

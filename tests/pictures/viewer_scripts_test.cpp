@@ -26,6 +26,13 @@ map_segment seg(int domain, brookn first, brookn last, int start, int end) {
     return {domain, first, last, start, end, start >= 0};
 }
 
+// A whole chain or structure (type SEG_CHAIN or SEG_ALL), its boundaries the parser's.
+map_segment whole(int domain, int type, unsigned char chain, int start, int end) {
+    map_segment s = seg(domain, {0, chain, '?'}, {0, chain, '?'}, start, end);
+    s.type = type;
+    return s;
+}
+
 screen_row row_with(domain_map m, std::string input = "in.domains") {
     screen_row r;
     r.input = std::move(input);
@@ -92,8 +99,8 @@ TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected
     m.domains = {"a b", "a_b", "x"};  // two identifiers that make the same name
     m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
     m.numbering_path = "/d/x.dssp";  // names its chains, the blank one too
-    m.segments = {seg(0, {0, '?', '?'}, {0, '?', '?'}, 0, 10),     // ALL
-                  seg(1, {0, '_', '?'}, {0, '_', '?'}, -1, -1),    // CHAIN _: the blank chain
+    m.segments = {whole(0, SEG_ALL, '?', 0, 10),                  // ALL
+                  whole(1, SEG_CHAIN, '_', -1, -1),                // CHAIN _: the blank chain
                   seg(1, {-5, ' ', ' '}, {10, ' ', ' '}, -1, -1),  // negative, blank chain
                   seg(2, {9, 'A', ' '}, {9, 'B', ' '}, -1, -1),    // across chains, off the numbering
                   seg(2, {1, '*', ' '}, {2, '*', ' '}, -1, -1)};   // a chain no command can name

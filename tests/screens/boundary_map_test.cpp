@@ -134,7 +134,7 @@ TEST(MapBoundaries, IndexAgreesWithTheWalkOverTheNumbering) {
         }
         std::vector<domain_loc> walked = domains;
         std::string walk_out;
-        std::vector<std::pair<int, int>> walk_unmatched;
+        std::vector<segment_ref> walk_unmatched;
         for (std::size_t j = 0; j < walked.size(); ++j) {
             for (int k = 0; k < walked[j].nobj; ++k) {
                 const brookn s = walked[j].start[k], e = walked[j].end[k];
@@ -145,7 +145,7 @@ TEST(MapBoundaries, IndexAgreesWithTheWalkOverTheNumbering) {
                 }
                 if (!(sf && ef)) {
                     walk_out += "ERROR not matched\n";
-                    walk_unmatched.emplace_back(static_cast<int>(j), k);
+                    walk_unmatched.push_back({static_cast<int>(j), k});
                 }
             }
         }
