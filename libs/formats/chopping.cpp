@@ -786,7 +786,7 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
         r.cid = ' ';
         if (last_domain >= 0 && (r.n < last.n || (r.n == last.n && r.in <= last.in)))
             throw bad_line{"residue " + quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
-                           chopping_residue_text(last) + ": a residue map runs in residue order, each residue once"};
+                           chopping_text(last) + ": a residue map runs in residue order, each residue once"};
         const bool follows = last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
         if (d != 0 && follows) {
             c.domains[static_cast<std::size_t>(std::find(domain_of.begin(), domain_of.end(), d) - domain_of.begin())]

@@ -6,6 +6,7 @@
 #include "voral/domain_map.h"
 #include "voral/input_kinds.h"
 #include "voral/screen_batch.h"
+#include "voral/viewer_scripts.h"
 
 namespace voral::python {
 
