@@ -1,5 +1,6 @@
 #include "reasons.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -25,6 +26,10 @@ std::string ratio_text(float ratio) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals_shown(ratio), static_cast<double>(ratio));
     return text;
+}
+
+char* ratio_digits(char* first, float ratio) {
+    return std::to_chars(first, first + ratio_digits_size, ratio, std::chars_format::general, 9).ptr;
 }
 
 std::string kesto_reason(const insertion_finding& f, const std::vector<domain_loc>& domains) {
