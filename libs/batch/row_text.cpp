@@ -201,7 +201,8 @@ void append_jsonl(std::string& out, const screen_row& row, bool source_column) {
     out += "}\n";
 }
 
-// "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: why.": the sentence of a row.
+// "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: why.": the sentence of a row,
+// naming the screens run.
 void append_sentence(std::string& out, const screen_row& row) {
     append_tsv(out, row.input);
     if (!row.code.empty()) {
@@ -210,10 +211,15 @@ void append_sentence(std::string& out, const screen_row& row) {
         out += ")";
     }
     out += ":";
-    const bool kesto = row.kesto != verdict::not_run, mirel = row.mirel != verdict::not_run;
-    if (kesto) out.append(" kesto ").append(verdict_name(row.kesto));
-    if (kesto && mirel) out += ",";
-    if (mirel) out.append(" mirel ").append(verdict_name(row.mirel));
+    // Each screen's verdict column, by its name, where the screen ran.
+    const char* between = " ";
+    for (const row_field& f : row_fields) {
+        if (f.kind != field_kind::verdict) continue;
+        const std::string_view v = f.value(row).text;
+        if (v == verdict_name(verdict::not_run)) continue;
+        out.append(between).append(f.name).append(" ").append(v);
+        between = ", ";
+    }
     if (!row.reason.empty()) {
         out += ": ";
         append_tsv(out, row.reason);
