@@ -1,7 +1,7 @@
 #pragma once
-// kesto's ratio as text, in its two forms: the digits rows write (the command's rows and
-// the report's data, libs/batch/row_text.cpp and libs/pictures) and the decimals people
-// read in reasons and on the report's page, so that every writer shows one ratio the same way.
+// kesto's ratio as text, in its two forms: the digits rows write (the command's rows, the
+// report's data) and the decimals people read (reasons, the report's page), so that every
+// writer shows one ratio the same way.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +11,8 @@ namespace voral::batch {
 // Two decimals, or as many as it takes to show a ratio a hair above 1.6 is above it
 // ("1.60000002" for 8/5 in single precision).
 std::string ratio_text(float ratio);
+// The decimals ratio_text writes: two for all but ratios a hair above 1.6.
+int ratio_decimals(float ratio);
 
 // The most bytes ratio_digits writes.
 inline constexpr std::size_t ratio_digits_size = 24;
