@@ -57,6 +57,7 @@
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
 #include "voral/report.h"
+#include "voral/row_text.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
 #include "voral/version.h"

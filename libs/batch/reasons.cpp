@@ -6,27 +6,6 @@
 
 namespace voral::batch {
 
-namespace {
-
-// The decimals that show ratio above 1.6: two for all but ratios a hair above it.
-int decimals_shown(float ratio) {
-    char text[64];
-    int decimals = 2;
-    for (; decimals < 12; ++decimals) {
-        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(ratio));
-        if (std::strtod(text, nullptr) > 1.6) break;
-    }
-    return decimals;
-}
-
-}  // namespace
-
-std::string ratio_text(float ratio) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals_shown(ratio), static_cast<double>(ratio));
-    return text;
-}
-
 std::string kesto_reason(const insertion_finding& f, const std::vector<domain_loc>& domains) {
     char text[160];
     std::snprintf(text, sizeof text, " (%lld residues) in the gap of ", f.insertion_size);
@@ -35,7 +14,7 @@ std::string kesto_reason(const insertion_finding& f, const std::vector<domain_lo
     std::snprintf(text, sizeof text, " (%lld), ratio %s > 1.6", f.host_size,
                   ratio_text(f.ratio).c_str());
     out += text;
-    if (decimals_shown(f.ratio) > 2) {  // why so many digits: the quotient is a float
+    if (ratio_decimals(f.ratio) > 2) {  // why so many digits: the quotient is a float
         std::snprintf(text, sizeof text, " (%lld/%lld in single precision)", f.host_size,
                       f.insertion_size);
         out += text;

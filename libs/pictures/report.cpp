@@ -15,9 +15,9 @@ namespace voral {
 namespace {
 
 // The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@COLUMNS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 6: to the end).
+// The page between slot k - 1 and slot k (k = 0: from the start; k = 7: to the end).
 std::string_view page_piece(std::size_t k) {
     const std::string_view page = pictures::report_html;
     const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
@@ -46,6 +46,8 @@ report_writer::report_writer(std::string path, const report_heading& heading)
     buffer_.append(page_piece(2));
     pictures::append_palette_json(buffer_);
     buffer_.append(page_piece(3));
+    pictures::append_columns_json(buffer_);
+    buffer_.append(page_piece(4));
     buffer_ += '[';
 }
 
@@ -110,16 +112,16 @@ void report_writer::add_formatted(const screen_row& row) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    buffer_.append(page_piece(4));
+    buffer_.append(page_piece(5));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
         buffer_ += *numberings_[k];
     }
     buffer_ += ']';
-    buffer_.append(page_piece(5));
-    buffer_.append(pictures::report_js);
     buffer_.append(page_piece(6));
+    buffer_.append(pictures::report_js);
+    buffer_.append(page_piece(7));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
     bool written = std::fflush(out_) == 0 && !std::ferror(out_);

@@ -9,34 +9,13 @@
 #include <memory>
 
 #include "voral/detail/ratio_text.h"
+#include "voral/detail/utf8.h"
+#include "voral/row_text.h"
 #include "voral/viewer_scripts.h"
 
 namespace voral::pictures {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) return 1;
-    std::size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
-    const auto c1 = static_cast<unsigned char>(s[i + 1]);
-    if (len == 3 && ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0))) return 0;
-    if (len == 4 && ((c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 >= 0x90))) return 0;
-    return len;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = utf8_length(s, i);
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
-}
 
 void append_escape(std::string& out, unsigned code) {
     char esc[8];
@@ -66,8 +45,8 @@ void append_number(std::string& out, long long n) {
     out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
-// A ratio's two texts: as `voral screen` prints it (row_format.cpp), nine significant
-// digits, what "%.9g" writes; and as the reasons show it (ratio_text), for people.
+// A ratio's two texts (ratio_text.h): the digits rows write, and the decimals the
+// reasons show.
 // kesto's ratios are quotients of two residue counts, so a run meets few distinct ones,
 // and writing one takes some hundreds of instructions: the texts of the last ones met
 // are kept, by the float's bits.
@@ -81,7 +60,7 @@ ratio_texts ratio_text_of(float r) {
         bool valid = false;
         std::uint8_t size = 0;
         std::uint8_t shown_size = 0;
-        char text[24];
+        char text[batch::ratio_digits_size];
         char shown[24];
     };
     thread_local std::array<kept, 64> cache;
@@ -89,8 +68,7 @@ ratio_texts ratio_text_of(float r) {
     std::memcpy(&bits, &r, sizeof bits);
     kept& k = cache[(bits * 2654435761u) >> 26];
     if (!k.valid || k.bits != bits) {
-        k.size = static_cast<std::uint8_t>(
-            std::to_chars(k.text, k.text + sizeof k.text, r, std::chars_format::general, 9).ptr - k.text);
+        k.size = static_cast<std::uint8_t>(batch::ratio_digits(k.text, r) - k.text);
         const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
         k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
         std::memcpy(k.shown, shown.data(), k.shown_size);
@@ -457,6 +435,19 @@ void append_palette_json(std::string& out) {
     for (std::size_t k = 0; k < domain_palette.size(); ++k) {
         if (k) out += ',';
         append_json_text(out, domain_palette[k]);
+    }
+    out += ']';
+}
+
+void append_columns_json(std::string& out) {
+    out += '[';
+    for (std::size_t k = 0; k < row_field_count(false); ++k) {
+        if (k) out += ',';
+        out += '[';
+        append_json_text(out, row_fields[k].name);
+        out += ',';
+        append_json_text(out, field_kind_name(row_fields[k].kind));
+        out += ']';
     }
     out += ']';
 }

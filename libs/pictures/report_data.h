@@ -52,4 +52,8 @@ void append_heading_json(std::string& out, const std::vector<std::string>& input
 // The colours of domains, in order (domain_palette), as an array of texts.
 void append_palette_json(std::string& out);
 
+// The columns of a row the command writes by default (row_fields), in order, each as
+// [name, kind]: kind "text", "text_or_null", "verdict", "count" or "ratio".
+void append_columns_json(std::string& out);
+
 }  // namespace voral::pictures

@@ -5,6 +5,7 @@
 #include "bindings.h"
 #include "voral/domain_map.h"
 #include "voral/input_kinds.h"
+#include "voral/row_text.h"
 #include "voral/screen_batch.h"
 #include "voral/viewer_scripts.h"
 
@@ -166,6 +167,11 @@ void bind_screen(py::module_& m) {
     py::tuple palette(domain_palette.size());
     for (std::size_t k = 0; k < domain_palette.size(); ++k) palette[k] = py::str(std::string(domain_palette[k]));
     m.attr("DOMAIN_PALETTE") = palette;
+    // The columns of a row, as `voral screen` writes them (row_fields): ScreenResult's
+    // fields and the keys of screen_chopping_many's arrays follow them.
+    py::tuple columns(row_field_count(false));
+    for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = py::str(std::string(row_fields[k].name));
+    m.attr("ROW_COLUMNS") = columns;
 
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),

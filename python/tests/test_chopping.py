@@ -147,8 +147,8 @@ def test_screen_chopping_many_gives_columns_of_the_single_results():
     nres = np.array([253, 100, 90, 100, 100, 50, np.nan])
     ids = list("abcdefg")
     got = voral.screen_chopping_many(texts, nres=nres, chain_ids=ids, jobs=2)
-    assert list(got) == ["input", "kesto", "mirel", "reason", "insertion", "insertion_size", "host",
-                         "host_size", "ratio", "segments", "domains"]
+    # The command's columns but code, which a chopping has none of.
+    assert list(got) == [c for c in voral.ROW_COLUMNS if c != "code"]
     assert got["kesto"].dtype == np.dtype("<U5") and got["domains"].dtype == np.float64
     for i, (t, n, c) in enumerate(zip(texts, nres, ids)):
         same(row_of(got, i), columns_of(voral.screen_chopping("NULL" if t is None or t != t else t, nres=n, chain_id=c)))

@@ -68,6 +68,12 @@ def test_records_have_the_stubs_fields_in_order():
             assert [b.__qualname__ for b in record.__bases__] == bases, name
 
 
+def test_screen_results_have_the_commands_columns():
+    # The stub's ScreenResult checked above against the record, the record here against
+    # the library's table of a row's fields; the row's map is Python's own.
+    assert voral.ScreenResult._fields == voral.ROW_COLUMNS + ("map",)
+
+
 def test_functions_take_the_stubs_arguments():
     for name, node in stub_functions().items():
         assert runtime_parameters(getattr(voral, name)) == stub_parameters(node), name

@@ -292,7 +292,8 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    _chopping_columns, _chopping_rows, _measure_columns, input_kinds, parse_chopping, read_ca, read_domains, read_dssp,
+    ROW_COLUMNS, _chopping_columns, _chopping_rows, _measure_columns, input_kinds, parse_chopping, read_ca,
+    read_domains, read_dssp,
     read_numbering, screen, screen_chopping, screen_many, screen_source)
 from ._voral import __version__  # noqa: E402 -- the library's, voral::version()
 
@@ -560,6 +561,7 @@ __all__ = [
     "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
     "screen_chopping_many", "screen_choppings", "measure_domains", "plot_domains", "DOMAIN_PALETTE",
+    "ROW_COLUMNS",
 ]
 
 # The extension's functions say their arguments only in their docstrings.

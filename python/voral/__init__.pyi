@@ -25,6 +25,7 @@ class FileError(Error, OSError): ...
 
 RESIDUE_DTYPE: np.dtype
 DOMAIN_PALETTE: Tuple[str, ...]
+ROW_COLUMNS: Tuple[str, ...]
 
 class Residue(NamedTuple):
     number: int

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "progress.h"
-#include "row_format.h"
+#include "summary.h"
+#include "voral/row_text.h"
 
 namespace voral::cli {
 namespace {
@@ -27,7 +28,7 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     fail.host_size = 83;
     fail.ratio = 83.0f / 16.0f;
     fail.domains = 3;
-    EXPECT_EQ(header(row_format::tsv),
+    EXPECT_EQ(row_header(row_format::tsv),
               "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\tdomains\n");
     EXPECT_EQ(format_row(fail, row_format::tsv),
               "dom/1hpv_flap.domains\t1hpv\tFAIL\tPASS\t1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), "
@@ -59,8 +60,8 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
               "a: mirel NONE: no domain.\n");
     EXPECT_EQ(format_row(row("a", "1abc", verdict::pass, verdict::not_run, ""), row_format::text),
               "a (1abc): kesto PASS.\n");
-    EXPECT_EQ(header(row_format::jsonl), "");
-    EXPECT_EQ(header(row_format::text), "");
+    EXPECT_EQ(row_header(row_format::jsonl), "");
+    EXPECT_EQ(row_header(row_format::text), "");
 }
 
 TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
@@ -80,7 +81,7 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
             format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
-    EXPECT_EQ(format_named("xml"), std::nullopt);
+    EXPECT_EQ(row_format_named("xml"), std::nullopt);
     // csv quotes a field only where it must, its quotes doubled.
     const std::string csv = format_row(row("a,b", "x\"y", verdict::not_run, verdict::not_run, "line\nfeed\r"), row_format::csv);
     EXPECT_EQ(csv.substr(0, csv.find(",-,")), "\"a,b\",\"x\"\"y\"");

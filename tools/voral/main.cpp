@@ -20,11 +20,12 @@
 #include "output_files.h"
 #include "progress.h"
 #include "row_choice.h"
-#include "row_format.h"
+#include "summary.h"
 #include "viewer_output.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/report.h"
+#include "voral/row_text.h"
 #include "voral/screen_batch.h"
 #include "voral/version.h"
 
@@ -344,7 +345,7 @@ int run_screen(const screen_args& a) {
     options.keep_map = a.viewer_scripts.has_value();
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
                                options.numbering == numbering_kind::sequential ? a.structures_dir : "");
-    const cli::row_format format = *cli::format_named(a.format);
+    const row_format format = *row_format_named(a.format);
     // The report is opened before any input is read: a path it cannot be written to is
     // a usage error, not a run thrown away at its end. Its file outlives its writer,
     // which removes what it wrote when it is not finished.
@@ -378,13 +379,13 @@ int run_screen(const screen_args& a) {
     // read leaves no table behind, and at the end when there is no row.
     bool header_written = false;
     const auto write_header = [&] {
-        if (!header_written) write_text(cli::header(format, a.source_column), out);
+        if (!header_written) write_text(row_header(format, a.source_column), out);
         header_written = true;
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
     text_rows text{[format, only, source = a.source_column](const screen_row& row, std::string& to) {
-                       if (cli::chosen(only, row)) cli::append_row(to, row, format, source);
+                       if (cli::chosen(only, row)) append_row(to, row, format, source);
                    },
                    [&](std::string& rows) {
                        if (rows.empty()) return;  // comment lines only: no row yet

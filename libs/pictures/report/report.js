@@ -14,12 +14,17 @@
   const ROW_HEIGHT = 22;
   const THRESHOLD = 1.6;
   const SVG = 'http://www.w3.org/2000/svg';
-  const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size',
-    'host', 'host_size', 'ratio', 'segments', 'domains'];
-  const RATIO_COLUMN = 9;
-  // The table's width of each column.
-  const WIDTHS = ['minmax(9rem, 2fr)', '4.5rem', '4.5rem', '4.5rem', 'minmax(12rem, 4fr)', '7rem', '7.5rem', '7rem',
-    '6rem', '6.5rem', '5.5rem', '5.5rem'];
+  // The columns of `voral screen --format tsv`, from the page (the library's table of a
+  // row's fields, libs/batch/row_text.cpp): a name and how it is written.
+  const COLUMNS = JSON.parse(document.getElementById('voral-columns').textContent)
+    .map(([name, kind]) => ({ name, kind }));
+  const RATIO_COLUMN = COLUMNS.findIndex((column) => column.name === 'ratio');
+  const numeric = (c) => COLUMNS[c].kind === 'count' || COLUMNS[c].kind === 'ratio';
+  // The table's width of a column, by name; a column it does not name takes its kind's.
+  const WIDTHS = { input: 'minmax(9rem, 2fr)', code: '4.5rem', kesto: '4.5rem', mirel: '4.5rem',
+    reason: 'minmax(12rem, 4fr)', insertion: '7rem', insertion_size: '7.5rem', host: '7rem', host_size: '6rem',
+    ratio: '6.5rem', segments: '5.5rem', domains: '5.5rem' };
+  const widthOf = (c) => WIDTHS[COLUMNS[c].name] || (numeric(c) ? '5.5rem' : '7rem');
 
   let rows = [];
   const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
@@ -69,19 +74,19 @@
   // stored, numbers as the command prints them ('' when empty).
   function columnValue(r, c) {
     const f = r[FAILED];
-    switch (c) {
-      case 0: return r[INPUT];
-      case 1: return code(r);
-      case 2: return VERDICTS[r[KESTO]];
-      case 3: return VERDICTS[r[MIREL]];
-      case 4: return r[REASON];
-      case 5: return f ? f[FAIL_AT.insertion] : '';
-      case 6: return f && f[FAIL_AT.insertionSize] !== null ? String(f[FAIL_AT.insertionSize]) : '';
-      case 7: return f ? f[FAIL_AT.host] : '';
-      case 8: return f && f[FAIL_AT.hostSize] !== null ? String(f[FAIL_AT.hostSize]) : '';
-      case 9: return f ? f[FAIL_AT.ratio] : '';
-      case 10: return f && f[FAIL_AT.segments] !== null ? String(f[FAIL_AT.segments]) : '';
-      case 11: return r[DOMAINS] === null ? '' : String(r[DOMAINS]);
+    switch (COLUMNS[c].name) {
+      case 'input': return r[INPUT];
+      case 'code': return code(r);
+      case 'kesto': return VERDICTS[r[KESTO]];
+      case 'mirel': return VERDICTS[r[MIREL]];
+      case 'reason': return r[REASON];
+      case 'insertion': return f ? f[FAIL_AT.insertion] : '';
+      case 'insertion_size': return f && f[FAIL_AT.insertionSize] !== null ? String(f[FAIL_AT.insertionSize]) : '';
+      case 'host': return f ? f[FAIL_AT.host] : '';
+      case 'host_size': return f && f[FAIL_AT.hostSize] !== null ? String(f[FAIL_AT.hostSize]) : '';
+      case 'ratio': return f ? f[FAIL_AT.ratio] : '';
+      case 'segments': return f && f[FAIL_AT.segments] !== null ? String(f[FAIL_AT.segments]) : '';
+      case 'domains': return r[DOMAINS] === null ? '' : String(r[DOMAINS]);
     }
     return '';
   }
@@ -100,7 +105,7 @@
 
   // ---------------------------------------------------------------- TSV download
 
-  // The command's escapes (tools/voral/row_format.cpp, tsv_field).
+  // The command's escapes (libs/batch/row_text.cpp, append_tsv).
   function tsvEscape(s) {
     return s.replace(/[\t\n\r\\\0]/g, (c) =>
       c === '\t' ? '\\t' : c === '\n' ? '\\n' : c === '\r' ? '\\r' : c === '\\' ? '\\\\' : '\\0');
@@ -116,7 +121,7 @@
   // as UTF-8) and, for fields that were not UTF-8, their very bytes.
   function tsvParts(indexes) {
     const parts = [];
-    let line = COLUMNS.join('\t') + '\n';
+    let line = COLUMNS.map((column) => column.name).join('\t') + '\n';
     for (const i of indexes) {
       const r = rows[i];
       for (let c = 0; c < COLUMNS.length; ++c) {
@@ -349,7 +354,7 @@
 
   function sortKey(i, c) {
     const v = columnValue(rows[i], c);
-    if (c === 6 || c === 8 || c >= RATIO_COLUMN) return v === '' ? -Infinity : Number(v);
+    if (numeric(c)) return v === '' ? -Infinity : Number(v);
     return text(v);
   }
 
@@ -394,8 +399,9 @@
   let tableColumns = [];
 
   function setTableColumns() {
-    tableColumns = COLUMNS.map((_, c) => c).filter((c) => c !== CODE || !rows.every(codeIsInput) || rows.length === 0);
-    document.getElementById('rows').style.setProperty('--columns', tableColumns.map((c) => WIDTHS[c]).join(' '));
+    tableColumns = COLUMNS.map((_, c) => c)
+      .filter((c) => COLUMNS[c].name !== 'code' || !rows.every(codeIsInput) || rows.length === 0);
+    document.getElementById('rows').style.setProperty('--columns', tableColumns.map(widthOf).join(' '));
   }
 
   function rowElement() {
@@ -404,8 +410,8 @@
     div.setAttribute('role', 'row');
     for (const c of tableColumns) {
       const span = document.createElement('span');
-      if (c >= 6 && c !== 7) span.className = 'num';
-      span.dataset.column = COLUMNS[c];
+      if (numeric(c)) span.className = 'num';
+      span.dataset.column = COLUMNS[c].name;
       div.appendChild(span);
     }
     div.addEventListener('click', () => pick(Number(div.dataset.index)));
@@ -442,7 +448,7 @@
         const span = div.children[k];
         span.textContent = v;
         span.title = text(columnValue(r, c));  // the ratio's every digit
-        if (c === 2 || c === 3) span.className = `v-${v}`;
+        if (COLUMNS[c].kind === 'verdict') span.className = `v-${v}`;
       });
     }
   }
@@ -450,7 +456,7 @@
   function drawHead() {
     const head = document.getElementById('table-head');
     tableColumns.forEach((c) => {
-      const name = COLUMNS[c];
+      const name = COLUMNS[c].name;
       const span = document.createElement('span');
       span.textContent = name;
       span.dataset.column = name;

@@ -1,0 +1,247 @@
+#include "voral/row_text.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "voral/detail/ratio_text.h"
+#include "voral/detail/utf8.h"
+
+namespace voral {
+
+namespace {
+
+field_value text(std::string_view s) { return {s, std::nullopt, std::nullopt}; }
+
+template <class T>
+field_value count(const std::optional<T>& n) {
+    if (!n) return {};
+    return {{}, static_cast<long long>(*n), std::nullopt};
+}
+
+}  // namespace
+
+const std::array<row_field, 13> row_fields = {{
+    {"input", field_kind::text, [](const screen_row& r) { return text(r.input); }},
+    {"code", field_kind::text, [](const screen_row& r) { return text(r.code); }},
+    {"kesto", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.kesto)); }},
+    {"mirel", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.mirel)); }},
+    {"reason", field_kind::text, [](const screen_row& r) { return text(r.reason); }},
+    {"insertion", field_kind::text_or_null, [](const screen_row& r) { return text(r.insertion); }},
+    {"insertion_size", field_kind::count, [](const screen_row& r) { return count(r.insertion_size); }},
+    {"host", field_kind::text_or_null, [](const screen_row& r) { return text(r.host); }},
+    {"host_size", field_kind::count, [](const screen_row& r) { return count(r.host_size); }},
+    {"ratio", field_kind::ratio, [](const screen_row& r) { return field_value{{}, std::nullopt, r.ratio}; }},
+    {"segments", field_kind::count, [](const screen_row& r) { return count(r.segments); }},
+    {"domains", field_kind::count, [](const screen_row& r) { return count(r.domains); }},
+    {"source", field_kind::text, [](const screen_row& r) { return text(r.source); }, true},
+}};
+
+std::string_view field_kind_name(field_kind kind) {
+    constexpr std::array<std::string_view, 5> names{"text", "text_or_null", "verdict", "count", "ratio"};
+    return names[static_cast<std::size_t>(kind)];
+}
+
+std::size_t row_field_count(bool source_column) {
+    std::size_t n = 0;
+    for (const row_field& f : row_fields) n += source_column || !f.when_asked;
+    return n;
+}
+
+std::optional<row_format> row_format_named(std::string_view name) {
+    if (name == "tsv") return row_format::tsv;
+    if (name == "jsonl") return row_format::jsonl;
+    if (name == "text") return row_format::text;
+    if (name == "csv") return row_format::csv;
+    return std::nullopt;
+}
+
+std::string row_header(row_format format, bool source_column) {
+    if (format != row_format::tsv && format != row_format::csv) return "";
+    std::string out;
+    for (std::size_t k = 0; k < row_field_count(source_column); ++k) {
+        if (k > 0) out += format == row_format::tsv ? '\t' : ',';
+        out += row_fields[k].name;
+    }
+    return out + (format == row_format::tsv ? "\n" : "\r\n");
+}
+
+namespace {
+
+// A field of RFC 4180 CSV: in double quotes, its quotes doubled, when it holds a comma,
+// a quote, a carriage return or a line feed.
+void append_csv(std::string& out, std::string_view s) {
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(s);
+        return;
+    }
+    out += '"';
+    for (const char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A table rather than find_first_of: fields are short, and the set's own search per
+// byte costs more than the field.
+constexpr std::array<bool, 256> tsv_specials = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'\t', '\n', '\r', '\\', '\0'}) special[c] = true;
+    return special;
+}();
+
+bool tsv_special(char c) { return tsv_specials[static_cast<unsigned char>(c)]; }
+
+// Appends s to out with tabs, line ends, backslashes and NULs escaped; the runs between
+// them go in whole, as a million rows a run spend their time here.
+void append_tsv(std::string& out, std::string_view s) {
+    std::size_t first = 0;
+    while (first < s.size() && !tsv_special(s[first])) ++first;
+    if (first == s.size()) {  // nearly every field
+        out.append(s);
+        return;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = first; i < s.size(); ++i) {
+        if (!tsv_special(s[i])) continue;
+        out.append(s.substr(at, i - at));
+        switch (s[i]) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += "\\0"; break;
+        }
+        at = i + 1;
+    }
+    out.append(s.substr(at));
+}
+
+// A JSON string. Bytes that are not valid UTF-8 (file names may hold any byte) are
+// written as U+FFFD so that every line stays valid JSON.
+void append_json_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::size_t len = utf8_length(s, i); len == 0) {
+            out += "\\ufffd";
+        } else {
+            out.append(s.substr(i, len));
+            i += len - 1;
+        }
+    }
+    out += '"';
+}
+
+// A count or a ratio, or nothing when there is none.
+void append_number(std::string& out, const field_value& v) {
+    char text[batch::ratio_digits_size];
+    if (v.number) out.append(text, std::to_chars(text, text + sizeof text, *v.number).ptr);
+    else if (v.ratio) out.append(text, batch::ratio_digits(text, *v.ratio));
+}
+
+bool numeric(field_kind kind) { return kind == field_kind::count || kind == field_kind::ratio; }
+
+void append_tsv_field(std::string& out, const row_field& f, const field_value& v) {
+    if (numeric(f.kind)) append_number(out, v);
+    else append_tsv(out, v.text);
+}
+
+void append_csv_field(std::string& out, const row_field& f, const field_value& v) {
+    if (numeric(f.kind)) append_number(out, v);
+    else append_csv(out, v.text);
+}
+
+void append_json_field(std::string& out, const row_field& f, const field_value& v) {
+    if (numeric(f.kind)) {
+        if (v.number || v.ratio) append_number(out, v);
+        else out += "null";
+    } else if (f.kind == field_kind::text_or_null && v.text.empty()) {
+        out += "null";
+    } else {
+        append_json_string(out, v.text);
+    }
+}
+
+// tsv and csv: the fields with sep between them, then end.
+template <class Append>
+void append_fields(std::string& out, const screen_row& row, bool source_column, char sep, std::string_view end,
+                   Append append) {
+    const std::size_t n = row_field_count(source_column);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0) out += sep;
+        append(out, row_fields[k], row_fields[k].value(row));
+    }
+    out += end;
+}
+
+void append_jsonl(std::string& out, const screen_row& row, bool source_column) {
+    const std::size_t n = row_field_count(source_column);
+    for (std::size_t k = 0; k < n; ++k) {
+        out += k > 0 ? ",\"" : "{\"";
+        out += row_fields[k].name;
+        out += "\":";
+        append_json_field(out, row_fields[k], row_fields[k].value(row));
+    }
+    out += "}\n";
+}
+
+// "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: why.": the sentence of a row,
+// naming the screens run.
+void append_sentence(std::string& out, const screen_row& row) {
+    append_tsv(out, row.input);
+    if (!row.code.empty()) {
+        out += " (";
+        append_tsv(out, row.code);
+        out += ")";
+    }
+    out += ":";
+    // Each screen's verdict column, by its name, where the screen ran.
+    const char* between = " ";
+    for (const row_field& f : row_fields) {
+        if (f.kind != field_kind::verdict) continue;
+        const std::string_view v = f.value(row).text;
+        if (v == verdict_name(verdict::not_run)) continue;
+        out.append(between).append(f.name).append(" ").append(v);
+        between = ", ";
+    }
+    if (!row.reason.empty()) {
+        out += ": ";
+        append_tsv(out, row.reason);
+    }
+    out += ".\n";
+}
+
+}  // namespace
+
+std::string format_row(const screen_row& row, row_format format, bool source_column) {
+    std::string out;
+    append_row(out, row, format, source_column);
+    return out;
+}
+
+void append_row(std::string& out, const screen_row& row, row_format format, bool source_column) {
+    switch (format) {
+        case row_format::tsv: append_fields(out, row, source_column, '\t', "\n", append_tsv_field); return;
+        case row_format::csv: append_fields(out, row, source_column, ',', "\r\n", append_csv_field); return;
+        case row_format::jsonl: append_jsonl(out, row, source_column); return;
+        case row_format::text: append_sentence(out, row); return;
+    }
+}
+
+}  // namespace voral
