@@ -59,5 +59,6 @@
 #include "voral/report.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
+#include "voral/screen_options.h"
 #include "voral/version.h"
 #include "voral/viewer_scripts.h"

@@ -597,6 +597,12 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
 }  // namespace
 
 void bind_chopping(py::module_& m) {
+    // The library's names, which the stub's Literals and the docstrings are checked against.
+    py::list formats;
+    for (std::size_t k = 0; k < chopping_format_count; ++k)
+        formats.append(std::string(chopping_format_name(static_cast<chopping_format>(k))));
+    m.attr("_CHOPPING_FORMATS") = py::tuple(formats);
+    m.attr("_NUMBERING_KINDS") = py::tuple(py::cast(numbering_kind_names()));
     m.def("parse_chopping", &parse_chopping_text, py::arg("text"), py::arg("style") = "ted", py::kw_only(),
           py::arg("chain_id") = "", py::arg("domain_sep") = py::none(), py::arg("segment_sep") = py::none(),
           R"(Parse a chopping string into a list of voral.Domain.
