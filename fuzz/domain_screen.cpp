@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = scratch.base + "/in.domains";
     std::ofstream(path, std::ios::binary) << scratch.expand(data, size);
     voral::screen_options o;
-    o.dssp_dir = scratch.base;
+    o.numbering.dssp_dir = scratch.base;
     for (const bool lenient : {false, true}) {
-        o.lenient = lenient;
+        o.checks.lenient = lenient;
         const voral::screen_row row = voral::screen_file(path, o);
         if (row.error() && row.reason.empty()) std::abort();  // an ERROR row always says why
     }

@@ -76,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const voral::input_kind& choppings = *voral::input_kind_named("choppings");
     for (const bool named : {false, true}) {
         voral::screen_options options;
-        if (named && size > 0) options.choppings_format = static_cast<voral::chopping_format>(data[0] % 6);
-        options.choppings.format = options.choppings_format.value_or(voral::chopping_format::ted);
+        if (named && size > 0) options.table.give_format(static_cast<voral::chopping_format>(data[0] % 6));
         // The reasons of the rows of the whole text's chains, in sequential numbering.
         std::vector<std::string> whole, streamed;
-        if (options.choppings_format && !gzip) {
+        if (!options.table.detect && !gzip) {
             voral::screen_options sequential = options;
-            sequential.numbering = voral::numbering_kind::sequential;
-            voral::chopping_options as_the_engine = options.choppings;
+            sequential.numbering.kind = voral::numbering_kind::sequential;
+            voral::chopping_options as_the_engine = options.table.reading;
             as_the_engine.check_overlaps = false;  // judged on the numbering by screen_chopping
             for (voral::chopping_chain& c : voral::read_choppings(text, as_the_engine))
                 whole.push_back(voral::screen_chopping(std::move(c), lookup, sequential).reason);
@@ -93,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             while (auto unit = reader->next()) {
                 for (const voral::numbering_kind numbering :
                      {voral::numbering_kind::sequential, voral::numbering_kind::files}) {
-                    options.numbering = numbering;
+                    options.numbering.kind = numbering;
                     const auto row = choppings.screen(voral::input_unit(*unit), lookup, options);
                     if (!row) continue;
                     if (numbering == voral::numbering_kind::sequential) streamed.push_back(row->reason);
@@ -105,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         std::abort();  // nothing but a chain without domains needs no numbering
                 }
             }
-            if (options.choppings_format && !gzip && streamed != whole) std::abort();
+            if (!options.table.detect && !gzip && streamed != whole) std::abort();
         } catch (const voral::read_error&) {
             // A line over the bound, a table of no known format, gzip that does not inflate.
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What a picture of a screened assignment needs: its domains' segments placed on the
 // positions of the numbering they were screened against, with the residue labels they
-// were written with. The engine fills one per row when asked (screen_options::keep_map);
+// were written with. The engine fills one per row when asked (output_options::keep_map);
 // the report, the viewer scripts and the Python plots draw from it.
 
 #include <memory>

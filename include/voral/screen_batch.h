@@ -17,68 +17,10 @@
 #include "voral/domain_map.h"
 #include "voral/chopping.h"
 #include "voral/input.h"
+#include "voral/screen_options.h"
 #include "voral/verdict.h"
 
 namespace voral {
-
-// Where the residue numbering of a protein comes from. files: its numbering file (DSSP),
-// found as screen_options says. sequential: residue n is at position n, no file read;
-// what AlphaFold models and chains numbered 1..N have. A residue number below 1 or with
-// an insertion code cannot be sequential, nor one past the chain's residue count where
-// the input gives it: the row is an ERROR.
-enum class numbering_kind { files, sequential };
-
-// Where DSSP files are found, first match wins: dssp_dir (files <code>.dssp, .dssp.gz,
-// .cif, .cif.gz or .mmcif, code in any case), else the directories file dssp_dirs, else
-// $VORALDIR/dssp_files. structures_dir: a folder of structure files (<code>.cif, .pdb,
-// .ent, pdb<code>.ent, each also gzip) whose numbering is the one mkdssp would write;
-// with dssp_dir or dssp_dirs it serves the proteins without a DSSP file, alone it is
-// the only place (VORALDIR is then not asked).
-struct screen_options {
-    bool kesto = true;
-    bool mirel = true;
-    bool lenient = false;    // unmatched boundaries, assignments the screens read otherwise:
-                             // the verdict as the screens give it, with a remark
-    std::string dssp_dir;
-    std::string dssp_dirs;
-    std::string structures_dir;
-    std::size_t cache_proteins = 64;  // DSSP numberings kept per worker (least recently used)
-    std::size_t cache_bytes = 8u << 20;  // and at most this many bytes of them per worker
-    // Screen only the shard-th (from 1) of shards equal slices of the inputs, by
-    // position: the rows of slices 1..shards, concatenated, are the rows of the whole.
-    unsigned shard = 1;
-    unsigned shards = 1;
-    bool null_separated = false;  // lists of domain files: names end with NUL, not a line feed
-    // The most bytes taken from one domain or DSSP file, counted after inflation: a file
-    // over it is an ERROR row. 0: no bound. Lists and tables are read as streams and
-    // have no such bound, only one on the length of their lines.
-    std::uint64_t max_input_size = read_limits{}.max_size;
-    // Give each row the map of its domains on the numbering (screen_row::map), for a
-    // report or a picture; off, rows carry none and cost nothing more.
-    bool keep_map = false;
-    numbering_kind numbering = numbering_kind::files;
-    // Sequential numbering: the most residues a chain may have (its residue count, else
-    // the highest residue its domains name). A chain past it is an ERROR row, so that a
-    // table cannot ask for a numbering of billions of positions; far above any protein.
-    int max_residues = 100000;
-    // Chopping tables: their format (nothing: recognised from the first lines) and how
-    // to read them (levels, generic columns and separators; its format is ignored).
-    std::optional<chopping_format> choppings_format;
-    chopping_options choppings;
-    // Give each row the name of the source it came from (screen_row::source), so that
-    // rows of several tables can be told apart.
-    bool source_column = false;
-};
-
-// Why a dssp_dir or a dssp_dirs of screen_options cannot serve, or "" when it can: a
-// folder that is not a directory, a directories file that cannot be opened. Callers
-// check before a run, so that a misspelt folder is one error, not an ERROR row per input.
-std::string dssp_dir_problem(const std::string& dir);
-std::string dssp_dirs_problem(const std::string& file);
-// The same for the run as a whole: why options, numbering from files, name no place a
-// numbering file could come from (no folder or directories file given and VORALDIR not
-// set), or "" when there is one or none is needed.
-std::string numbering_place_problem(const screen_options& options);
 
 // The most worker threads a run may ask for (`voral screen -j`, Python's jobs=).
 constexpr unsigned max_jobs = 1024;

@@ -4,7 +4,7 @@
 // insertion and host of a kesto FAIL (and the segments of a mirel FAIL) as selections,
 // and turn the view to them with the other chains in grey, so that a reviewer sees at
 // once what the screens saw. Both are made from the row's domain map
-// (screen_options::keep_map); the residues are the ones the domain file wrote, so a
+// (output_options::keep_map); the residues are the ones the domain file wrote, so a
 // segment the numbering lacks is still selected in the structure.
 
 #include <array>

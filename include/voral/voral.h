@@ -60,5 +60,6 @@
 #include "voral/row_text.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
+#include "voral/screen_options.h"
 #include "voral/version.h"
 #include "voral/viewer_scripts.h"

@@ -44,7 +44,7 @@ struct table_lines {
 // The table read as the engine reads it: overlaps are judged by screen_chopping on the
 // chain's numbering, not by number here.
 chopping_options reading_options(const screen_options& options, chopping_format format) {
-    chopping_options o = options.choppings;
+    chopping_options o = options.table.reading;
     o.format = format;
     o.check_overlaps = false;
     return o;
@@ -88,7 +88,7 @@ class chopping_units : public unit_reader {
 public:
     chopping_units(const std::string& source, const screen_options& options)
         : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)) {
-        format_ = options.choppings_format ? *options.choppings_format : detect();
+        format_ = options.table.detect ? detect() : options.table.reading.format;
         reading_ = reading_options(options, format_);
         reading_.chain_id = chain_of_file(source);
         reader_.emplace(reading_);

@@ -29,7 +29,7 @@ std::string dssp_dirs_problem(const std::string& file) {
 // A $VORALDIR/dssp_files that is not there is left to the rows, as the screens leave it:
 // an input without domains still gets its verdict.
 std::string numbering_place_problem(const screen_options& options) {
-    if (options.numbering != numbering_kind::files) return "";
+    if (options.numbering.kind != numbering_kind::files) return "";
     return batch::settle_dssp_place(options).error;
 }
 

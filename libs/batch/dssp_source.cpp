@@ -18,9 +18,9 @@ namespace voral::batch {
 
 dssp_place settle_dssp_place(const screen_options& options) {
     const read_limits limits{options.max_input_size, read_limits{}.max_line};
-    const std::string& structures = options.structures_dir;
-    if (!options.dssp_dir.empty()) return {options.dssp_dir, "", "", limits, structures};
-    if (!options.dssp_dirs.empty()) return {"", options.dssp_dirs, "", limits, structures};
+    const std::string& structures = options.numbering.structures_dir;
+    if (!options.numbering.dssp_dir.empty()) return {options.numbering.dssp_dir, "", "", limits, structures};
+    if (!options.numbering.dssp_dirs.empty()) return {"", options.numbering.dssp_dirs, "", limits, structures};
     // Structures alone: the numbering is theirs, and VORALDIR is not asked.
     if (!structures.empty()) return {"", "", "", limits, structures};
     const char* env = std::getenv("VORALDIR");

@@ -86,7 +86,7 @@ std::string not_sequential_below_one(const std::string& id, const std::string& r
 std::string not_sequential_insertion(const std::string& id, const std::string& residue);
 std::string past_residue_count(const std::string& id, const std::string& residue, int nres);
 std::string not_sequential_chains(const std::string& id, char chain, char other);
-// A chain longer than sequential numbering takes (screen_options::max_residues): its
+// A chain longer than sequential numbering takes (numbering_options::max_residues): its
 // residue count, or the residue of a domain that names one past the bound.
 std::string residue_count_past_bound(long long nres, int bound);
 std::string residue_past_bound(const std::string& id, const std::string& residue, int bound);

@@ -87,7 +87,7 @@ std::vector<numbering_lookup> numbering_lookups(const screen_options& options, u
     auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
     std::vector<numbering_lookup> out;
     for (unsigned w = 0; w < count; ++w) {
-        auto cache = std::make_shared<dssp_cache>(options.cache_proteins, options.cache_bytes);
+        auto cache = std::make_shared<dssp_cache>(options.numbering.cache_proteins, options.numbering.cache_bytes);
         out.push_back([place, cache](const std::string& code) -> const dssp_numbering& {
             return cache->get(code, [&place](const std::string& c) { return load_dssp(c, *place); });
         });
@@ -144,7 +144,7 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
                 place = index++;
                 if (!sharded || place >= part.begin) break;
             }
-            const std::string* source = options.source_column ? &units.path() : nullptr;
+            const std::string* source = options.output.source_column ? &units.path() : nullptr;
             // A unit's text is what its row repeats: a table chain's id, a file's path.
             const std::size_t bytes = unit.text.size();
             return claimed_task(task_fn([&, kind, place, source, u = std::move(unit)](unsigned w) mutable {

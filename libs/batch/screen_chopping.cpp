@@ -13,12 +13,12 @@ screen_row screen_chopping(chopping_chain chain, const numbering_lookup& lookup,
     if (!chain.error.empty()) return batch::error_row(chain.id, chain.id, std::move(chain.error), options);
     // Its segments hold the blank chain: placed on a DSSP numbering they would be taken
     // for its only chain, or for none. Sequential numbering has one chain and no names.
-    if (!chain.long_chain.empty() && options.numbering != numbering_kind::sequential)
+    if (!chain.long_chain.empty() && options.numbering.kind != numbering_kind::sequential)
         return batch::error_row(chain.id, chain.id, batch::long_chain_in_dssp(chain.id, chain.long_chain), options);
     const std::string id = chain.id;  // the row's, even when screening runs out of memory
     try {
         const std::optional<int> overlap_line =
-            options.choppings.check_overlaps ? std::optional<int>(chain.line) : std::nullopt;
+            options.table.reading.check_overlaps ? std::optional<int>(chain.line) : std::nullopt;
         return batch::screen_table_chain(std::move(chain.id), id, std::move(chain.domains), chain.nres, overlap_line,
                                          lookup, options);
     } catch (const std::bad_alloc&) {

@@ -19,7 +19,7 @@ screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
         if (!file.load.ok) return error_row(path, "", file.error, options);
         // Text without a domain line is no domain file (binary, UTF-16), not an empty one.
         const bool not_domains = file.load.domains.empty() && file.any_text;
-        if (not_domains && !options.lenient) return error_row(path, "", no_domain_line(file.bytes).error, options);
+        if (not_domains && !options.checks.lenient) return error_row(path, "", no_domain_line(file.bytes).error, options);
         // The parser's remark on two domains with one identifier is said by the engine.
         const bool duplicates = find_duplicate_ids(file.load.domains).has_value();
         screen_row row = screen_domains(path, std::move(file.load.domains), lookup, options);

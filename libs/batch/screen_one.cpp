@@ -22,8 +22,8 @@ screen_row error_row(std::string input, std::string code, std::string reason,
     screen_row row;
     row.input = std::move(input);
     row.code = std::move(code);
-    if (options.kesto) row.kesto = verdict::error;
-    if (options.mirel) row.mirel = verdict::error;
+    if (options.checks.kesto) row.kesto = verdict::error;
+    if (options.checks.mirel) row.mirel = verdict::error;
     row.reason = std::move(reason);
     return row;
 }
@@ -123,8 +123,8 @@ struct numbering_used {
 // chain are given the chain its id names, which the numbering file writes with its letter.
 numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const screen_options& options) {
     numbering_used n;
-    if (options.numbering == numbering_kind::sequential) {
-        n.plan = plan_sequential(p.domains, p.nres, options.max_residues);
+    if (options.numbering.kind == numbering_kind::sequential) {
+        n.plan = plan_sequential(p.domains, p.nres, options.numbering.max_residues);
         n.error = n.plan.error;
         return n;
     }
@@ -243,8 +243,8 @@ std::string give_kesto_verdict(screen_row& row, const small_insertion_result& fo
 void give_verdicts(screen_row& row, std::vector<domain_loc>& placed, std::string remarks,
                    const screen_options& options) {
     std::string mirel_says;
-    if (options.mirel) mirel_says = give_mirel_verdict(row, placed);
-    if (options.kesto) {
+    if (options.checks.mirel) mirel_says = give_mirel_verdict(row, placed);
+    if (options.checks.kesto) {
         const small_insertion_result found = find_small_insertion(placed);
         row.reason = give_kesto_verdict(row, found, placed);
         if (found.dropped > 0) add(remarks, dropped_overlaps(static_cast<std::size_t>(found.dropped)));
@@ -258,8 +258,8 @@ screen_row no_domain_row(protein& p, const screen_options& options) {
     screen_row row;
     row.input = std::move(p.input);
     row.code = std::move(p.code);
-    if (options.kesto) row.kesto = verdict::pass;
-    if (options.mirel) row.mirel = verdict::none;
+    if (options.checks.kesto) row.kesto = verdict::pass;
+    if (options.checks.mirel) row.mirel = verdict::none;
     row.reason = no_domain();
     return row;
 }
@@ -268,7 +268,7 @@ screen_row no_domain_row(protein& p, const screen_options& options) {
 screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const screen_options& options) {
     if (p.domains.empty()) return no_domain_row(p, options);
     const bool single_residues = all_single_residues(p.domains);
-    findings_judged judged(options.lenient);
+    findings_judged judged(options.checks.lenient);
     if (judged.refuses(duplicate_finding(p.domains)) || judged.refuses(other_protein_finding(p)))
         return refused_row(p, judged.refusal(), options);
 
@@ -277,7 +277,7 @@ screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const 
     if (judged.refuses(case_finding(p.domains, numbering))) return refused_row(p, judged.refusal(), options);
 
     written_form written(p.domains, numbering);
-    const placing placed = place(p.domains, numbering, written, options.keep_map);
+    const placing placed = place(p.domains, numbering, written, options.output.keep_map);
     if (judged.refuses(unmatched_finding(placed, written, numbering)) ||
         judged.refuses(reversed_finding(p.domains, placed, written)))
         return refused_row(p, judged.refusal(), options, placed.map);

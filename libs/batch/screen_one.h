@@ -23,7 +23,7 @@ screen_row error_row(std::string input, std::string code, std::string reason,
 // the numbering of the first domain's protein, then runs the tests the options ask for.
 // A boundary not in the numbering, or an assignment the screens would read as
 // something else (assignment_checks.h), makes an ERROR row that says what it is, or
-// under options.lenient the screens' verdict with a remark saying it.
+// under options.checks.lenient the screens' verdict with a remark saying it.
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
                           const numbering_lookup& lookup, const screen_options& options);
 
@@ -31,7 +31,7 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
 // (the numbering's lookup key), the domains' own identifiers are not read for it, and
 // nres, where the table gives it, bounds sequential numbering. With overlap_line, two
 // domains that hold one position of the numbering make an ERROR row told at that line
-// (the chain's first), whatever options.lenient says.
+// (the chain's first), whatever options.checks.lenient says.
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
                               std::optional<int> nres, std::optional<int> overlap_line,
                               const numbering_lookup& lookup, const screen_options& options);

@@ -190,8 +190,8 @@ screen_options screen_choice(bool kesto, bool mirel, bool lenient, bool keep_map
                     ": dssp, dssp_dirs and structures are where numbering='files' finds each chain's numbering; "
                     "with another numbering they are not used");
     screen_options o = options(places.dssp, places.dssp_dirs, places.structures, kesto, mirel, lenient, keep_map);
-    o.numbering = g.kind;
-    o.max_residues = max_residues_of(max_residues, function);
+    o.numbering.kind = g.kind;
+    o.numbering.max_residues = max_residues_of(max_residues, function);
     return o;
 }
 
@@ -549,55 +549,47 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
                                          bool lenient, bool keep_map, long long max_residues) {
     jobs_of(jobs, "screen_choppings");
     screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
-    o.max_residues = max_residues_of(max_residues, "screen_choppings");
-    if (numbering != "files" && numbering != "sequential")
-        raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
-    o.numbering = numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
+    o.numbering.max_residues = max_residues_of(max_residues, "screen_choppings");
+    const std::optional<numbering_kind> kind = numbering_kind_named(numbering);
+    if (!kind) raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
+    o.numbering.kind = *kind;
     if (format) {
-        o.choppings_format = chopping_format_named(*format);
-        if (!o.choppings_format)
-            raise_error("screen_choppings: format must be " + chopping_format_names() + ", not '" + *format + "'");
-        o.choppings.format = *o.choppings_format;
+        const std::optional<chopping_format> f = chopping_format_named(*format);
+        if (!f) raise_error("screen_choppings: format must be " + chopping_format_names() + ", not '" + *format + "'");
+        o.table.give_format(*f);
     }
     if (ted_levels) {
-        o.choppings.high = o.choppings.medium = o.choppings.low = false;
-        std::string_view t = *ted_levels;
-        for (std::size_t at = 0; at <= t.size();) {
-            const std::size_t comma = std::min(t.find(',', at), t.size());
-            const std::string_view level = t.substr(at, comma - at);
-            if (level == "high") o.choppings.high = true;
-            else if (level == "medium" || level == "med") o.choppings.medium = true;
-            else if (level == "low") o.choppings.low = true;
-            else raise_error("screen_choppings: ted_levels wants high, medium and low separated by ',', not '" +
-                             *ted_levels + "'");
-            at = comma + 1;
-        }
+        const std::optional<voral::ted_levels> levels = parse_ted_levels(*ted_levels);
+        if (!levels)
+            raise_error("screen_choppings: ted_levels wants high, medium and low separated by ',', not '" +
+                        *ted_levels + "'");
+        set_ted_levels(*levels, o.table.reading);
     }
-    if (id_column) o.choppings.id_column = *id_column;
-    if (chopping_column) o.choppings.chopping_column = *chopping_column;
+    if (id_column) o.table.reading.id_column = *id_column;
+    if (chopping_column) o.table.reading.chopping_column = *chopping_column;
     if (domain_sep.size() != 1 || segment_sep.size() != 1)
         raise_error("screen_choppings: domain_sep and segment_sep must be one character each");
-    o.choppings.domain_separator = domain_sep[0];
-    o.choppings.segment_separator = segment_sep[0];
+    o.table.reading.domain_separator = domain_sep[0];
+    o.table.reading.segment_separator = segment_sep[0];
     if (sep) {
         const std::string& t = *sep;
-        if (t == "," || t == "comma") o.choppings.field_separator = ',';
-        else if (t == "\t" || t == "tab") o.choppings.field_separator = '\t';
-        else if (t == " " || t == "whitespace") o.choppings.field_separator = ' ';
+        if (t == "," || t == "comma") o.table.reading.field_separator = ',';
+        else if (t == "\t" || t == "tab") o.table.reading.field_separator = '\t';
+        else if (t == " " || t == "whitespace") o.table.reading.field_separator = ' ';
         else raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + t + "'");
-        if (o.choppings_format != chopping_format::generic)
+        if (o.table.given_format() != chopping_format::generic)
             raise_error("screen_choppings: sep describes format='generic'");
     }
-    o.choppings.header = header;
-    o.choppings.numbers_from = numbers_from;
+    o.table.reading.header = header;
+    o.table.reading.numbers_from = numbers_from;
     if (chainsaw_set) {
         if (*chainsaw_set != "true" && *chainsaw_set != "pred")
             raise_error("screen_choppings: chainsaw_set must be 'true' or 'pred', not '" + *chainsaw_set + "'");
-        if (o.choppings_format != chopping_format::chainsaw_benchmark)
+        if (o.table.given_format() != chopping_format::chainsaw_benchmark)
             raise_error("screen_choppings: chainsaw_set chooses the set of format='chainsaw-benchmark'");
-        o.choppings.chainsaw_true = *chainsaw_set == "true";
+        o.table.reading.chainsaw_true = *chainsaw_set == "true";
     }
-    if (const std::string why = chopping_options_error(o.choppings); !why.empty())
+    if (const std::string why = chopping_options_error(o.table.reading); !why.empty())
         raise_error("screen_choppings: " + why);
     return std::make_unique<chopping_rows>(path.string(), std::move(o), static_cast<unsigned>(jobs));
 }
@@ -605,6 +597,12 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
 }  // namespace
 
 void bind_chopping(py::module_& m) {
+    // The library's names, which the stub's Literals and the docstrings are checked against.
+    py::list formats;
+    for (std::size_t k = 0; k < chopping_format_count; ++k)
+        formats.append(std::string(chopping_format_name(static_cast<chopping_format>(k))));
+    m.attr("_CHOPPING_FORMATS") = py::tuple(formats);
+    m.attr("_NUMBERING_KINDS") = py::tuple(py::cast(numbering_kind_names()));
     m.def("parse_chopping", &parse_chopping_text, py::arg("text"), py::arg("style") = "ted", py::kw_only(),
           py::arg("chain_id") = "", py::arg("domain_sep") = py::none(), py::arg("segment_sep") = py::none(),
           R"(Parse a chopping string into a list of voral.Domain.
@@ -623,7 +621,7 @@ separators that a range could hold (a digit, a letter, '-', ':').
           py::arg("style") = "ted", py::arg("domain_sep") = py::none(), py::arg("segment_sep") = py::none(),
           py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false, py::arg("keep_map") = false,
-          py::arg("max_residues") = screen_options{}.max_residues,
+          py::arg("max_residues") = screen_options{}.numbering.max_residues,
           R"(Screen one chain's chopping with kesto and mirel; a voral.ScreenResult.
 
 numbering places its residue numbers: 'sequential' (residue n at position n, no file

@@ -14,25 +14,25 @@ namespace voral::python {
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
                        const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
                        bool keep_map) {
-    if (!kesto && !mirel) raise_error("kesto and mirel are both False: run at least one screen");
-    if (dssp && dssp_dirs)
-        raise_error("dssp and dssp_dirs exclude each other: give the folder of DSSP files or the "
-                    "directories file, not both");
     screen_options o;
-    o.kesto = kesto;
-    o.mirel = mirel;
-    o.lenient = lenient;
-    o.keep_map = keep_map;
-    if (dssp) o.dssp_dir = dssp->string();
-    if (dssp_dirs) o.dssp_dirs = dssp_dirs->string();
-    if (structures) o.structures_dir = structures->string();
-    // As `voral screen` does: a place that is not there is one error, not a row each.
-    if (const std::string why = dssp ? dssp_dir_problem(o.dssp_dir) : ""; !why.empty())
-        raise_error("dssp " + o.dssp_dir + ": " + why);
-    if (const std::string why = dssp_dirs ? dssp_dirs_problem(o.dssp_dirs) : ""; !why.empty())
-        raise_error("dssp_dirs " + o.dssp_dirs + ": " + why);
-    if (const std::string why = structures ? dssp_dir_problem(o.structures_dir) : ""; !why.empty())
-        raise_error("structures " + o.structures_dir + ": " + why);
+    o.checks = {kesto, mirel, lenient};
+    o.output.keep_map = keep_map;
+    if (dssp) o.numbering.dssp_dir = dssp->string();
+    if (dssp_dirs) o.numbering.dssp_dirs = dssp_dirs->string();
+    if (structures) o.numbering.structures_dir = structures->string();
+    // As `voral screen` checks them, each named by its argument: a place that is not there
+    // is one error, not a row each.
+    if (const auto fault = screen_options_problem(o)) {
+        const auto named = [&](const char* name) { return std::string(name) + " " + fault->place + ": " + fault->why; };
+        switch (fault->option) {
+            case screen_option::screens: raise_error("kesto and mirel are both False: " + fault->why);
+            case screen_option::dssp_and_dssp_dirs: raise_error("dssp and dssp_dirs exclude each other: " + fault->why);
+            case screen_option::dssp_dir: raise_error(named("dssp"));
+            case screen_option::dssp_dirs: raise_error(named("dssp_dirs"));
+            case screen_option::structures_dir: raise_error(named("structures"));
+            case screen_option::max_residues: raise_error("max_residues " + fault->why);
+        }
+    }
     return o;
 }
 

@@ -82,3 +82,13 @@ def test_functions_take_the_stubs_arguments():
 def test_the_stubs_input_kinds_are_the_modules():
     names = [k.name for k in voral.input_kinds()]
     assert stub_aliases()["_InputKindName"] == "Literal[" + ", ".join(map(repr, names)) + "]"
+
+
+def test_the_stubs_table_words_are_the_librarys():
+    from voral import _voral
+    for alias, names in (("_ChoppingFormat", _voral._CHOPPING_FORMATS), ("_NumberingKind", _voral._NUMBERING_KINDS)):
+        assert stub_aliases()[alias] == "Literal[" + ", ".join(map(repr, names)) + "]"
+    # screen_choppings' docstring lists the formats as the library's messages do.
+    formats = list(_voral._CHOPPING_FORMATS)
+    listed = ", ".join(formats[:-1]) + " or " + formats[-1]
+    assert listed in " ".join(voral.screen_choppings.__doc__.split())

@@ -14,6 +14,10 @@ _MirelVerdict = Literal["PASS", "FAIL", "ERROR", "NONE", "-"]
 _SegmentKind = Literal["range", "chain", "all"]
 # The names of input_kinds(), screen_source's kind=.
 _InputKindName = Literal["domain-file", "files-from", "cath-domall", "choppings"]
+# screen_choppings' format= and numbering=, as the library names them.
+_ChoppingFormat = Literal["ted", "ted-consensus", "ted-domains", "cath-b", "ecod", "merizo-benchmark",
+                          "chainsaw-benchmark", "merizo", "af-domain-ids", "generic"]
+_NumberingKind = Literal["files", "sequential"]
 
 __version__: str
 
@@ -212,12 +216,12 @@ def screen_chopping_many(choppings: Iterable[Optional[str]], *, numbering: objec
     Raises voral.Error for a bad argument (a Series on another index than the choppings',
     nres not a whole number), TypeError for an item that is not str, None or NaN."""
 
-def screen_choppings(path: Union[_Path, IO[str], IO[bytes]], *, format: Optional[str] = None,
+def screen_choppings(path: Union[_Path, IO[str], IO[bytes]], *, format: Optional[_ChoppingFormat] = None,
                      ted_levels: Optional[str] = None, id_column: Optional[int] = None,
                      chopping_column: Optional[int] = None, domain_sep: str = ",",
                      segment_sep: str = "_", sep: Optional[str] = None, header: Optional[bool] = None,
                      numbers_from: Optional[int] = None, chainsaw_set: Optional[str] = None,
-                     numbering: str = "files", jobs: int = 0,
+                     numbering: _NumberingKind = "files", jobs: int = 0,
                      dssp: Optional[_Path] = None, dssp_dirs: Optional[_Path] = None,
                      structures: Optional[_Path] = None, kesto: bool = True, mirel: bool = True,
                      lenient: bool = False, keep_map: bool = False,

@@ -14,7 +14,7 @@ const std::string examples = std::string(VORAL_TEST_DATA) + "/../../examples/";
 
 screen_options from_data() {
     screen_options o;
-    o.dssp_dir = VORAL_TEST_DATA;
+    o.numbering.dssp_dir = VORAL_TEST_DATA;
     return o;
 }
 

@@ -36,7 +36,7 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     text += "z" + m + "2\t1-50\t0.1\nz" + m + "2\t60-90\t0.1";
 
     screen_options options;
-    options.numbering = numbering_kind::sequential;
+    options.numbering.kind = numbering_kind::sequential;
     const dssp_numbering none;
     const numbering_lookup lookup = [&none](const std::string&) -> const dssp_numbering& { return none; };
 

@@ -447,8 +447,8 @@ TEST_F(Screen, TheCandidateRatioCoversPassRowsToo) {
 
 TEST_F(Screen, RunsOnlyTheScreensAskedFor) {
     screen_options kesto_only, mirel_only;
-    kesto_only.mirel = false;
-    mirel_only.kesto = false;
+    kesto_only.checks.mirel = false;
+    mirel_only.checks.kesto = false;
     const auto flap = [] {
         return std::vector{make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")};
     };
@@ -476,7 +476,7 @@ TEST_F(Screen, TheFirstDomainNamesTheProtein) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(row.reason, "domains of more than one protein: 1abc-2 is of 1abc, the first domain of 9xyz");
     screen_options lenient;
-    lenient.lenient = true;
+    lenient.checks.lenient = true;
     row = screen({make_domain({{1, 5}}, "9xyz-1"), make_domain({{6, 9}}, "1abc-2")}, lenient);
     EXPECT_EQ(asked, std::vector<std::string>{"9xyz"});
     EXPECT_EQ(row.kesto, verdict::error);
@@ -501,7 +501,7 @@ TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
     EXPECT_EQ(row.reason, "not in the DSSP numbering of 1abc.dssp: " + named);
 
     screen_options lenient;
-    lenient.lenient = true;
+    lenient.checks.lenient = true;
     row = screen(domains(), lenient);
     // The host's second run is positions 19 to the unmapped 120: 10 + 102 against 9.
     EXPECT_EQ(row.kesto, verdict::fail);

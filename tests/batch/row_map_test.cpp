@@ -27,7 +27,7 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     screen_options options;
     EXPECT_EQ(screen_path(path, lookup, options).map, nullptr);
 
-    options.keep_map = true;
+    options.output.keep_map = true;
     const screen_row row = screen_path(path, lookup, options);
     EXPECT_TRUE(row.error());  // A 120 is not in the numbering
     ASSERT_NE(row.map, nullptr);

@@ -56,7 +56,7 @@ std::string random_chopping(std::mt19937& rng, int nres) {
 TEST(SequentialNumbering, GivesTheVerdictsOfAFileNumberingOneToN) {
     std::mt19937 rng(7);
     screen_options sequential;
-    sequential.numbering = numbering_kind::sequential;
+    sequential.numbering.kind = numbering_kind::sequential;
     const screen_options from_file;
     int fails = 0;
     for (int i = 0; i < 2000; ++i) {
@@ -106,7 +106,7 @@ TEST(SequentialNumbering, RefusesResiduesItCannotPlace) {
 
 TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
     screen_options o;
-    o.numbering = numbering_kind::sequential;
+    o.numbering.kind = numbering_kind::sequential;
     const screen_row r = screen_chopping(chain_of("AF-X-F1-model_v4", "1-50,60-120", 100), dssp_numbering{}, o);
     EXPECT_EQ(std::tie(r.input, r.code, r.kesto, r.mirel),
               std::make_tuple("AF-X-F1-model_v4", "AF-X-F1-model_v4", verdict::error, verdict::error));
@@ -117,13 +117,13 @@ TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
 // verdicts of a table do not change when a report is asked for.
 TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap) {
     screen_options o;
-    o.numbering = numbering_kind::sequential;
+    o.numbering.kind = numbering_kind::sequential;
     struct Case { const char* chopping; std::optional<int> nres; };
     for (const Case& c : {Case{"1-50,60-90", 2147483647}, Case{"1-50,60-2000000000", std::nullopt},
                           Case{"1-50,60-100001", std::nullopt}, Case{"1-50,60-90", 100001}}) {
-        o.keep_map = false;
+        o.output.keep_map = false;
         const screen_row bare = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
-        o.keep_map = true;
+        o.output.keep_map = true;
         const screen_row mapped = screen_chopping(chain_of("1abcA", c.chopping, c.nres), dssp_numbering{}, o);
         EXPECT_EQ(std::tie(bare.input, bare.code, bare.kesto, bare.mirel),
                   std::make_tuple("1abcA", "1abcA", verdict::error, verdict::error))

@@ -101,7 +101,7 @@ TEST(Strict, RefusesWhatTheScreensReadOtherwiseAndLenientSaysIt) {
         test::TempDir dir;
         dir.write("1hpv.pdb", "");  // the structure file every domain line names
         screen_options strict, lenient;
-        lenient.lenient = true;
+        lenient.checks.lenient = true;
         const auto screen = [&](const screen_options& o) {
             if (c.input[0] == '@') return screen_chain(*read_cath_line(c.input + 1, 1), lookup, o);
             std::string text;
@@ -135,7 +135,7 @@ TEST(Strict, ADuplicateIsSaidOnce) {
     test::TempDir dir;
     dir.write("1hpv.pdb", "");
     screen_options lenient;
-    lenient.lenient = true;
+    lenient.checks.lenient = true;
     const std::string path = dir.write("d", "1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\n1hpv.pdb 1hpv-A { B 1 _ to B 99 _ }\n");
     EXPECT_EQ(screen_path(path, lookup, lenient).reason, "two domains named 1hpv-A (domains 1 and 2), screened as two");
 }

@@ -60,7 +60,7 @@ struct screen_args {
     bool quiet = false;
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
     std::string numbering = "files";
-    int max_residues = screen_options{}.max_residues;
+    int max_residues = screen_options{}.numbering.max_residues;
     // Chopping tables: empty where not given.
     std::string chopping_format;
     std::string ted_levels;
@@ -131,15 +131,23 @@ std::vector<input_source> sources_of(const screen_args& a) {
     return sources;
 }
 
-// Where DSSP files are to be found is checked before any input is read.
-void check_dssp_places(const screen_args& a) {
-    if (std::string why; !a.dssp_dir.empty() && !(why = dssp_dir_problem(a.dssp_dir)).empty())
-        throw usage_error{"--dssp " + a.dssp_dir + ": " + why};
-    if (std::string why; !a.dssp_dirs.empty() && !(why = dssp_dirs_problem(a.dssp_dirs)).empty())
-        throw usage_error{"--dssp-dirs " + a.dssp_dirs + ": " + why +
-                          (why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
-    if (std::string why; !a.structures_dir.empty() && !(why = dssp_dir_problem(a.structures_dir)).empty())
-        throw usage_error{"--structures " + a.structures_dir + ": " + why};
+// The options checked before any input is read, as the library checks them, each named
+// as this command spells it. Both screens off, --dssp with --dssp-dirs and a
+// --max-residues below 1 cannot be given here (the flags, CLI11's excludes and range).
+void check_options(const screen_options& options) {
+    const auto fault = screen_options_problem(options);
+    if (!fault) return;
+    const auto named = [&](const char* option) { return std::string(option) + " " + fault->place + ": " + fault->why; };
+    switch (fault->option) {
+        case screen_option::dssp_dir: throw usage_error{named("--dssp")};
+        case screen_option::dssp_dirs:
+            throw usage_error{named("--dssp-dirs") +
+                              (fault->why.starts_with("a directory") ? " (a folder of DSSP files is --dssp)" : "")};
+        case screen_option::structures_dir: throw usage_error{named("--structures")};
+        case screen_option::screens: throw usage_error{"--kesto and --mirel both off: " + fault->why};
+        case screen_option::dssp_and_dssp_dirs: throw usage_error{"--dssp and --dssp-dirs: " + fault->why};
+        case screen_option::max_residues: throw usage_error{"--max-residues " + fault->why};
+    }
 }
 
 // The report's title line: the inputs, the other options given and the date.
@@ -214,23 +222,6 @@ bool given(const screen_args& a, std::string_view kind) {
     return false;
 }
 
-// "high,medium" and the like: the consensus levels taken.
-void set_levels(std::string_view text, chopping_options& o) {
-    o.high = o.medium = o.low = false;
-    const std::string why = "--ted-levels wants levels high, medium and low separated by ',', not '" +
-                            std::string(text) + "'";
-    if (text.empty()) throw usage_error{why};
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t comma = std::min(text.find(',', at), text.size());
-        const std::string_view level = text.substr(at, comma - at);
-        if (level == "high") o.high = true;
-        else if (level == "medium" || level == "med") o.medium = true;
-        else if (level == "low") o.low = true;
-        else throw usage_error{why};
-        at = comma + 1;
-    }
-}
-
 char separator(const std::string& text, const char* option) {
     if (text == "\\t" || text == "tab") return '\t';
     if (text.size() != 1)
@@ -267,15 +258,16 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
                               "with --choppings FILE"};
         return;
     }
-    chopping_options& o = options.choppings;
+    chopping_options& o = options.table.reading;
     if (!a.chopping_format.empty()) {
-        options.choppings_format = chopping_format_named(a.chopping_format);
-        if (!options.choppings_format)
+        const auto format = chopping_format_named(a.chopping_format);
+        if (!format)
             throw usage_error{"--chopping-format wants " + chopping_format_names() + ", not '" + a.chopping_format +
                               "'"};
-        o.format = *options.choppings_format;
+        options.table.give_format(*format);
     }
-    const bool generic = options.choppings_format == chopping_format::generic;
+    const std::optional<chopping_format> format = options.table.given_format();
+    const bool generic = format == chopping_format::generic;
     if (generic_given && !generic)
         throw usage_error{"--id-column, --chopping-column, --domain-sep, --segment-sep and --sep describe "
                           "--chopping-format generic"};
@@ -288,7 +280,7 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
         o.numbers_from = a.numbers_from == "0" ? 0 : 1;
     }
     if (!a.chainsaw_set.empty()) {
-        if (options.choppings_format != chopping_format::chainsaw_benchmark)
+        if (format != chopping_format::chainsaw_benchmark)
             throw usage_error{"--chainsaw-set chooses the set of --chopping-format chainsaw-benchmark"};
         if (a.chainsaw_set != "true" && a.chainsaw_set != "pred")
             throw usage_error{"--chainsaw-set wants true or pred, not '" + a.chainsaw_set + "'"};
@@ -298,11 +290,14 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
     if (generic && a.chopping_column.empty())
         throw usage_error{"--chopping-format generic wants --chopping-column N (and --id-column N, default 1)"};
     if (!a.ted_levels.empty()) {
-        if (options.choppings_format && *options.choppings_format != chopping_format::ted_consensus &&
-            *options.choppings_format != chopping_format::ted_domains)
+        if (format && *format != chopping_format::ted_consensus && *format != chopping_format::ted_domains)
             throw usage_error{"--ted-levels chooses levels of ted-consensus and ted-domains tables, not of " +
                               a.chopping_format};
-        set_levels(a.ted_levels, o);
+        const auto levels = parse_ted_levels(a.ted_levels);
+        if (!levels)
+            throw usage_error{"--ted-levels wants levels high, medium and low separated by ',', not '" +
+                              a.ted_levels + "'"};
+        set_ted_levels(*levels, o);
     }
     if (!a.id_column.empty()) o.id_column = column(a.id_column, "--id-column");
     if (!a.chopping_column.empty()) o.chopping_column = column(a.chopping_column, "--chopping-column");
@@ -316,22 +311,22 @@ int run_screen(const screen_args& a) {
     const auto shard = parse_shard(a.shard);
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
     const std::vector<input_source> sources = sources_of(a);
-    check_dssp_places(a);
 
     screen_options options;
-    options.kesto = a.kesto || !a.mirel;
-    options.mirel = a.mirel || !a.kesto;
-    options.lenient = a.lenient;
-    options.dssp_dir = a.dssp_dir;
-    options.dssp_dirs = a.dssp_dirs;
-    options.structures_dir = a.structures_dir;
+    options.checks.kesto = a.kesto || !a.mirel;
+    options.checks.mirel = a.mirel || !a.kesto;
+    options.checks.lenient = a.lenient;
+    options.numbering.dssp_dir = a.dssp_dir;
+    options.numbering.dssp_dirs = a.dssp_dirs;
+    options.numbering.structures_dir = a.structures_dir;
     options.shard = shard->shard;
     options.shards = shard->shards;
     options.null_separated = a.null_separated;
-    options.numbering = a.numbering == "sequential" ? numbering_kind::sequential : numbering_kind::files;
-    options.max_residues = a.max_residues;
+    options.numbering.kind = *numbering_kind_named(a.numbering);  // CLI11 took only its names
+    options.numbering.max_residues = a.max_residues;
+    check_options(options);
     set_chopping_options(a, options);
-    options.source_column = a.source_column;
+    options.output.source_column = a.source_column;
     const auto max_size = parse_size(a.max_input_size);
     if (!max_size)
         throw usage_error{"--max-input-size wants a size in bytes, with K, M or G for KiB, MiB or GiB, not '" +
@@ -342,9 +337,9 @@ int run_screen(const screen_args& a) {
     check_outputs(a, sources, options);
     if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
         throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
-    options.keep_map = a.viewer_scripts.has_value();
+    options.output.keep_map = a.viewer_scripts.has_value();
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
-                               options.numbering == numbering_kind::sequential ? a.structures_dir : "");
+                               options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
     const row_format format = *row_format_named(a.format);
     // The report is opened before any input is read: a path it cannot be written to is
     // a usage error, not a run thrown away at its end. Its file outlives its writer,
@@ -352,7 +347,7 @@ int run_screen(const screen_args& a) {
     std::optional<cli::output_file> report_file;
     std::optional<report_writer> report;
     if (!a.report.empty()) {
-        options.keep_map = true;
+        options.output.keep_map = true;
         try {
             report_file.emplace(a.report);
             report.emplace(report_file->write_path(), heading_of(a));
@@ -439,7 +434,7 @@ int run_screen(const screen_args& a) {
                    stderr);
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::fputs(cli::summary(tally, options.kesto, options.mirel, seconds).c_str(), stderr);
+        std::fputs(cli::summary(tally, options.checks.kesto, options.checks.mirel, seconds).c_str(), stderr);
     }
     return tally.errors > 0 ? 1 : 0;
 }
@@ -501,11 +496,11 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                       "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
                       "AlphaFold models, chains numbered 1..N)")
         ->type_name("KIND")
-        ->check(CLI::IsMember({"files", "sequential"}));
+        ->check(CLI::IsMember(numbering_kind_names()));
     screen.add_option("--max-residues", a.max_residues,
                       "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
                       "named); a longer chain is an ERROR row (default " +
-                          std::to_string(screen_options{}.max_residues) + ")")
+                          std::to_string(screen_options{}.numbering.max_residues) + ")")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     auto* dssp = screen.add_option("--dssp", a.dssp_dir,
