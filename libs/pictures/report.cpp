@@ -16,9 +16,10 @@ namespace voral {
 namespace {
 
 // The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@COLUMNS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+constexpr std::string_view page_slots[] = {"@CSS@",  "@HEADING@",     "@PALETTE@", "@COLUMNS@",
+                                           "@FIELDS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 7: to the end).
+// The page between slot k - 1 and slot k (k = 0: from the start; k = 8: to the end).
 std::string_view page_piece(std::size_t k) {
     const std::string_view page = pictures::report_html;
     const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
@@ -48,6 +49,8 @@ report_writer::report_writer(std::string path, const report_heading& heading) : 
     buffer_.append(page_piece(3));
     pictures::append_columns_json(buffer_);
     buffer_.append(page_piece(4));
+    pictures::append_fields_json(buffer_);
+    buffer_.append(page_piece(5));
     buffer_ += '[';
 }
 
@@ -139,16 +142,16 @@ void report_writer::add_run(std::string_view run) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    buffer_.append(page_piece(5));
+    buffer_.append(page_piece(6));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
         buffer_ += *numberings_[k];
     }
     buffer_ += ']';
-    buffer_.append(page_piece(6));
-    buffer_.append(pictures::report_js);
     buffer_.append(page_piece(7));
+    buffer_.append(pictures::report_js);
+    buffer_.append(page_piece(8));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
     bool written = std::fflush(out_) == 0 && !std::ferror(out_);

@@ -56,4 +56,9 @@ void append_palette_json(std::string& out);
 // [name, kind]: kind "text", "text_or_null", "verdict", "count" or "ratio".
 void append_columns_json(std::string& out);
 
+// The names of the fields of the page's compact arrays, in the order they are written
+// (a row, its map, its FAIL columns, a map's segment, a run of a numbering), by which
+// the page's script reads them: {"row": [...], "map": [...], ...}.
+void append_fields_json(std::string& out);
+
 }  // namespace voral::pictures
