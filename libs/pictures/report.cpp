@@ -32,7 +32,8 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
-report_writer::report_writer(std::string path, const report_heading& heading) : path_(std::move(path)) {
+report_writer::report_writer(std::string path, const report_heading& heading)
+    : path_(std::move(path)), scratch_(std::make_unique<pictures::row_scratch>()) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -82,8 +83,8 @@ std::uint64_t numbering_key(const domain_map& map) {
 
 }  // namespace
 
-void report_writer::format_row(const screen_row& row, std::string& run) {
-    pictures::append_row_fields(run, row);
+void report_writer::format_row(const screen_row& row, std::string& run, pictures::row_scratch& scratch) {
+    pictures::append_row_fields(run, row, scratch);
     run += row_end_mark;
     if (row.map) {
         char key[24];
@@ -96,7 +97,17 @@ void report_writer::format_row(const screen_row& row, std::string& run) {
 }
 
 engine::channel<screen_row> report_writer::channel() {
-    return {&report_writer::format_row, [this](std::string& run) { add_run(run); }};
+    using format_fn = std::function<void(const screen_row&, std::string&)>;
+    return {[](const screen_row& row, std::string& run) {
+                pictures::row_scratch scratch;
+                format_row(row, run, scratch);
+            },
+            [this](std::string& run) { add_run(run); },
+            [] {
+                return format_fn([scratch = std::make_shared<pictures::row_scratch>()](const screen_row& row, std::string& run) {
+                    format_row(row, run, *scratch);
+                });
+            }};
 }
 
 int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
@@ -112,7 +123,7 @@ int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
 
 void report_writer::add(const screen_row& row) {
     one_row_.clear();
-    format_row(row, one_row_);
+    format_row(row, one_row_, *scratch_);
     add_run(one_row_);
 }
 

@@ -55,19 +55,20 @@ struct ratio_texts {
     std::string_view digits;
     std::string_view shown;
 };
-ratio_texts ratio_text_of(float r) {
-    struct kept {
-        std::uint32_t bits = 0;
-        bool valid = false;
-        std::uint8_t size = 0;
-        std::uint8_t shown_size = 0;
-        char text[batch::ratio_digits_size];
-        char shown[24];
-    };
-    thread_local std::array<kept, 64> cache;
+struct kept_ratio {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    std::uint8_t size = 0;
+    std::uint8_t shown_size = 0;
+    char text[batch::ratio_digits_size];
+    char shown[24];
+};
+using kept_ratios = std::array<kept_ratio, 64>;
+
+ratio_texts ratio_text_of(float r, kept_ratios& cache) {
     std::uint32_t bits;
     std::memcpy(&bits, &r, sizeof bits);
-    kept& k = cache[(bits * 2654435761u) >> 26];
+    kept_ratio& k = cache[(bits * 2654435761u) >> 26];
     if (!k.valid || k.bits != bits) {
         k.size = static_cast<std::uint8_t>(batch::ratio_digits(k.text, r) - k.text);
         const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
@@ -224,22 +225,33 @@ bool unlabelled(const map_segment& s, const domain_map& map) {
     return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
 }
 
+}  // namespace
+
+struct row_scratch::parts {
+    std::unique_ptr<char[]> room;
+    std::size_t room_size = 0;
+    kept_ratios ratios;
+};
+
+row_scratch::row_scratch() : parts_(std::make_unique<parts>()) {}
+row_scratch::~row_scratch() = default;
+
+namespace {
+
 // Writes a row through a pointer into room made beforehand, then appends it to out at
 // once: a row is some dozens of small pieces, and each std::string append checks and
-// moves its size. The room is the thread's, made once (most: the row's largest size),
-// and left unwritten: a row of long ids may need room for six times their bytes, of
-// which it writes a sixth, and only pages written take memory.
+// moves its size. The room is the scratch's, kept from row to row (most: the row's
+// largest size), and left unwritten: a row of long ids may need room for six times their
+// bytes, of which it writes a sixth, and only pages written take memory.
 class row_room {
 public:
-    row_room(std::string& out, std::size_t most) : out_(out) {
-        thread_local std::unique_ptr<char[]> room;
-        thread_local std::size_t room_size = 0;
-        if (room_size < most) {
-            room_size = std::max(most, std::size_t{1} << 14);
-            room.reset();
-            room.reset(new char[room_size]);
+    row_room(std::string& out, std::size_t most, row_scratch::parts& scratch) : out_(out), ratios_(scratch.ratios) {
+        if (scratch.room_size < most) {
+            scratch.room_size = std::max(most, std::size_t{1} << 14);
+            scratch.room.reset();
+            scratch.room.reset(new char[scratch.room_size]);
         }
-        start_ = p_ = room.get();
+        start_ = p_ = scratch.room.get();
     }
     row_room(const row_room&) = delete;
     row_room& operator=(const row_room&) = delete;
@@ -262,7 +274,8 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) { return *this << ratio_text_of(r).digits; }
+    row_room& ratio(float r) { return *this << ratio_text_of(r, ratios_).digits; }
+    row_room& shown_ratio(float r) { return *this << ratio_text_of(r, ratios_).shown; }
     // A text as a JSON string, at most escaped_size(s) bytes.
     row_room& text(std::string_view s) {
         *p_ = '"';
@@ -293,6 +306,7 @@ public:
 
 private:
     std::string& out_;
+    kept_ratios& ratios_;
     char* start_ = nullptr;
     char* p_ = nullptr;
 };
@@ -365,15 +379,19 @@ void append_failed(row_room& r, const screen_row& row) {
     if (row.ratio) r.ratio(*row.ratio);
     r << "\",";
     r.optional(row.segments) << ',';
-    if (row.ratio) r << '"' << ratio_text_of(*row.ratio).shown << '"';
-    else r << '0';
+    if (row.ratio) {
+        r << '"';
+        r.shown_ratio(*row.ratio) << '"';
+    } else {
+        r << '0';
+    }
     r << ']';
 }
 
 }  // namespace
 
-void append_row_fields(std::string& out, const screen_row& row) {
-    row_room r(out, most_row_bytes(row));
+void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
+    row_room r(out, most_row_bytes(row), *scratch.parts_);
     r << '[';
     r.text(row.input) << ',';
     // The code is most often the input's start (a PDB code) or the whole of it (a
@@ -405,7 +423,8 @@ void close_row_json(std::string& out, int numbering) {
 }
 
 void append_row_json(std::string& out, const screen_row& row, int numbering) {
-    append_row_fields(out, row);
+    row_scratch scratch;
+    append_row_fields(out, row, scratch);
     close_row_json(out, numbering);
 }
 
