@@ -22,26 +22,16 @@ namespace voral {
 namespace {
 namespace chop {
 
-struct bad_line {
-    std::string what;
-};
-
+using formats::bad_line;
+using formats::check_id;
+using formats::is_digit;
+using formats::is_letter;
+using formats::line_error;
 using formats::quoted;
-
-void check_id(std::string_view id, const char* what) {
-    if (std::string why = formats::long_id_error(id, what); !why.empty()) throw bad_line{std::move(why)};
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A whole field as a non-negative decimal int.
-bool to_count(std::string_view s, int& value) {
-    if (s.empty() || !is_digit(s[0])) return false;
-    const char* end = s.data() + s.size();
-    auto [stop, ec] = std::from_chars(s.data(), end, value);
-    return ec == std::errc() && stop == end;
-}
+using formats::skipped;
+using formats::split_fields;
+using formats::to_count;
+using formats::two_digits;
 
 int count_field(std::string_view s, const char* what) {
     int v = 0;
@@ -61,84 +51,9 @@ bool is_chain(char c) { return is_digit(c) || is_letter(c); }
 
 bool is_null(std::string_view s) { return s.empty() || s == "NULL" || s == "NO_SS" || s == "na"; }
 
-// A comma-separated line as RFC 4180 has it: a field in double quotes may hold commas,
-// its quotes taken off (a doubled quote inside is left doubled: no field read as a
-// count or a range holds one).
-void split_csv(std::string_view line, std::vector<std::string_view>& out) {
-    std::size_t i = 0;
-    for (;;) {
-        if (i < line.size() && line[i] == '"') {
-            std::size_t j = i + 1;
-            while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"')))
-                j += line[j] == '"' ? 2 : 1;
-            out.push_back(line.substr(i + 1, std::min(j, line.size()) - i - 1));
-            i = std::min(j + 1, line.size());
-            // What follows a closing quote up to the comma belongs to no field.
-            i = std::min(line.find(',', i), line.size());
-        } else {
-            const std::size_t comma = std::min(line.find(',', i), line.size());
-            out.push_back(line.substr(i, comma - i));
-            i = comma;
-        }
-        if (i >= line.size()) break;
-        ++i;  // past the comma: a line that ends in one has an empty last field
-    }
-}
-
-// The fields of a line: split at tabs when it has one (fields may then be empty or hold
-// blanks), else at runs of blanks; or with sep ',' as CSV, '\t' at every tab, ' ' at
-// runs of blanks and tabs.
-std::vector<std::string_view> split_fields(std::string_view line, char sep = 0) {
-    std::vector<std::string_view> out;
-    out.reserve(sep == ',' ? 20 : 12);  // every known layout in one allocation: a table has millions of lines
-    if (sep == ',') {
-        split_csv(line, out);
-        return out;
-    }
-    if (sep == ' ') {
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-            if (i > start) out.push_back(line.substr(start, i - start));
-        }
-        return out;
-    }
-    if (sep == '\t' || line.find('\t') != std::string_view::npos) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-            if (tab == std::string_view::npos) break;
-            start = tab + 1;
-        }
-        return out;
-    }
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 std::string_view without_cr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
-}
-
-bool skipped(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\v\f");
-    return first == std::string_view::npos || line[first] == '#';
-}
-
-std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
-
-std::string line_error(int number_of_line, const std::string& what) {
-    return "line " + std::to_string(number_of_line) + ": " + what;
 }
 
 bool per_row(chopping_format f) { return chopping_format_per_row(f); }
@@ -227,16 +142,6 @@ void name_chain(std::string_view chain, std::string_view segment, named_chains& 
                        " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
 }
 
-// A range from a to b, as the screens take a segment.
-void add_segment(domain_loc& d, const brookn& a, const brookn& b) {
-    d.type.push_back(SEG_RANGE);
-    d.start.push_back(a);
-    d.end.push_back(b);
-    d.reverse.push_back(0);
-    d.length.push_back(0);
-    ++d.nobj;
-}
-
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
 void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     brookn a, b;
@@ -268,7 +173,7 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
     if (!chain.empty()) name_chain(chain, text, names);
     a.cid = b.cid = chain.size() == 1 ? static_cast<unsigned char>(chain[0]) : ' ';
-    add_segment(d, a, b);
+    append_range(d, a, b);
 }
 
 // Fills d, a fresh record, in place: a domain_loc has a score of members to move.
@@ -614,9 +519,9 @@ void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, c
     const bool taken[] = {options.high, options.medium, options.low};
     named_chains chains;
     for (int level = 0; level < 3; ++level) {
-        const int n = count_field(f[3 + level], (std::string("count of ") + names[level] + " domains").c_str());
+        const int n = count_field(f[static_cast<std::size_t>(3 + level)], (std::string("count of ") + names[level] + " domains").c_str());
         std::vector<domain_loc> ds =
-            read_domains(f[6 + level], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
+            read_domains(f[static_cast<std::size_t>(6 + level)], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
         if (static_cast<std::size_t>(n) != ds.size())
             throw bad_line{std::string("the count of ") + names[level] + " domains " + std::to_string(n) +
                            " disagrees with the " + std::to_string(ds.size()) + " domains of its chopping"};
@@ -797,7 +702,7 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
                 domain_of.push_back(d);
                 c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(domain_of.size()));
             }
-            add_segment(c.domains[k], r, r);
+            append_range(c.domains[k], r, r);
         }
         last = r;
         last_domain = d;
