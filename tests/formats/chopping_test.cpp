@@ -2,6 +2,7 @@
 // lines, overlaps, grouping of one-domain rows and format detection.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -11,6 +12,8 @@
 
 #include "voral/cath_domall.h"
 #include "voral/chopping.h"
+#include "voral/input.h"
+#include "test_support.h"
 
 namespace voral {
 namespace {
@@ -274,6 +277,31 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
                     EXPECT_GE(blocks.size(), 30u);
                 }
             }
+    }
+}
+
+TEST(Chopping, TablesReadFromFiles) {
+    // A gzip Merizo residue map is of the chain its file's name gives; a table of no known
+    // format, and a file that is not there, are read_errors naming the file.
+    const test::TempDir dir;
+    const std::vector<chopping_chain> map =
+        read_choppings_file(dir.write("1abcA.idx.gz", test::gzip("6:1,7:1,8:2,9:2\n")), {}, true);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(summary(map[0]), "1abcA at 1: 1abcA_01: _6_-_7_, 1abcA_02: _8_-_9_");
+    const std::string odd = dir.write("odd.txt", "what\t1-5\n");
+    try {
+        read_choppings_file(odd, {}, true);
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_EQ(std::string(e.what()), odd + ": not a chopping table of a known format by its first lines (name the "
+                                               "format: " + chopping_format_names() + ")");
+    }
+    EXPECT_EQ(read_choppings_file(odd, as(chopping_format::generic)).size(), 1u);  // named, it is read
+    try {
+        read_choppings_file(dir.file("none.tsv"), {});
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_EQ(e.error_number(), ENOENT);
     }
 }
 
