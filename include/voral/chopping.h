@@ -303,8 +303,10 @@ private:
 
 // The chains of a block that a stream of options (its options()) cut, in order, each
 // as the stream's add() would give it but for chains that come back from an earlier
-// block.
-std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options);
+// block. ids, when given, gets the id each chain is known by to tell one that comes
+// back (finished_chains; empty for a chain without one), for the reader of the blocks.
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::string>* ids = nullptr);
 
 // A whole table held as text, every chain in order (recognise as for chopping_stream).
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options,

@@ -1,23 +1,96 @@
 #include "chopping_units.h"
 
-#include <algorithm>
-#include <array>
 #include <deque>
-#include <filesystem>
-#include <span>
-#include <new>
 #include <exception>
-#include <utility>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <new>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "reasons.h"
 #include "record_reader.h"
 #include "screen_one.h"
-#include "voral/chopping.h"
 #include "voral/screen_chopping.h"
 
 namespace voral::batch {
+
+namespace {
+
+std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::vector<std::string>& ids) {
+    std::vector<chain_key> keys;
+    keys.reserve(chains.size());
+    for (std::size_t k = 0; k < chains.size(); ++k) keys.emplace_back(std::move(ids[k]), chains[k].line);
+    return keys;
+}
+
+// A block's chains read where its worker did not read them first (a block never
+// screened); none when there is no memory for them.
+std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_options& reading) noexcept {
+    try {
+        std::vector<std::string> ids;
+        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &ids);
+        return keys_of(chains, ids);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+// The blocks of one table told in order, whichever thread reads each: the chains of the
+// blocks told, to tell a chain of a later block that comes back (with the first line it
+// had), and their count, the place of the next block's first chain. A block is told by
+// its worker once read, with the blocks before it that are not told yet (read there if
+// their own workers have not read them), or, never screened (a shard's blocks before its
+// own, those of a run that stopped), as it is dropped.
+class table_history {
+public:
+    void add(table_block& b) {
+        const std::lock_guard lock(m_);
+        pending_.emplace(b.index, &b);
+    }
+
+    // Tells every block up to b, b included, that is not told yet; keys, when given, are
+    // b's chains' as its worker read them.
+    void tell_through(table_block& b, std::optional<std::vector<chain_key>> keys = std::nullopt) {
+        const std::lock_guard lock(m_);
+        if (!b.told && !b.keys && keys) b.keys = std::move(keys);
+        while (!b.told && !pending_.empty()) {
+            const auto first = pending_.begin();
+            tell(*first->second);
+            pending_.erase(first);
+        }
+        if (!b.told) tell(b);
+    }
+
+private:
+    void tell(table_block& b) {
+        if (!b.keys) b.keys = keys_of(b.lines, *b.reading);
+        b.first_place = chains_;
+        b.chains = b.keys->size();
+        chains_ += b.chains;
+        for (std::size_t k = 0; k < b.keys->size(); ++k) {
+            const auto& [id, line] = (*b.keys)[k];
+            if (id.empty()) continue;
+            const std::optional<int> earlier = seen_.find(id);
+            if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
+            else if (!earlier) seen_.add(id, line);
+        }
+        b.told = true;
+        b.keys.reset();
+    }
+
+    std::mutex m_;
+    std::map<std::size_t, table_block*> pending_;
+    finished_chains seen_;
+    std::size_t chains_ = 0;
+};
+
+table_block::~table_block() {
+    if (history) history->tell_through(*this);
+}
 
 namespace {
 
@@ -41,22 +114,22 @@ bool regular_file(const std::string& source) {
 
 class chopping_units : public unit_reader {
 public:
-    chopping_units(const std::string& source, const screen_options& options)
+    chopping_units(const std::string& source, const screen_options& options, std::size_t block_bytes)
         : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)),
-          stream_(reading_options(options, source), options.table.detect, in_.name()) {}
+          stream_(reading_options(options, source), options.table.detect, in_.name()), block_bytes_(block_bytes) {}
 
-    // A line that cannot be read (one over the bound) ends the table: the chains
-    // finished before it are given first, then its error is thrown.
+    // A line that cannot be read (one over the bound) ends the table: the blocks cut
+    // before it are given first, then its error is thrown.
     std::optional<input_unit> next() override {
         while (ready_.empty() && !ended_) {
             std::string_view line;
             if (read_line(line)) {
-                for (chopping_chain& c : stream_.add(line, static_cast<int>(lines_.number())))
-                    ready_.push_back(std::move(c));
+                for (chopping_block& b : stream_.cut(line, static_cast<int>(lines_.number()), block_bytes_))
+                    ready_.push_back(std::move(b));
             } else {
                 ended_ = true;
                 try {
-                    for (chopping_chain& c : stream_.finish()) ready_.push_back(std::move(c));
+                    for (chopping_block& b : stream_.cut_finish()) ready_.push_back(std::move(b));
                 } catch (const read_error&) {
                     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
                     throw;
@@ -67,12 +140,19 @@ public:
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return std::nullopt;
         }
-        chopping_chain chain = std::move(ready_.front());
-        ready_.pop_front();
+        if (!reading_) reading_ = std::make_shared<const chopping_options>(stream_.options());
         input_unit unit;
-        unit.text = chain.id;
-        unit.line = static_cast<std::size_t>(chain.line);
-        unit.parsed = std::move(chain);
+        unit.block = std::make_shared<table_block>();
+        table_block& b = *unit.block;
+        b.lines = std::move(ready_.front());
+        ready_.pop_front();
+        b.reading = reading_;
+        b.index = blocks_++;
+        b.history = history_;
+        history_->add(b);
+        // What its rows repeat is about the block's text: each chain's id, a few times.
+        unit.text = b.lines.text.substr(0, b.lines.text.find('\n'));
+        unit.line = static_cast<std::size_t>(b.lines.line);
         return unit;
     }
 
@@ -90,20 +170,51 @@ private:
     input_stream in_;
     record_reader lines_;
     chopping_stream stream_;
+    std::size_t block_bytes_;
+    std::shared_ptr<const chopping_options> reading_;
+    std::shared_ptr<table_history> history_ = std::make_shared<table_history>();
+    std::size_t blocks_ = 0;
     std::exception_ptr failure_;
-    std::deque<chopping_chain> ready_;
+    std::deque<chopping_block> ready_;
     bool ended_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options) {
-    return std::make_unique<chopping_units>(source, options);
+    return open_choppings(source, options, table_block_bytes);
 }
 
-std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
-                                               const screen_options& options) {
-    return voral::screen_chopping(std::move(std::any_cast<chopping_chain&>(unit.parsed)), lookup, options);
+std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options,
+                                            std::size_t block_bytes) {
+    return std::make_unique<chopping_units>(source, options, block_bytes);
+}
+
+void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup,
+                          const screen_options& options, std::vector<screen_row>& out) {
+    table_block& b = *unit.block;
+    std::vector<chopping_chain> chains;
+    try {
+        std::vector<std::string> ids;
+        chains = read_chopping_block(b.lines, *b.reading, &ids);
+        b.history->tell_through(b, keys_of(chains, ids));
+    } catch (const std::bad_alloc&) {
+        // No memory for the block's chains: one ERROR row for it, named by its first line.
+        b.history->tell_through(b);
+        out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
+        out.back().place = b.first_place;
+        return;
+    }
+    for (const auto& [k, earlier] : b.back) {
+        chopping_chain& c = chains[k];
+        c.error = chain_comes_back(c.id, c.line, earlier);
+        c.domains.clear();
+        c.long_chain.clear();
+    }
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        out.push_back(voral::screen_chopping(std::move(chains[k]), lookup, options));
+        out.back().place = b.first_place + k;
+    }
 }
 
 }  // namespace voral::batch

@@ -1268,7 +1268,9 @@ private:
 // chopping_stream tells.
 class table_reader {
 public:
-    explicit table_reader(const chopping_options& options) : options_(options) {}
+    // ids, when given, gets the id each chain of a one-chain-a-line table is known by.
+    explicit table_reader(const chopping_options& options, std::vector<std::string>* ids = nullptr)
+        : options_(options), ids_(ids) {}
 
     std::vector<chopping_chain> add(std::string_view line, int number_of_line) {
         std::vector<chopping_chain> out;
@@ -1308,6 +1310,7 @@ private:
     // id is remembered else. By the line alone, as the chain's id field gives it.
     std::optional<int> seen(std::string_view first_line, int number) {
         const std::optional<std::string_view> id = line_chain_id(first_line, options_);
+        if (ids_) seen_id_.assign(id.value_or(std::string_view()));
         if (!id || id->empty()) return std::nullopt;
         right_after_ = *id == last_id_;
         last_id_.assign(*id);
@@ -1318,6 +1321,7 @@ private:
 
     void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
         if (!c) return;
+        if (ids_) ids_->push_back(seen_id_);
         if (earlier) {
             c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
             c->domains.clear();
@@ -1352,6 +1356,8 @@ private:
     }
 
     chopping_options options_;
+    std::vector<std::string>* ids_;
+    std::string seen_id_;  // of the chain being told
     row_grouper grouper_;
     line_grouper lines_;
     finished_chains lines_seen_;         // one-chain-a-line tables
@@ -1548,8 +1554,10 @@ std::vector<chopping_block> chopping_stream::cut_finish() {
     return out;
 }
 
-std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options) {
-    chop::table_reader reader(options);
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::string>* ids) {
+    const bool per_row = chop::per_row(options.format);
+    chop::table_reader reader(options, per_row ? nullptr : ids);
     std::vector<chopping_chain> out;
     const std::string_view text = block.text;
     for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
@@ -1561,6 +1569,8 @@ std::vector<chopping_chain> read_chopping_block(const chopping_block& block, con
         pos = nl + 1;
     }
     for (chopping_chain& c : reader.finish()) out.push_back(std::move(c));
+    if (ids && per_row)
+        for (const chopping_chain& c : out) ids->push_back(c.id);
     return out;
 }
 
