@@ -75,9 +75,8 @@ private:
         for (std::size_t k = 0; k < b.keys->size(); ++k) {
             const auto& [id, line] = (*b.keys)[k];
             if (id.empty()) continue;
-            const std::optional<int> earlier = seen_.find(id);
+            const std::optional<int> earlier = seen_.find_or_add(id, line);
             if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
-            else if (!earlier) seen_.add(id, line);
         }
         b.told = true;
         b.keys.reset();
