@@ -4,7 +4,6 @@
 // a row. `voral screen` makes a command-line option of every kind and the Python module
 // a kind= name of it, so a new kind is a reader and one entry in input_kinds().
 
-#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +25,9 @@ namespace engine {
 template <class Row>
 struct channel;
 }
+namespace batch {
+struct table_block;  // libs/batch/chopping_units.h
+}
 
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
@@ -33,9 +35,9 @@ struct input_unit {
     std::string text;
     std::size_t line = 0;
     std::string error;  // the reader's complaint about this unit: an ERROR row says it
-    // What a reader that must parse its source to cut it (a table whose chains span
-    // rows) already made of the unit, for its kind's screen; empty for the others.
-    std::any parsed;
+    // The block of a chopping table's lines this unit is, as the table's reader cut it
+    // (a block of whole chains, read by its kind's screen on a worker); null for the others.
+    std::shared_ptr<batch::table_block> block;
 };
 
 // Cuts a source into units, in order, one per call; nothing at the end. Throws
@@ -89,9 +91,15 @@ struct input_kind {
     std::string_view help;        // one line for --help
     bool alone;                   // its units are the run's own: no other source goes with it
     std::unique_ptr<unit_reader> (*open)(const std::string& source, const screen_options& options);
-    // The row of a unit; nothing for a unit that is no input (a comment line).
-    std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
-                                        const screen_options& options);
+    // The rows of a unit, appended to out, each with its place among the run's inputs:
+    // none for a unit that is no input (a comment line), one for most, and one a chain
+    // for a block of a table's chains. place is the unit's own, which a row of one
+    // input takes.
+    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                   const screen_options& options, std::vector<screen_row>& out);
+    // The options that go with this kind alone, screen_options' concern they fill ("table"
+    // for a chopping table), for a front end to refuse them without it; empty for none.
+    std::string_view own_options = {};
 };
 
 // Every kind.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,9 +218,17 @@ cli::row_choice row_choice_of(const screen_args& a) {
     return *only;
 }
 
-bool given(const screen_args& a, std::string_view kind) {
+// The kind whose own options are group (input_kind::own_options), and whether a source
+// of it is given.
+const input_kind& owner_of(std::string_view group) {
+    for (const input_kind& k : input_kinds())
+        if (k.own_options == group) return k;
+    throw std::logic_error("no input kind has the options " + std::string(group));
+}
+
+bool owner_given(const screen_args& a, std::string_view group) {
     for (std::size_t k = 0; k < input_kinds().size(); ++k)
-        if (input_kinds()[k].name == kind) return !a.sources[k].empty();
+        if (input_kinds()[k].own_options == group) return !a.sources[k].empty();
     return false;
 }
 
@@ -252,11 +261,12 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
                                !a.segment_sep.empty() || !a.sep.empty();
     const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
                              !a.chainsaw_set.empty();
-    if (!given(a, "choppings")) {
+    if (!owner_given(a, "table")) {
+        const input_kind& table = owner_of("table");
         if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
             throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
                               "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
-                              "with --choppings FILE"};
+                              "with --" + std::string(table.name) + " " + std::string(table.value_name)};
         return;
     }
     chopping_options& o = options.table.reading;
@@ -463,7 +473,7 @@ int run_screen(const screen_args& a) {
     if (unreadable) throw run_error{*unreadable};
     report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
-    if (given(a, "choppings") && single_residue.doubtful())
+    if (owner_given(a, "table") && single_residue.doubtful())
         std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
                    "column the right one?\n",
                    stderr);
