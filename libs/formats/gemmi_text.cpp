@@ -218,11 +218,9 @@ int int_value(const std::string& v, const std::string& name, const char* tag) {
 // tag up in any loop that holds it.
 namespace {
 
-constexpr const char* structure_categories[] = {"_atom_site.", "_entity.", "_struct_asym."};
-
 bool in_structure_categories(const std::string& tag) {
-    return std::any_of(std::begin(structure_categories), std::end(structure_categories),
-                       [&](const char* c) { return gemmi::istarts_with(tag, c); });
+    return std::any_of(structure_categories.begin(), structure_categories.end(),
+                       [&](std::string_view c) { return gemmi::istarts_with(tag, std::string(c)); });
 }
 
 }  // namespace
@@ -268,18 +266,42 @@ void check_int_value(const int_tag& t, const std::string& raw, const std::string
 
 }  // namespace
 
-void check_int_values(const gemmi::cif::Block& block, const std::string& name) {
-    for (const gemmi::cif::Item& item : block.items) {
-        if (item.type == gemmi::cif::ItemType::Pair) {
-            if (const int_tag* t = int_tag_of(item.pair[0])) check_int_value(*t, item.pair[1], name);
-        }
-        if (item.type != gemmi::cif::ItemType::Loop) continue;
-        const gemmi::cif::Loop& loop = item.loop;
-        const std::size_t width = loop.tags.size();
-        for (std::size_t column = 0; column < width; ++column)
-            if (const int_tag* t = int_tag_of(loop.tags[column]))
-                for (std::size_t at = column; at < loop.values.size(); at += width)
-                    check_int_value(*t, loop.values[at], name);
+namespace {
+
+void check_int_values(const gemmi::cif::Item& item, const std::string& name) {
+    if (item.type == gemmi::cif::ItemType::Pair) {
+        if (const int_tag* t = int_tag_of(item.pair[0])) check_int_value(*t, item.pair[1], name);
+    }
+    if (item.type != gemmi::cif::ItemType::Loop) return;
+    const gemmi::cif::Loop& loop = item.loop;
+    const std::size_t width = loop.tags.size();
+    for (std::size_t column = 0; column < width; ++column)
+        if (const int_tag* t = int_tag_of(loop.tags[column]))
+            for (std::size_t at = column; at < loop.values.size(); at += width)
+                check_int_value(*t, loop.values[at], name);
+}
+
+void check_int_values(const atom_site_loop& loop, const std::string& name) {
+    const std::size_t width = loop.tags.size();
+    std::string tag, value;
+    for (std::size_t column = 0; column < width; ++column) {
+        tag.assign(loop.tags[column]);
+        if (const int_tag* t = int_tag_of(tag))
+            for (std::size_t at = column; at < loop.values.size(); at += width)
+                check_int_value(*t, value.assign(loop.values[at]), name);
+    }
+}
+
+}  // namespace
+
+// In the order of the items, as if the loops of atoms were among them.
+void check_int_values(const cif_categories& read, const std::string& name) {
+    const std::vector<gemmi::cif::Item>& items = read.doc.blocks.front().items;
+    auto loop = read.atom_sites.begin();
+    for (std::size_t i = 0; i <= items.size(); ++i) {
+        for (; loop != read.atom_sites.end() && loop->block == 0 && loop->item == i; ++loop)
+            check_int_values(*loop, name);
+        if (i < items.size()) check_int_values(items[i], name);
     }
 }
 
@@ -299,11 +321,11 @@ gemmi::Structure read_pdb_safely(std::string_view original, const std::string& n
     });
 }
 
-gemmi::Structure structure_of_block(gemmi::cif::Document& doc, const std::string& name) {
-    if (doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
-    keep_structure_categories(doc.blocks.front());
-    check_int_values(doc.blocks.front(), name);
-    return gemmi_reading(name, [&] { return gemmi::make_structure(doc); });
+gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name) {
+    if (read.doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
+    keep_structure_categories(read.doc.blocks.front());
+    check_int_values(read, name);
+    return gemmi_reading(name, [&] { return structure_of_atom_sites(read); });
 }
 
 }  // namespace voral::detail
