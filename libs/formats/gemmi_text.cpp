@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace voral::detail {
@@ -22,8 +24,17 @@ namespace voral::detail {
 
 namespace {
 
+// Eight bytes at a time: a structure's text is read whole before any of it is parsed.
 bool is_ascii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace
@@ -256,9 +267,9 @@ const int_tag* int_tag_of(const std::string& tag) {
     return nullptr;
 }
 
-void check_int_value(const int_tag& t, const std::string& raw, const std::string& name) {
+void check_int_value(const int_tag& t, std::string_view raw, const std::string& name) {
     // Some of gemmi's readers take the value as it stands, others without its quotes.
-    const std::string value = gemmi::cif::as_string(raw);
+    const std::string_view value = cif_text(raw);
     if (fits_int(value)) return;
     if (t.residue_number) throw read_error(out_of_range(name, t.tag, value));
     throw read_error(name + ": number out of range: " + t.tag + " " + shown_value(value));
@@ -283,13 +294,10 @@ void check_int_values(const gemmi::cif::Item& item, const std::string& name) {
 
 void check_int_values(const atom_site_loop& loop, const std::string& name) {
     const std::size_t width = loop.tags.size();
-    std::string tag, value;
-    for (std::size_t column = 0; column < width; ++column) {
-        tag.assign(loop.tags[column]);
-        if (const int_tag* t = int_tag_of(tag))
+    for (std::size_t column = 0; column < width; ++column)
+        if (const int_tag* t = int_tag_of(std::string(loop.tags[column])))
             for (std::size_t at = column; at < loop.values.size(); at += width)
-                check_int_value(*t, value.assign(loop.values[at]), name);
-    }
+                check_int_value(*t, loop.values[at], name);
 }
 
 }  // namespace

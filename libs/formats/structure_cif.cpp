@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <gemmi/cifdoc.hpp>
+#include <gemmi/third_party/fast_float.h>
 
 #include "voral/detail/mmcif_categories.h"
 #include "voral/input.h"
@@ -40,7 +41,15 @@ bool starts_with_word(std::string_view s, std::string_view word) {
     return true;
 }
 
+constexpr bool is_keyword_start(char c) {
+    const char l = static_cast<char>(c | 0x20);
+    return l == 'd' || l == 'l' || l == 'g' || l == 's';
+}
+
+// Whether s starts with a keyword of the grammar (data_, loop_, global_, save_, stop_),
+// case ignored; each has its '_' fifth or seventh, which most values do not.
 bool starts_with_keyword(std::string_view s) {
+    if (!((s.size() >= 5 && s[4] == '_') || (s.size() >= 7 && s[6] == '_'))) return false;
     return starts_with_word(s, "data_") || starts_with_word(s, "loop_") || starts_with_word(s, "global_") ||
            starts_with_word(s, "save_") || starts_with_word(s, "stop_");
 }
@@ -124,28 +133,35 @@ private:
     }
 
     // Whitespace: blanks and comments ('#' to the end of its line). Whether any was there.
+    // (The scanning loops work on locals: a member would be stored at every byte.)
     bool skip_whitespace() {
-        const std::size_t from = p_;
-        while (p_ < t_.size()) {
-            const char c = t_[p_];
+        const char* const text = t_.data();
+        const std::size_t size = t_.size(), from = p_;
+        std::size_t p = p_;
+        while (p < size) {
+            const char c = text[p];
             if (is_blank(c)) {
-                ++p_;
+                ++p;
             } else if (c == '#') {
-                const std::size_t eol = t_.find('\n', p_);
-                p_ = eol == std::string_view::npos ? t_.size() : eol + 1;
+                const std::size_t eol = t_.find('\n', p);
+                p = eol == std::string_view::npos ? size : eol + 1;
             } else {
                 break;
             }
         }
-        return p_ > from;
+        p_ = p;
+        return p > from;
     }
 
     bool whitespace_or_end() { return skip_whitespace() || at_end(); }
 
     std::string_view name_run() {
-        const std::size_t from = p_;
-        while (p_ < t_.size() && is_nonblank(t_[p_])) ++p_;
-        return t_.substr(from, p_ - from);
+        const char* const text = t_.data();
+        const std::size_t size = t_.size(), from = p_;
+        std::size_t p = p_;
+        while (p < size && is_nonblank(text[p])) ++p;
+        p_ = p;
+        return t_.substr(from, p - from);
     }
 
     bool at_tag() const { return p_ + 1 < t_.size() && t_[p_] == '_' && is_nonblank(t_[p_ + 1]); }
@@ -176,7 +192,8 @@ private:
             const std::size_t end = t_.find("\n;", p_ + 1);
             if (end == std::string_view::npos) fail(t_.size(), "unterminated text field");
             p_ = end + 2;
-        } else if (is_nonblank(c) && c != '_' && c != '$' && c != '#' && !starts_with_keyword(rest())) {
+        } else if (is_nonblank(c) && c != '_' && c != '$' && c != '#' &&
+                   !(is_keyword_start(c) && starts_with_keyword(rest()))) {
             name_run();
         } else {
             return false;
@@ -328,6 +345,35 @@ private:
 cif_categories read_cif_categories(std::string_view text, const std::string& name,
                                    const std::vector<std::string_view>& categories) {
     return cif_reader(text, name, categories).read();
+}
+
+std::string_view cif_text(std::string_view raw) {
+    if (raw.empty() || (raw.size() == 1 && (raw[0] == '?' || raw[0] == '.'))) return {};
+    if (raw[0] == '"' || raw[0] == '\'') return raw.substr(1, raw.size() - 2);
+    if (raw[0] == ';' && raw.size() > 2 && raw[raw.size() - 2] == '\n') {
+        const bool crlf = raw[raw.size() - 3] == '\r';
+        return raw.substr(1, raw.size() - (crlf ? 3 : 2) - 1);
+    }
+    return raw;
+}
+
+// gemmi reads a std::string up to the NUL after it; a view ends where its value does.
+double cif_number(std::string_view raw, double nan) {
+    const char* start = raw.data();
+    const char* const end = raw.data() + raw.size();
+    const auto at = [&](const char* p) { return p < end ? *p : '\0'; };
+    if (at(start) == '+') ++start;
+    const char f = static_cast<char>(at(start + (at(start) == '-' ? 1 : 0)) | 0x20);
+    if (f == 'i' || f == 'n') return nan;
+    double d = 0;
+    auto result = fast_float::from_chars(start, end, d);
+    if (result.ec != std::errc()) return nan;
+    if (at(result.ptr) == '(') {
+        const char* p = result.ptr + 1;
+        while (at(p) >= '0' && at(p) <= '9') ++p;
+        if (at(p) == ')') result.ptr = p + 1;
+    }
+    return result.ptr == end ? d : nan;
 }
 
 gemmi::cif::Document as_document(const cif_categories& read) {

@@ -10,6 +10,8 @@
 // layouts of atoms (pairs, loops that mix categories, a loop without one of the tags
 // gemmi needs, atoms in a second block) are rare and left to make_structure itself.
 
+#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -74,7 +76,8 @@ public:
         scratch_[room].assign(raw_text(c));
         return scratch_[room];
     }
-    std::string str(column c) { return gemmi::cif::as_string(raw(c)); }
+    std::string str(column c) const { return std::string(cif_text(raw_text(c))); }
+    double number(column c, double nan = NAN) const { return cif_number(raw_text(c), nan); }
 
 private:
     const atom_site_loop& loop_;
@@ -117,23 +120,35 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
     // The residues of the chain being read; gemmi looks in that chain only, and never
     // comes back to a chain once it has started another.
     std::unordered_map<residue_key, std::size_t, residue_key_hash> residues;
+    std::string_view last_asym, last_residue[3];
     for (std::size_t r = 0; r < rows; ++r) {
         row.at(r);
         if (row.has(model_num) && row.raw_text(model_num) != model->name) {
             model = &st.find_or_add_model(row.str(model_num));
             chain = nullptr;
         }
-        const std::string asym = row.str(asym_id);
-        if (!chain || asym != chain->name) {
-            model->chains.emplace_back(asym);
-            chain = &model->chains.back();
-            resi = nullptr;
-            residues.clear();
+        // A row that writes its chain and residue as the row before it did is in that
+        // chain and residue (gemmi's tests of them are functions of those texts).
+        const std::string_view asym_text = row.raw_text(asym_id);
+        if (!chain || asym_text != last_asym) {
+            const std::string asym = row.str(asym_id);
+            if (!chain || asym != chain->name) {
+                model->chains.emplace_back(asym);
+                chain = &model->chains.back();
+                resi = nullptr;
+                residues.clear();
+            }
         }
-        const std::string seq = row.str(auth_seq_id);
-        const gemmi::ResidueId rid =
-            gemmi::impl::make_resid(row.str(comp_id), seq, row.has(ins_code) ? &row.raw(ins_code, 1) : nullptr);
-        if (!resi || !resi->matches(rid)) {
+        last_asym = asym_text;
+        const std::string_view residue_text[3] = {row.raw_text(comp_id), row.raw_text(auth_seq_id),
+                                                  row.has(ins_code) ? row.raw_text(ins_code) : std::string_view()};
+        const bool same_residue = resi && std::equal(residue_text, residue_text + 3, last_residue);
+        std::copy(residue_text, residue_text + 3, last_residue);
+        if (same_residue) {
+            // make_resid would give the residue's own id again.
+        } else if (const gemmi::ResidueId rid = gemmi::impl::make_resid(
+                       row.str(comp_id), row.str(auth_seq_id), row.has(ins_code) ? &row.raw(ins_code, 1) : nullptr);
+                   !resi || !resi->matches(rid)) {
             const auto [found, added] = residues.try_emplace(key_of(rid), chain->residues.size());
             if (added) chain->residues.emplace_back(rid);
             resi = &chain->residues[found->second];
@@ -167,14 +182,14 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
             const int tls_id = gemmi::no_sign_atoi(str, &endptr);
             if (endptr != str) atom.tls_group_id = static_cast<short>(tls_id);
         }
-        atom.pos.x = gemmi::cif::as_number(row.raw(x));
-        atom.pos.y = gemmi::cif::as_number(row.raw(y));
-        atom.pos.z = gemmi::cif::as_number(row.raw(z));
-        atom.occ = static_cast<float>(gemmi::cif::as_number(row.raw(occupancy), 1.0));
-        atom.b_iso = static_cast<float>(gemmi::cif::as_number(row.raw(b_iso), 50.0));
+        atom.pos.x = row.number(x);
+        atom.pos.y = row.number(y);
+        atom.pos.z = row.number(z);
+        atom.occ = static_cast<float>(row.number(occupancy, 1.0));
+        atom.b_iso = static_cast<float>(row.number(b_iso, 50.0));
         resi->atoms.emplace_back(atom);
         if (row.has(hd_mixture) && atom.element.elem == gemmi::El::H)
-            gemmi::impl::apply_hd_mixture(resi, gemmi::cif::as_number(row.raw(hd_mixture)));
+            gemmi::impl::apply_hd_mixture(resi, row.number(hd_mixture));
     }
 }
 

@@ -47,6 +47,14 @@ struct cif_categories {
 cif_categories read_cif_categories(std::string_view text, const std::string& name,
                                    const std::vector<std::string_view>& categories);
 
+// A value's text as gemmi's cif::as_string gives it: without its quotes or the
+// semicolons of a text field, empty for '?' and '.'.
+std::string_view cif_text(std::string_view raw);
+
+// A number as gemmi's cif::as_number reads one (an uncertainty in parentheses allowed
+// after it), or nan.
+double cif_number(std::string_view raw, double nan);
+
 // The document of those items, the atom_site loops put back in their places.
 gemmi::cif::Document as_document(const cif_categories& read);
 
