@@ -204,6 +204,27 @@ private:
         return true;
     }
 
+    // The common value of a loop, bare and with blanks after it, cut with the text in
+    // locals, the blanks (and a comment after them) taken too; false, with nothing
+    // taken, for any other, which value() reads.
+    bool bare_value(std::string_view& out) {
+        const char* const text = t_.data();
+        const std::size_t size = t_.size(), from = p_;
+        std::size_t p = p_;
+        if (p >= size) return false;
+        const char c = text[p];
+        if (!is_nonblank(c) || c == '_' || c == '$' || c == '#' || c == '\'' || c == '"' || c == ';') return false;
+        while (p < size && is_nonblank(text[p])) ++p;
+        const std::size_t n = p - from;
+        if (n >= 5 && starts_with_keyword(t_.substr(from, n))) return false;
+        if (p < size && !is_blank(text[p])) return false;
+        out = t_.substr(from, n);
+        while (p < size && is_blank(text[p])) ++p;
+        p_ = p;
+        if (p < size && text[p] == '#') skip_whitespace();
+        return true;
+    }
+
     void note_tag(seen_names& seen, std::string_view tag, int line, const std::string& block) {
         if (!seen.tags.insert(lower(tag)).second && duplicate_.empty())
             duplicate_ = item_message(line, block, "duplicate tag " + std::string(tag));
@@ -261,9 +282,11 @@ private:
         std::vector<atom_site_loop::cut> cuts;
         std::size_t value_count = 0;
         std::string_view v;
-        while (value(v)) {
+        for (;;) {
+            const bool bare = bare_value(v);  // whitespace after it taken
+            if (!bare && !value(v)) break;
             ++value_count;
-            if (!whitespace_or_end()) {
+            if (!bare && !whitespace_or_end()) {
                 // gemmi has taken the value into the loop, and after another one counts
                 // them.
                 if (value_count > 1 && value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
