@@ -229,10 +229,7 @@ int int_value(const std::string& v, const std::string& name, const char* tag) {
 // tag up in any loop that holds it.
 namespace {
 
-bool in_structure_categories(const std::string& tag) {
-    return std::any_of(structure_categories.begin(), structure_categories.end(),
-                       [&](std::string_view c) { return gemmi::istarts_with(tag, std::string(c)); });
-}
+bool in_structure_categories(const std::string& tag) { return in_categories(tag, structure_categories); }
 
 }  // namespace
 

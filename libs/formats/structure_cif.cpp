@@ -129,10 +129,7 @@ private:
         return name_ + ":" + std::to_string(line) + " in data_" + block + ": " + why;
     }
 
-    bool kept(std::string_view tag) const {
-        return std::any_of(categories_.begin(), categories_.end(),
-                           [&](std::string_view c) { return starts_with_word(tag, c); });
-    }
+    bool kept(std::string_view tag) const { return in_categories(tag, categories_); }
 
     // Whitespace: blanks and comments ('#' to the end of its line). Whether any was there.
     // (The scanning loops work on locals: a member would be stored at every byte.)
@@ -407,6 +404,21 @@ double cif_number(std::string_view raw, double nan) {
         if (at(p) == ')') result.ptr = p + 1;
     }
     return result.ptr == end ? d : nan;
+}
+
+bool in_categories(std::string_view tag, const std::vector<std::string_view>& categories) {
+    return std::any_of(categories.begin(), categories.end(), [&](std::string_view c) { return starts_with_word(tag, c); });
+}
+
+void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories) {
+    const auto kept = [&](const std::string& tag) { return in_categories(tag, categories); };
+    for (gemmi::cif::Block& block : doc.blocks)
+        for (gemmi::cif::Item& item : block.items) {
+            const bool keep =
+                (item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0])) ||
+                (item.type == gemmi::cif::ItemType::Loop && std::any_of(item.loop.tags.begin(), item.loop.tags.end(), kept));
+            if (!keep) item.erase();
+        }
 }
 
 gemmi::cif::Document as_document(const cif_categories& read) {
