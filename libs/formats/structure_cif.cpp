@@ -277,6 +277,8 @@ private:
         // them has its atoms stored as any other loop).
         atom_sites = atom_sites && keep && t_.size() <= std::numeric_limits<std::uint32_t>::max();
         std::vector<atom_site_loop::cut> cuts;
+        constexpr std::size_t first_cuts = 256;
+        const std::size_t values_from = p_;
         std::size_t value_count = 0;
         std::string_view v;
         for (;;) {
@@ -289,8 +291,17 @@ private:
                 if (value_count > 1 && value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
                 fail(p_ - v.size(), "parse error");
             }
-            if (atom_sites)
+            if (atom_sites) {
+                // Once a few rows have shown how long a value is, room for the rest of
+                // the text as that many values more, so that the cuts are written once
+                // (not copied at each doubling) in pages touched once.
+                if (cuts.size() == first_cuts) {
+                    const std::size_t rest = t_.size() - p_;
+                    const std::size_t per_value = std::max<std::size_t>(2, (p_ - values_from) / first_cuts);
+                    cuts.reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16, rest / 2 + 1));  // a value and a blank each at least
+                }
                 cuts.push_back({static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
+            }
             else if (keep)
                 values_.push_back(v);
         }
