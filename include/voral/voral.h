@@ -58,6 +58,7 @@
 #include "voral/numbering.h"
 #include "voral/report.h"
 #include "voral/row_text.h"
+#include "voral/measure_rows.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
 #include "voral/screen_options.h"
