@@ -58,6 +58,16 @@ using numbering_lookup = std::function<const dssp_numbering&(const std::string& 
 // of its own: one lookup serves one thread at a time.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
 
+// A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
+// screen_chain takes to screen them (the unit's parsed record).
+struct unit_chain {
+    std::string input;  // a screened row's input: the path, or the chain's name
+    std::string code;   // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
+    std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
+    std::string error;  // why no domain could be read (naming the file or the line); then none
+    std::any parsed;
+};
+
 struct input_kind {
     std::string_view name;        // the option without its "--", and Python's kind=
     std::string_view value_name;  // what the option's value is: "FILE", "LIST"
@@ -67,6 +77,10 @@ struct input_kind {
     // The row of a unit; nothing for a unit that is no input (a comment line).
     std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
                                         const screen_options& options);
+    // The unit's chain for `voral measure`; nothing for a unit that is no input. And the
+    // row screen would give it, against lookup's numbering.
+    std::optional<unit_chain> (*chain)(input_unit&& unit, const screen_options& options);
+    screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
 };
 
 // Every kind.

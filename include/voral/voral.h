@@ -59,6 +59,7 @@
 #include "voral/report.h"
 #include "voral/row_text.h"
 #include "voral/measure_rows.h"
+#include "voral/measure_batch.h"
 #include "voral/screen_batch.h"
 #include "voral/screen_chopping.h"
 #include "voral/screen_options.h"
