@@ -85,20 +85,23 @@ int run_measure(const measure_args& a) {
         if (!header_written) write_text(measure_header(format, a.source_column), out);
         header_written = true;
     };
-    std::string line;
-    const measure_sink sink = [&](measure_row&& row) {
-        tally.add(row);
-        write_header();
-        line.clear();
-        append_measure_row(line, row, format, a.source_column);
-        write_text(line, out);
-    };
+    // Rows are formatted by the workers and written a run of rows at a time.
+    const std::vector<engine::channel<measure_row>> channels{
+        {[format, source = a.source_column](const measure_row& row, std::string& text) {
+             append_measure_row(text, row, format, source);
+         },
+         [&](std::string& rows) {
+             if (rows.empty()) return;
+             write_header();
+             write_text(rows, out);
+         }}};
+    const measure_sink sink = [&](measure_row&& row) { tally.add(row); };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
     std::optional<std::string> unreadable;
     try {
-        measure_sources(sources, options, a.jobs, sink, on_progress);
+        measure_sources(sources, options, a.jobs, channels, sink, on_progress);
     } catch (const read_error& e) {
         unreadable = e.what();
     }
