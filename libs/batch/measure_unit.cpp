@@ -116,15 +116,7 @@ dssp_numbering numbering_of(const read_file& file, const structure_place& p) {
     dssp_numbering n;
     n.path = p.path;
     n.error = file.error;
-    if (!n.error.empty()) return n;
-    try {
-        n.numbering = structure_numbering(file.text, p.path, p.chain);
-    } catch (const read_error& e) {
-        n.error = e.what();
-        return n;
-    }
-    if (std::none_of(n.numbering.begin(), n.numbering.end(), [](const brookn& b) { return !is_break(b); }))
-        n.error = empty_numbering(p.path, p.chain);
+    if (n.error.empty()) read_numbering(n, p.chain, [&] { return structure_numbering(file.text, p.path, p.chain); });
     return n;
 }
 

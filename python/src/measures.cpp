@@ -4,18 +4,15 @@
 // source of any input kind: its rows as columns, or streamed one by one.
 
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bindings.h"
 #include "parallel.h"
+#include "row_stream.h"
 #include "voral/chopping.h"
 #include "voral/measure_batch.h"
 #include "voral/measures.h"
@@ -276,105 +273,19 @@ py::dict measure_table(const fs::path& source, const std::string& kind, const st
     return measure_arrays(rows);
 }
 
-// The rows of a run measured by a thread of its own, handed over in order through a
-// bounded queue, so that Python takes them one by one while the source streams.
-class measure_stream {
-public:
-    measure_stream(std::string source, measure_call call) : call_(std::move(call)), source_(std::move(source)) {
-        worker_ = std::thread([this] { run(); });
-    }
-    ~measure_stream() { close(); }
-    measure_stream(const measure_stream&) = delete;
-    measure_stream& operator=(const measure_stream&) = delete;
-
-    void close() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
-        if (!worker_.joinable()) return;
-        if (PyGILState_Check()) {
-            py::gil_scoped_release unlocked;
-            worker_.join();
-        } else {
-            worker_.join();
-        }
-        rows_.clear();
-    }
-
-    py::object next() {
-        std::optional<measure_row> row;
-        std::exception_ptr failure;
-        {
-            py::gil_scoped_release unlocked;
-            std::unique_lock<std::mutex> hold(lock_);
-            changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
-            if (!rows_.empty()) {
-                bytes_ -= held_bytes(rows_.front());
-                row = std::move(rows_.front());
-                rows_.pop_front();
-            } else {
-                failure = std::exchange(failure_, nullptr);
-            }
-        }
-        changed_.notify_all();
-        if (row) return measure_record(*row);
-        if (failure) std::rethrow_exception(failure);
-        throw py::stop_iteration();
-    }
-
-private:
-    struct stop_run {};
-    // Rows waiting for Python: at most window of them, holding less than window_bytes.
-    static constexpr std::size_t window = 4096;
-    static constexpr std::size_t window_bytes = 4u << 20;
-
-    void run() {
-        try {
-            measure_sources({{call_.kind, source_}}, call_.options, call_.jobs, {}, [this](measure_row&& r) {
-                std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] {
-                    return (rows_.size() < window && (bytes_ < window_bytes || rows_.empty())) || stopped_;
-                });
-                if (stopped_) throw stop_run{};
-                bytes_ += held_bytes(r);
-                rows_.push_back(std::move(r));
-                hold.unlock();
-                changed_.notify_all();
-            });
-        } catch (const stop_run&) {
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(lock_);
-            failure_ = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            ended_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    measure_call call_;
-    std::string source_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<measure_row> rows_;
-    std::size_t bytes_ = 0;
-    std::exception_ptr failure_;
-    bool ended_ = false;
-    bool stopped_ = false;
-    std::thread worker_;
-};
+using measure_stream = row_stream<measure_row>;
 
 std::unique_ptr<measure_stream> open_measure(const fs::path& source, const std::string& kind,
                                              const std::optional<fs::path>& structures,
                                              const std::optional<fs::path>& dssp, int jobs, bool kesto, bool mirel,
                                              const std::optional<std::string>& format,
                                              const std::optional<std::string>& ted_levels) {
-    return std::make_unique<measure_stream>(source.string(),
-                                            measure_call_of(kind, structures, dssp, jobs, kesto, mirel, format,
-                                                            ted_levels));
+    measure_call call = measure_call_of(kind, structures, dssp, jobs, kesto, mirel, format, ted_levels);
+    return std::make_unique<measure_stream>(
+        [source = source.string(), call = std::move(call)](const measure_stream::sink& sink) {
+            measure_sources({{call.kind, source}}, call.options, call.jobs, {}, sink);
+        },
+        measure_record, static_cast<std::size_t (*)(const measure_row&)>(held_bytes));
 }
 
 }  // namespace
