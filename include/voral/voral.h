@@ -53,6 +53,7 @@
 #include "voral/dssp_text.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/measure_report.h"
 #include "voral/measures.h"
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"
