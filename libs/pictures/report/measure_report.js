@@ -19,9 +19,9 @@
   const sideText = (t, pass) => ((t.side === 'at_least') === pass ? '\u2265' : '<');
   const numeric = (c) => ['count', 'ratio', 'decimal'].includes(COLUMNS[c].kind);
   const searched = (c) => ['text', 'text_or_null', 'verdict'].includes(COLUMNS[c].kind);
-  const WIDTHS = { domain: 'minmax(8rem, 2fr)', chain: 'minmax(5rem, 1fr)', chopping: 'minmax(6rem, 1.5fr)',
-    md5_domain: '5rem', reason: 'minmax(8rem, 3fr)', role: '4.5rem' };
-  const widthOf = (c) => WIDTHS[COLUMNS[c].name] || (COLUMNS[c].kind === 'verdict' ? '3.6rem' : '4.4rem');
+  const WIDTHS = { domain: 'minmax(9.5rem, 2fr)', chain: 'minmax(5rem, 1fr)', chopping: 'minmax(6rem, 1.5fr)',
+    md5_domain: '5rem', reason: 'minmax(8rem, 2fr)', role: '4.5rem' };
+  const widthOf = (c) => WIDTHS[COLUMNS[c].name] || (COLUMNS[c].kind === 'verdict' ? '4.2rem' : '4.4rem');
   const GLOBULAR = columnNamed('globular'), REASON = columnNamed('reason'), DOMAIN = columnNamed('domain');
   const KESTO = columnNamed('kesto'), MIREL = columnNamed('mirel');
 
@@ -197,7 +197,8 @@
     const ids = lanes.map((k) => text(columnValue(k, DOMAIN)));
     const fontPx = 11, laneH = 26, barH = 16, axisY = 22, stripY = 32, stripH = 18;
     const width = Math.max(640, Math.min(1400, mapBox.clientWidth || 900));
-    const left = Math.min(width * 0.4, 12 + Math.max(textWidth('pLDDT', fontPx), ...ids.map((id) => textWidth(id, fontPx))));
+    // Room for the labels, the chosen one in bold.
+    const left = Math.min(width * 0.4, 12 + 1.1 * Math.max(textWidth('pLDDT', fontPx), ...ids.map((id) => textWidth(id, fontPx))));
     const plotW = width - left - 20;
     const x = (p) => left + (p / N) * plotW;
     const lanesY = stripY + stripH + 12;
