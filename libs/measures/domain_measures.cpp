@@ -15,7 +15,7 @@
 #include "voral/globularity.h"
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
-#include "segment_ends.h"
+#include "voral/detail/segment_ends.h"
 
 namespace voral {
 
