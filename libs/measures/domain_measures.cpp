@@ -8,13 +8,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "voral/globularity.h"
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
+#include "cell_index.h"
 #include "segment_ends.h"
 
 namespace voral {
@@ -23,9 +23,8 @@ namespace {
 
 // Residues whose side chains TED counts packing around.
 bool packing_centre_name(const std::string& name) {
-    static const std::unordered_set<std::string> names = {"GLY", "ALA", "LEU", "ILE", "VAL",
-                                                          "PRO", "PHE", "MET", "TRP"};
-    return names.count(name) != 0;
+    static constexpr std::string_view names[] = {"GLY", "ALA", "LEU", "ILE", "VAL", "PRO", "PHE", "MET", "TRP"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 bool is_hydrogen(const atom_record& a) { return a.element == "H" || a.element == "D"; }
@@ -116,36 +115,49 @@ void for_each_atom(const chain_atoms& chain, const std::vector<std::size_t>& res
         for (const atom_record& a : atoms_of(chain, r)) fn(a);
 }
 
-// A cell of the 5 Å grid that packing density searches.
-struct cell {
-    std::int64_t x, y, z;
-    friend bool operator==(const cell&, const cell&) = default;
-};
-struct cell_hash {
-    std::size_t operator()(const cell& c) const {
-        return std::hash<std::int64_t>()(c.x * 73856093 ^ c.y * 19349663 ^ c.z * 83492791);
-    }
-};
-
 constexpr double contact_cutoff = 5.0;
 
-cell cell_of(const atom_record& a) {
-    return {static_cast<std::int64_t>(std::floor(a.x / contact_cutoff)),
-            static_cast<std::int64_t>(std::floor(a.y / contact_cutoff)),
-            static_cast<std::int64_t>(std::floor(a.z / contact_cutoff))};
+// An atom of the packing search: its coordinates and its residue among the domain's.
+struct placed_atom {
+    double x, y, z;
+    std::uint32_t residue;
+};
+
+std::uint64_t contact_cell(double x, double y, double z) {
+    return detail::cell_key(std::floor(x / contact_cutoff), std::floor(y / contact_cutoff),
+                            std::floor(z / contact_cutoff));
+}
+
+// The domain's kept atoms grouped by their 5 Å cell: atoms[first[c], first[c + 1]) lie in
+// the cell numbered c by index.
+struct contact_grid {
+    detail::cell_index index;
+    std::vector<std::uint32_t> first;
+    std::vector<placed_atom> atoms;
+};
+
+contact_grid grid_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
+    std::vector<placed_atom> placed;
+    std::vector<std::uint32_t> cells;
+    for (std::size_t i = 0; i < residues.size(); ++i)
+        for (const atom_record& a : atoms_of(chain, residues[i]))
+            if (a.kept) placed.push_back({a.x, a.y, a.z, static_cast<std::uint32_t>(i)});
+    contact_grid grid{detail::cell_index(placed.size()), {}, {}};
+    cells.reserve(placed.size());
+    for (const placed_atom& a : placed) cells.push_back(grid.index.insert(contact_cell(a.x, a.y, a.z)));
+    grid.first.assign(std::size_t{grid.index.size()} + 1, 0);
+    for (const std::uint32_t c : cells) ++grid.first[c + 1];
+    for (std::size_t c = 1; c < grid.first.size(); ++c) grid.first[c] += grid.first[c - 1];
+    std::vector<std::uint32_t> next(grid.first.begin(), grid.first.end() - 1);
+    grid.atoms.resize(placed.size());
+    for (std::size_t k = 0; k < placed.size(); ++k) grid.atoms[next[cells[k]]++] = placed[k];
+    return grid;
 }
 
 // Mean over the domain's hydrophobic residues without altloc of the number of the domain's
 // residues with an atom within 5 Å of one of theirs (themselves included).
 std::optional<double> packing_density(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    struct placed {
-        const atom_record* atom;
-        std::size_t residue;  // index into residues
-    };
-    std::unordered_map<cell, std::vector<placed>, cell_hash> grid;
-    for (std::size_t i = 0; i < residues.size(); ++i)
-        for (const atom_record& a : atoms_of(chain, residues[i]))
-            if (a.kept) grid[cell_of(a)].push_back({&a, i});
+    const contact_grid grid = grid_of(chain, residues);
     std::vector<std::size_t> seen(residues.size(), 0);
     std::size_t stamp = 0;
     std::int64_t sum = 0;
@@ -157,15 +169,16 @@ std::optional<double> packing_density(const chain_atoms& chain, const std::vecto
         std::int64_t count = 0;
         for (const atom_record& a : atoms_of(chain, residues[i])) {
             if (!a.kept) continue;
-            const cell c = cell_of(a);
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dy = -1; dy <= 1; ++dy)
-                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                        const auto found = grid.find({c.x + dx, c.y + dy, c.z + dz});
-                        if (found == grid.end()) continue;
-                        for (const placed& p : found->second) {
+            const std::uint64_t key = contact_cell(a.x, a.y, a.z);
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dz = -1; dz <= 1; ++dz) {
+                        const std::uint32_t c = grid.index.find(detail::neighbour_key(key, dx, dy, dz));
+                        if (c == detail::cell_index::none) continue;
+                        for (std::uint32_t k = grid.first[c]; k < grid.first[c + 1]; ++k) {
+                            const placed_atom& p = grid.atoms[k];
                             if (seen[p.residue] == stamp) continue;
-                            const double ex = a.x - p.atom->x, ey = a.y - p.atom->y, ez = a.z - p.atom->z;
+                            const double ex = a.x - p.x, ey = a.y - p.y, ez = a.z - p.z;
                             if (ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff) {
                                 seen[p.residue] = stamp;
                                 ++count;
@@ -187,11 +200,12 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
                                              std::string& remark) {
     double M = 0, R = 0, Cx = 0, Cy = 0, Cz = 0;
     std::optional<std::string> massless;
-    std::unordered_set<cell, cell_hash> voxels;
+    std::size_t atoms = 0;
+    for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
+    detail::cell_index voxels(atoms);
     for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
-        voxels.insert({static_cast<std::int64_t>(std::trunc(a.x / 5)), static_cast<std::int64_t>(std::trunc(a.y / 5)),
-                       static_cast<std::int64_t>(std::trunc(a.z / 5))});
+        voxels.insert(detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5)));
         if (a.hetatm || is_hydrogen(a)) return;
         const auto m = atomic_mass(a.element);
         if (!m) {
