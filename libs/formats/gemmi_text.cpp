@@ -23,7 +23,11 @@ namespace voral::detail {
 namespace {
 
 bool is_ascii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    // Every byte's bits or-ed, without a test per byte, which the compiler makes a scan of
+    // many bytes at a time: the whole file is looked at anyway when it is ASCII.
+    unsigned char bits = 0;
+    for (const char c : text) bits = static_cast<unsigned char>(bits | static_cast<unsigned char>(c));
+    return bits < 128;
 }
 
 }  // namespace

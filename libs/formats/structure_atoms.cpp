@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -47,6 +48,20 @@ double written_value(float v) {
     return out;
 }
 
+// The atoms of a residue share its B-factor in a model (its pLDDT): the last value made is
+// kept for the next atom.
+struct written_values {
+    float last = std::numeric_limits<float>::quiet_NaN();
+    double value = 0;
+    double of(float v) {
+        if (!(v == last)) {
+            last = v;
+            value = written_value(v);
+        }
+        return value;
+    }
+};
+
 char one_letter_code(const std::string& residue) {
     const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue);
     if (!info.found() || !info.is_amino_acid() || !info.is_standard()) return 0;
@@ -54,7 +69,7 @@ char one_letter_code(const std::string& residue) {
 }
 
 void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter,
-                 std::vector<float>& occupancies) {
+                 std::vector<float>& occupancies, written_values& b_factors) {
     atom_residue res;
     res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
               static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
@@ -76,7 +91,7 @@ void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_
         atom.x = a.pos.x;
         atom.y = a.pos.y;
         atom.z = a.pos.z;
-        atom.b_factor = written_value(a.b_iso);
+        atom.b_factor = b_factors.of(a.b_iso);
         atom.name = a.name;
         atom.element = a.element.uname();
         atom.altloc = a.altloc == '\0' ? ' ' : a.altloc;
@@ -131,10 +146,20 @@ chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std
     }
     detail::check_stand_in(out.name, read.stand_in, name, "chain name");
     const unsigned char letter = out.name.size() == 1 ? static_cast<unsigned char>(out.name[0]) : ' ';
+    std::size_t atoms = 0, residues = 0;
+    for (const gemmi::Chain& ch : model.chains)
+        if (ch.name == out.name) {
+            residues += ch.residues.size();
+            for (const gemmi::Residue& r : ch.residues) atoms += r.atoms.size();
+        }
+    out.residues.reserve(residues);
+    out.atoms.reserve(atoms);
     std::vector<float> occupancies;
+    occupancies.reserve(atoms);
+    written_values b_factors;
     for (const gemmi::Chain& ch : model.chains)
         if (ch.name == out.name)
-            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies);
+            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies, b_factors);
     keep_one_location(out, occupancies);
     return out;
 }
