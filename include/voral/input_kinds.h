@@ -20,6 +20,11 @@
 
 namespace voral {
 
+namespace engine {
+template <class Row>
+struct channel;
+}
+
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
 struct input_unit {
@@ -58,6 +63,16 @@ using numbering_lookup = std::function<const dssp_numbering&(const std::string& 
 // of its own: one lookup serves one thread at a time.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
 
+// A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
+// screen_chain takes to screen them (the unit's parsed record).
+struct unit_chain {
+    std::string input;  // a screened row's input: the path, or the chain's name
+    std::string code;   // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
+    std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
+    std::string error;  // why no domain could be read (naming the file or the line); then none
+    std::any parsed;
+};
+
 struct input_kind {
     std::string_view name;        // the option without its "--", and Python's kind=
     std::string_view value_name;  // what the option's value is: "FILE", "LIST"
@@ -67,6 +82,10 @@ struct input_kind {
     // The row of a unit; nothing for a unit that is no input (a comment line).
     std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
                                         const screen_options& options);
+    // The unit's chain for `voral measure`; nothing for a unit that is no input. And the
+    // row screen would give it, against lookup's numbering.
+    std::optional<unit_chain> (*chain)(input_unit&& unit, const screen_options& options);
+    screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
 };
 
 // Every kind.
@@ -75,8 +94,11 @@ std::span<const input_kind> input_kinds();
 // The kind of that name, or nullptr.
 const input_kind* input_kind_named(std::string_view name);
 
-// Domain description files, the kind `voral screen` takes as its arguments.
+// Domain description files, the kind `voral screen` takes as its arguments; and the
+// other kinds by name, for the calls made for one of them.
 const input_kind& domain_file_kind();
+const input_kind& cath_domall_kind();
+const input_kind& choppings_kind();
 
 // A source and its kind.
 struct input_source {
@@ -94,19 +116,13 @@ struct input_source {
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
 
-// Rows as text, for a caller that writes them (`voral screen`): format runs on the worker
-// thread that screened a row, on several threads at once, and appends the row's text;
-// write gets, on the calling thread and in input order, the text of a run of rows before
-// the sink gets those rows. The formatting then takes no time of the thread that reads
-// the sources and delivers the rows. A second text (the HTML report's rows, beside the
-// table's) is made and given the same way, after the first, when second_format is set.
-struct text_rows {
-    std::function<void(const screen_row& row, std::string& text)> format;
-    std::function<void(std::string& text)> write;
-    std::function<void(const screen_row& row, std::string& text)> second_format = {};
-    std::function<void(std::string& text)> second_write = {};
-};
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const text_rows& text, const row_sink& sink, const progress_fn& progress = {});
+// The same with rows as text, for a caller that writes them (`voral screen`): each
+// channel (voral/engine.h) formats a row on the worker thread that screened it, on
+// several threads at once, and writes, on the calling thread and in input order, the
+// text of a run of rows before the sink gets those rows. The formatting then takes no
+// time of the thread that reads the sources and delivers the rows.
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
+                    const progress_fn& progress = {});
 
 }  // namespace voral

@@ -149,4 +149,10 @@ structure_file find_structure_file(const std::string& code, const std::string& d
     return {found.path, found.chain};
 }
 
+structure_file batch::find_dssp_file(const std::string& code, const std::string& dir) {
+    std::string refused;
+    const numbering_file found = find_for_code(code, dir, dssp_names, refused);
+    return {found.path, found.chain};
+}
+
 }  // namespace voral

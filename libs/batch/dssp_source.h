@@ -37,4 +37,8 @@ inline constexpr const char* structure_names[] = {"%.cif",   "%.cif.gz",   "%.pd
 // entry's file (1cns.cif), and its numbering is that chain's alone.
 dssp_numbering load_dssp(const std::string& code, const dssp_place& place);
 
+// The DSSP file of code in a folder of DSSP files, found as --dssp finds it (and as
+// find_structure_file finds a structure, a chain identifier's entry file), unread.
+structure_file find_dssp_file(const std::string& code, const std::string& dir);
+
 }  // namespace voral::batch
