@@ -32,9 +32,8 @@ read_structure read_structure_text(std::string_view original, const std::string&
     const detail::ascii_copy copy = detail::ascii_stand_in(original, name);
     out.stand_in = copy.stand_in;
     const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
-    gemmi::cif::Document doc =
-        detail::gemmi_reading(name, [&] { return gemmi::cif::read_memory(text.data(), text.size(), name.c_str()); });
-    out.st = detail::structure_of_block(doc, name);
+    detail::cif_categories read = detail::read_cif_categories(text, name, detail::structure_categories);
+    out.st = detail::structure_of_categories(read, name);
     return out;
 }
 

@@ -195,17 +195,30 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
 // from its DSSP summary where it has one.
 enum class mmcif_writer { structure, dssp };
 
+// What mkdssp's mmCIF is read for: the structure, and the summary with the table that
+// numbers its residues.
+const std::vector<std::string_view>& dssp_categories() {
+    static const std::vector<std::string_view> categories = [] {
+        std::vector<std::string_view> c = detail::structure_categories;
+        c.insert(c.end(), {"_dssp_struct_summary.", "_pdbx_poly_seq_scheme."});
+        return c;
+    }();
+    return categories;
+}
+
 std::vector<brookn> mmcif_numbering(std::string_view original, const std::string& name, char chain,
                                     mmcif_writer writer) {
     const ascii_copy copy = ascii_stand_in(original, name);
     const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
-        gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+        detail::cif_categories read = detail::read_cif_categories(
+            text, name, writer == mmcif_writer::dssp ? dssp_categories() : detail::structure_categories);
+        gemmi::cif::Document& doc = read.doc;
         if (writer == mmcif_writer::dssp && !doc.blocks.empty()) {
             gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
-        const gemmi::Structure st = detail::structure_of_block(doc, name);
+        const gemmi::Structure st = detail::structure_of_categories(read, name);
         return numbering_of(st, name, chain, copy.stand_in);
     });
 }
