@@ -9,7 +9,7 @@
 
 #include <gemmi/resinfo.hpp>
 
-#include "gemmi_text.h"
+#include "structure_text.h"
 #include "voral/input.h"
 #include "voral/measures.h"
 #include "voral/numbering.h"
@@ -17,25 +17,6 @@
 namespace voral {
 
 namespace {
-
-struct read_structure {
-    gemmi::Structure st;
-    char stand_in = 0;  // what stands for bytes above 127, or 0
-};
-
-read_structure read_structure_text(std::string_view original, const std::string& name) {
-    read_structure out;
-    if (classify_numbering(original) != numbering_form::mmcif) {
-        out.st = detail::read_pdb_safely(original, name, out.stand_in);
-        return out;
-    }
-    const detail::ascii_copy copy = detail::ascii_stand_in(original, name);
-    out.stand_in = copy.stand_in;
-    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
-    detail::cif_categories read = detail::read_cif_categories(text, name, detail::structure_categories);
-    out.st = detail::structure_of_categories(read, name);
-    return out;
-}
 
 // gemmi holds a B-factor as a float: its shortest decimal is the text the file wrote
 // (at most six digits), read back as the double a reader of that text gets.
@@ -125,8 +106,24 @@ void keep_one_location(chain_atoms& chain, const std::vector<float>& occupancies
 
 }  // namespace
 
-chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
-    const read_structure read = read_structure_text(text, name);
+namespace detail {
+
+read_structure read_structure_text(std::string_view original, const std::string& name) {
+    read_structure out;
+    if (classify_numbering(original) != numbering_form::mmcif) {
+        out.st = read_pdb_safely(original, name, out.stand_in);
+        return out;
+    }
+    out.mmcif = true;
+    const ascii_copy copy = ascii_stand_in(original, name);
+    out.stand_in = copy.stand_in;
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    cif_categories read = read_cif_categories(text, name, structure_categories);
+    out.st = structure_of_categories(read, name);
+    return out;
+}
+
+chain_atoms chain_atoms_of(const read_structure& read, const std::string& name, std::string_view chain) {
     const gemmi::Structure& st = read.st;
     if (st.models.empty()) throw read_error(name + ": no model");
     const gemmi::Model& model = st.models.front();
@@ -161,6 +158,12 @@ chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std
             for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies, b_factors);
     keep_one_location(out, occupancies);
     return out;
+}
+
+}  // namespace detail
+
+chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
+    return detail::chain_atoms_of(detail::read_structure_text(text, name), name, chain);
 }
 
 chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain) {
