@@ -3,8 +3,6 @@
 // description files or a CathDomall file, one row per input, with reasons; `measure`
 // gives TED's measures of each of their domains (measure_command.cpp).
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
@@ -22,7 +20,6 @@
 #include "measure_command.h"
 #include "output_files.h"
 #include "rows_output.h"
-#include "progress.h"
 #include "row_choice.h"
 #include "summary.h"
 #include "viewer_output.h"
@@ -100,8 +97,6 @@ int run_screen(const screen_args& a) {
     cli::rows_output table(a.output, row_header(format, a.source_column));
 
     cli::tally tally;
-    cli::progress_line progress(stderr);
-    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
     std::vector<engine::channel<screen_row>> channels{
@@ -118,20 +113,9 @@ int run_screen(const screen_args& a) {
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
     };
-    const progress_fn on_progress =
-        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
-                      : progress_fn();
-    // A source that cannot be read stops the run: the rows before it are kept (with no
-    // row yet, no table is left), the report is dropped.
-    std::optional<std::string> unreadable;
-    try {
-        screen_sources(sources, options, a.jobs, channels, sink, on_progress);
-    } catch (const read_error& e) {
-        unreadable = e.what();
-    }
-    progress.clear();
-    table.finish(!unreadable);
-    if (unreadable) throw run_error{*unreadable};
+    cli::run_into(table, a.quiet, [&](const progress_fn& progress) {
+        screen_sources(sources, options, a.jobs, channels, sink, progress);
+    });
     report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (given(a, "choppings") && single_residue.doubtful())

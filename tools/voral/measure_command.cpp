@@ -1,6 +1,5 @@
 #include "measure_command.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "progress.h"
 #include "rows_output.h"
 #include "voral/measure_batch.h"
 #include "voral/measure_report.h"
@@ -73,8 +71,6 @@ int run_measure(const measure_args& a) {
     rows_output table(a.output, measure_header(format, a.source_column));
 
     measure_tally tally;
-    progress_line progress(stderr);
-    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
     // Rows are formatted by the workers and written a run of rows at a time.
     const std::vector<engine::channel<measure_row>> channels{
         {[format, source = a.source_column](const measure_row& row, std::string& text) {
@@ -87,20 +83,9 @@ int run_measure(const measure_args& a) {
         tally.add(row);
         if (report) report->add(row);
     };
-    const progress_fn on_progress =
-        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
-                      : progress_fn();
-    // A source that cannot be read stops the run: the rows before it are kept, the report
-    // is dropped.
-    std::optional<std::string> unreadable;
-    try {
-        measure_sources(sources, options, a.jobs, channels, sink, on_progress);
-    } catch (const read_error& e) {
-        unreadable = e.what();
-    }
-    progress.clear();
-    table.finish(!unreadable);
-    if (unreadable) throw run_error{*unreadable};
+    run_into(table, a.quiet, [&](const progress_fn& progress) {
+        measure_sources(sources, options, a.jobs, channels, sink, progress);
+    });
     report.finish();
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

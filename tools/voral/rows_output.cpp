@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "progress.h"
+
 namespace voral::cli {
 
 namespace {
@@ -40,6 +42,23 @@ void rows_output::finish(bool whole) {
     }
     if (!file_ && (std::fflush(out_) != 0 || std::ferror(out_)))
         throw run_error{std::string("standard output: ") + std::strerror(errno)};
+}
+
+void run_into(rows_output& table, bool quiet, const std::function<void(const progress_fn&)>& run) {
+    progress_line progress(stderr);
+    const progress_fn on_progress =
+        !quiet && isatty(STDERR_FILENO)
+            ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
+            : progress_fn();
+    std::optional<std::string> unreadable;
+    try {
+        run(on_progress);
+    } catch (const read_error& e) {
+        unreadable = e.what();
+    }
+    progress.clear();
+    table.finish(!unreadable);
+    if (unreadable) throw run_error{*unreadable};
 }
 
 }  // namespace voral::cli

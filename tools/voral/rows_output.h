@@ -3,6 +3,7 @@
 // report, each opened before any input is read and put in place when the run ends.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "command_errors.h"
 #include "output_files.h"
+#include "voral/screen_batch.h"
 
 namespace voral::cli {
 
@@ -32,6 +34,11 @@ private:
     std::string header_;
     bool header_written_ = false;
 };
+
+// Runs run with a progress line on standard error when it is a terminal (unless quiet),
+// then puts the table in place. A source that cannot be read (read_error) stops the run:
+// the rows before it are kept (with no row yet, no table is left), and run_error says it.
+void run_into(rows_output& table, bool quiet, const std::function<void(const progress_fn&)>& run);
 
 // A report file and its writer (report_writer, measure_report_writer), opened at once so
 // that a path that cannot be written is a usage error, not a run thrown away at its end.
