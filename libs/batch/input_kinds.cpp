@@ -57,10 +57,10 @@ const std::array kinds{
                "Read the paths of domain files from LIST, one per line ('-': standard input)", false,
                open_list, screen_domain_file, domain_file_chain, screen_domain_file_chain},
     input_kind{"cath-domall", "FILE",
-               "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
+               "Take every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
                open_cath_domall, screen_cath_unit, cath_chain_of, screen_cath_chain},
     input_kind{"choppings", "FILE",
-               "Screen every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
+               "Take every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
                "generic; '-': standard input) instead of domain files",
                true, open_choppings, screen_chopping_unit, chopping_chain_of, screen_chopping_chain},
 };
