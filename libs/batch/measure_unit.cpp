@@ -112,19 +112,11 @@ std::string atoms_chain(const structure_place& p, const domain_loc& d) {
 
 // The numbering the screens place the chain's domains on: the one `voral screen
 // --structures` reads from the same file.
-dssp_numbering numbering_of(const read_file& file, const structure_place& p) {
+dssp_numbering numbering_of(const read_file& file, const structure_place& p, structure_parts& parts) {
     dssp_numbering n;
     n.path = p.path;
-    n.error = file.error;
-    if (!n.error.empty()) return n;
-    try {
-        n.numbering = structure_numbering(file.text, p.path, p.chain);
-    } catch (const read_error& e) {
-        n.error = e.what();
-        return n;
-    }
-    if (std::none_of(n.numbering.begin(), n.numbering.end(), [](const brookn& b) { return !is_break(b); }))
-        n.error = empty_numbering(p.path, p.chain);
+    n.error = file.error.empty() ? parts.numbering_error : file.error;
+    if (n.error.empty()) read_numbering(n, p.chain, [&] { return std::move(parts.numbering); });
     return n;
 }
 
@@ -175,7 +167,15 @@ public:
         if (!c_.error.empty() || c_.domains.empty()) return no_domain_rows();
         const structure_place first = structure_of(c_, &c_.domains.front(), o_);
         const read_file& file = read(first);
-        const dssp_numbering numbering = numbering_of(file, first);
+        // The first domain's structure gives the numbering and, in the same reading, the
+        // atoms of its chain (the chain of most domains, if not all).
+        structure_parts parts;
+        const std::string chain = atoms_chain(first, c_.domains.front());
+        if (file.error.empty()) {
+            parts = read_structure_parts(file.text, first.path, first.chain, chain);
+            keep_atoms(first.path + '\n' + chain, std::move(parts.atoms), parts.atoms_error);
+        }
+        const dssp_numbering numbering = numbering_of(file, first, parts);
         const numbering_lookup lookup = [&numbering](const std::string&) -> const dssp_numbering& {
             return numbering;
         };
@@ -208,18 +208,26 @@ private:
             error = at->second.second;
             return at->second.first ? &*at->second.first : nullptr;
         }
-        auto& [found, why] = atoms_[key];
         const read_file& file = read(p);
-        why = file.error;
+        std::optional<chain_atoms> found;
+        std::string why = file.error;
         if (why.empty())
             try {
                 found = read_chain_atoms(file.text, p.path, chain);
             } catch (const read_error& e) {
                 why = e.what();
             }
-        if (found && o_.chain_residues) plddt_[key] = plddt_of(*found);
         error = why;
-        return found ? &*found : nullptr;
+        const auto& kept = keep_atoms(key, std::move(found), std::move(why));
+        return kept ? &*kept : nullptr;
+    }
+
+    const std::optional<chain_atoms>& keep_atoms(const std::string& key, std::optional<chain_atoms> found,
+                                                 std::string why) {
+        if (found && o_.chain_residues) plddt_[key] = plddt_of(*found);
+        auto& kept = atoms_[key];
+        kept = {std::move(found), std::move(why)};
+        return kept.first;
     }
 
     measure_row verdicts_row() const {

@@ -110,6 +110,22 @@ def test_a_structure_that_cannot_be_read_is_named(tmp_path):
     assert first["md5_domain"] == "" and first["kesto"] == "ERROR"
 
 
+def test_a_domain_partly_absent_is_measured_over_what_is_there(tmp_path):
+    # edge_cases/baseline.pdb is A0A009DWL0_01 (residues 36-63) cut out of its model; the
+    # pipeline measured it as 9.5, 0.418, 57.4225 (edge_cases.tsv).
+    shutil.copy(MEASURES / "edge_cases" / "baseline.pdb", tmp_path / "X.pdb")
+    (tmp_path / "t.tsv").write_text("X\tx\t100\t1\t30-70\t0.5\n")
+    status, out, _ = run(["measure", "--choppings", str(tmp_path / "t.tsv"), "--structures", str(tmp_path), "-q"])
+    [row] = table(out)
+    assert (row["nres_domain"], row["residues"], row["packing_density"], row["normed_radius_gyration"],
+            row["avg_plddt"]) == ("41", "28", "9.5", "0.418", "57.4225")
+    assert f"13 of its 41 residues have no CA atom in {tmp_path / 'X.pdb'}; measured over those present" in \
+        row["reason"]
+    # Its ends are not in the structure's numbering: the screens cannot place it.
+    assert (row["kesto"], row["mirel"], status) == ("ERROR", "ERROR", 1)
+    assert "not screened: " in row["reason"]
+
+
 def dssp_runs(path, first, last):
     """Helices (maximal runs of one of H, G, I) and strands (runs of E) over residues
     first..last of a classic DSSP file, read here apart from the library."""

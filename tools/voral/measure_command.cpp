@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -60,7 +61,10 @@ int run_measure(const measure_args& a) {
     measure_options options;
     set_input_options(a, options.screen);
     const std::vector<input_source> sources = sources_of(a);
-    if (a.structures_dir.empty() && (given(a, "choppings") || given(a, "cath-domall")))
+    // A table's chains (a kind whose units are its own file's) name no structure file.
+    if (a.structures_dir.empty() && std::any_of(sources.begin(), sources.end(), [](const input_source& s) {
+            return s.kind->alone;
+        }))
         throw usage_error{"a table names no structure file: give --structures DIR, the folder of its chains' "
                           "structures"};
     check_outputs(a, sources, options.screen);
