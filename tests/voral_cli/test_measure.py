@@ -186,6 +186,23 @@ def test_the_domains_of_a_kesto_fail_are_its_insertion_and_host(tmp_path):
     assert [line.split("\t")[2:4] for line in screened.splitlines()[1:]] == [["FAIL", "PASS"], ["PASS", "PASS"]]
 
 
+def test_a_cathdomall_chain_is_its_entrys_chain_and_measures_as_the_domain_file_does(tmp_path):
+    # 1hpv_flap.domains written as a CathDomall line of chain A, beside one of no structure.
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text("1hpvA D02 F00  2  A    1 - A   42 -  A   59 - A   99 -  1  A   43 - A   58 -\n"
+                    "1zzzA D01 F00  1  A    1 - A   76 -\n")
+    status, out, _ = run(["measure", "--cath-domall", str(cath), "--structures", str(EXAMPLES / "pdb"), "-q"])
+    assert status == 1
+    rows = table(out)
+    assert [(r["domain"], r["chain"], r["role"], r["kesto"]) for r in rows] == [
+        ("1hpvA01", "1hpvA", "host", "FAIL"), ("1hpvA02", "1hpvA", "insertion", "FAIL"), ("1zzzA01", "1zzzA", "", "ERROR")]
+    _, files, _ = run(["measure", str(EXAMPLES / "1hpv_flap.domains"), "-q"])
+    by_file = table(files)
+    measures = ["chopping", "residues", "md5_domain", "packing_density", "normed_radius_gyration", "avg_plddt",
+                "compactness", "radius_gyration"]
+    assert [[r[m] for m in measures] for r in rows[:2]] == [[r[m] for m in measures] for r in by_file[:2]]
+
+
 def test_mirels_lone_domain_is_named(tmp_path):
     # mirel fails a chain of one domain of four or more segments.
     chains = tmp_path / "t.tsv"
