@@ -1,6 +1,7 @@
 #include "ordered_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -39,6 +40,11 @@ constexpr std::size_t largest_block = 256;
 // Blocks queued before an idle worker is woken: a wakeup goes through the kernel, and
 // a worker woken for one block of microsecond units sleeps again before the next.
 constexpr std::size_t blocks_per_wakeup = 4;
+
+// How long the calling thread waits for the block it delivers next before it starts
+// workers for the blocks behind it: far longer than a block of microsecond units takes,
+// far shorter than a slow unit.
+constexpr std::chrono::milliseconds slow_block{2};
 
 // The rows a worker made of a block, their texts (one per channel), and where each
 // unit's rows end. Made by one worker and reused by it alone: the rows are freed on the
@@ -211,11 +217,12 @@ public:
     threaded_run(const claim_fn& claim, unsigned workers, const rows_of& rows, const std::function<void()>& unit_done,
                  std::size_t byte_bound)
         : claim_(claim), workers_(workers), rows_(rows), unit_done_(unit_done), byte_bound_(byte_bound),
-          // A block's share of the bytes, so that units of megabytes spread over the workers.
-          block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{workers}))) {
+          // A block's share of the bytes, so that units of megabytes spread over the
+          // workers that can run at once (-j1024 must not cut blocks to a few units).
+          block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{std::min(workers, cores_)}))) {
         // Enough slack that a slow unit does not idle the others for long, small enough
         // that the rows held stay some hundred kilobytes.
-        run_.slots.resize(16 * static_cast<std::size_t>(workers));
+        run_.slots.resize(16 * static_cast<std::size_t>(std::min(workers, cores_)));
         run_.spent.resize(workers);
     }
     threaded_run(const threaded_run&) = delete;
@@ -312,6 +319,18 @@ private:
         }
     }
 
+    // A worker started for blocks queued that no worker waits for, when the block to
+    // deliver is slow to come: slow units (seconds each), claimed faster than the workers
+    // start, still spread over the workers asked for, as far as the cores go: past them a
+    // thread more adds no time to compute in, and units slowed by their neighbours (a
+    // lock in the C library, a loaded machine) must not start a thread each. Under run_.m.
+    void start_for_backlog() {
+        if (run_.queue.size() <= std::size_t{run_.idle} + run_.starting || threads_.size() >= std::min(workers_, cores_))
+            return;
+        ++run_.starting;
+        threads_.emplace_back(work_loop, std::ref(run_), static_cast<unsigned>(threads_.size()), std::cref(rows_));
+    }
+
     // A worker woken for each block queued, as far as workers wait. Under run_.m.
     void wake_for_queue() {
         for (std::size_t k = std::min<std::size_t>(run_.queue.size(), run_.idle); k > 0; --k) run_.work_cv.notify_one();
@@ -323,7 +342,8 @@ private:
             std::unique_lock lock(run_.m);
             block& s = run_.slots[run_.next_deliver % run_.slots.size()];
             if (!s.ready) wake_for_queue();
-            run_.next_cv.wait(lock, [&] { return s.ready; });
+            // A block of slow units: workers for the blocks that wait behind it.
+            while (!run_.next_cv.wait_for(lock, slow_block, [&] { return s.ready; })) start_for_backlog();
             taken = std::move(s);
             s = block{};
             ++run_.next_deliver;
@@ -366,6 +386,7 @@ private:
 
     const claim_fn& claim_;
     const unsigned workers_;
+    const unsigned cores_ = std::max(1u, std::thread::hardware_concurrency());
     const rows_of& rows_;
     const std::function<void()>& unit_done_;
     const std::size_t byte_bound_;
