@@ -92,10 +92,10 @@ const voralShared = (function () {
   }
 
   // The width of a text in the page's font at size px, for margins that fit their labels.
-  const measure = document.createElement('canvas').getContext('2d');
+  const canvas = document.createElement('canvas').getContext('2d');
   function textWidth(s, px) {
-    measure.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
-    return measure.measureText(s).width;
+    canvas.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
+    return canvas.measureText(s).width;
   }
 
   // The smallest of 1, 2, 5 times a power of ten that is at least least.
