@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "voral/engine.h"
 #include "voral/input_kinds.h"
 #include "voral/measure_rows.h"
 #include "voral/screen_options.h"
@@ -42,10 +43,13 @@ std::vector<measure_row> measure_unit(const input_kind& kind, input_unit&& unit,
 
 using measure_sink = std::function<void(measure_row&&)>;
 
-// Measures every unit of sources with jobs worker threads (0: the machine's cores), each
-// row to sink in input order on the calling thread. progress as screen_sources gives it.
+// Measures every unit of sources with jobs worker threads (0: the machine's cores) on the
+// engine (voral/engine.h): each channel formats a row on the worker that measured it and
+// writes the text of a run of rows on the calling thread, in input order, before sink (if
+// any) gets those rows. Shards, progress and the bounds on what waits are the engine's.
 // Throws read_error when a source cannot be read, after the rows of the units before.
 void measure_sources(const std::vector<input_source>& sources, const measure_options& options, unsigned jobs,
-                     const measure_sink& sink, const progress_fn& progress = {});
+                     const std::vector<engine::channel<measure_row>>& channels, const measure_sink& sink,
+                     const progress_fn& progress = {});
 
 }  // namespace voral

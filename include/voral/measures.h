@@ -85,6 +85,8 @@ struct domain_measures {
 // TED's packing-density and normalised-Rg thresholds of a globular domain.
 constexpr double ted_min_packing_density = 10.333;
 constexpr double ted_max_normed_radius_gyration = 0.356;
+// TED's confidence bar: a domain of avg_plddt below it is of low confidence.
+constexpr double ted_min_plddt = 70;
 
 // TED's flag: packing_density >= 10.333 and normed_radius_gyration < 0.356; empty where
 // either is.

@@ -39,6 +39,34 @@ struct field_value {
     std::optional<bool> flag;
 };
 
+// A field's value of each kind, for the tables' entries.
+inline field_value text_value(std::string_view s) {
+    field_value v;
+    v.text = s;
+    return v;
+}
+template <class T>
+field_value count_value(const std::optional<T>& n) {
+    field_value v;
+    if (n) v.number = static_cast<long long>(*n);
+    return v;
+}
+inline field_value ratio_value(const std::optional<float>& x) {
+    field_value v;
+    v.ratio = x;
+    return v;
+}
+inline field_value decimal_value(const std::optional<double>& x) {
+    field_value v;
+    v.decimal = x;
+    return v;
+}
+inline field_value flag_value(const std::optional<bool>& x) {
+    field_value v;
+    v.flag = x;
+    return v;
+}
+
 template <class Row>
 struct row_field {
     std::string_view name;

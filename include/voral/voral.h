@@ -54,6 +54,7 @@
 #include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
+#include "voral/measure_report.h"
 #include "voral/measures.h"
 #include "voral/mem_stream.h"
 #include "voral/numbering.h"

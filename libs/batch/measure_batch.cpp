@@ -1,25 +1,25 @@
-// Measuring every unit of a run's sources, rows in input order.
+// Measuring every unit of a run's sources on the engine, rows in input order.
 
 #include "voral/measure_batch.h"
 
 namespace voral {
 
-void measure_sources(const std::vector<input_source>& sources, const measure_options& options, unsigned,
-                     const measure_sink& sink, const progress_fn& progress) {
-    std::size_t place = 0;
-    for (const input_source& s : sources) {
-        const std::unique_ptr<unit_reader> reader = s.kind->open(s.path, options.screen);
-        while (std::optional<input_unit> unit = reader->next()) {
-            std::optional<unit_chain> chain = s.kind->chain(std::move(*unit), options.screen);
-            if (!chain) continue;
-            for (measure_row& row : measure_chain(*s.kind, std::move(*chain), options, place)) {
-                if (options.screen.output.source_column) row.source = s.path;
-                sink(std::move(row));
-            }
-            ++place;
-            if (progress) progress(place, 0);
+void measure_sources(const std::vector<input_source>& sources, const measure_options& options, unsigned jobs,
+                     const std::vector<engine::channel<measure_row>>& channels, const measure_sink& sink,
+                     const progress_fn& progress) {
+    engine::run<measure_row> run;
+    run.work = [&options](input_unit&& unit, const engine::unit_context& at, std::vector<measure_row>& out) {
+        std::optional<unit_chain> chain = at.kind->chain(std::move(unit), options.screen);
+        if (!chain) return;
+        for (measure_row& row : measure_chain(*at.kind, std::move(*chain), options, at.place)) {
+            if (options.screen.output.source_column) row.source = *at.source;
+            out.push_back(std::move(row));
         }
-    }
+    };
+    run.channels = channels;
+    run.sink = sink ? sink : measure_sink([](measure_row&&) {});
+    run.bytes = [](const measure_row& row) { return held_bytes(row); };
+    engine::run_units(sources, options.screen, jobs, run, progress);
 }
 
 }  // namespace voral

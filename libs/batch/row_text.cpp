@@ -1,9 +1,8 @@
 #include "voral/row_text.h"
 
 #include <charconv>
-#include <cstdio>
-
 #include <cmath>
+#include <cstdio>
 
 #include "voral/detail/ratio_text.h"
 #include "voral/detail/utf8.h"
@@ -11,43 +10,20 @@
 
 namespace voral {
 
-namespace {
-
-field_value text(std::string_view s) {
-    field_value v;
-    v.text = s;
-    return v;
-}
-
-template <class T>
-field_value count(const std::optional<T>& n) {
-    field_value v;
-    if (n) v.number = static_cast<long long>(*n);
-    return v;
-}
-
-field_value ratio(const std::optional<float>& x) {
-    field_value v;
-    v.ratio = x;
-    return v;
-}
-
-}  // namespace
-
 const std::array<row_field<screen_row>, 13> row_fields = {{
-    {"input", field_kind::text, [](const screen_row& r) { return text(r.input); }},
-    {"code", field_kind::text, [](const screen_row& r) { return text(r.code); }},
-    {"kesto", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.kesto)); }},
-    {"mirel", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.mirel)); }},
-    {"reason", field_kind::text, [](const screen_row& r) { return text(r.reason); }},
-    {"insertion", field_kind::text_or_null, [](const screen_row& r) { return text(r.insertion); }},
-    {"insertion_size", field_kind::count, [](const screen_row& r) { return count(r.insertion_size); }},
-    {"host", field_kind::text_or_null, [](const screen_row& r) { return text(r.host); }},
-    {"host_size", field_kind::count, [](const screen_row& r) { return count(r.host_size); }},
-    {"ratio", field_kind::ratio, [](const screen_row& r) { return ratio(r.ratio); }},
-    {"segments", field_kind::count, [](const screen_row& r) { return count(r.segments); }},
-    {"domains", field_kind::count, [](const screen_row& r) { return count(r.domains); }},
-    {"source", field_kind::text, [](const screen_row& r) { return text(r.source); }, true},
+    {"input", field_kind::text, [](const screen_row& r) { return text_value(r.input); }},
+    {"code", field_kind::text, [](const screen_row& r) { return text_value(r.code); }},
+    {"kesto", field_kind::verdict, [](const screen_row& r) { return text_value(verdict_name(r.kesto)); }},
+    {"mirel", field_kind::verdict, [](const screen_row& r) { return text_value(verdict_name(r.mirel)); }},
+    {"reason", field_kind::text, [](const screen_row& r) { return text_value(r.reason); }},
+    {"insertion", field_kind::text_or_null, [](const screen_row& r) { return text_value(r.insertion); }},
+    {"insertion_size", field_kind::count, [](const screen_row& r) { return count_value(r.insertion_size); }},
+    {"host", field_kind::text_or_null, [](const screen_row& r) { return text_value(r.host); }},
+    {"host_size", field_kind::count, [](const screen_row& r) { return count_value(r.host_size); }},
+    {"ratio", field_kind::ratio, [](const screen_row& r) { return ratio_value(r.ratio); }},
+    {"segments", field_kind::count, [](const screen_row& r) { return count_value(r.segments); }},
+    {"domains", field_kind::count, [](const screen_row& r) { return count_value(r.domains); }},
+    {"source", field_kind::text, [](const screen_row& r) { return text_value(r.source); }, true},
 }};
 
 std::string_view field_kind_name(field_kind kind) {

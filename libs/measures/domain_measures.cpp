@@ -15,7 +15,7 @@
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
 #include "cell_index.h"
-#include "segment_ends.h"
+#include "voral/detail/segment_ends.h"
 
 namespace voral {
 

@@ -62,6 +62,20 @@ def test_a_gzipped_table_on_standard_input_and_gzipped_models_measure_alike(tmp_
     assert zipped == plain and plain[0] == 0
 
 
+def test_shards_and_workers_keep_the_input_order(tmp_path):
+    base = ["measure", "--choppings", str(PUBLISHED), "--structures", str(MODELS), "-q"]
+    whole = run(base + ["-j", "1"])[1]
+    assert run(base + ["-j", "8"])[1] == whole
+    halves = [run(base + ["--shard", f"{k}/2", "-o", str(tmp_path / f"{k}.tsv")]) for k in (1, 2)]
+    assert all(h == (0, "", "") for h in halves)
+    first, second = ((tmp_path / f"{k}.tsv").read_text().splitlines() for k in (1, 2))
+    assert first[0] == second[0] and first + second[1:] == whole.splitlines()
+    assert 1 < len(first) < len(whole.splitlines())  # chains split between the shards, not domains
+    sourced = [line.split("\t") for line in run(base + ["--source-column"])[1].splitlines()]
+    assert sourced[0] == COLUMNS + ["source"]
+    assert {tuple(r[-1:]) for r in sourced[1:]} == {(str(PUBLISHED),)} and len(sourced[1]) == len(COLUMNS) + 1
+
+
 def test_a_chain_without_structure_or_chopping_gives_error_rows_and_the_run_goes_on(tmp_path):
     chains = tmp_path / "t.tsv"
     chains.write_text("A0A009DWL0\tx\t100\t1\t36-63\t0.5\n"

@@ -141,13 +141,12 @@ int run_screen(const screen_args& a) {
              write_header();
              write_text(rows, out);
          }}};
-    if (report) channels.push_back({&report_writer::format_row, [&](std::string& rows) { report->take_run(rows); }});
+    if (report) channels.push_back(report->channel());
     single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
-        if (report) report->add_formatted(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })

@@ -12,6 +12,7 @@
 #include "output_files.h"
 #include "progress.h"
 #include "voral/measure_batch.h"
+#include "voral/measure_report.h"
 
 namespace voral::cli {
 
@@ -63,8 +64,19 @@ int run_measure(const measure_args& a) {
         throw usage_error{"a table names no structure file: give --structures DIR, the folder of its chains' "
                           "structures"};
     check_outputs(a, sources, options.screen);
-    if (!a.report.empty()) throw usage_error{"--report: not written by this build of voral measure"};
     const row_format format = *row_format_named(a.format);
+    // The report is opened before any input is read, as screen's is.
+    std::optional<output_file> report_file;
+    std::optional<measure_report_writer> report;
+    if (!a.report.empty()) {
+        options.chain_residues = true;
+        try {
+            report_file.emplace(a.report);
+            report.emplace(report_file->write_path(), heading_of(a));
+        } catch (const std::runtime_error& e) {  // output_error, write_error
+            throw usage_error{std::string("--report ") + e.what()};
+        }
+    }
 
     std::optional<output_file> rows_file;
     std::FILE* out = stdout;
@@ -85,20 +97,26 @@ int run_measure(const measure_args& a) {
         if (!header_written) write_text(measure_header(format, a.source_column), out);
         header_written = true;
     };
-    std::string line;
+    // Rows are formatted by the workers and written a run of rows at a time.
+    const std::vector<engine::channel<measure_row>> channels{
+        {[format, source = a.source_column](const measure_row& row, std::string& text) {
+             append_measure_row(text, row, format, source);
+         },
+         [&](std::string& rows) {
+             if (rows.empty()) return;
+             write_header();
+             write_text(rows, out);
+         }}};
     const measure_sink sink = [&](measure_row&& row) {
         tally.add(row);
-        write_header();
-        line.clear();
-        append_measure_row(line, row, format, a.source_column);
-        write_text(line, out);
+        if (report) report->add(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
                       : progress_fn();
     std::optional<std::string> unreadable;
     try {
-        measure_sources(sources, options, a.jobs, sink, on_progress);
+        measure_sources(sources, options, a.jobs, channels, sink, on_progress);
     } catch (const read_error& e) {
         unreadable = e.what();
     }
@@ -112,6 +130,14 @@ int run_measure(const measure_args& a) {
     if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
         throw run_error{std::string("standard output: ") + std::strerror(errno)};
     if (unreadable) throw run_error{*unreadable};
+    try {
+        if (report) {
+            report->finish();
+            report_file->commit();
+        }
+    } catch (const std::runtime_error& e) {  // write_error, output_error
+        throw run_error{e.what()};
+    }
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(measure_summary(tally, seconds).c_str(), stderr);
