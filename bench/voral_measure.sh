@@ -133,10 +133,11 @@ command_cpu = cpu("voral-pdb") / domains * 1e3
 print(f"a domain: voral {lib:.3f} ms against NumPy {numpy:.2f} ms ({numpy / lib:.1f}x), each model read for each "
       f"domain; the command {command_cpu:.3f} ms of CPU a domain ({numpy / command_cpu:.1f}x NumPy, "
       f"{44 / command_cpu:.0f}x the pipeline's 44 ms)")
-best = min(float(curve[n][1]) for n in curve if n.startswith("voral-j"))
 ted = 214e6
-per_file = best / files
-print(f"all of TED ({ted / 1e6:.0f} M models) at the best -j rate here ({best:.2f} s for {files}): "
-      f"{per_file * ted / 86400:.1f} days on this machine, {per_file * ted / 86400 / 100 * 24:.1f} hours "
-      f"with --shard K/100 on a hundred such machines")
+best = min((float(curve[n][1]), n) for n in curve if n.startswith("voral-j"))
+for form in ("pdb", "cif"):
+    print(f"all of TED ({ted / 1e6:.0f} M models) as {form}: {cpu(f'voral-{form}') / files * ted / 3600:.0f} CPU-hours")
+print(f"at the best rate of the -j curve ({best[1]}, {best[0]:.2f} s for {files} PDB files): "
+      f"{best[0] / files * ted / 3600:.1f} hours on this machine, {best[0] / files * ted / 60 / 100:.1f} minutes "
+      f"each with --shard K/100 on a hundred such machines")
 PY
