@@ -115,12 +115,8 @@ std::string atoms_chain(const structure_place& p, const domain_loc& d) {
 dssp_numbering numbering_of(const read_file& file, const structure_place& p, structure_parts& parts) {
     dssp_numbering n;
     n.path = p.path;
-    n.error = file.error;
-    if (n.error.empty())
-        read_numbering(n, p.chain, [&] {
-            if (!parts.numbering_error.empty()) throw read_error(parts.numbering_error);
-            return std::move(parts.numbering);
-        });
+    n.error = file.error.empty() ? parts.numbering_error : file.error;
+    if (n.error.empty()) read_numbering(n, p.chain, [&] { return std::move(parts.numbering); });
     return n;
 }
 

@@ -110,6 +110,22 @@ def test_a_structure_that_cannot_be_read_is_named(tmp_path):
     assert first["md5_domain"] == "" and first["kesto"] == "ERROR"
 
 
+def test_a_domain_partly_absent_is_measured_over_what_is_there(tmp_path):
+    # edge_cases/baseline.pdb is A0A009DWL0_01 (residues 36-63) cut out of its model; the
+    # pipeline measured it as 9.5, 0.418, 57.4225 (edge_cases.tsv).
+    shutil.copy(MEASURES / "edge_cases" / "baseline.pdb", tmp_path / "X.pdb")
+    (tmp_path / "t.tsv").write_text("X\tx\t100\t1\t30-70\t0.5\n")
+    status, out, _ = run(["measure", "--choppings", str(tmp_path / "t.tsv"), "--structures", str(tmp_path), "-q"])
+    [row] = table(out)
+    assert (row["nres_domain"], row["residues"], row["packing_density"], row["normed_radius_gyration"],
+            row["avg_plddt"]) == ("41", "28", "9.5", "0.418", "57.4225")
+    assert f"13 of its 41 residues have no CA atom in {tmp_path / 'X.pdb'}; measured over those present" in \
+        row["reason"]
+    # Its ends are not in the structure's numbering: the screens cannot place it.
+    assert (row["kesto"], row["mirel"], status) == ("ERROR", "ERROR", 1)
+    assert "not screened: " in row["reason"]
+
+
 def dssp_runs(path, first, last):
     """Helices (maximal runs of one of H, G, I) and strands (runs of E) over residues
     first..last of a classic DSSP file, read here apart from the library."""
@@ -168,6 +184,23 @@ def test_the_domains_of_a_kesto_fail_are_its_insertion_and_host(tmp_path):
     # The screen's own verdicts on the same files, in the structures' numbering.
     _, screened, _ = run(["screen", "--structures", "pdb", "1hpv_flap.domains", "1ubi.domains", "-q"], cwd=example)
     assert [line.split("\t")[2:4] for line in screened.splitlines()[1:]] == [["FAIL", "PASS"], ["PASS", "PASS"]]
+
+
+def test_a_cathdomall_chain_is_its_entrys_chain_and_measures_as_the_domain_file_does(tmp_path):
+    # 1hpv_flap.domains written as a CathDomall line of chain A, beside one of no structure.
+    cath = tmp_path / "CathDomall.txt"
+    cath.write_text("1hpvA D02 F00  2  A    1 - A   42 -  A   59 - A   99 -  1  A   43 - A   58 -\n"
+                    "1zzzA D01 F00  1  A    1 - A   76 -\n")
+    status, out, _ = run(["measure", "--cath-domall", str(cath), "--structures", str(EXAMPLES / "pdb"), "-q"])
+    assert status == 1
+    rows = table(out)
+    assert [(r["domain"], r["chain"], r["role"], r["kesto"]) for r in rows] == [
+        ("1hpvA01", "1hpvA", "host", "FAIL"), ("1hpvA02", "1hpvA", "insertion", "FAIL"), ("1zzzA01", "1zzzA", "", "ERROR")]
+    _, files, _ = run(["measure", str(EXAMPLES / "1hpv_flap.domains"), "-q"])
+    by_file = table(files)
+    measures = ["chopping", "residues", "md5_domain", "packing_density", "normed_radius_gyration", "avg_plddt",
+                "compactness", "radius_gyration"]
+    assert [[r[m] for m in measures] for r in rows[:2]] == [[r[m] for m in measures] for r in by_file[:2]]
 
 
 def test_mirels_lone_domain_is_named(tmp_path):

@@ -11,21 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "command_errors.h"
 #include "voral/input_kinds.h"
 #include "voral/report.h"
 #include "voral/screen_options.h"
 
 namespace voral::cli {
-
-// A problem with the command line itself: the message, a short usage, status 2.
-struct usage_error {
-    std::string message;
-};
-
-// A run that cannot be done (a list or the output that cannot be read or written).
-struct run_error {
-    std::string message;
-};
 
 struct input_args {
     std::vector<std::string> files;

@@ -3,8 +3,6 @@
 // description files or a CathDomall file, one row per input, with reasons; `measure`
 // gives TED's measures of each of their domains (measure_command.cpp).
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
@@ -21,7 +19,7 @@
 #include "input_options.h"
 #include "measure_command.h"
 #include "output_files.h"
-#include "progress.h"
+#include "rows_output.h"
 #include "row_choice.h"
 #include "summary.h"
 #include "viewer_output.h"
@@ -55,9 +53,6 @@ struct screen_args : cli::input_args {
 
 using cli::run_error;
 using cli::usage_error;
-
-// Text by its length: a NUL in a name must not cut a row.
-void write_text(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
 
 // Without a place for numbering files no row with domains could be screened: one usage
 // error, not the same ERROR on every row.
@@ -94,42 +89,14 @@ int run_screen(const screen_args& a) {
     cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
                                options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
     const row_format format = *row_format_named(a.format);
-    // The report is opened before any input is read: a path it cannot be written to is
-    // a usage error, not a run thrown away at its end. Its file outlives its writer,
-    // which removes what it wrote when it is not finished.
-    std::optional<cli::output_file> report_file;
-    std::optional<report_writer> report;
+    cli::report_output<report_writer> report;
     if (!a.report.empty()) {
         options.output.keep_map = true;
-        try {
-            report_file.emplace(a.report);
-            report.emplace(report_file->write_path(), heading_of(a));
-        } catch (const std::runtime_error& e) {  // output_error, write_error
-            throw usage_error{std::string("--report ") + e.what()};
-        }
+        report.open(a.report, heading_of(a));
     }
-
-    std::optional<cli::output_file> rows_file;
-    std::FILE* out = stdout;
-    try {
-        if (!a.output.empty()) out = rows_file.emplace(a.output).stream();
-    } catch (const cli::output_error& e) {
-        throw run_error{e.what()};
-    }
-    // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
-    // larger one writes them in fewer calls. A terminal keeps its line buffering.
-    if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
+    cli::rows_output table(a.output, row_header(format, a.source_column));
 
     cli::tally tally;
-    cli::progress_line progress(stderr);
-    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
-    // The header goes out with the first row, so that a CathDomall file that cannot be
-    // read leaves no table behind, and at the end when there is no row.
-    bool header_written = false;
-    const auto write_header = [&] {
-        if (!header_written) write_text(row_header(format, a.source_column), out);
-        header_written = true;
-    };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
     std::vector<engine::channel<screen_row>> channels{
@@ -137,9 +104,7 @@ int run_screen(const screen_args& a) {
              if (cli::chosen(only, row)) append_row(to, row, format, source);
          },
          [&](std::string& rows) {
-             if (rows.empty()) return;  // comment lines only: no row yet
-             write_header();
-             write_text(rows, out);
+             if (!rows.empty()) table.write(rows);  // comment lines only: no row yet
          }}};
     if (report) channels.push_back(report->channel());
     single_residue_watch single_residue;
@@ -148,35 +113,10 @@ int run_screen(const screen_args& a) {
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
     };
-    const progress_fn on_progress =
-        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
-                      : progress_fn();
-    // A source that cannot be read stops the run: the rows before it are kept (with no
-    // row yet, no table is left), the report is dropped.
-    std::optional<std::string> unreadable;
-    try {
-        screen_sources(sources, options, a.jobs, channels, sink, on_progress);
-    } catch (const read_error& e) {
-        unreadable = e.what();
-    }
-    progress.clear();
-    if (!unreadable) write_header();
-    try {
-        if (rows_file && header_written) rows_file->commit();
-    } catch (const cli::output_error& e) {
-        throw run_error{e.what()};
-    }
-    if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
-        throw run_error{std::string("standard output: ") + std::strerror(errno)};
-    if (unreadable) throw run_error{*unreadable};
-    try {
-        if (report) {
-            report->finish();
-            report_file->commit();
-        }
-    } catch (const std::runtime_error& e) {  // write_error, output_error
-        throw run_error{e.what()};
-    }
+    cli::run_into(table, a.quiet, [&](const progress_fn& progress) {
+        screen_sources(sources, options, a.jobs, channels, sink, progress);
+    });
+    report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (given(a, "choppings") && single_residue.doubtful())
         std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "

@@ -1,16 +1,13 @@
 #include "measure_command.h"
 
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
-#include "output_files.h"
-#include "progress.h"
+#include "rows_output.h"
 #include "voral/measure_batch.h"
 #include "voral/measure_report.h"
 
@@ -39,8 +36,6 @@ std::string measure_summary(const measure_tally& t, double seconds) {
     return text;
 }
 
-void write_text(const std::string& text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
-
 }  // namespace
 
 void add_measure_options(CLI::App& measure, measure_args& a) {
@@ -60,84 +55,38 @@ int run_measure(const measure_args& a) {
     measure_options options;
     set_input_options(a, options.screen);
     const std::vector<input_source> sources = sources_of(a);
-    if (a.structures_dir.empty() && (given(a, "choppings") || given(a, "cath-domall")))
+    // A table's chains (a kind whose units are its own file's) name no structure file.
+    if (a.structures_dir.empty() && std::any_of(sources.begin(), sources.end(), [](const input_source& s) {
+            return s.kind->alone;
+        }))
         throw usage_error{"a table names no structure file: give --structures DIR, the folder of its chains' "
                           "structures"};
     check_outputs(a, sources, options.screen);
     const row_format format = *row_format_named(a.format);
-    // The report is opened before any input is read, as screen's is.
-    std::optional<output_file> report_file;
-    std::optional<measure_report_writer> report;
+    report_output<measure_report_writer> report;
     if (!a.report.empty()) {
         options.chain_residues = true;
-        try {
-            report_file.emplace(a.report);
-            report.emplace(report_file->write_path(), heading_of(a));
-        } catch (const std::runtime_error& e) {  // output_error, write_error
-            throw usage_error{std::string("--report ") + e.what()};
-        }
+        report.open(a.report, heading_of(a));
     }
-
-    std::optional<output_file> rows_file;
-    std::FILE* out = stdout;
-    try {
-        if (!a.output.empty()) out = rows_file.emplace(a.output).stream();
-    } catch (const output_error& e) {
-        throw run_error{e.what()};
-    }
-    if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
+    rows_output table(a.output, measure_header(format, a.source_column));
 
     measure_tally tally;
-    progress_line progress(stderr);
-    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
-    // The header goes out with the first row, so that a table that cannot be read leaves
-    // no table behind, and at the end when there is no row.
-    bool header_written = false;
-    const auto write_header = [&] {
-        if (!header_written) write_text(measure_header(format, a.source_column), out);
-        header_written = true;
-    };
     // Rows are formatted by the workers and written a run of rows at a time.
     const std::vector<engine::channel<measure_row>> channels{
         {[format, source = a.source_column](const measure_row& row, std::string& text) {
              append_measure_row(text, row, format, source);
          },
          [&](std::string& rows) {
-             if (rows.empty()) return;
-             write_header();
-             write_text(rows, out);
+             if (!rows.empty()) table.write(rows);
          }}};
     const measure_sink sink = [&](measure_row&& row) {
         tally.add(row);
         if (report) report->add(row);
     };
-    const progress_fn on_progress =
-        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
-                      : progress_fn();
-    std::optional<std::string> unreadable;
-    try {
-        measure_sources(sources, options, a.jobs, channels, sink, on_progress);
-    } catch (const read_error& e) {
-        unreadable = e.what();
-    }
-    progress.clear();
-    if (!unreadable) write_header();
-    try {
-        if (rows_file && header_written) rows_file->commit();
-    } catch (const output_error& e) {
-        throw run_error{e.what()};
-    }
-    if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
-        throw run_error{std::string("standard output: ") + std::strerror(errno)};
-    if (unreadable) throw run_error{*unreadable};
-    try {
-        if (report) {
-            report->finish();
-            report_file->commit();
-        }
-    } catch (const std::runtime_error& e) {  // write_error, output_error
-        throw run_error{e.what()};
-    }
+    run_into(table, a.quiet, [&](const progress_fn& progress) {
+        measure_sources(sources, options, a.jobs, channels, sink, progress);
+    });
+    report.finish();
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(measure_summary(tally, seconds).c_str(), stderr);
