@@ -7,7 +7,9 @@
 #   2. each round, interleaved: bench_read_structures (gemmi reading each file, as the
 #      measures' reader calls it, -j2) and `voral measure --choppings T --structures DIR
 #      -j2 -q -o /dev/null`, for the PDB and the mmCIF files (wall and CPU seconds, peak
-#      RSS from /usr/bin/time), and voral.measure on the PDB files timed around the call;
+#      RSS from /usr/bin/time), and voral.measure on the PDB files timed around the call
+#      (voral.measure_domains on the table's choppings and files, where the module has no
+#      voral.measure);
 #   3. the -j curve of both over the PDB files, on every core and on two (taskset -c 0,1);
 #   4. the measures per domain against bench/measures_numpy.py (bench_measure_domains and
 #      the NumPy version in turn, each model read for each of its domains);
@@ -39,40 +41,45 @@ timed() {  # timed NAME COMMAND...: "NAME wall user sys rss_kb" on standard outp
   cat "$scratch/time"
 }
 
-measure() {  # measure FORM JOBS [taskset...]: voral measure over the files of one form
-  local form=$1 jobs=$2
-  shift 2
-  "$@" "$voral" measure --choppings "$table" --structures "$scratch/$form" -j"$jobs" -q -o /dev/null
-}
+measure=("$voral" measure --choppings "$table" -q -o /dev/null --structures)  # then DIR -jN
 
-python_measure() {  # "python wall cpu 0 0" of voral.measure over the PDB files, -j2
+python_measure() {  # "python wall cpu 0 0" over the PDB files, -j2: voral.measure on the table where
+  # the module has it, else voral.measure_domains on its choppings and their files
   PYTHONPATH=$build/python/site /usr/bin/python3 - "$table" "$scratch/pdb" <<'PY'
 import sys, time
+import pandas as pd
 import voral
-start_cpu, start = time.process_time(), time.perf_counter()
-rows = voral.measure(sys.argv[1], kind="choppings", structures=sys.argv[2], jobs=2)
+table, folder = sys.argv[1], sys.argv[2]
+if hasattr(voral, "measure"):
+    start_cpu, start = time.process_time(), time.perf_counter()
+    rows = voral.measure(table, kind="choppings", structures=folder, jobs=2)
+else:
+    df = pd.read_csv(table, sep="\t", usecols=["uniprot_id", "chopping"], dtype=str)
+    paths = folder + "/" + df.uniprot_id.str.rsplit("_", n=1).str[0] + ".pdb"
+    start_cpu, start = time.process_time(), time.perf_counter()
+    rows = voral.measure_domains(paths, df.chopping, jobs=2)
 wall, cpu = time.perf_counter() - start, time.process_time() - start_cpu
-assert len(rows["domain"]) > 0
-print(f"python {wall:.3f} {cpu:.3f} 0 0")
+assert len(rows["md5_domain"]) > 0
+print(f"python {wall:.3f} {cpu:.3f} 0 0 {'measure' if hasattr(voral, 'measure') else 'measure_domains'}")
 PY
 }
 
 for r in $(seq "$rounds"); do
   timed floor-pdb "$floor" "$scratch/pdb.list" 2 0
-  timed voral-pdb measure pdb 2
+  timed voral-pdb "${measure[@]}" "$scratch/pdb" -j2
   timed floor-cif "$floor" "$scratch/cif.list" 2 0
-  timed voral-cif measure cif 2
+  timed voral-cif "${measure[@]}" "$scratch/cif" -j2
   python_measure
 done | tee "$scratch/rounds"
 
 {
   for j in 1 2 4 8 "$cores"; do
     timed "floor-j$j" "$floor" "$scratch/pdb.list" "$j" 0
-    timed "voral-j$j" measure pdb "$j"
+    timed "voral-j$j" "${measure[@]}" "$scratch/pdb" -j"$j"
   done
   for j in 1 2 4; do
     timed "floor-two-j$j" taskset -c 0,1 "$floor" "$scratch/pdb.list" "$j" 0
-    timed "voral-two-j$j" measure pdb "$j" taskset -c 0,1
+    timed "voral-two-j$j" taskset -c 0,1 "${measure[@]}" "$scratch/pdb" -j"$j"
   done
 } | tee "$scratch/curve"
 
@@ -112,7 +119,8 @@ for form in ("pdb", "cif"):
           f"voral measure {vo:.2f} s ({vo / fl:.2f}x), CPU {cpu(f'floor-{form}'):.2f} s / {cpu(f'voral-{form}'):.2f} s, "
           f"peak RSS {rss:.1f} MB")
 py, vo = med("python"), med("voral-pdb")
-print(f"voral.measure -j2: {py:.2f} s, {py / vo:.2f}x the command")
+kind = next(r[5] for r in rounds if r[0] == "python")
+print(f"voral.{kind} -j2: {py:.2f} s, {py / vo:.2f}x the command")
 print("-j curve (PDB), wall s: jobs, gemmi alone, voral measure, ratio")
 for prefix, label in (("", "all cores"), ("two-", "taskset -c 0,1")):
     for name in sorted((n for n in curve if n.startswith(f"floor-{prefix}j")), key=lambda n: int(n.rsplit("j", 1)[1])):
@@ -125,10 +133,11 @@ command_cpu = cpu("voral-pdb") / domains * 1e3
 print(f"a domain: voral {lib:.3f} ms against NumPy {numpy:.2f} ms ({numpy / lib:.1f}x), each model read for each "
       f"domain; the command {command_cpu:.3f} ms of CPU a domain ({numpy / command_cpu:.1f}x NumPy, "
       f"{44 / command_cpu:.0f}x the pipeline's 44 ms)")
-best = min(float(curve[n][1]) for n in curve if n.startswith("voral-j"))
 ted = 214e6
-per_file = best / files
-print(f"all of TED ({ted / 1e6:.0f} M models) at the best -j rate here ({best:.2f} s for {files}): "
-      f"{per_file * ted / 86400:.1f} days on this machine, {per_file * ted / 86400 / 100 * 24:.1f} hours "
-      f"with --shard K/100 on a hundred such machines")
+best = min((float(curve[n][1]), n) for n in curve if n.startswith("voral-j"))
+for form in ("pdb", "cif"):
+    print(f"all of TED ({ted / 1e6:.0f} M models) as {form}: {cpu(f'voral-{form}') / files * ted / 3600:.0f} CPU-hours")
+print(f"at the best rate of the -j curve ({best[1]}, {best[0]:.2f} s for {files} PDB files): "
+      f"{best[0] / files * ted / 3600:.1f} hours on this machine, {best[0] / files * ted / 60 / 100:.1f} minutes "
+      f"each with --shard K/100 on a hundred such machines")
 PY

@@ -288,16 +288,14 @@ void check_int_values(const gemmi::cif::Item& item, const std::string& name) {
     const std::size_t width = loop.tags.size();
     for (std::size_t column = 0; column < width; ++column)
         if (const int_tag* t = int_tag_of(loop.tags[column]))
-            for (std::size_t at = column; at < loop.values.size(); at += width)
-                check_int_value(*t, loop.values[at], name);
+            for (std::size_t at = column; at < loop.values.size(); at += width) check_int_value(*t, loop.values[at], name);
 }
 
 void check_int_values(const atom_site_loop& loop, const std::string& name) {
     const std::size_t width = loop.tags.size();
     for (std::size_t column = 0; column < width; ++column)
         if (const int_tag* t = int_tag_of(std::string(loop.tags[column])))
-            for (std::size_t at = column; at < loop.values.size(); at += width)
-                check_int_value(*t, loop.values[at], name);
+            for (std::size_t at = column; at < loop.size(); at += width) check_int_value(*t, loop.value(at), name);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -242,6 +244,7 @@ private:
             const std::size_t tag_at = p_;
             const std::string_view tag = name_run();
             if (!skip_whitespace()) {
+                if (tags_.empty()) fail(p_, "parse error");  // where gemmi stops, past the tag
                 p_ = tag_at;
                 break;
             }
@@ -252,16 +255,24 @@ private:
         if (tags_.empty()) fail(p_, "parse error");
         const std::size_t tag_count = tags_.size();
         values_.clear();
+        // A loop of atoms keeps its values as cuts of the text (a text too long for
+        // them has its atoms stored as any other loop).
+        atom_sites = atom_sites && keep && t_.size() <= std::numeric_limits<std::uint32_t>::max();
+        std::vector<atom_site_loop::cut> cuts;
         std::size_t value_count = 0;
         std::string_view v;
         while (value(v)) {
             ++value_count;
             if (!whitespace_or_end()) {
-                // gemmi has taken the value into the loop, and then counts them.
-                if (value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
+                // gemmi has taken the value into the loop, and after another one counts
+                // them.
+                if (value_count > 1 && value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
                 fail(p_ - v.size(), "parse error");
             }
-            if (keep) values_.push_back(v);
+            if (atom_sites)
+                cuts.push_back({static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
+            else if (keep)
+                values_.push_back(v);
         }
         if (value_count == 0 && !at_end() && !starts_with_keyword(rest())) fail(p_, "parse error");
         if (starts_with_word(rest(), "stop_")) {
@@ -275,8 +286,7 @@ private:
             for (const std::string_view tag : tags_) note_tag(*seen, tag, line, block);
         if (!keep) return true;
         if (atom_sites) {
-            out_.atom_sites.push_back({out_.doc.blocks.size() - 1, items->size(), line, tags_, {}});
-            out_.atom_sites.back().values.swap(values_);
+            out_.atom_sites.push_back({out_.doc.blocks.size() - 1, items->size(), line, t_, tags_, std::move(cuts)});
             return true;
         }
         items->emplace_back(gemmi::cif::LoopArg{});
@@ -377,16 +387,23 @@ double cif_number(std::string_view raw, double nan) {
 }
 
 gemmi::cif::Document as_document(const cif_categories& read) {
-    gemmi::cif::Document doc = read.doc;
-    // Loops of one block go in from the last, so that each one's place still counts
-    // the items before it.
-    for (auto loop = read.atom_sites.rbegin(); loop != read.atom_sites.rend(); ++loop) {
-        std::vector<gemmi::cif::Item>& items = doc.blocks.at(loop->block).items;
-        gemmi::cif::Item item{gemmi::cif::LoopArg{}};
-        item.line_number = loop->line;
-        item.loop.tags.assign(loop->tags.begin(), loop->tags.end());
-        item.loop.values.assign(loop->values.begin(), loop->values.end());
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(loop->item), std::move(item));
+    gemmi::cif::Document doc;
+    doc.source = read.doc.source;
+    // Each block's items are made anew in their order (gemmi's Item keeps its line
+    // number when moved into a vector, not when assigned inside one).
+    auto loop = read.atom_sites.begin();
+    for (std::size_t b = 0; b < read.doc.blocks.size(); ++b) {
+        const gemmi::cif::Block& from = read.doc.blocks[b];
+        gemmi::cif::Block& block = doc.blocks.emplace_back(from.name);
+        for (std::size_t i = 0; i <= from.items.size(); ++i) {
+            for (; loop != read.atom_sites.end() && loop->block == b && loop->item == i; ++loop) {
+                gemmi::cif::Item& item = block.items.emplace_back(gemmi::cif::LoopArg{});
+                item.line_number = loop->line;
+                item.loop.tags.assign(loop->tags.begin(), loop->tags.end());
+                for (std::size_t v = 0; v < loop->size(); ++v) item.loop.values.emplace_back(loop->value(v));
+            }
+            if (i < from.items.size()) block.items.push_back(from.items[i]);
+        }
     }
     return doc;
 }

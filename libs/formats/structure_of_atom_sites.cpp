@@ -69,7 +69,7 @@ public:
         return !(v.size() == 1 && (v[0] == '?' || v[0] == '.'));  // gemmi's cif::is_null
     }
     std::string_view raw_text(column c) const {
-        return loop_.values[first_ + static_cast<std::size_t>(columns_[c])];
+        return loop_.value(first_ + static_cast<std::size_t>(columns_[c]));
     }
     // The value as the file writes it, in the room of one of a few scratch strings.
     const std::string& raw(column c, std::size_t room = 0) {
@@ -106,7 +106,7 @@ residue_key key_of(const gemmi::ResidueId& rid) {
 void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count]) {
     atom_row row(loop, columns);
     const int width = static_cast<int>(loop.tags.size());
-    const std::size_t rows = loop.values.size() / static_cast<std::size_t>(width);
+    const std::size_t rows = loop.size() / static_cast<std::size_t>(width);
     if (rows == 0) return;
     const column asym_id = columns[auth_asym_id] >= 0 ? auth_asym_id : label_asym_id;
     const column comp_id = columns[auth_comp_id] >= 0 ? auth_comp_id : label_comp_id;

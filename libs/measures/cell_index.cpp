@@ -8,7 +8,7 @@ cell_index::cell_index(std::size_t most) {
     std::size_t slots = 16;
     while (slots < 2 * most) slots *= 2;
     keys_.assign(slots, empty);
-    numbers_.assign(slots, none);
+    numbers_.assign(slots, 0);
     mask_ = slots - 1;
 }
 
@@ -27,7 +27,5 @@ std::uint32_t cell_index::insert(std::uint64_t key) {
     }
     return numbers_[slot];
 }
-
-std::uint32_t cell_index::find(std::uint64_t key) const { return numbers_[slot_of(key)]; }
 
 }  // namespace voral::detail

@@ -1,6 +1,6 @@
 #pragma once
-// The cells of a grid that a domain's atoms occupy, each numbered once: what the packing
-// search and the volume count find cells by, without a node allocated per cell.
+// The cells of a grid that a domain's atoms occupy, each numbered once: how the volume
+// count finds the voxels it has seen, without a node allocated per voxel.
 
 #include <cmath>
 #include <cstdint>
@@ -10,9 +10,8 @@ namespace voral::detail {
 
 // A cell's three indices (whole numbers, as floor or trunc gives them) packed into one key,
 // 21 bits each. The reader refuses coordinates beyond a million Å, whose 5 Å cells lie
-// within ±2^18; an index beyond ±(2^20 − 2) is clamped, which keeps a neighbour search
-// right (atoms beyond it share the edge cell and are compared by their distance), reaches
-// no real structure, and leaves a neighbour's index within its 21 bits.
+// within ±2^18; an index beyond ±(2^20 − 2) is clamped, which reaches no real structure
+// and keeps any coordinates, NaN too, from an undefined conversion.
 inline std::uint64_t cell_key(double x, double y, double z) {
     constexpr double limit = (1 << 20) - 2;
     const auto part = [](double v) {
@@ -23,23 +22,14 @@ inline std::uint64_t cell_key(double x, double y, double z) {
     return part(x) << 42 | part(y) << 21 | part(z);
 }
 
-// The key of the cell one step away along each axis (each step −1, 0 or 1).
-inline std::uint64_t neighbour_key(std::uint64_t key, int dx, int dy, int dz) {
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(key) + (static_cast<std::int64_t>(dx) << 42) +
-                                      (static_cast<std::int64_t>(dy) << 21) + dz);
-}
-
 // Open addressing over a power of two of slots, at most half full.
 class cell_index {
 public:
-    static constexpr std::uint32_t none = UINT32_MAX;
-
     // Room for up to `most` distinct keys.
     explicit cell_index(std::size_t most);
 
     // The key's number, from 0 in the order keys were first inserted.
     std::uint32_t insert(std::uint64_t key);
-    std::uint32_t find(std::uint64_t key) const;
     std::uint32_t size() const { return count_; }
 
 private:

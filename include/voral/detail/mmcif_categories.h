@@ -5,6 +5,7 @@
 // compares this reader with gemmi's own is one of them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,17 @@ struct atom_site_loop {
     std::size_t block = 0;  // the data block it is in
     std::size_t item = 0;   // it stands before that block's item of this index
     int line = 0;           // of its loop_
-    std::vector<std::string_view> tags, values;
+    std::string_view text;  // what its values are cut from
+    std::vector<std::string_view> tags;
+    // Each value as where it starts in text and its length: half the room of a view,
+    // for the hundreds of thousands of values of a large structure.
+    struct cut {
+        std::uint32_t at, size;
+    };
+    std::vector<cut> cuts;
+
+    std::size_t size() const { return cuts.size(); }
+    std::string_view value(std::size_t i) const { return text.substr(cuts[i].at, cuts[i].size); }
 };
 
 // What read_cif_categories keeps of a text, which must outlive it.
