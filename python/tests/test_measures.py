@@ -88,6 +88,14 @@ def test_measure_streams_rows_and_gives_arrays_without_pandas(tmp_path):
     assert list(arrays["kesto"]) == ["PASS", "ERROR"] and arrays["md5_domain"][1] is None
 
 
+def test_a_stream_left_early_ends_its_run():
+    rows = voral.measure(TABLE, structures=MODELS, stream=True, jobs=2)
+    assert next(rows).domain == "A0A009DWL0_01"
+    rows.close()  # the run stops; nothing more comes
+    with pytest.raises(StopIteration):
+        next(rows)
+
+
 @pytest.mark.parametrize("call, error", [
     (lambda: voral.measure(TABLE), voral.Error),  # a table names no structure
     (lambda: voral.measure(TABLE, kind="tables", structures=MODELS), voral.Error),
