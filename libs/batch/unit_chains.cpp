@@ -12,6 +12,23 @@
 
 namespace voral::batch {
 
+namespace {
+
+// A table's chain (a CathDomall line's, a chopping table's) named by its id, its record
+// kept for the kind's screen.
+template <class Chain>
+unit_chain table_chain(const std::string& id, Chain&& chain) {
+    unit_chain c;
+    c.input = id;
+    c.code = id;
+    c.error = chain.error;
+    c.domains = chain.domains;
+    c.parsed = std::forward<Chain>(chain);
+    return c;
+}
+
+}  // namespace
+
 // A domain file's domains; its screen reads the file again, as screen_path reads any
 // domain file (its messages and checks are the screen's): a domain file is small.
 std::optional<unit_chain> domain_file_chain(input_unit&& unit, const screen_options& options) {
@@ -45,13 +62,8 @@ screen_row screen_domain_file_chain(const unit_chain& chain, const numbering_loo
 std::optional<unit_chain> cath_chain_of(input_unit&& unit, const screen_options&) {
     std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
     if (!chain) return std::nullopt;
-    unit_chain c;
-    c.input = chain->name;
-    c.code = chain->name;
-    c.error = chain->error;
-    c.domains = chain->domains;
-    c.parsed = std::move(*chain);
-    return c;
+    const std::string id = chain->name;
+    return table_chain(id, std::move(*chain));
 }
 
 screen_row screen_cath_chain(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options) {
@@ -70,12 +82,8 @@ std::optional<unit_chain> chopping_chain_of(input_unit&& unit, const screen_opti
         return c;
     }
     if (!chain) return std::nullopt;
-    c.input = chain->id;
-    c.code = chain->id;
-    c.error = chain->error;
-    c.domains = chain->domains;
-    c.parsed = std::move(*chain);
-    return c;
+    const std::string id = chain->id;
+    return table_chain(id, std::move(*chain));
 }
 
 screen_row screen_chopping_chain(const unit_chain& chain, const numbering_lookup& lookup,
