@@ -112,12 +112,13 @@ void empty(output& out) {
 }
 
 // Runs units into out; the failure of the unit that threw, after the units before it.
-std::exception_ptr run_block(std::vector<claimed_unit>& units, unsigned w, output& out) {
+std::exception_ptr run_block(std::vector<claimed_unit>& units, unsigned w, engine::detail::worker_state& state,
+                             output& out) {
     std::size_t made = 0;
     try {
         for (claimed_unit& u : units) {
             u.at.worker = w;
-            made += out.rows->add(std::move(u.unit), u.at, out.texts);
+            made += out.rows->add(std::move(u.unit), u.at, state, out.texts);
             out.ends.push_back(made);
         }
     } catch (...) {
@@ -146,6 +147,7 @@ void deliver(const rows_of& rows, output& out, const std::function<void()>& unit
 void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
     std::vector<std::unique_ptr<output>> pool;      // emptied, ready for a block
     std::vector<std::unique_ptr<output>> returned;  // delivered, to empty
+    const std::unique_ptr<engine::detail::worker_state> state = rows.state();
     bool started = false;
     for (;;) {
         std::size_t i;
@@ -178,7 +180,7 @@ void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
             out = std::move(pool.back());
             pool.pop_back();
         }
-        const std::exception_ptr failure = run_block(units, w, *out);
+        const std::exception_ptr failure = run_block(units, w, *state, *out);
         out->bytes = bytes_of(*out);
         std::lock_guard lock(run.m);
         block& s = run.slots[i % run.slots.size()];
@@ -197,11 +199,12 @@ void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
 void run_here(std::vector<claimed_unit>& first, const claim_fn& claim, bool more, const rows_of& rows,
               const std::function<void()>& unit_done) {
     const std::unique_ptr<output> out = fresh_output(rows);
+    const std::unique_ptr<engine::detail::worker_state> state = rows.state();
     std::vector<claimed_unit> one(1);
     const auto run_one = [&](claimed_unit& u) {
         std::exception_ptr failure;
         one[0] = std::move(u);
-        failure = run_block(one, 0, *out);
+        failure = run_block(one, 0, *state, *out);
         deliver(rows, *out, unit_done);
         empty(*out);
         if (failure) std::rethrow_exception(failure);
