@@ -72,6 +72,11 @@ def test_measure_frame_filtered_on_its_index_holds_the_published_values():
         assert (picked[column].map(repr) == t[column][picked.index]).all(), column
     assert (picked.md5_domain == t.md5_domain[picked.index]).all()
     assert df.dssp_helices.isna().all() and df.reason.isna().all() and df.role.isna().all()
+    # With DSSP files for three of the ten models: A0A009DWF5_01's counts, as its file's
+    # codes give them by hand (H 8-15, 19-35, G 36-38, H 93-113; five runs of E).
+    counted = voral.measure(TABLE, structures=MODELS, dssp=MEASURES / "dssp", dataframe=True)
+    assert tuple(counted.loc[1, ["dssp_helices", "dssp_strands"]]) == (4.0, 5.0)
+    assert counted.dssp_helices.notna().sum() == 4 and counted.reason.notna().sum() == 14
 
 
 def test_measure_streams_rows_and_gives_arrays_without_pandas(tmp_path):
