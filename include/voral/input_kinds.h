@@ -26,6 +26,9 @@ namespace engine {
 template <class Row>
 struct channel;
 }
+namespace batch {
+struct table_block;  // libs/batch/chopping_units.h
+}
 
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
@@ -33,9 +36,9 @@ struct input_unit {
     std::string text;
     std::size_t line = 0;
     std::string error;  // the reader's complaint about this unit: an ERROR row says it
-    // What a reader that must parse its source to cut it (a table whose chains span
-    // rows) already made of the unit, for its kind's screen; empty for the others.
-    std::any parsed;
+    // The block of a chopping table's lines this unit is, as the table's reader cut it
+    // (a block of whole chains, read by its kind's screen on a worker); null for the others.
+    std::shared_ptr<batch::table_block> block;
 };
 
 // Cuts a source into units, in order, one per call; nothing at the end. Throws
@@ -91,6 +94,7 @@ struct unit_chain {
     std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
     std::string error;  // why no domain could be read (naming the file or the line); then none
     std::any parsed;
+    std::size_t place = 0;  // among the run's inputs
 };
 
 struct input_kind {
@@ -99,13 +103,19 @@ struct input_kind {
     std::string_view help;        // one line for --help
     bool alone;                   // its units are the run's own: no other source goes with it
     std::unique_ptr<unit_reader> (*open)(const std::string& source, const screen_options& options);
-    // The row of a unit; nothing for a unit that is no input (a comment line).
-    std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
-                                        const screen_options& options);
-    // The unit's chain for `voral measure`; nothing for a unit that is no input. And the
-    // row screen would give it, against lookup's numbering.
-    std::optional<unit_chain> (*chain)(input_unit&& unit, const screen_options& options);
+    // The rows of a unit, appended to out, each with its place among the run's inputs:
+    // none for a unit that is no input (a comment line), one for most, and one a chain
+    // for a block of a table's chains. place is the unit's own, which a row of one
+    // input takes.
+    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                   const screen_options& options, std::vector<screen_row>& out);
+    // The chains of a unit for `voral measure`, appended to out as screen's rows are, each
+    // with its place; and the row screen gives such a chain, against lookup's numbering.
+    void (*chains)(input_unit&& unit, std::size_t place, const screen_options& options, std::vector<unit_chain>& out);
     screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
+    // The options that go with this kind alone, screen_options' concern they fill ("table"
+    // for a chopping table), for a front end to refuse them without it; empty for none.
+    std::string_view own_options = {};
 };
 
 // Every kind.

@@ -49,11 +49,10 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     const std::vector<numbering_lookup> lookups = numbering_lookups(options, engine::workers_for(sources, options, jobs));
     engine::run<screen_row> run;
     run.work = [&](input_unit&& unit, const engine::unit_context& at, std::vector<screen_row>& out) {
-        std::optional<screen_row> row = at.kind->screen(std::move(unit), lookups[at.worker], options);
-        if (!row) return;  // a comment line
-        row->place = at.place;
-        if (options.output.source_column) row->source = *at.source;
-        out.push_back(std::move(*row));
+        const std::size_t from = out.size();
+        at.kind->screen(std::move(unit), at.place, lookups[at.worker], options, out);
+        if (options.output.source_column)
+            for (std::size_t k = from; k < out.size(); ++k) out[k].source = *at.source;
     };
     run.channels = channels;
     run.sink = sink;
@@ -107,7 +106,9 @@ std::size_t held_bytes(const screen_row& row) {
 }
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
-    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, numbering_lookups(options, 1)[0], options);
+    std::vector<screen_row> rows;
+    domain_file_kind().screen(input_unit{path, 0, {}, {}}, 0, numbering_lookups(options, 1)[0], options, rows);
+    return std::move(rows.front());
 }
 
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

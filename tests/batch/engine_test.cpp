@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../screens/screen_domains.h"
+#include "chopping_units.h"
 #include "dssp_cache.h"
 #include "ordered_run.h"
 #include "record_reader.h"
@@ -266,7 +267,8 @@ TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
         run_rows(
             [&](claimed_unit& next) {
                 if (!units(next)) return false;
-                next.unit.parsed = counted(&live, &most);
+                // Held by the unit's payload, alive as long as the unit is.
+                next.unit.block = std::shared_ptr<table_block>(nullptr, [c = counted(&live, &most)](table_block*) {});
                 return true;
             },
             jobs,

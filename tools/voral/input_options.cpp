@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 
 #include "output_files.h"
 #include "voral/chopping.h"
@@ -148,22 +149,30 @@ void check_outputs(const input_args& a, const std::vector<input_source>& sources
     if (!why.empty()) throw usage_error{why};
 }
 
-bool given(const input_args& a, std::string_view kind) {
+const input_kind& owner_of(std::string_view group) {
+    for (const input_kind& k : input_kinds())
+        if (k.own_options == group) return k;
+    throw std::logic_error("no input kind has the options " + std::string(group));
+}
+
+bool owner_given(const input_args& a, std::string_view group) {
     for (std::size_t k = 0; k < input_kinds().size(); ++k)
-        if (input_kinds()[k].name == kind) return !a.sources[k].empty();
+        if (input_kinds()[k].own_options == group) return !a.sources[k].empty();
     return false;
 }
+
 
 void set_chopping_options(const input_args& a, screen_options& options) {
     const bool generic_given = !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() ||
                                !a.segment_sep.empty() || !a.sep.empty();
     const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
                              !a.chainsaw_set.empty();
-    if (!given(a, "choppings")) {
+    if (!owner_given(a, "table")) {
+        const input_kind& table = owner_of("table");
         if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
             throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
                               "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
-                              "with --choppings FILE"};
+                              "with --" + std::string(table.name) + " " + std::string(table.value_name)};
         return;
     }
     chopping_options& o = options.table.reading;
