@@ -94,8 +94,8 @@ private:
     std::size_t read_content(char* buf, std::size_t n);
     void start();
 
-    std::FILE* f_;
-    bool owned_;
+    int fd_ = -1;              // a file the stream opened, which it closes
+    std::FILE* f_ = nullptr;   // else the stream it was given, or stdin
     std::string name_;
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far

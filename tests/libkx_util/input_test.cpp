@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "voral/detail/gzip_inflater.h"
 #include "voral/input.h"
 
 namespace {
@@ -326,6 +327,73 @@ TEST(ReadLimits, EndlessInputEnds) {
         ADD_FAILURE() << "no error";
     } catch (const read_error& e) {
         EXPECT_EQ(std::string(e.what()), "/dev/zero:1: line longer than 1048576 bytes");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The content of path read in step-byte pieces by an input_stream on maker's inflater, or
+// the message it stopped with.
+std::string inflated_by(voral::detail::inflater_maker maker, const std::string& path, std::size_t step) {
+    const voral::detail::inflater_maker before = voral::detail::inflater_in_use();
+    voral::detail::use_inflater(maker);
+    std::string out;
+    try {
+        out = read_in_steps(path, step);
+    } catch (const read_error& e) {
+        out = std::string("error: ") + e.what();
+    }
+    voral::detail::use_inflater(before);
+    return out;
+}
+
+// Built with ISA-L, the tests (as the voral command) inflate with it; zlib's inflater,
+// which the static screens keep, gives the same bytes and stops with the same messages.
+TEST(InputStream, BothInflatersAgree) {
+    const voral::detail::inflater_maker in_use = voral::detail::inflater_in_use();
+    EXPECT_EQ(in_use != &voral::detail::make_zlib_inflater, VORAL_TEST_ISAL != 0);
+    TempDir dir;
+    // Varied text over many deflate blocks, at the fastest and the smallest level.
+    std::string varied;
+    for (int i = 0; i < 60000; ++i) varied += std::to_string(i * 7919 % 100003) + (i % 13 ? " " : "\n");
+    std::string bad_crc = gz, bad_length = gz;
+    bad_crc[gz.size() - 6] = static_cast<char>(bad_crc[gz.size() - 6] ^ 1);
+    bad_length[gz.size() - 2] = static_cast<char>(bad_length[gz.size() - 2] ^ 1);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"level1.gz", voral::test::gzip(varied, 1)},
+        {"level9.gz", voral::test::gzip(varied, 9)},
+        {"members.gz", gz + voral::test::gzip(varied, 1) + gz},
+        {"padded.gz", gz + std::string(100, '\0')},
+        {"trailing.gz", gz + "x"},
+        {"cut.gz", gz.substr(0, gz.size() / 2)},
+        {"no_trailer.gz", gz.substr(0, gz.size() - 4)},
+        {"crc.gz", bad_crc},
+        {"length.gz", bad_length},
+        {"method.gz", std::string("\x1f\x8b\x07\x00\x00\x00\x00\x00\x00\x03", 10)},
+    };
+    // Bytes flipped inside the compressed blocks: either may read on into wrong text or
+    // stop, but both stop where the other does, the reason aside.
+    for (std::size_t at = 20; at + 10 < gz.size(); at += gz.size() / 7) {
+        std::string broken = gz;
+        broken[at] = static_cast<char>(broken[at] ^ 0x55);
+        cases.emplace_back("broken" + std::to_string(at) + ".gz", broken);
+    }
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = dir.write(name, bytes);
+        for (std::size_t step : {1, 4096, 1 << 20}) {
+            const std::string zlib = inflated_by(&voral::detail::make_zlib_inflater, path, step);
+            const std::string other = inflated_by(in_use, path, step);
+            if (name.starts_with("broken") && zlib.starts_with("error: ")) {
+                const std::string prefix = "error: " + path + ": broken gzip data: ";
+                EXPECT_TRUE(other.starts_with(prefix) == zlib.starts_with(prefix) ||
+                            other.starts_with("error: " + path + ": gzip data cut short"))
+                    << name << " step " << step << ": " << zlib << " / " << other;
+            } else {
+                EXPECT_EQ(other, zlib) << name << " step " << step;
+            }
+        }
     }
 }
 
