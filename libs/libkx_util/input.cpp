@@ -37,8 +37,9 @@ namespace {
     throw read_error(name + ": " + reason);
 }
 
-[[noreturn]] void line_too_long(const std::string& name, long long number, std::size_t max_line) {
-    throw read_error(name + ":" + std::to_string(number) + ": line longer than " + std::to_string(max_line) +
+[[noreturn]] void line_too_long(const std::string& name, long long number, std::size_t max_line,
+                                const char* what = "line") {
+    throw read_error(name + ":" + std::to_string(number) + ": " + what + " longer than " + std::to_string(max_line) +
                      " bytes");
 }
 
@@ -316,28 +317,47 @@ std::string read_input(const std::string& path, const read_limits& limits) {
 // The block starts small and uninitialised: the screens read one DSSP file per run, and
 // zero-filling a large block costs more page faults than the reading.
 line_reader::line_reader(input_stream& in)
-    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
+    : in_(in), max_(in.limits().max_line), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
 
+line_reader::line_reader(input_stream& in, char separator, std::size_t max_length, byte_source source)
+    : in_(in),
+      source_(std::move(source)),
+      separator_(separator),
+      records_(true),
+      max_(max_length),
+      buf_(std::make_unique_for_overwrite<char[]>(1 << 14)),
+      size_(1 << 14) {}
+
+void line_reader::too_long() const {
+    line_too_long(in_.name(), static_cast<long long>(number_ + 1), max_, records_ && separator_ == '\0' ? "name" : "line");
+}
+
+// A line counts its line feed against the bound, a record does not; a line or record
+// without its end yet is too long as soon as what is read of it passes the bound.
 bool line_reader::next(std::string_view& line) {
-    const std::size_t max_line = in_.limits().max_line;
-    for (;;) {
+    for (std::size_t scanned = pos_;;) {
         const char* start = buf_.get() + pos_;
         std::size_t len = 0;
-        if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-            len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+        std::size_t kept = 0;  // bytes handed out
+        if (const void* at = std::memchr(buf_.get() + scanned, separator_, end_ - scanned)) {
+            len = static_cast<std::size_t>(static_cast<const char*>(at) - start) + 1;
+            kept = records_ ? len - 1 : len;
+            if (max_ > 0 && kept > max_) too_long();
         } else if (eof_) {
             if (pos_ == end_) return false;
-            len = end_ - pos_;
-        } else if (max_line > 0 && end_ - pos_ > max_line) {
-            line_too_long(in_.name(), number_ + 1, max_line);
+            len = kept = end_ - pos_;
+            if (max_ > 0 && len > max_) too_long();
+        } else if (max_ > 0 && end_ - pos_ > max_) {
+            too_long();
         } else {
+            const std::size_t seen = end_ - pos_;  // no separator there
             fill();
+            scanned = pos_ + seen;
             continue;
         }
-        if (max_line > 0 && len > max_line) line_too_long(in_.name(), number_ + 1, max_line);
-        line = std::string_view(start, len);
+        line = std::string_view(start, kept);
         pos_ += len;
-        ++number_;
+        if (++number_ == 1 && records_) line = without_bom(line);
         return true;
     }
 }
@@ -354,7 +374,7 @@ void line_reader::fill() {
         buf_ = std::move(bigger);
         size_ *= 2;
     }
-    const std::size_t got = in_.read(buf_.get() + end_, size_ - end_);
+    const std::size_t got = read(buf_.get() + end_, size_ - end_);
     end_ += got;
     eof_ = got == 0;
 }
@@ -363,7 +383,7 @@ std::string line_reader::rest() {
     std::string out(buf_.get() + pos_, end_ - pos_);
     pos_ = end_;
     if (!eof_)
-        while (const std::size_t got = in_.read(buf_.get(), size_)) out.append(buf_.get(), got);
+        while (const std::size_t got = read(buf_.get(), size_)) out.append(buf_.get(), got);
     eof_ = true;
     pos_ = end_ = 0;
     return out;

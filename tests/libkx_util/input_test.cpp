@@ -145,6 +145,47 @@ TEST(LineReader, LinesOfAnyLengthAndTheRest) {
     EXPECT_FALSE(lines.next(line));
 }
 
+// Records: without their separator, bounded without it, a byte order mark dropped
+// before the first only, a last record without its separator kept; a record one byte
+// over the bound stops the reading at its number, called a name when NUL-separated.
+TEST(LineReader, RecordsBoundedWithoutTheirSeparator) {
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        char separator;
+        std::size_t max_length;
+        std::vector<std::string> records;
+        std::string error;  // after the path
+    } cases[] = {
+        {bom + "abcd\n" + bom + "x\r\n\nlast", '\n', 7, {"abcd", bom + "x\r", "", "last"}, ""},
+        {"abcd\nabcde\n", '\n', 4, {"abcd"}, ":2: line longer than 4 bytes"},
+        {std::string("ab\0abcd\0abcde", 14), '\0', 4, {"ab", "abcd"}, ":3: name longer than 4 bytes"},
+        {std::string("a\nb\0c\0", 6), '\0', 3, {"a\nb", "c"}, ""},
+        {std::string(40000, 'y'), '\n', 4, {}, ":1: line longer than 4 bytes"},
+        {"", '\n', 4, {}, ""},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& bytes : {c.text, voral::test::gzip(c.text)}) {
+            const std::string path = dir.write("records", bytes);
+            voral::input_stream in(path);
+            voral::line_reader lines(in, c.separator, c.max_length);
+            std::vector<std::string> got;
+            std::string error;
+            try {
+                for (std::string_view r; lines.next(r);) {
+                    got.emplace_back(r);
+                    EXPECT_EQ(lines.number(), got.size());
+                }
+            } catch (const read_error& e) {
+                error = std::string(e.what()).substr(path.size());
+            }
+            EXPECT_EQ(got, c.records) << c.text;
+            EXPECT_EQ(error, c.error) << c.text;
+        }
+    }
+}
+
 TEST(ReadInput, OpenStreamsAndStandardInput) {
     voral::test::File f(voral::test::text_stream(gz));
     EXPECT_EQ(read_input(f.get(), "stream"), plain);
