@@ -183,12 +183,14 @@ std::size_t input_stream::read_file(char* buf, std::size_t n) {
         if (got < n && std::ferror(f_)) throw read_error(name_, errno != 0 ? errno : EIO);
         return got;
     }
+    // The end, once met, is not asked for again (as stdio keeps it): a reader asks once
+    // more after its last piece, and each asking is a system call.
     std::size_t got = 0;
-    while (got < n) {
+    while (got < n && !at_end_) {
         const ssize_t r = ::read(fd_, buf + got, std::min<std::size_t>(n - got, SSIZE_MAX));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) throw read_error(name_, errno);
-        if (r == 0) break;
+        at_end_ = r == 0;
         got += static_cast<std::size_t>(r);
     }
     return got;
