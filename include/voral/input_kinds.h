@@ -4,7 +4,6 @@
 // a row. `voral screen` makes a command-line option of every kind and the Python module
 // a kind= name of it, so a new kind is a reader and one entry in input_kinds().
 
-#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,15 +19,23 @@
 
 namespace voral {
 
+namespace engine {
+template <class Row>
+struct channel;
+}
+namespace batch {
+struct table_block;  // libs/batch/chopping_units.h
+}
+
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
 struct input_unit {
     std::string text;
     std::size_t line = 0;
     std::string error;  // the reader's complaint about this unit: an ERROR row says it
-    // What a reader that must parse its source to cut it (a table whose chains span
-    // rows) already made of the unit, for its kind's screen; empty for the others.
-    std::any parsed;
+    // The block of a chopping table's lines this unit is, as the table's reader cut it
+    // (a block of whole chains, read by its kind's screen on a worker); null for the others.
+    std::shared_ptr<batch::table_block> block;
 };
 
 // Cuts a source into units, in order, one per call; nothing at the end. Throws
@@ -64,9 +71,15 @@ struct input_kind {
     std::string_view help;        // one line for --help
     bool alone;                   // its units are the run's own: no other source goes with it
     std::unique_ptr<unit_reader> (*open)(const std::string& source, const screen_options& options);
-    // The row of a unit; nothing for a unit that is no input (a comment line).
-    std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
-                                        const screen_options& options);
+    // The rows of a unit, appended to out, each with its place among the run's inputs:
+    // none for a unit that is no input (a comment line), one for most, and one a chain
+    // for a block of a table's chains. place is the unit's own, which a row of one
+    // input takes.
+    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                   const screen_options& options, std::vector<screen_row>& out);
+    // The options that go with this kind alone, screen_options' concern they fill ("table"
+    // for a chopping table), for a front end to refuse them without it; empty for none.
+    std::string_view own_options = {};
 };
 
 // Every kind.
@@ -75,8 +88,11 @@ std::span<const input_kind> input_kinds();
 // The kind of that name, or nullptr.
 const input_kind* input_kind_named(std::string_view name);
 
-// Domain description files, the kind `voral screen` takes as its arguments.
+// Domain description files, the kind `voral screen` takes as its arguments; and the
+// other kinds by name, for the calls made for one of them.
 const input_kind& domain_file_kind();
+const input_kind& cath_domall_kind();
+const input_kind& choppings_kind();
 
 // A source and its kind.
 struct input_source {
@@ -94,19 +110,13 @@ struct input_source {
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
 
-// Rows as text, for a caller that writes them (`voral screen`): format runs on the worker
-// thread that screened a row, on several threads at once, and appends the row's text;
-// write gets, on the calling thread and in input order, the text of a run of rows before
-// the sink gets those rows. The formatting then takes no time of the thread that reads
-// the sources and delivers the rows. A second text (the HTML report's rows, beside the
-// table's) is made and given the same way, after the first, when second_format is set.
-struct text_rows {
-    std::function<void(const screen_row& row, std::string& text)> format;
-    std::function<void(std::string& text)> write;
-    std::function<void(const screen_row& row, std::string& text)> second_format = {};
-    std::function<void(std::string& text)> second_write = {};
-};
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const text_rows& text, const row_sink& sink, const progress_fn& progress = {});
+// The same with rows as text, for a caller that writes them (`voral screen`): each
+// channel (voral/engine.h) formats a row on the worker thread that screened it, on
+// several threads at once, and writes, on the calling thread and in input order, the
+// text of a run of rows before the sink gets those rows. The formatting then takes no
+// time of the thread that reads the sources and delivers the rows.
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
+                    const progress_fn& progress = {});
 
 }  // namespace voral

@@ -25,10 +25,11 @@ std::unique_ptr<unit_reader> open_domain_file(const std::string& source, const s
     return whole_source(source);
 }
 
-std::optional<screen_row> screen_domain_file(input_unit&& unit, const numbering_lookup& lookup,
-                                             const screen_options& options) {
-    if (!unit.error.empty()) return error_row(std::move(unit.text), "", unit.error, options);
-    return screen_path(unit.text, lookup, options);
+void screen_domain_file(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                        const screen_options& options, std::vector<screen_row>& out) {
+    screen_row& row = out.emplace_back(!unit.error.empty() ? error_row(std::move(unit.text), "", unit.error, options)
+                                                           : screen_path(unit.text, lookup, options));
+    row.place = place;
 }
 
 std::unique_ptr<unit_reader> open_list(const std::string& source, const screen_options& options) {
@@ -39,12 +40,16 @@ std::unique_ptr<unit_reader> open_cath_domall(const std::string& source, const s
     return records_of(source, '\n', max_table_line, true);
 }
 
-std::optional<screen_row> screen_cath_unit(input_unit&& unit, const numbering_lookup& lookup,
-                                           const screen_options& options) {
+void screen_cath_unit(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                      const screen_options& options, std::vector<screen_row>& out) {
     std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
-    if (!chain) return std::nullopt;  // a comment or blank line
-    return screen_chain(std::move(*chain), lookup, options);
+    if (!chain) return;  // a comment or blank line
+    out.push_back(screen_chain(std::move(*chain), lookup, options));
+    out.back().place = place;
 }
+
+// Where the kinds named below stand in the table.
+enum kind_place : std::size_t { domain_file_place = 0, cath_domall_place = 2, choppings_place = 3 };
 
 const std::array kinds{
     input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
@@ -58,7 +63,7 @@ const std::array kinds{
     input_kind{"choppings", "FILE",
                "Screen every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
                "generic; '-': standard input) instead of domain files",
-               true, open_choppings, screen_chopping_unit},
+               true, open_choppings, screen_chopping_unit, "table"},
 };
 
 }  // namespace
@@ -71,6 +76,8 @@ const input_kind* input_kind_named(std::string_view name) {
     return nullptr;
 }
 
-const input_kind& domain_file_kind() { return kinds[0]; }
+const input_kind& domain_file_kind() { return kinds[domain_file_place]; }
+const input_kind& cath_domall_kind() { return kinds[cath_domall_place]; }
+const input_kind& choppings_kind() { return kinds[choppings_place]; }
 
 }  // namespace voral

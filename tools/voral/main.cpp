@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "row_choice.h"
 #include "summary.h"
 #include "viewer_output.h"
+#include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/report.h"
@@ -216,9 +218,17 @@ cli::row_choice row_choice_of(const screen_args& a) {
     return *only;
 }
 
-bool given(const screen_args& a, std::string_view kind) {
+// The kind whose own options are group (input_kind::own_options), and whether a source
+// of it is given.
+const input_kind& owner_of(std::string_view group) {
+    for (const input_kind& k : input_kinds())
+        if (k.own_options == group) return k;
+    throw std::logic_error("no input kind has the options " + std::string(group));
+}
+
+bool owner_given(const screen_args& a, std::string_view group) {
     for (std::size_t k = 0; k < input_kinds().size(); ++k)
-        if (input_kinds()[k].name == kind) return !a.sources[k].empty();
+        if (input_kinds()[k].own_options == group) return !a.sources[k].empty();
     return false;
 }
 
@@ -251,11 +261,12 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
                                !a.segment_sep.empty() || !a.sep.empty();
     const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
                              !a.chainsaw_set.empty();
-    if (!given(a, "choppings")) {
+    if (!owner_given(a, "table")) {
+        const input_kind& table = owner_of("table");
         if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
             throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
                               "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
-                              "with --choppings FILE"};
+                              "with --" + std::string(table.name) + " " + std::string(table.value_name)};
         return;
     }
     chopping_options& o = options.table.reading;
@@ -379,24 +390,21 @@ int run_screen(const screen_args& a) {
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format, only, source = a.source_column](const screen_row& row, std::string& to) {
-                       if (cli::chosen(only, row)) append_row(to, row, format, source);
-                   },
-                   [&](std::string& rows) {
-                       if (rows.empty()) return;  // comment lines only: no row yet
-                       write_header();
-                       write_text(rows, out);
-                   }};
-    if (report) {
-        text.second_format = &report_writer::format_row;
-        text.second_write = [&](std::string& rows) { report->take_run(rows); };
-    }
+    std::vector<engine::channel<screen_row>> channels{
+        {[format, only, source = a.source_column](const screen_row& row, std::string& to) {
+             if (cli::chosen(only, row)) append_row(to, row, format, source);
+         },
+         [&](std::string& rows) {
+             if (rows.empty()) return;  // comment lines only: no row yet
+             write_header();
+             write_text(rows, out);
+         }}};
+    if (report) channels.push_back(report->channel());
     single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
-        if (report) report->add_formatted(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
@@ -405,7 +413,7 @@ int run_screen(const screen_args& a) {
     // row yet, no table is left), the report is dropped.
     std::optional<std::string> unreadable;
     try {
-        screen_sources(sources, options, a.jobs, text, sink, on_progress);
+        screen_sources(sources, options, a.jobs, channels, sink, on_progress);
     } catch (const read_error& e) {
         unreadable = e.what();
     }
@@ -428,7 +436,7 @@ int run_screen(const screen_args& a) {
         throw run_error{e.what()};
     }
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
-    if (given(a, "choppings") && single_residue.doubtful())
+    if (owner_given(a, "table") && single_residue.doubtful())
         std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
                    "column the right one?\n",
                    stderr);
