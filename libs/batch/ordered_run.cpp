@@ -32,8 +32,8 @@ constexpr std::size_t row_bytes_per_input_byte = 8;
 
 // Consecutive units that one worker runs in a go: units that take microseconds (lines
 // of a table) would otherwise spend more on the hand-over than on their work. Blocks
-// start at one unit and grow with the run, so that a short run still spreads over
-// every worker.
+// start at one unit and grow with the run, so that a short run of slow units still
+// spreads over every worker.
 constexpr std::size_t largest_block = 256;
 
 // Blocks queued before an idle worker is woken: a wakeup goes through the kernel, and
@@ -82,7 +82,8 @@ struct shared_run {
     std::vector<run_units> spent_units;                 // run, for the calling thread to free
     std::vector<std::vector<std::unique_ptr<output>>> spent;  // delivered, for worker w to empty
     std::size_t next_deliver = 0;
-    unsigned idle = 0;  // workers waiting for a block
+    unsigned idle = 0;      // workers waiting for a block
+    unsigned starting = 0;  // workers started that have not yet looked for one
     bool stop = false;
     // Bytes of the blocks claimed, of the units of those run and of the rows delivered,
     // until freed: a row of a unit of a megabyte may be a line (an ERROR row that
@@ -139,11 +140,14 @@ void deliver(const rows_of& rows, output& out, const std::function<void()>& unit
 void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
     std::vector<std::unique_ptr<output>> pool;      // emptied, ready for a block
     std::vector<std::unique_ptr<output>> returned;  // delivered, to empty
+    bool started = false;
     for (;;) {
         std::size_t i;
         std::vector<claimed_unit> units;
         {
             std::unique_lock lock(run.m);
+            if (!started) --run.starting;
+            started = true;
             if (run.queue.empty() && !run.stop) {
                 ++run.idle;
                 run.work_cv.wait(lock, [&] { return run.stop || !run.queue.empty(); });
@@ -255,8 +259,10 @@ private:
                 held = run_.held;
             }
             if (held >= byte_bound_ && claimed_ > run_.next_deliver) break;
-            const std::size_t size =
-                std::clamp<std::size_t>(units_claimed_ / (8 * std::size_t{workers_}), 1, largest_block);
+            // Of the workers running, not of those asked for: -j1024 over microsecond
+            // units must not cut them into single units that each start a thread.
+            const std::size_t running = std::max<std::size_t>(1, threads_.size());
+            const std::size_t size = std::clamp<std::size_t>(units_claimed_ / (8 * running), 1, largest_block);
             std::vector<claimed_unit> units = take_spare();
             std::size_t foreseen = 0;
             std::size_t input_bytes = 0;
@@ -283,7 +289,12 @@ private:
                 s.input_bytes = input_bytes;
                 s.units = std::move(units);
                 run_.queue.push_back(claimed_++);
-                start = run_.idle == 0 && threads_.size() < workers_;
+                // A worker more only for a backlog that the busy ones leave: units of
+                // microseconds keep a few busy, and a thread too many costs its start,
+                // its caches and their reading (the DSSP files again).
+                start = threads_.size() < workers_ && run_.idle == 0 && run_.starting == 0 &&
+                        run_.queue.size() > threads_.size();
+                if (start) ++run_.starting;
                 wake = run_.idle > 0 && ++unwoken >= blocks_per_wakeup;
             }
             if (start) {
