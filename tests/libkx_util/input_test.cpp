@@ -423,7 +423,7 @@ TEST(InputStream, BothInflatersAgree) {
     }
     for (const auto& [name, bytes] : cases) {
         const std::string path = dir.write(name, bytes);
-        for (std::size_t step : {1, 4096, 1 << 20}) {
+        for (const std::size_t step : {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 20}) {
             const std::string zlib = inflated_by(&voral::detail::make_zlib_inflater, path, step);
             const std::string other = inflated_by(in_use, path, step);
             if (name.starts_with("broken") && zlib.starts_with("error: ")) {
