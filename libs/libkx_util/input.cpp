@@ -6,7 +6,7 @@
 // (standard input, a pipe, a file read a block at a time), restarts cleanly on the next
 // member of a concatenated file (what `cat a.gz b.gz` and bgzip write) and is on every
 // system; libdeflate only inflates a whole buffer into a buffer whose size the caller
-// must know beforehand. ISA-L's inflater streams alike and takes about a fifth of zlib's
+// must know beforehand. ISA-L's inflater streams alike and takes under half of zlib's
 // time; a program that links it (input_isal.cpp) inflates with it instead.
 
 #include "voral/input.h"

@@ -1,6 +1,6 @@
 // ISA-L's gzip inflater for input_stream, put in place when a program starts: the voral
 // command and the Python module link this file, where the library is found, and inflate
-// large tables in about a fifth of zlib's time. It stays out of libvoral itself, so that
+// large tables in under half of zlib's time. It stays out of libvoral itself, so that
 // the static screens, for which Debian ships no static ISA-L, keep zlib.
 
 #include <isa-l/igzip_lib.h>
