@@ -16,8 +16,8 @@ declare -A packages=(
   # and mmCIF readers are gemmi's (header-only, over PEGTL)
   [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
-  # jemalloc, which its static build links for its threads' allocations, and ISA-L,
-  # whose inflater it and the Python module read gzip with), the
+  # jemalloc, which its static build links for its threads' allocations), ISA-L, whose
+  # inflater the Python module reads gzip with, the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake, and pandas, whose columns the module
   # screens), the module (pybind11, NumPy), and its package as pip and `python -m build`

@@ -1,7 +1,8 @@
-// ISA-L's gzip inflater for input_stream, put in place when a program starts: the voral
-// command and the Python module link this file, where the library is found, and inflate
-// large tables in under half of zlib's time. It stays out of libvoral itself, so that
-// the static screens, for which Debian ships no static ISA-L, keep zlib.
+// ISA-L's gzip inflater for input_stream, put in place when a program starts: the Python
+// module and the tests link this file where the library is found (the voral command under
+// VORAL_COMMAND_ISAL), and inflate large tables in under half of zlib's time. It stays out
+// of libvoral itself, so that the static programs, for which Debian ships no static
+// ISA-L, keep zlib.
 
 #include <isa-l/igzip_lib.h>
 
