@@ -86,7 +86,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -189,9 +188,21 @@ public:
     static constexpr std::size_t chains_remembered = std::size_t(1) << 18;
     void add(std::string_view id, int first_line);
     std::optional<int> find(std::string_view id) const;
+    // The first line of id if it is there; else nothing, and it is added with first_line.
+    std::optional<int> find_or_add(std::string_view id, int first_line);
 
 private:
-    std::unordered_map<std::uint64_t, int> current_, previous_;
+    // Open addressing, a hash and its line a slot, at most half full: a lookup in a
+    // table of a whole generation is one cache miss, not a node's chase. Hash 0 is kept
+    // for an empty slot.
+    struct generation {
+        std::vector<std::pair<std::uint64_t, int>> slots;
+        std::size_t size = 0;
+        std::pair<std::uint64_t, int>* slot(std::uint64_t h);
+        const std::pair<std::uint64_t, int>* slot(std::uint64_t h) const;
+    };
+    static std::uint64_t key(std::string_view id);
+    generation current_, previous_;
 };
 
 struct chopping_options {

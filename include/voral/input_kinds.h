@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "voral/rdssp.h"
@@ -57,12 +59,30 @@ struct dssp_numbering {
     std::uint64_t serial = 0;
 };
 
-// The numbering of a protein by its code: a worker's cache in front of the DSSP files.
-using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
+namespace batch {
+class recent_numberings;
+class sequential_records;
+}  // namespace batch
+
+// The numbering of a protein by its code: a worker's cache in front of the DSSP files;
+// and the records through which the maps of its rows share numberings (under keep_map),
+// none when not given: the numberings of the proteins the worker met last, its own, and
+// the sequential numberings by length, of the whole run.
+struct numbering_lookup {
+    std::function<const dssp_numbering&(const std::string& code)> find;
+    std::shared_ptr<batch::recent_numberings> recent = {};
+    std::shared_ptr<batch::sequential_records> sequential = {};
+
+    numbering_lookup() = default;
+    template <class F>
+        requires std::is_invocable_r_v<const dssp_numbering&, F&, const std::string&>
+    numbering_lookup(F f) : find(std::move(f)) {}  // NOLINT: a function is a lookup without records
+    const dssp_numbering& operator()(const std::string& name) const { return find(name); }
+};
 
 // The lookups of count workers over the DSSP files options name (dssp_dir, dssp_dirs,
 // structures_dir, else $VORALDIR/dssp_files, settled once for all), each with a cache
-// of its own: one lookup serves one thread at a time.
+// of its own: one lookup serves one thread at a time. Their sequential records are one.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
 
 struct input_kind {

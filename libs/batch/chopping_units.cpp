@@ -1,5 +1,6 @@
 #include "chopping_units.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -74,9 +75,8 @@ private:
         for (std::size_t k = 0; k < b.keys->size(); ++k) {
             const auto& [id, line] = (*b.keys)[k];
             if (id.empty()) continue;
-            const std::optional<int> earlier = seen_.find(id);
+            const std::optional<int> earlier = seen_.find_or_add(id, line);
             if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
-            else if (!earlier) seen_.add(id, line);
         }
         b.told = true;
         b.keys.reset();
@@ -150,8 +150,9 @@ public:
         b.index = blocks_++;
         b.history = history_;
         history_->add(b);
-        // What its rows repeat is about the block's text: each chain's id, a few times.
-        unit.text = b.lines.text.substr(0, b.lines.text.find('\n'));
+        // What its rows repeat is about the block's text (each chain's id, a few times),
+        // against which the engine foresees their bytes.
+        unit.text = b.lines.text;
         unit.line = static_cast<std::size_t>(b.lines.line);
         return unit;
     }
@@ -201,6 +202,7 @@ void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup
     } catch (const std::bad_alloc&) {
         // No memory for the block's chains: one ERROR row for it, named by its first line.
         b.history->tell_through(b);
+        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));
         out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
         out.back().place = b.first_place;
         return;

@@ -940,18 +940,52 @@ std::string chain_comes_back(std::string_view id, int line, int earlier, bool ri
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
 
-void finished_chains::add(std::string_view id, int first_line) {
-    if (current_.size() >= chains_remembered) {
-        previous_ = std::move(current_);
-        current_.clear();
-    }
-    current_.insert_or_assign(std::hash<std::string_view>{}(id), first_line);
+std::uint64_t finished_chains::key(std::string_view id) {
+    const std::uint64_t h = std::hash<std::string_view>{}(id);
+    return h == 0 ? 1 : h;
+}
+
+const std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    // The hash's high bits pick the slot: std::hash of a string mixes them all.
+    for (std::size_t i = static_cast<std::size_t>(h >> 20) & mask;; i = (i + 1) & mask)
+        if (slots[i].first == h || slots[i].first == 0) return &slots[i];
+}
+
+std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h) {
+    return const_cast<std::pair<std::uint64_t, int>*>(std::as_const(*this).slot(h));
 }
 
 std::optional<int> finished_chains::find(std::string_view id) const {
-    const std::uint64_t h = std::hash<std::string_view>{}(id);
-    if (const auto it = current_.find(h); it != current_.end()) return it->second;
-    if (const auto it = previous_.find(h); it != previous_.end()) return it->second;
+    const std::uint64_t h = key(id);
+    for (const generation* g : {&current_, &previous_})
+        if (const auto* s = g->slot(h); s && s->first == h) return s->second;
+    return std::nullopt;
+}
+
+void finished_chains::add(std::string_view id, int first_line) {
+    const std::uint64_t h = key(id);
+    if (current_.size >= chains_remembered) {
+        previous_ = std::move(current_);
+        current_ = generation{};
+    }
+    if (2 * (current_.size + 1) > current_.slots.size()) {
+        generation grown;
+        grown.slots.assign(std::max<std::size_t>(64, 2 * current_.slots.size()), {0, 0});
+        for (const auto& s : current_.slots)
+            if (s.first != 0) *grown.slot(s.first) = s;
+        grown.size = current_.size;
+        current_ = std::move(grown);
+    }
+    auto* s = current_.slot(h);
+    if (s->first == 0) ++current_.size;
+    *s = {h, first_line};
+}
+
+std::optional<int> finished_chains::find_or_add(std::string_view id, int first_line) {
+    if (const std::optional<int> before = find(id)) return before;
+    add(id, first_line);
     return std::nullopt;
 }
 
@@ -1314,9 +1348,7 @@ private:
         if (!id || id->empty()) return std::nullopt;
         right_after_ = *id == last_id_;
         last_id_.assign(*id);
-        if (const std::optional<int> before = lines_seen_.find(*id)) return before;
-        lines_seen_.add(*id, number);
-        return std::nullopt;
+        return lines_seen_.find_or_add(*id, number);
     }
 
     void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chopping_units.h"
@@ -82,6 +83,32 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     EXPECT_EQ(streamed[20], "s3 ERROR ERROR line 30: chain s3 comes back after other chains (its first line is line 3): "
                             "a chain's lines stand together");
     EXPECT_EQ(streamed.back(), "z PASS PASS ");
+}
+
+TEST(ChoppingUnits, RowsThatComeBackInALaterBlockAreAnErrorAtTheirLine) {
+    // Within a block, a one-domain-a-row chain whose rows come back within 64 chains is one
+    // ERROR row at its first place; rows that come back in a later block are told there,
+    // as rows that come back after more chains are, the earlier chain's row being made.
+    const std::string text = "1abcA01 v 1.1 1-50:A\n2abcA01 v 1.1 1-50:A\n1abcA02 v 1.1 60-90:A\n";
+    screen_options options;
+    options.numbering.kind = numbering_kind::sequential;
+    const dssp_numbering none;
+    const numbering_lookup lookup = [&none](const std::string&) -> const dssp_numbering& { return none; };
+    const test::TempDir dir;
+    const std::string path = dir.write("cath-b.txt", text);
+    const std::string back = " ERROR ERROR line 3: chain 1abcA comes back after other chains (its first line is line "
+                             "1): a chain's lines stand together";
+    for (const auto& [bytes, rows] : {std::pair{table_block_bytes, std::vector<std::string>{"1abcA" + back, "2abcA PASS PASS "}},
+                                      std::pair{std::size_t{0}, std::vector<std::string>{"1abcA PASS PASS ", "2abcA PASS PASS ", "1abcA" + back}}}) {
+        std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
+        std::vector<std::string> got;
+        while (std::optional<input_unit> u = units->next()) {
+            std::vector<screen_row> out;
+            screen_chopping_unit(std::move(*u), 0, lookup, options, out);
+            for (const screen_row& r : out) got.push_back(shown(r));
+        }
+        EXPECT_EQ(got, rows) << bytes;
+    }
 }
 
 }  // namespace

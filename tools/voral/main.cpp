@@ -317,12 +317,14 @@ void set_chopping_options(const screen_args& a, screen_options& options) {
     if (const std::string why = chopping_options_error(o); !why.empty()) throw usage_error{why};
 }
 
-int run_screen(const screen_args& a) {
-    const auto started = std::chrono::steady_clock::now();
+shard_spec shard_of(const screen_args& a) {
     const auto shard = parse_shard(a.shard);
     if (!shard) throw usage_error{"--shard wants K/N with 1 <= K <= N, not '" + a.shard + "'"};
-    const std::vector<input_source> sources = sources_of(a);
+    return *shard;
+}
 
+// The run's options from the command line, checked as the library checks them.
+screen_options options_of(const screen_args& a, shard_spec shard) {
     screen_options options;
     options.checks.kesto = a.kesto || !a.mirel;
     options.checks.mirel = a.mirel || !a.kesto;
@@ -330,8 +332,8 @@ int run_screen(const screen_args& a) {
     options.numbering.dssp_dir = a.dssp_dir;
     options.numbering.dssp_dirs = a.dssp_dirs;
     options.numbering.structures_dir = a.structures_dir;
-    options.shard = shard->shard;
-    options.shards = shard->shards;
+    options.shard = shard.shard;
+    options.shards = shard.shards;
     options.null_separated = a.null_separated;
     options.numbering.kind = *numbering_kind_named(a.numbering);  // CLI11 took only its names
     options.numbering.max_residues = a.max_residues;
@@ -344,71 +346,120 @@ int run_screen(const screen_args& a) {
                           a.max_input_size + "'"};
     options.max_input_size = *max_size;
     check_numbering_place(options);
-    const cli::row_choice only = row_choice_of(a);
-    check_outputs(a, sources, options);
-    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
-        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
-    options.output.keep_map = a.viewer_scripts.has_value();
-    cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
-                               options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
-    const row_format format = *row_format_named(a.format);
-    // The report is opened before any input is read: a path it cannot be written to is
-    // a usage error, not a run thrown away at its end. Its file outlives its writer,
-    // which removes what it wrote when it is not finished.
-    std::optional<cli::output_file> report_file;
-    std::optional<report_writer> report;
-    if (!a.report.empty()) {
-        options.output.keep_map = true;
+    return options;
+}
+
+// The HTML report, opened before any input is read: a path it cannot be written to is a
+// usage error, not a run thrown away at its end. Its file outlives its writer, which
+// removes what it wrote when it is not finished.
+struct report_out {
+    std::optional<cli::output_file> file;
+    std::optional<report_writer> writer;
+
+    explicit report_out(const screen_args& a) {
+        if (a.report.empty()) return;
         try {
-            report_file.emplace(a.report);
-            report.emplace(report_file->write_path(), heading_of(a));
+            file.emplace(a.report);
+            writer.emplace(file->write_path(), heading_of(a));
         } catch (const std::runtime_error& e) {  // output_error, write_error
             throw usage_error{std::string("--report ") + e.what()};
         }
     }
-
-    std::optional<cli::output_file> rows_file;
-    std::FILE* out = stdout;
-    try {
-        if (!a.output.empty()) out = rows_file.emplace(a.output).stream();
-    } catch (const cli::output_error& e) {
-        throw run_error{e.what()};
+    void finish() {
+        if (!writer) return;
+        try {
+            writer->finish();
+            file->commit();
+        } catch (const std::runtime_error& e) {  // write_error, output_error
+            throw run_error{e.what()};
+        }
     }
-    // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
-    // larger one writes them in fewer calls. A terminal keeps its line buffering.
-    if (!isatty(fileno(out))) std::setvbuf(out, nullptr, _IOFBF, 1u << 16);
+};
 
+// The table of rows, on standard output or in --output's file. Its header goes out with
+// the first row, so that a source that cannot be read leaves no table behind, and at the
+// end when there is no row.
+class table_out {
+public:
+    table_out(const screen_args& a, cli::row_choice only)
+        : format_(*row_format_named(a.format)), only_(only), source_column_(a.source_column) {
+        try {
+            if (!a.output.empty()) out_ = file_.emplace(a.output).stream();
+        } catch (const cli::output_error& e) {
+            throw run_error{e.what()};
+        }
+        // Rows come a run at a time, some kilobytes, more than stdio's own buffer holds: a
+        // larger one writes them in fewer calls. A terminal keeps its line buffering.
+        if (!isatty(fileno(out_))) std::setvbuf(out_, nullptr, _IOFBF, 1u << 16);
+    }
+
+    // Rows formatted by the workers, written a run of rows at a time.
+    engine::channel<screen_row> channel() {
+        return {[format = format_, only = only_, source = source_column_](const screen_row& row, std::string& to) {
+                    if (cli::chosen(only, row)) append_row(to, row, format, source);
+                },
+                [this](std::string& rows) {
+                    if (rows.empty()) return;  // comment lines only: no row yet
+                    write_header();
+                    write_text(rows, out_);
+                }};
+    }
+
+    // The table ended: whole (its header even without a row) unless a source failed.
+    void finish(bool whole) {
+        if (whole) write_header();
+        try {
+            if (file_ && header_written_) file_->commit();
+        } catch (const cli::output_error& e) {
+            throw run_error{e.what()};
+        }
+        if (!file_ && (std::fflush(out_) != 0 || std::ferror(out_)))
+            throw run_error{std::string("standard output: ") + std::strerror(errno)};
+    }
+
+private:
+    void write_header() {
+        if (!header_written_) write_text(row_header(format_, source_column_), out_);
+        header_written_ = true;
+    }
+
+    row_format format_;
+    cli::row_choice only_;
+    bool source_column_;
+    std::optional<cli::output_file> file_;
+    std::FILE* out_ = stdout;
+    bool header_written_ = false;
+};
+
+int run_screen(const screen_args& a) {
+    const auto started = std::chrono::steady_clock::now();
+    const shard_spec shard = shard_of(a);
+    const std::vector<input_source> sources = sources_of(a);
+    screen_options options = options_of(a, shard);
+    const cli::row_choice only = row_choice_of(a);
+    check_outputs(a, sources, options);
+    if (std::string why; a.viewer_scripts && !(why = cli::prepare_script_folder(*a.viewer_scripts)).empty())
+        throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
+    options.output.keep_map = a.viewer_scripts.has_value() || !a.report.empty();
+    cli::viewer_writer scripts(a.viewer_scripts.value_or(""),
+                               options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
+    report_out report(a);
+    table_out table(a, only);
+
+    std::vector<engine::channel<screen_row>> channels{table.channel()};
+    if (report.writer) channels.push_back(report.writer->channel());
     cli::tally tally;
-    cli::progress_line progress(stderr);
-    const bool show_progress = !a.quiet && isatty(STDERR_FILENO);
-    // The header goes out with the first row, so that a CathDomall file that cannot be
-    // read leaves no table behind, and at the end when there is no row.
-    bool header_written = false;
-    const auto write_header = [&] {
-        if (!header_written) write_text(row_header(format, a.source_column), out);
-        header_written = true;
-    };
-    // Rows are formatted by the workers and written a run of rows at a time; so are the
-    // report's.
-    std::vector<engine::channel<screen_row>> channels{
-        {[format, only, source = a.source_column](const screen_row& row, std::string& to) {
-             if (cli::chosen(only, row)) append_row(to, row, format, source);
-         },
-         [&](std::string& rows) {
-             if (rows.empty()) return;  // comment lines only: no row yet
-             write_header();
-             write_text(rows, out);
-         }}};
-    if (report) channels.push_back(report->channel());
     single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
     };
+    cli::progress_line progress(stderr);
     const progress_fn on_progress =
-        show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
-                      : progress_fn();
+        !a.quiet && isatty(STDERR_FILENO)
+            ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
+            : progress_fn();
     // A source that cannot be read stops the run: the rows before it are kept (with no
     // row yet, no table is left), the report is dropped.
     std::optional<std::string> unreadable;
@@ -418,23 +469,9 @@ int run_screen(const screen_args& a) {
         unreadable = e.what();
     }
     progress.clear();
-    if (!unreadable) write_header();
-    try {
-        if (rows_file && header_written) rows_file->commit();
-    } catch (const cli::output_error& e) {
-        throw run_error{e.what()};
-    }
-    if (!rows_file && (std::fflush(out) != 0 || std::ferror(out)))
-        throw run_error{std::string("standard output: ") + std::strerror(errno)};
+    table.finish(!unreadable);
     if (unreadable) throw run_error{*unreadable};
-    try {
-        if (report) {
-            report->finish();
-            report_file->commit();
-        }
-    } catch (const std::runtime_error& e) {  // write_error, output_error
-        throw run_error{e.what()};
-    }
+    report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (owner_given(a, "table") && single_residue.doubtful())
         std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "

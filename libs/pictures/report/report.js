@@ -44,15 +44,19 @@
     return decoder.decode(bytes);
   }
 
-  const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
-    FAILED = 9, NUMBERING = 10;
-
-  // The fields of a row's FAIL columns and of a map's segment, in the order
-  // libs/pictures/report_data.h gives them: their positions, and the arrays by name.
-  const FAIL_FIELDS = ['insertion', 'insertionSize', 'host', 'hostSize', 'ratio', 'segments', 'shown'];
-  const SEGMENT_FIELDS = ['domain', 'start', 'end', 'first', 'last'];
+  // The names of the fields of the page's compact arrays, in their order, from the page's
+  // data: their positions, and the arrays by name.
+  const FIELDS = JSON.parse(document.getElementById('voral-fields').textContent);
   const positionsOf = (fields) => Object.fromEntries(fields.map((name, k) => [name, k]));
+  const {
+    input: INPUT, code: CODE, kesto: KESTO, mirel: MIREL, reason: REASON, map: MAP, candidate: CANDIDATE,
+    domains: DOMAINS, segments: SEGMENTS, failed: FAILED, numbering: NUMBERING,
+  } = positionsOf(FIELDS.row);
+  const FAIL_FIELDS = FIELDS.failed;
+  const SEGMENT_FIELDS = FIELDS.segment;
   const FAIL_AT = positionsOf(FAIL_FIELDS);
+  const MAP_AT = positionsOf(FIELDS.map);
+  const RUN_AT = positionsOf(FIELDS.run);
   const named = (array, fields) => Object.fromEntries(fields.map((name, k) => [name, array[k]]));
 
   // A row's FAIL columns by name; null when it has none.
@@ -62,7 +66,7 @@
 
   // A map's segment by name; labelled when it carries its written boundaries (first, last).
   function segmentOf(s) {
-    return { ...named(s, SEGMENT_FIELDS), labelled: s.length > 3 };
+    return { ...named(s, SEGMENT_FIELDS), labelled: s.length > SEGMENT_FIELDS.indexOf('first') };
   }
 
   // A row's code: a text, or the length of the input's start that it is.
@@ -491,10 +495,10 @@
         code.push('');
         continue;
       }
-      const c = text(run[0]), icode = run.length > 3 ? text(run[3]) : '';
-      for (let k = 0; k < run[2]; ++k) {
+      const c = text(run[RUN_AT.chain]), icode = run.length > RUN_AT.insertion ? text(run[RUN_AT.insertion]) : '';
+      for (let k = 0; k < run[RUN_AT.count]; ++k) {
         chain.push(c);
-        number.push(run[1] + k);
+        number.push(run[RUN_AT.number] + k);
         code.push(icode);
       }
     }
@@ -511,7 +515,8 @@
   // and lane labels, and the geometry (x of a position, the rows of the chain and lanes).
   function mapLayout(r, boxWidth) {
     // Ids given as what follows the input in each (the third element says so).
-    const [domains, segments, relative] = JSON.parse(r[MAP]);
+    const map = JSON.parse(r[MAP]);
+    const domains = map[MAP_AT.domains], segments = map[MAP_AT.segments], relative = map[MAP_AT.relative];
     const n = unpack(numberings[r[NUMBERING]]);
     const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
