@@ -2,7 +2,8 @@
 // module and the tests link this file where the library is found (the voral command under
 // VORAL_COMMAND_ISAL), and inflate large tables in under half of zlib's time. It stays out
 // of libvoral itself, so that the static programs, for which Debian ships no static
-// ISA-L, keep zlib.
+// ISA-L, keep zlib. Where zlib refuses a block for its Huffman code lengths (a set that is
+// incomplete), ISA-L reads it on; the member's CRC and length are checked all the same.
 
 #include <isa-l/igzip_lib.h>
 
@@ -22,6 +23,13 @@ public:
 
     inflate_step inflate(const unsigned char* in, std::size_t in_size, unsigned char* out,
                          std::size_t out_size) override {
+        // ISA-L reads over the header's reserved flags, zlib refuses them.
+        if (taken_ <= 3 && taken_ + in_size > 3 && (in[3 - taken_] & 0xe0) != 0) {
+            inflate_step step;
+            step.status = inflate_step::state::broken;
+            step.why = "unknown header flags set";
+            return step;
+        }
         const auto have = static_cast<std::uint32_t>(std::min<std::size_t>(in_size, UINT32_MAX));
         const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(out_size, UINT32_MAX));
         s_.next_in = const_cast<unsigned char*>(in);
@@ -33,6 +41,7 @@ public:
         step.used = have - s_.avail_in;
         step.made = room - s_.avail_out;
         keep_last(in, step.used);
+        taken_ += step.used;
         if (rc == ISAL_INCORRECT_CHECKSUM) {
             step.status = inflate_step::state::broken;
             step.why = trailer_crc() == s_.crc ? "incorrect length check" : "incorrect data check";
@@ -47,6 +56,7 @@ public:
 
     void next_member() override {
         isal_inflate_init(&s_);
+        taken_ = 0;
         s_.crc_flag = ISAL_GZIP;  // reads the header, checks the trailer's CRC and length
     }
 
@@ -78,6 +88,7 @@ private:
 
     inflate_state s_{};
     unsigned char last_[8] = {};
+    std::size_t taken_ = 0;  // bytes of the member taken so far
 };
 
 std::unique_ptr<gzip_inflater> make_isal_inflater() { return std::make_unique<isal_inflater>(); }

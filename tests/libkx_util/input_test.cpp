@@ -399,9 +399,10 @@ TEST(InputStream, BothInflatersAgree) {
     // Varied text over many deflate blocks, at the fastest and the smallest level.
     std::string varied;
     for (int i = 0; i < 60000; ++i) varied += std::to_string(i * 7919 % 100003) + (i % 13 ? " " : "\n");
-    std::string bad_crc = gz, bad_length = gz;
+    std::string bad_crc = gz, bad_length = gz, reserved_flag = gz;
     bad_crc[gz.size() - 6] = static_cast<char>(bad_crc[gz.size() - 6] ^ 1);
     bad_length[gz.size() - 2] = static_cast<char>(bad_length[gz.size() - 2] ^ 1);
+    reserved_flag[3] = static_cast<char>(reserved_flag[3] | 0x20);
     std::vector<std::pair<std::string, std::string>> cases = {
         {"level1.gz", voral::test::gzip(varied, 1)},
         {"level9.gz", voral::test::gzip(varied, 9)},
@@ -412,6 +413,7 @@ TEST(InputStream, BothInflatersAgree) {
         {"no_trailer.gz", gz.substr(0, gz.size() - 4)},
         {"crc.gz", bad_crc},
         {"length.gz", bad_length},
+        {"reserved_flag.gz", reserved_flag},
         {"method.gz", std::string("\x1f\x8b\x07\x00\x00\x00\x00\x00\x00\x03", 10)},
     };
     // Bytes flipped inside the compressed blocks: either may read on into wrong text or
