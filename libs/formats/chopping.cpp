@@ -70,7 +70,7 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out) {
         if (i < line.size() && line[i] == '"') {
             std::size_t j = i + 1;
             while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"')))
-                j += line[j] == '"' ? 2 : 1;
+                j += line[j] == '"' ? 2U : 1U;
             out.push_back(line.substr(i + 1, std::min(j, line.size()) - i - 1));
             i = std::min(j + 1, line.size());
             // What follows a closing quote up to the comma belongs to no field.
@@ -613,7 +613,7 @@ void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, c
     const char* names[] = {"high", "medium", "low"};
     const bool taken[] = {options.high, options.medium, options.low};
     named_chains chains;
-    for (int level = 0; level < 3; ++level) {
+    for (std::size_t level = 0; level < 3; ++level) {
         const int n = count_field(f[3 + level], (std::string("count of ") + names[level] + " domains").c_str());
         std::vector<domain_loc> ds =
             read_domains(f[6 + level], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);

@@ -88,7 +88,7 @@ namespace {
 bool is_record(std::string_view line, const char (&four)[5]) {
     // gemmi's test: the first four bytes, case ignored (bit 0x20 cleared).
     if (line.size() < 4) return false;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         if ((line[i] & ~0x20) != (four[i] & ~0x20)) return false;
     return true;
 }

@@ -44,7 +44,8 @@ void install_cleanup() {
     std::call_once(once, [] {
         struct sigaction action {};
         action.sa_handler = remove_pending_files;
-        action.sa_flags = SA_RESETHAND;
+        // glibc's SA_RESETHAND is the sign bit of the int sa_flags, written as an unsigned.
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
         for (int sig : cleanup_signals) {
             struct sigaction old {};
