@@ -4,6 +4,7 @@
 // were written with. The engine fills one per row when asked (output_options::keep_map);
 // the report, the viewer scripts and the Python plots draw from it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct domain_map {
     // protein, which a report of many rows keeps once.
     std::shared_ptr<const std::vector<brookn>> numbering;
     std::string numbering_path;         // the file the numbering came from ("" when none was read)
+    // What the numbering is known by, so that a report keeps each once without comparing
+    // numberings: the reading of its file (dssp_numbering::serial); for a sequential
+    // numbering, which no file holds, its chain and length, with sequential set. 0 and
+    // not sequential: not known.
+    std::uint64_t numbering_serial = 0;
+    bool sequential = false;
     std::string structure_path;         // the structure file the assignment names, "" when it names none
     // Under sequential numbering, which names no chain, the chain of structure_path that
     // a segment without one is of: '\0', the file's own whatever its letter, or the one a

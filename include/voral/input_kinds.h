@@ -20,6 +20,11 @@
 
 namespace voral {
 
+namespace engine {
+template <class Row>
+struct channel;
+}
+
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
 struct input_unit {
@@ -75,8 +80,11 @@ std::span<const input_kind> input_kinds();
 // The kind of that name, or nullptr.
 const input_kind* input_kind_named(std::string_view name);
 
-// Domain description files, the kind `voral screen` takes as its arguments.
+// Domain description files, the kind `voral screen` takes as its arguments; and the
+// other kinds by name, for the calls made for one of them.
 const input_kind& domain_file_kind();
+const input_kind& cath_domall_kind();
+const input_kind& choppings_kind();
 
 // A source and its kind.
 struct input_source {
@@ -94,19 +102,13 @@ struct input_source {
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
 
-// Rows as text, for a caller that writes them (`voral screen`): format runs on the worker
-// thread that screened a row, on several threads at once, and appends the row's text;
-// write gets, on the calling thread and in input order, the text of a run of rows before
-// the sink gets those rows. The formatting then takes no time of the thread that reads
-// the sources and delivers the rows. A second text (the HTML report's rows, beside the
-// table's) is made and given the same way, after the first, when second_format is set.
-struct text_rows {
-    std::function<void(const screen_row& row, std::string& text)> format;
-    std::function<void(std::string& text)> write;
-    std::function<void(const screen_row& row, std::string& text)> second_format = {};
-    std::function<void(std::string& text)> second_write = {};
-};
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const text_rows& text, const row_sink& sink, const progress_fn& progress = {});
+// The same with rows as text, for a caller that writes them (`voral screen`): each
+// channel (voral/engine.h) formats a row on the worker thread that screened it, on
+// several threads at once, and writes, on the calling thread and in input order, the
+// text of a run of rows before the sink gets those rows. The formatting then takes no
+// time of the thread that reads the sources and delivers the rows.
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
+                    const progress_fn& progress = {});
 
 }  // namespace voral

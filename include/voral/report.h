@@ -3,8 +3,10 @@
 // inline, nothing fetched) with the verdict counts, plots of kesto's ratios and of the
 // domains and segments per chain, a table of the rows and the domain map of the row
 // chosen in it. Rows go in as they arrive, to the file in a compact form (JSON arrays),
-// so the writer keeps only one copy of each distinct numbering in memory.
+// so the writer keeps only one copy of each distinct numbering in memory. In a run of the
+// engine the report is one of its channels.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "voral/engine.h"
 #include "voral/rdssp.h"
 #include "voral/screen_batch.h"
 
@@ -42,12 +45,10 @@ public:
 
     void add(const screen_row& row);
 
-    // The same in steps, so that rows can be formatted on the threads that made them:
-    // format_row (safe on any thread) appends a row's text to a run of rows; take_run
-    // takes such a run, and add_formatted adds its rows, one a call, in their order.
-    static void format_row(const screen_row& row, std::string& run);
-    void take_run(std::string_view run);
-    void add_formatted(const screen_row& row);
+    // The report as a channel of the engine (voral/engine.h): each row formatted on the
+    // worker that made it, with what its numbering is known by, and added in order on
+    // the calling thread. The writer must outlive the run.
+    engine::channel<screen_row> channel();
     // Writes the numberings and the rest of the page and closes the file; throws
     // write_error when the file could not be written whole.
     void finish();
@@ -55,22 +56,24 @@ public:
     std::size_t rows() const { return rows_; }
 
 private:
-    int numbering_index(const domain_map& map);
+    static void format_row(const screen_row& row, std::string& run);
+    void add_run(std::string_view run);
+    int numbering_index(std::uint64_t key, std::string_view json);
 
     std::string path_;
     std::FILE* out_ = nullptr;
     bool remove_unfinished_ = false;  // out_ is a regular file
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
-    std::string run_;     // rows formatted elsewhere, from run_at_ on not yet added
-    std::size_t run_at_ = 0;
     std::string one_row_;  // add's row formatted, its room kept from row to row
     // Each distinct numbering once, as the page's JSON of it, with its index; and those
     // texts in index order. Rows refer to the index.
     std::unordered_map<std::string, int> by_text_;
     std::vector<const std::string*> numberings_;
-    // Numbering records met lately, with their indexes.
-    std::vector<std::pair<std::shared_ptr<const std::vector<brookn>>, int>> recent_;
+    // The indexes of the numberings met, by what they are known by (a file's reading, a
+    // sequential numbering's chain and length): equal numberings of two readings share
+    // the index of their text.
+    std::unordered_map<std::uint64_t, int> by_key_;
 };
 
 }  // namespace voral

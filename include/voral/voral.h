@@ -51,6 +51,7 @@
 #include "voral/domain_file.h"
 #include "voral/domain_map.h"
 #include "voral/dssp_text.h"
+#include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/measures.h"

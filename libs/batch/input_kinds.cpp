@@ -46,6 +46,9 @@ std::optional<screen_row> screen_cath_unit(input_unit&& unit, const numbering_lo
     return screen_chain(std::move(*chain), lookup, options);
 }
 
+// Where the kinds named below stand in the table.
+enum kind_place : std::size_t { domain_file_place = 0, cath_domall_place = 2, choppings_place = 3 };
+
 const std::array kinds{
     input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
                open_domain_file, screen_domain_file},
@@ -71,6 +74,8 @@ const input_kind* input_kind_named(std::string_view name) {
     return nullptr;
 }
 
-const input_kind& domain_file_kind() { return kinds[0]; }
+const input_kind& domain_file_kind() { return kinds[domain_file_place]; }
+const input_kind& cath_domall_kind() { return kinds[cath_domall_place]; }
+const input_kind& choppings_kind() { return kinds[choppings_place]; }
 
 }  // namespace voral

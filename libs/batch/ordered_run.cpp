@@ -4,8 +4,11 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace voral::batch {
@@ -19,239 +22,379 @@ unsigned worker_count(unsigned jobs, std::size_t count) {
 
 namespace {
 
-// A row repeats the name of its input: as its input and code, in its reason, in the ids
-// of its insertion and host, and again in each text of it. An input's bytes times this
-// are what its row is foreseen to hold until it is made.
+using engine::detail::results;
+using engine::detail::rows_of;
+
+// A row repeats the name of its unit: as its input and code, in its reason, in the ids
+// of its insertion and host, and again in each text of it. A unit's bytes times this
+// are what its rows are foreseen to hold until they are made.
 constexpr std::size_t row_bytes_per_input_byte = 8;
 
-// Consecutive inputs that one worker runs in a go: inputs that take microseconds (lines
-// of a table) would otherwise spend more on the hand-over than on their work. Jobs
-// start at one input and grow with the run, so that a short run still spreads over
+// Consecutive units that one worker runs in a go: units that take microseconds (lines
+// of a table) would otherwise spend more on the hand-over than on their work. Blocks
+// start at one unit and grow with the run, so that a short run still spreads over
 // every worker.
-constexpr std::size_t largest_job = 64;
+constexpr std::size_t largest_block = 256;
 
-struct job {
-    std::vector<task_fn> tasks;
-    std::vector<std::optional<screen_row>> rows;
-    std::vector<std::string> texts;  // the rows formatted, one text per channel
-    std::exception_ptr failure;  // of the task at rows.size(): the rows before it stand
+// Blocks queued before an idle worker is woken: a wakeup goes through the kernel, and
+// a worker woken for one block of microsecond units sleeps again before the next.
+constexpr std::size_t blocks_per_wakeup = 4;
+
+// The rows a worker made of a block, their texts (one per channel), and where each
+// unit's rows end. Made by one worker and reused by it alone: the rows are freed on the
+// thread that made them.
+struct output {
+    std::unique_ptr<results> rows;
+    std::vector<std::size_t> ends;
+    std::vector<std::string> texts;
+    std::size_t bytes = 0;  // of the rows and texts, counted in shared_run::held until emptied
+};
+
+struct block {
+    std::vector<claimed_unit> units;
+    std::unique_ptr<output> out;
+    std::exception_ptr failure;  // of the unit at out->ends.size(): the units before it stand
     unsigned worker = 0;         // that ran it
     bool ready = false;
     std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
-    std::size_t input_bytes = 0;  // of the inputs its tasks hold, counted until the tasks are freed
+    std::size_t input_bytes = 0;  // of its units, counted until the calling thread frees them
 };
 
-// What a thread made is freed by that thread: the tasks (and the inputs they hold) go back
-// to the calling thread once run, the rows to their worker once delivered. glibc's malloc
-// gives each thread its own arena, and a block freed by another thread takes that arena's
-// lock from under its owner; with inputs and rows by the million, that contention cost
-// more than the screening.
-struct run_tasks {
-    std::vector<task_fn> tasks;
+// What a thread made is freed by that thread: the units (and the inputs they hold) go
+// back to the calling thread once run, the rows to their worker once delivered. glibc's
+// malloc gives each thread its own arena, and a block freed by another thread takes that
+// arena's lock from under its owner; with units and rows by the million, that contention
+// cost more than the screening.
+struct run_units {
+    std::vector<claimed_unit> units;
     std::size_t input_bytes = 0;
 };
-struct spent_rows {
-    std::vector<std::optional<screen_row>> rows;
-    std::vector<std::string> texts;
-    std::size_t bytes = 0;
-};
 
-// What the threads share. Each waits on its own condition: the workers for a job in
-// the queue (one is woken per job), the calling thread for the one job it delivers
-// next, so that a finished job wakes nobody but, when it is that job, the caller.
+// What the threads share. Each waits on its own condition: the workers for a block in
+// the queue, the calling thread for the one block it delivers next, so that a finished
+// block wakes nobody but, when it is that block, the caller.
 struct shared_run {
     std::mutex m;
     std::condition_variable work_cv;
     std::condition_variable next_cv;
-    std::vector<job> slots;
-    std::deque<std::size_t> queue;  // jobs claimed, not yet taken by a worker
-    std::vector<run_tasks> spent_tasks;  // run, for the calling thread to free
-    std::vector<std::vector<spent_rows>> spent;     // delivered, for worker w to free
+    std::vector<block> slots;
+    std::deque<std::size_t> queue;  // blocks claimed, not yet taken by a worker
+    std::vector<run_units> spent_units;                 // run, for the calling thread to free
+    std::vector<std::vector<std::unique_ptr<output>>> spent;  // delivered, for worker w to empty
     std::size_t next_deliver = 0;
-    unsigned idle = 0;              // workers waiting for a job
+    unsigned idle = 0;  // workers waiting for a block
     bool stop = false;
-    // Bytes of the jobs claimed, of the inputs of those run and of the rows delivered,
-    // until freed: a row of an input of a megabyte may be a line (an ERROR row that
-    // shortens a long id), and the inputs wait for the calling thread to free them.
+    // Bytes of the blocks claimed, of the units of those run and of the rows delivered,
+    // until freed: a row of a unit of a megabyte may be a line (an ERROR row that
+    // shortens a long id), and the units wait for the calling thread to free them.
     std::size_t held = 0;
 };
 
-std::size_t bytes_of(const std::vector<std::optional<screen_row>>& rows, const std::vector<std::string>& texts) {
-    std::size_t n = 0;
-    for (const std::optional<screen_row>& r : rows)
-        if (r) n += held_bytes(*r);
-    for (const std::string& t : texts) n += t.size();
+std::unique_ptr<output> fresh_output(const rows_of& rows) {
+    auto out = std::make_unique<output>();
+    out->rows = rows.make();
+    out->texts.resize(rows.channels());
+    return out;
+}
+
+void empty(output& out) {
+    out.rows->clear();
+    out.ends.clear();
+    for (std::string& t : out.texts) t.clear();
+    out.bytes = 0;
+}
+
+// Runs units into out; the failure of the unit that threw, after the units before it.
+std::exception_ptr run_block(std::vector<claimed_unit>& units, unsigned w, output& out) {
+    std::size_t made = 0;
+    try {
+        for (claimed_unit& u : units) {
+            u.at.worker = w;
+            made += out.rows->add(std::move(u.unit), u.at, out.texts);
+            out.ends.push_back(made);
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+std::size_t bytes_of(const output& out) {
+    std::size_t n = out.rows->bytes(0, out.ends.empty() ? 0 : out.ends.back());
+    for (const std::string& t : out.texts) n += t.size();
     return n;
 }
 
-void work_loop(shared_run& run, unsigned w, const std::vector<text_channel>& channels) {
-    std::vector<spent_rows> mine;  // rows this worker made, delivered
+// The texts, then each unit's rows, of a block run.
+void deliver(const rows_of& rows, output& out, const std::function<void()>& unit_done) {
+    for (std::size_t c = 0; c < out.texts.size(); ++c) rows.write(c, out.texts[c]);
+    std::size_t from = 0;
+    for (const std::size_t end : out.ends) {
+        out.rows->deliver(from, end);
+        from = end;
+        if (unit_done) unit_done();
+    }
+}
+
+void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
+    std::vector<std::unique_ptr<output>> pool;      // emptied, ready for a block
+    std::vector<std::unique_ptr<output>> returned;  // delivered, to empty
     for (;;) {
-        mine.clear();
         std::size_t i;
-        std::vector<task_fn> tasks;
+        std::vector<claimed_unit> units;
         {
             std::unique_lock lock(run.m);
-            ++run.idle;
-            run.work_cv.wait(lock, [&] { return run.stop || !run.queue.empty(); });
-            --run.idle;
+            if (run.queue.empty() && !run.stop) {
+                ++run.idle;
+                run.work_cv.wait(lock, [&] { return run.stop || !run.queue.empty(); });
+                --run.idle;
+            }
             if (run.stop) return;
             i = run.queue.front();
             run.queue.pop_front();
-            tasks = std::move(run.slots[i % run.slots.size()].tasks);
-            std::swap(mine, run.spent[w]);
-            for (const spent_rows& r : mine) run.held -= r.bytes;  // freed just below
+            units = std::move(run.slots[i % run.slots.size()].units);
+            std::swap(returned, run.spent[w]);
+            for (const std::unique_ptr<output>& o : returned) run.held -= o->bytes;  // emptied just below
         }
-        mine.clear();
-        job result;
-        result.rows.reserve(tasks.size());
-        result.texts.resize(channels.size());
-        try {
-            for (task_fn& task : tasks) {
-                result.rows.push_back(task(w));
-                if (result.rows.back())
-                    for (std::size_t c = 0; c < channels.size(); ++c)
-                        channels[c].format(*result.rows.back(), result.texts[c]);
-            }
-        } catch (...) {
-            result.failure = std::current_exception();
+        for (std::unique_ptr<output>& o : returned) {
+            empty(*o);
+            pool.push_back(std::move(o));
         }
-        const std::size_t made = bytes_of(result.rows, result.texts);
+        returned.clear();
+        std::unique_ptr<output> out;
+        if (pool.empty()) {
+            out = fresh_output(rows);
+        } else {
+            out = std::move(pool.back());
+            pool.pop_back();
+        }
+        const std::exception_ptr failure = run_block(units, w, *out);
+        out->bytes = bytes_of(*out);
         std::lock_guard lock(run.m);
-        job& s = run.slots[i % run.slots.size()];
-        run.held = run.held - s.bytes + made + s.input_bytes;
-        s.bytes = made;
-        s.rows = std::move(result.rows);
-        s.texts = std::move(result.texts);
-        s.failure = result.failure;
+        block& s = run.slots[i % run.slots.size()];
+        run.held = run.held - s.bytes + out->bytes + s.input_bytes;
+        s.bytes = out->bytes;
+        s.out = std::move(out);
+        s.failure = failure;
         s.worker = w;
         s.ready = true;
-        run.spent_tasks.push_back({std::move(tasks), s.input_bytes});
+        run.spent_units.push_back({std::move(units), s.input_bytes});
         if (i == run.next_deliver) run.next_cv.notify_one();
     }
 }
 
+// The run on the calling thread alone, first units first.
+void run_here(std::vector<claimed_unit>& first, const claim_fn& claim, bool more, const rows_of& rows,
+              const std::function<void()>& unit_done) {
+    const std::unique_ptr<output> out = fresh_output(rows);
+    std::vector<claimed_unit> one(1);
+    const auto run_one = [&](claimed_unit& u) {
+        std::exception_ptr failure;
+        one[0] = std::move(u);
+        failure = run_block(one, 0, *out);
+        deliver(rows, *out, unit_done);
+        empty(*out);
+        if (failure) std::rethrow_exception(failure);
+    };
+    for (claimed_unit& u : first) run_one(u);
+    if (!more) return;
+    claimed_unit next;
+    while (claim(next)) run_one(next);
+}
+
+class threaded_run {
+public:
+    threaded_run(const claim_fn& claim, unsigned workers, const rows_of& rows, const std::function<void()>& unit_done,
+                 std::size_t byte_bound)
+        : claim_(claim), workers_(workers), rows_(rows), unit_done_(unit_done), byte_bound_(byte_bound),
+          // A block's share of the bytes, so that units of megabytes spread over the workers.
+          block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{workers}))) {
+        // Enough slack that a slow unit does not idle the others for long, small enough
+        // that the rows held stay some hundred kilobytes.
+        run_.slots.resize(16 * static_cast<std::size_t>(workers));
+        run_.spent.resize(workers);
+    }
+    threaded_run(const threaded_run&) = delete;
+    threaded_run& operator=(const threaded_run&) = delete;
+    ~threaded_run() { stop_and_join(); }
+
+    void go(std::vector<claimed_unit>& first) {
+        first_ = &first;
+        for (;;) {
+            claim_blocks();
+            if (run_.next_deliver == claimed_) break;
+            deliver_next();
+        }
+        stop_and_join();
+        if (claim_failure_) std::rethrow_exception(claim_failure_);
+    }
+
+private:
+    bool next_unit(claimed_unit& u) {
+        if (first_at_ < first_->size()) {
+            u = std::move((*first_)[first_at_++]);
+            return true;
+        }
+        try {
+            return claim_(u);
+        } catch (...) {
+            claim_failure_ = std::current_exception();
+            return false;
+        }
+    }
+
+    // Claims while the window has room: the units stay ahead of the workers. With nothing
+    // under way a block is claimed whatever the bytes held, so that the run goes on (a
+    // worker empties the rows delivered to it when it takes a block).
+    void claim_blocks() {
+        std::size_t unwoken = 0;  // blocks queued since a worker was last woken
+        while (!exhausted_ && claimed_ < run_.next_deliver + run_.slots.size()) {
+            std::size_t held;
+            {
+                std::lock_guard lock(run_.m);
+                held = run_.held;
+            }
+            if (held >= byte_bound_ && claimed_ > run_.next_deliver) break;
+            const std::size_t size =
+                std::clamp<std::size_t>(units_claimed_ / (8 * std::size_t{workers_}), 1, largest_block);
+            std::vector<claimed_unit> units = take_spare();
+            std::size_t foreseen = 0;
+            std::size_t input_bytes = 0;
+            while (units.size() < size &&
+                   (units.empty() || (foreseen < block_bytes_bound_ && held + foreseen < byte_bound_))) {
+                units.emplace_back();
+                if (!next_unit(units.back())) {
+                    units.pop_back();
+                    exhausted_ = true;
+                    break;
+                }
+                foreseen += row_bytes_per_input_byte * units.back().input_bytes;
+                input_bytes += units.back().input_bytes;
+            }
+            if (units.empty()) break;
+            units_claimed_ += units.size();
+            bool start = false;
+            bool wake = false;
+            {
+                std::lock_guard lock(run_.m);
+                block& s = run_.slots[claimed_ % run_.slots.size()];
+                run_.held += foreseen;
+                s.bytes = foreseen;
+                s.input_bytes = input_bytes;
+                s.units = std::move(units);
+                run_.queue.push_back(claimed_++);
+                start = run_.idle == 0 && threads_.size() < workers_;
+                wake = run_.idle > 0 && ++unwoken >= blocks_per_wakeup;
+            }
+            if (start) {
+                threads_.emplace_back(work_loop, std::ref(run_), static_cast<unsigned>(threads_.size()),
+                                      std::cref(rows_));
+            } else if (wake) {
+                run_.work_cv.notify_one();
+                unwoken = 0;
+            }
+        }
+        // The calling thread is about to wait: no block may wait for a wakeup.
+        if (unwoken) {
+            std::lock_guard lock(run_.m);
+            wake_for_queue();
+        }
+    }
+
+    // A worker woken for each block queued, as far as workers wait. Under run_.m.
+    void wake_for_queue() {
+        for (std::size_t k = std::min<std::size_t>(run_.queue.size(), run_.idle); k > 0; --k) run_.work_cv.notify_one();
+    }
+
+    void deliver_next() {
+        block taken;
+        {
+            std::unique_lock lock(run_.m);
+            block& s = run_.slots[run_.next_deliver % run_.slots.size()];
+            if (!s.ready) wake_for_queue();
+            run_.next_cv.wait(lock, [&] { return s.ready; });
+            taken = std::move(s);
+            s = block{};
+            ++run_.next_deliver;
+            std::swap(units_run_, run_.spent_units);
+        }
+        std::size_t freed = 0;
+        for (run_units& u : units_run_) {
+            freed += u.input_bytes;
+            u.units.clear();
+            if (spare_.size() < run_.slots.size()) spare_.push_back(std::move(u.units));
+        }
+        units_run_.clear();
+        if (freed) {
+            std::lock_guard lock(run_.m);
+            run_.held -= freed;
+        }
+        if (taken.out) deliver(rows_, *taken.out, unit_done_);
+        if (taken.failure) std::rethrow_exception(taken.failure);
+        std::lock_guard lock(run_.m);
+        run_.spent[taken.worker].push_back(std::move(taken.out));
+    }
+
+    // A units vector run before, emptied, its room kept.
+    std::vector<claimed_unit> take_spare() {
+        if (spare_.empty()) return {};
+        std::vector<claimed_unit> v = std::move(spare_.back());
+        spare_.pop_back();
+        return v;
+    }
+
+    void stop_and_join() {
+        {
+            std::lock_guard lock(run_.m);
+            run_.stop = true;
+        }
+        run_.work_cv.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+    const claim_fn& claim_;
+    const unsigned workers_;
+    const rows_of& rows_;
+    const std::function<void()>& unit_done_;
+    const std::size_t byte_bound_;
+    const std::size_t block_bytes_bound_;
+    shared_run run_;
+    std::vector<std::thread> threads_;
+    std::vector<claimed_unit>* first_ = nullptr;
+    std::size_t first_at_ = 0;
+    std::size_t claimed_ = 0;        // blocks
+    std::size_t units_claimed_ = 0;  // units in them
+    bool exhausted_ = false;
+    std::exception_ptr claim_failure_;
+    std::vector<run_units> units_run_;
+    std::vector<std::vector<claimed_unit>> spare_;
+};
+
 }  // namespace
 
-void run_ordered(const claim_fn& claim, unsigned workers, const deliver_fn& deliver,
-                 const std::vector<text_channel>& texts, std::size_t byte_bound) {
-    if (workers <= 1) {  // no threads to start for one worker
-        std::string text;
-        while (std::optional<claimed_task> task = claim()) {
-            std::optional<screen_row> row = task->task(0);
-            if (row)
-                for (const text_channel& c : texts) {
-                    text.clear();
-                    c.format(*row, text);
-                    c.deliver_text(text);
-                }
-            deliver(std::move(row));
+void run_ordered(const claim_fn& claim, unsigned workers, const rows_of& rows, const std::function<void()>& unit_done,
+                 std::size_t byte_bound) {
+    // Two units claimed first: a run of one unit starts no thread (`voral screen FILE`).
+    std::vector<claimed_unit> first;
+    std::exception_ptr claim_failure;
+    bool more = true;
+    while (first.size() < (workers <= 1 ? 0u : 2u) && more) {
+        first.emplace_back();
+        try {
+            more = claim(first.back());
+        } catch (...) {
+            claim_failure = std::current_exception();
+            more = false;
         }
+        if (!more) first.pop_back();
+    }
+    if (workers <= 1 || !more) {
+        run_here(first, claim, more, rows, unit_done);
+        if (claim_failure) std::rethrow_exception(claim_failure);
         return;
     }
-    shared_run run;
-    // Enough slack that a slow input does not idle the others for long, small enough
-    // that the rows held stay some hundred kilobytes.
-    run.slots.resize(16 * static_cast<std::size_t>(workers));
-    run.spent.resize(workers);
-    std::vector<run_tasks> tasks_run;
-    std::vector<std::thread> threads;
-    const auto stop_and_join = [&] {
-        {
-            std::lock_guard lock(run.m);
-            run.stop = true;
-        }
-        run.work_cv.notify_all();
-        for (std::thread& t : threads) t.join();
-        threads.clear();
-    };
-    std::size_t claimed = 0;         // jobs
-    std::size_t inputs_claimed = 0;  // inputs in them
-    bool exhausted = false;
-    std::exception_ptr claim_failure;
-    // A job's share of the bytes, so that inputs of megabytes spread over the workers.
-    const std::size_t job_bytes_bound = std::max<std::size_t>(1, byte_bound / (4 * std::size_t{workers}));
-    try {
-        for (;;) {
-            // Claim while the window has room: the inputs stay ahead of the workers. With
-            // nothing under way a job is claimed whatever the bytes held, so that the run
-            // goes on (a worker frees the rows delivered to it when it takes a job).
-            while (!exhausted && claimed < run.next_deliver + run.slots.size()) {
-                std::size_t held;
-                {
-                    std::lock_guard lock(run.m);
-                    held = run.held;
-                }
-                if (held >= byte_bound && claimed > run.next_deliver) break;
-                const std::size_t size =
-                    std::clamp<std::size_t>(inputs_claimed / (8 * std::size_t{workers}), 1, largest_job);
-                std::vector<task_fn> tasks;
-                tasks.reserve(size);
-                std::size_t foreseen = 0;
-                std::size_t input_bytes = 0;
-                while (tasks.size() < size &&
-                       (tasks.empty() || (foreseen < job_bytes_bound && held + foreseen < byte_bound))) {
-                    std::optional<claimed_task> task;
-                    try {
-                        task = claim();
-                    } catch (...) {
-                        claim_failure = std::current_exception();
-                    }
-                    if (!task) {
-                        exhausted = true;
-                        break;
-                    }
-                    foreseen += row_bytes_per_input_byte * task->input_bytes;
-                    input_bytes += task->input_bytes;
-                    tasks.push_back(std::move(task->task));
-                }
-                if (tasks.empty()) break;
-                inputs_claimed += tasks.size();
-                bool start = false;
-                {
-                    std::lock_guard lock(run.m);
-                    run.held += foreseen;
-                    run.slots[claimed % run.slots.size()].bytes = foreseen;
-                    run.slots[claimed % run.slots.size()].input_bytes = input_bytes;
-                    run.slots[claimed % run.slots.size()].tasks = std::move(tasks);
-                    run.queue.push_back(claimed++);
-                    start = run.idle == 0 && threads.size() < workers;
-                }
-                if (start)
-                    threads.emplace_back(work_loop, std::ref(run), static_cast<unsigned>(threads.size()), std::cref(texts));
-                else
-                    run.work_cv.notify_one();
-            }
-            if (run.next_deliver == claimed) break;
-            job taken;
-            {
-                std::unique_lock lock(run.m);
-                job& s = run.slots[run.next_deliver % run.slots.size()];
-                run.next_cv.wait(lock, [&] { return s.ready; });
-                taken = std::move(s);
-                s = job{};
-                ++run.next_deliver;
-                std::swap(tasks_run, run.spent_tasks);
-            }
-            std::size_t freed = 0;
-            for (const run_tasks& t : tasks_run) freed += t.input_bytes;
-            tasks_run.clear();
-            if (freed) {
-                std::lock_guard lock(run.m);
-                run.held -= freed;
-            }
-            for (std::size_t c = 0; c < taken.texts.size(); ++c) texts[c].deliver_text(taken.texts[c]);
-            for (std::optional<screen_row>& row : taken.rows) deliver(std::move(row));
-            if (taken.failure) std::rethrow_exception(taken.failure);
-            std::lock_guard lock(run.m);
-            run.spent[taken.worker].push_back({std::move(taken.rows), std::move(taken.texts), taken.bytes});
-        }
-    } catch (...) {
-        stop_and_join();
-        throw;
-    }
-    stop_and_join();
-    if (claim_failure) std::rethrow_exception(claim_failure);
+    threaded_run(claim, workers, rows, unit_done, byte_bound).go(first);
 }
 
 }  // namespace voral::batch

@@ -48,7 +48,9 @@ std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp) {
-    return build_domain_map(mapped, written, unmatched, shared_numbering(dssp), dssp.path);
+    domain_map map = build_domain_map(mapped, written, unmatched, shared_numbering(dssp), dssp.path);
+    map.numbering_serial = dssp.serial;
+    return map;
 }
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,

@@ -1,5 +1,5 @@
-// The engine's runs: sources cut into units by their kind, screened by workers, rows
-// delivered in order; and the calls for one file, many files and a CathDomall file.
+// Screening on the engine (voral/engine.h): each unit to its kind's screen, one row or
+// none; and the calls for one file, many files and a CathDomall file.
 
 #include "voral/screen_batch.h"
 
@@ -8,8 +8,7 @@
 
 #include "dssp_cache.h"
 #include "reasons.h"
-#include "ordered_run.h"
-#include "shard.h"
+#include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 
@@ -22,65 +21,6 @@ void single_residue_watch::add(const screen_row& row) {
 }
 
 using namespace batch;
-
-namespace {
-
-// Standard input read whole into units: it cannot be read twice, once to count.
-class held_units : public unit_reader {
-public:
-    explicit held_units(std::unique_ptr<unit_reader> from) {
-        while (std::optional<input_unit> u = from->next()) units_.push_back(std::move(*u));
-    }
-    std::optional<input_unit> next() override {
-        if (at_ == units_.size()) return std::nullopt;
-        return std::move(units_[at_++]);
-    }
-    std::size_t size() const { return units_.size(); }
-
-private:
-    std::vector<input_unit> units_;
-    std::size_t at_ = 0;
-};
-
-// The units of the sources, one after another, with the kind of each. A source with a
-// reader opened beforehand (held standard input) is read through it.
-class unit_stream {
-public:
-    unit_stream(const std::vector<input_source>& sources, const screen_options& options,
-                std::vector<std::unique_ptr<unit_reader>> opened)
-        : sources_(sources), options_(options), opened_(std::move(opened)) {}
-
-    // The source of the unit next() gave last.
-    const std::string& path() const { return sources_[at_].path; }
-
-    bool next(input_unit& unit, const input_kind*& kind) {
-        while (at_ < sources_.size()) {
-            if (!opened_[at_]) opened_[at_] = sources_[at_].kind->open(sources_[at_].path, options_);
-            if (std::optional<input_unit> u = opened_[at_]->next()) {
-                unit = std::move(*u);
-                kind = sources_[at_].kind;
-                return true;
-            }
-            opened_[at_++].reset();
-        }
-        return false;
-    }
-
-private:
-    const std::vector<input_source>& sources_;
-    const screen_options& options_;
-    std::vector<std::unique_ptr<unit_reader>> opened_;
-    std::size_t at_ = 0;
-};
-
-std::size_t count_units(const input_source& source, const screen_options& options) {
-    std::unique_ptr<unit_reader> reader = source.kind->open(source.path, options);
-    std::size_t n = 0;
-    while (reader->next()) ++n;
-    return n;
-}
-
-}  // namespace
 
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
     // One place for all (VORALDIR and the directories file read once); a cache each.
@@ -98,81 +38,34 @@ std::vector<numbering_lookup> numbering_lookups(const screen_options& options, u
 namespace {
 
 void run_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
-                 const text_rows* text, const row_sink& sink, const progress_fn& progress) {
-    const bool sharded = options.shards > 1;
-    shard_slice(0, options.shard, options.shards);  // throws for a shard that does not exist, before any reading
-    // Counted only when a shard or a progress line needs the total. Standard input
-    // cannot be read twice: a shard of it is held in memory, a progress line goes
-    // without its total.
-    std::size_t total = 0;
-    bool counted = sharded || progress;
-    std::vector<std::unique_ptr<unit_reader>> opened(sources.size());
-    for (std::size_t i = 0; i < sources.size() && counted; ++i) {
-        const input_source& s = sources[i];
-        if (s.path != "-") {
-            total += count_units(s, options);
-        } else if (sharded) {
-            auto held = std::make_unique<held_units>(s.kind->open(s.path, options));
-            total += held->size();
-            opened[i] = std::move(held);
-        } else {
-            counted = false;
-        }
-    }
-    const slice part = sharded ? shard_slice(total, options.shard, options.shards) : slice{0, 0};
-    const std::size_t in_run = sharded ? part.size() : counted ? total : 0;
-    unit_stream units(sources, options, std::move(opened));
-
-    // An empty shard still runs (no rows): one worker, which starts no thread.
-    const unsigned workers = worker_count(jobs, sharded || counted ? std::max<std::size_t>(in_run, 1) : 0);
-    const std::vector<numbering_lookup> lookups = numbering_lookups(options, workers);
-
-    std::vector<text_channel> channels;
-    if (text && text->format) channels.push_back({text->format, text->write});
-    if (text && text->second_format) channels.push_back({text->second_format, text->second_write});
-
-    std::size_t index = 0;  // of the next unit in the whole of the sources
-    std::size_t done = 0;
-    run_ordered(
-        [&]() -> std::optional<claimed_task> {
-            input_unit unit;
-            const input_kind* kind = nullptr;
-            std::size_t place = 0;
-            for (;;) {
-                if (sharded && index >= part.end) return std::nullopt;
-                if (!units.next(unit, kind)) return std::nullopt;
-                place = index++;
-                if (!sharded || place >= part.begin) break;
-            }
-            const std::string* source = options.output.source_column ? &units.path() : nullptr;
-            // A unit's text is what its row repeats: a table chain's id, a file's path.
-            const std::size_t bytes = unit.text.size();
-            return claimed_task(task_fn([&, kind, place, source, u = std::move(unit)](unsigned w) mutable {
-                                    std::optional<screen_row> row = kind->screen(std::move(u), lookups[w], options);
-                                    if (row) row->place = place;
-                                    if (row && source) row->source = *source;
-                                    return row;
-                                }),
-                                bytes);
-        },
-        workers,
-        [&](std::optional<screen_row>&& row) {
-            if (row) sink(std::move(*row));
-            if (progress) progress(++done, in_run);
-        },
-        channels);
+                 const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
+                 const progress_fn& progress) {
+    const std::vector<numbering_lookup> lookups = numbering_lookups(options, engine::workers_for(sources, options, jobs));
+    engine::run<screen_row> run;
+    run.work = [&](input_unit&& unit, const engine::unit_context& at, std::vector<screen_row>& out) {
+        std::optional<screen_row> row = at.kind->screen(std::move(unit), lookups[at.worker], options);
+        if (!row) return;  // a comment line
+        row->place = at.place;
+        if (options.output.source_column) row->source = *at.source;
+        out.push_back(std::move(*row));
+    };
+    run.channels = channels;
+    run.sink = sink;
+    run.bytes = [](const screen_row& row) { return held_bytes(row); };
+    engine::run_units(sources, options, jobs, run, progress);
 }
 
 }  // namespace
 
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
                     unsigned jobs, const row_sink& sink, const progress_fn& progress) {
-    run_sources(sources, options, jobs, nullptr, sink, progress);
+    run_sources(sources, options, jobs, {}, sink, progress);
 }
 
 void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
-                    const text_rows& text, const row_sink& sink, const progress_fn& progress) {
-    run_sources(sources, options, jobs, &text, sink, progress);
+                    const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
+                    const progress_fn& progress) {
+    run_sources(sources, options, jobs, channels, sink, progress);
 }
 
 namespace {
@@ -224,13 +117,13 @@ std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
 
 void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
                         const row_sink& sink, const progress_fn& progress) {
-    screen_sources({{input_kind_named("cath-domall"), path}}, options, jobs, sink, progress);
+    screen_sources({{&cath_domall_kind(), path}}, options, jobs, sink, progress);
 }
 
 std::vector<screen_row> screen_cath_domall(const std::string& path, const screen_options& options,
                                            unsigned jobs,
                                            const std::function<void(std::size_t)>& progress) {
-    return collect({{input_kind_named("cath-domall"), path}}, options, jobs, progress);
+    return collect({{&cath_domall_kind(), path}}, options, jobs, progress);
 }
 
 }  // namespace voral

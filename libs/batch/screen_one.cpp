@@ -179,11 +179,15 @@ struct placing {
 placing place(std::vector<domain_loc>& domains, const numbering_used& n, written_form& written, bool keep_map) {
     placing p;
     p.unmatched = n.file ? map_boundaries(domains, n.file->numbering) : map_sequential(domains, n.plan);
-    if (keep_map)
-        p.map = std::make_shared<const domain_map>(
-            n.file ? build_domain_map(domains, written.boundaries(), p.unmatched, *n.file)
-                   : build_domain_map(domains, written.boundaries(), p.unmatched, shared_sequential_numbering(n.plan),
-                                      ""));
+    if (!keep_map) return p;
+    if (n.file) {
+        p.map = std::make_shared<const domain_map>(build_domain_map(domains, written.boundaries(), p.unmatched, *n.file));
+    } else {
+        domain_map map =
+            build_domain_map(domains, written.boundaries(), p.unmatched, shared_sequential_numbering(n.plan), "");
+        map.sequential = true;
+        p.map = std::make_shared<const domain_map>(std::move(map));
+    }
     return p;
 }
 

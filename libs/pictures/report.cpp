@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -30,8 +31,7 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
-report_writer::report_writer(std::string path, const report_heading& heading)
-    : path_(std::move(path)), recent_(4096) {
+report_writer::report_writer(std::string path, const report_heading& heading) : path_(std::move(path)) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -59,53 +59,80 @@ report_writer::~report_writer() {
     if (remove_unfinished_) std::remove(path_.c_str());
 }
 
-int report_writer::numbering_index(const domain_map& map) {
-    // A record met before, most often: each worker shares its copy of a protein's
-    // numbering, or of a sequential numbering, between the rows it screens. They are
-    // held, so that no address is reused while it is known here, each in a place its
-    // address gives.
-    const std::vector<brookn>* record = map.numbering.get();
-    auto& place = recent_[(reinterpret_cast<std::uintptr_t>(record) >> 4) % recent_.size()];
-    if (record && place.first.get() == record) return place.second;
-    // Else the numbering by its text: equal numberings, from any file or made for any
-    // row (a chopping's sequential numbering is made anew for each), share one entry.
-    std::string text;
-    pictures::append_numbering_json(text, numbering_of(map));
-    const auto [at, added] = by_text_.try_emplace(std::move(text), static_cast<int>(by_text_.size()));
-    if (added) numberings_.push_back(&at->first);
-    if (record) place = {map.numbering, at->second};
-    return at->second;
+namespace {
+
+// A row's text in a run: its fields, then after row_end_mark what its numbering is known
+// by (numbering_key) and after json_mark the numbering's JSON, then a newline. The marks
+// and the newline are never in a row's JSON, where control characters are escaped.
+constexpr char row_end_mark = '\x01';
+constexpr char json_mark = '\x02';
+
+// What a map's numbering is known by: its file's reading, or a sequential numbering's
+// chain and length (past every reading's number); 0 when not known.
+std::uint64_t numbering_key(const domain_map& map) {
+    if (map.numbering_serial != 0) return map.numbering_serial;
+    if (!map.sequential || !map.numbering) return 0;
+    const std::vector<brookn>& n = *map.numbering;
+    const std::uint64_t chain = n.empty() ? 0 : n.front().cid;
+    return std::uint64_t{1} << 63 | chain << 32 | n.size();
 }
+
+}  // namespace
 
 void report_writer::format_row(const screen_row& row, std::string& run) {
     pictures::append_row_fields(run, row);
-    run += '\n';  // never in a row's JSON, where a newline is escaped
+    run += row_end_mark;
+    if (row.map) {
+        char key[24];
+        run.append(key, std::to_chars(key, key + sizeof key, numbering_key(*row.map)).ptr);
+        run += json_mark;
+        // Made here, on the worker, for the first row of its numbering the writer meets.
+        pictures::append_numbering_json(run, numbering_of(*row.map));
+    }
+    run += '\n';
+}
+
+engine::channel<screen_row> report_writer::channel() {
+    return {&report_writer::format_row, [this](std::string& run) { add_run(run); }};
+}
+
+int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
+    if (key != 0)
+        if (const auto at = by_key_.find(key); at != by_key_.end()) return at->second;
+    // A numbering not met by its key: equal numberings, from any file or made for any
+    // row, share one entry by their text.
+    const auto [at, added] = by_text_.try_emplace(std::string(json), static_cast<int>(by_text_.size()));
+    if (added) numberings_.push_back(&at->first);
+    if (key != 0) by_key_.emplace(key, at->second);
+    return at->second;
 }
 
 void report_writer::add(const screen_row& row) {
     one_row_.clear();
     format_row(row, one_row_);
-    take_run(one_row_);
-    add_formatted(row);
+    add_run(one_row_);
 }
 
-void report_writer::take_run(std::string_view run) {
-    if (run_at_ < run_.size()) throw std::logic_error("report_writer::take_run before the last run's rows were added");
-    run_.assign(run);  // a copy: the run's text goes back to the thread that made it
-    run_at_ = 0;
-}
-
-void report_writer::add_formatted(const screen_row& row) {
+void report_writer::add_run(std::string_view run) {
     if (!out_) throw std::logic_error("report_writer::add after finish");
-    const std::size_t end = run_.find('\n', run_at_);
-    if (end == std::string::npos) throw std::logic_error("report_writer::add_formatted without a formatted row");
-    if (rows_++) buffer_ += ',';
-    buffer_.append(run_, run_at_, end - run_at_);
-    run_at_ = end + 1;
-    pictures::close_row_json(buffer_, row.map ? numbering_index(*row.map) : -1);
-    if (buffer_.size() >= report_flush_bytes) {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-        buffer_.clear();
+    for (std::size_t at = 0; at < run.size();) {
+        const std::size_t end = run.find('\n', at);
+        const std::string_view line = run.substr(at, end - at);
+        at = end + 1;
+        const std::size_t fields_end = line.find(row_end_mark);
+        int index = -1;
+        if (const std::size_t json = line.find(json_mark, fields_end); json != std::string_view::npos) {
+            std::uint64_t key = 0;
+            std::from_chars(line.data() + fields_end + 1, line.data() + json, key);
+            index = numbering_index(key, line.substr(json + 1));
+        }
+        if (rows_++) buffer_ += ',';
+        buffer_.append(line.substr(0, fields_end));
+        pictures::close_row_json(buffer_, index);
+        if (buffer_.size() >= report_flush_bytes) {
+            std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+            buffer_.clear();
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "voral/cath_domall.h"
+#include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/screen_batch.h"
 
@@ -54,6 +56,65 @@ TEST(BatchApi, ScreensCathDomallChains) {
     EXPECT_EQ(rows[0].reason, "1hpvA02 (16 residues) in the gap of 1hpvA01 (83), ratio 5.19 > 1.6");
     EXPECT_EQ((std::pair{rows[1].kesto, rows[1].mirel}), (std::pair{verdict::pass, verdict::pass}));
     EXPECT_THROW(screen_cath_domall(dir.file("absent"), from_data(), 1), read_error);
+}
+
+// A caller's own row type, many rows a unit: a domain of a chain.
+struct domain_row {
+    std::string domain;
+    std::size_t place = 0;
+};
+
+TEST(EngineApi, GivesEachUnitsRowsInOrderToTheChannelsAndTheSink) {
+    test::TempDir dir;
+    // Chain c has c % 4 domains: none, one, two or three rows.
+    const std::vector<std::string> lines{"D00 F00\n", "D01 F00  1  A 1 - A 50 -\n",
+                                         "D02 F00  1  A 1 - A 50 -  1  A 51 - A 90 -\n",
+                                         "D03 F00  1  A 1 - A 30 -  1  A 31 - A 60 -  1  A 61 - A 90 -\n"};
+    std::string table;
+    std::vector<std::string> expected;  // every domain, in order, with its chain's place
+    for (std::size_t c = 0; c < 400; ++c) {
+        const std::string chain = std::to_string(1000 + c) + "A";
+        table += chain + " " + lines[c % 4];
+        for (std::size_t d = 1; d <= c % 4; ++d) expected.push_back(chain + "0" + std::to_string(d) + "@" + std::to_string(c));
+    }
+    const std::string path = dir.write("CathDomall", table);
+    engine::run<domain_row> run;
+    run.work = [](input_unit&& unit, const engine::unit_context& at, std::vector<domain_row>& out) {
+        std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
+        ASSERT_TRUE(chain && chain->error.empty()) << unit.text;
+        for (const domain_loc& d : chain->domains) out.push_back({d.id, at.place});
+    };
+    for (unsigned jobs : {1u, 4u}) {
+        for (unsigned shard : {1u, 2u}) {
+            screen_options options;
+            options.shard = shard;
+            options.shards = 2;
+            std::string text;
+            std::vector<std::string> rows;
+            std::vector<std::size_t> progress;
+            run.channels = {{[](const domain_row& r, std::string& t) { t += r.domain + "\n"; },
+                             [&](std::string& t) { text += t; }}};
+            run.sink = [&](domain_row&& r) {
+                rows.push_back(r.domain + "@" + std::to_string(r.place));
+                EXPECT_NE(text.find(r.domain + "\n"), std::string::npos) << "a row before its text";
+            };
+            engine::run_units({{&cath_domall_kind(), path}}, options, jobs, run,
+                              [&](std::size_t done, std::size_t total) {
+                                  progress.push_back(done);
+                                  EXPECT_EQ(total, 200u);
+                              });
+            EXPECT_EQ(progress.size(), 200u) << "each chain is done once, rows or none";
+            std::vector<std::string> part;
+            for (const std::string& e : expected)
+                if ((std::stoul(e.substr(e.find('@') + 1)) < 200) == (shard == 1)) part.push_back(e);
+            EXPECT_EQ(rows, part) << jobs << " jobs, shard " << shard;
+            std::string lines_expected;
+            for (const std::string& r : part) lines_expected += r.substr(0, r.find('@')) + "\n";
+            EXPECT_EQ(text, lines_expected);
+        }
+    }
+    run.sink = [](domain_row&&) {};
+    EXPECT_THROW(engine::run_units({{&cath_domall_kind(), dir.file("absent")}}, screen_options{}, 2, run), read_error);
 }
 
 }  // namespace

@@ -58,35 +58,77 @@ TEST(Shard, ParsesKOfN) {
     }
 }
 
-screen_row numbered(std::size_t i) {
+screen_row numbered(std::string name) {
     screen_row row;
-    row.input = std::to_string(i);
+    row.input = std::move(name);
     return row;
 }
 
-// Claims inputs 0..count-1, each doing work(i, worker).
-claim_fn inputs(std::size_t count, std::function<std::optional<screen_row>(std::size_t, unsigned)> work) {
-    return [count, work, i = std::size_t{0}]() mutable -> std::optional<task_fn> {
-        if (i == count) return std::nullopt;
-        return task_fn([work, n = i++](unsigned w) { return work(n, w); });
+// Claims units 0..count-1, the text of each its number, each of input_bytes bytes.
+claim_fn numbers(std::size_t count, std::size_t input_bytes = 0) {
+    return [count, input_bytes, i = std::size_t{0}](claimed_unit& next) mutable {
+        if (i == count) return false;
+        next.unit.text = std::to_string(i);
+        next.at.place = i++;
+        next.input_bytes = input_bytes;
+        return true;
     };
 }
 
-TEST(OrderedRun, DeliversInInputOrderWhateverTheWorkers) {
+// A run whose unit i yields the rows work(i, worker) gives, to sink.
+engine::run<screen_row> rows_by(std::function<std::vector<screen_row>(std::size_t, unsigned)> work,
+                                std::function<void(screen_row&&)> sink) {
+    engine::run<screen_row> run;
+    run.work = [work](input_unit&& unit, const engine::unit_context& at, std::vector<screen_row>& out) {
+        for (screen_row& r : work(std::stoul(unit.text), at.worker)) out.push_back(std::move(r));
+    };
+    run.sink = std::move(sink);
+    run.bytes = [](const screen_row& r) { return held_bytes(r); };
+    return run;
+}
+
+void run_rows(const claim_fn& claim, unsigned jobs, const engine::run<screen_row>& run,
+              const std::function<void()>& unit_done = {}, std::size_t byte_bound = default_byte_bound) {
+    run_ordered(claim, jobs, engine::detail::typed_rows<screen_row>(run), unit_done, byte_bound);
+}
+
+// Unit i's rows: none for i % 10 == 3 (a comment line), three for i % 10 == 5 (a chain's
+// domains), else one.
+std::vector<screen_row> some_rows(std::size_t i) {
+    if (i % 10 == 3) return {};
+    if (i % 10 != 5) return {numbered(std::to_string(i))};
+    std::vector<screen_row> rows;
+    for (int k = 0; k < 3; ++k) rows.push_back(numbered(std::to_string(i) + "." + std::to_string(k)));
+    return rows;
+}
+
+std::vector<std::string> expected_rows(std::size_t units) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < units; ++i)
+        for (const screen_row& r : some_rows(i)) names.push_back(r.input);
+    return names;
+}
+
+TEST(OrderedRun, DeliversEveryUnitsRowsInInputOrderWhateverTheWorkers) {
     for (unsigned jobs : {1u, 2u, 4u}) {
         std::vector<std::string> seen;
-        run_ordered(
-            inputs(500,
-                   [](std::size_t i, unsigned) -> std::optional<screen_row> {
-                       // Uneven work: late inputs often finish before early ones.
-                       if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-                       if (i % 10 == 3) return std::nullopt;  // an input without a row
-                       return numbered(i);
-                   }),
-            jobs, [&](std::optional<screen_row>&& row) { seen.push_back(row ? row->input : "none"); });
-        ASSERT_EQ(seen.size(), 500u) << jobs;
-        for (std::size_t i = 0; i < 500; ++i)
-            ASSERT_EQ(seen[i], i % 10 == 3 ? "none" : std::to_string(i)) << jobs << " jobs";
+        std::size_t units_done = 0;
+        std::vector<std::size_t> rows_at_unit_end;  // rows seen when each unit was done
+        run_rows(numbers(500), jobs,
+                 rows_by(
+                     [](std::size_t i, unsigned) {
+                         // Uneven work: late units often finish before early ones.
+                         if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                         return some_rows(i);
+                     },
+                     [&](screen_row&& row) { seen.push_back(row.input); }),
+                 [&] {
+                     ++units_done;
+                     rows_at_unit_end.push_back(seen.size());
+                 });
+        EXPECT_EQ(seen, expected_rows(500)) << jobs << " jobs";
+        ASSERT_EQ(units_done, 500u);
+        EXPECT_EQ(rows_at_unit_end[5], expected_rows(6).size()) << "a unit is done once its rows are delivered";
     }
 }
 
@@ -97,41 +139,36 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
         std::size_t text_rows = 0;  // rows whose text was given before them
         std::string second;
         std::size_t second_rows = 0;
-        EXPECT_THROW(run_ordered(
-                         inputs(3000,
-                                [](std::size_t i, unsigned) -> std::optional<screen_row> {
-                                    if (i == 2500) throw std::runtime_error("worker");
-                                    if (i % 10 == 3) return std::nullopt;
-                                    return numbered(i);
-                                }),
-                         jobs,
-                         [&](std::optional<screen_row>&& row) {
-                             if (!row) return;
-                             rows.push_back(row->input);
-                             EXPECT_GT(text_rows, rows.size() - 1) << "row " << row->input << " before its text";
-                         },
-                         {{[](const screen_row& row, std::string& out) { out += row.input + "\n"; },
-                           [&](std::string& t) {
-                               text += t;
-                               text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
-                           }},
-                          {[](const screen_row& row, std::string& out) { out += "<" + row.input + ">"; },
-                           [&](std::string& t) {
-                               // The second text of a run comes after the first.
-                               EXPECT_EQ(second_rows, text_rows - static_cast<std::size_t>(std::count(t.begin(), t.end(), '<')));
-                               second += t;
-                               second_rows = text_rows;
-                           }}}),
-                     std::runtime_error);
+        engine::run<screen_row> run = rows_by(
+            [](std::size_t i, unsigned) {
+                if (i == 2500) throw std::runtime_error("worker");
+                return some_rows(i);
+            },
+            [&](screen_row&& row) {
+                rows.push_back(row.input);
+                EXPECT_GT(text_rows, rows.size() - 1) << "row " << row.input << " before its text";
+            });
+        run.channels = {{[](const screen_row& row, std::string& out) { out += row.input + "\n"; },
+                         [&](std::string& t) {
+                             text += t;
+                             text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                         }},
+                        {[](const screen_row& row, std::string& out) { out += "<" + row.input + ">"; },
+                         [&](std::string& t) {
+                             // The second text of a run comes after the first.
+                             EXPECT_EQ(second_rows, text_rows - static_cast<std::size_t>(std::count(t.begin(), t.end(), '<')));
+                             second += t;
+                             second_rows = text_rows;
+                         }}};
+        EXPECT_THROW(run_rows(numbers(3000), jobs, run), std::runtime_error);
         std::string expected, expected_second;
-        for (std::size_t i = 0; i < 2500; ++i)
-            if (i % 10 != 3) {
-                expected += std::to_string(i) + "\n";
-                expected_second += "<" + std::to_string(i) + ">";
-            }
+        for (const std::string& name : expected_rows(2500)) {
+            expected += name + "\n";
+            expected_second += "<" + name + ">";
+        }
         EXPECT_EQ(text, expected) << jobs << " jobs";
         EXPECT_EQ(second, expected_second) << jobs << " jobs";
-        EXPECT_EQ(rows.size(), 2250u);
+        EXPECT_EQ(rows, expected_rows(2500));
     }
 }
 
@@ -171,7 +208,7 @@ TEST(ReadAhead, GivesTheLinesAndTheFailureOfTheStreamItself) {
 }
 
 // Rows of megabytes (a table of chains with 1 MB ids) are held to the byte bound, not to
-// the window's rows: while the first input is slow, the rows made ahead of it stop at
+// the window's rows: while the first unit is slow, the rows made ahead of it stop at
 // what the bound holds.
 TEST(OrderedRun, RowsOfLargeInputsWaitWithinTheByteBound) {
     const std::size_t mb = 1u << 20;
@@ -179,41 +216,36 @@ TEST(OrderedRun, RowsOfLargeInputsWaitWithinTheByteBound) {
         std::mutex m;
         std::size_t waiting = 0;  // rows made, not yet delivered
         std::size_t most = 0;
-        std::size_t claimed = 0;
         std::size_t delivered = 0;
-        run_ordered(
-            [&]() -> std::optional<claimed_task> {
-                if (claimed == 300) return std::nullopt;
-                return claimed_task(task_fn([&, n = claimed++](unsigned) {
-                                        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                        screen_row row;
-                                        row.input.assign(mb, 'x');
-                                        row.code = row.input;
-                                        std::lock_guard lock(m);
-                                        most = std::max(most, ++waiting);
-                                        return std::optional(row);
-                                    }),
-                                    mb);
-            },
-            jobs,
-            [&](std::optional<screen_row>&&) {
-                std::lock_guard lock(m);
-                --waiting;
-                ++delivered;
-            },
-            {}, 16 * mb);
+        run_rows(numbers(300, mb), jobs,
+                 rows_by(
+                     [&](std::size_t n, unsigned) {
+                         if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                         screen_row row;
+                         row.input.assign(mb, 'x');
+                         row.code = row.input;
+                         std::lock_guard lock(m);
+                         most = std::max(most, ++waiting);
+                         return std::vector<screen_row>{std::move(row)};
+                     },
+                     [&](screen_row&&) {
+                         std::lock_guard lock(m);
+                         --waiting;
+                         ++delivered;
+                     }),
+                 {}, 16 * mb);
         EXPECT_EQ(delivered, 300u);
-        // 2 MB a row: 16 MB hold eight, less what the slow input is foreseen to take.
+        // 2 MB a row: 16 MB hold eight, less what the slow unit is foreseen to take.
         EXPECT_LE(most, 8u) << jobs << " jobs";
     }
 }
 
-// An input of a megabyte may make a row of a line (an ERROR row that shortens a long
-// id): the inputs run, waiting for the calling thread to free them, are held to the
-// byte bound too, not to the window's rows (16 a worker).
+// A unit of a megabyte may make a row of a line (an ERROR row that shortens a long id):
+// the units run, waiting for the calling thread to free them, are held to the byte
+// bound too, not to the window's units (16 blocks a worker).
 TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
     const std::size_t mb = 1u << 20;
-    // Counts the copies of it alive: a task's input.
+    // Counts the copies of it alive: a unit's input.
     struct counted {
         std::atomic<int>* live;
         std::atomic<int>* most;
@@ -229,72 +261,85 @@ TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
     };
     for (unsigned jobs : {2u, 8u}) {
         std::atomic<int> live = 0, most = 0;
-        std::size_t claimed = 0, delivered = 0;
-        run_ordered(
-            [&]() -> std::optional<claimed_task> {
-                if (claimed == 300) return std::nullopt;
-                return claimed_task(task_fn([input = counted(&live, &most), n = claimed++](unsigned) {
-                                        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                        return std::optional(numbered(n));
-                                    }),
-                                    mb);
+        std::size_t delivered = 0;
+        const claim_fn units = numbers(300, mb);
+        run_rows(
+            [&](claimed_unit& next) {
+                if (!units(next)) return false;
+                next.unit.parsed = counted(&live, &most);
+                return true;
             },
-            jobs, [&](std::optional<screen_row>&&) { ++delivered; }, {}, 16 * mb);
+            jobs,
+            rows_by(
+                [](std::size_t n, unsigned) {
+                    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    return std::vector<screen_row>{numbered(std::to_string(n))};
+                },
+                [&](screen_row&&) { ++delivered; }),
+            {}, 16 * mb);
         EXPECT_EQ(delivered, 300u);
         EXPECT_EQ(live, 0);
-        // 16 MB hold 16 inputs run, fewer with one claimed (foreseen at 8 MB).
+        // 16 MB hold 16 units run, fewer with one claimed (foreseen at 8 MB).
         EXPECT_LE(most, 17) << jobs << " jobs";
     }
 }
 
-TEST(OrderedRun, StartsNoMoreWorkersThanInputs) {
+TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
     for (std::size_t count : {0u, 1u, 3u}) {
         std::mutex m;
+        std::set<std::thread::id> threads;
         std::set<unsigned> workers;
         std::size_t delivered = 0;
-        run_ordered(
-            inputs(count,
-                   [&](std::size_t i, unsigned w) {
-                       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                       std::lock_guard lock(m);
-                       workers.insert(w);
-                       return std::optional(numbered(i));
-                   }),
-            64, [&](std::optional<screen_row>&&) { ++delivered; });
+        run_rows(numbers(count), 64,
+                 rows_by(
+                     [&](std::size_t i, unsigned w) {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                         std::lock_guard lock(m);
+                         workers.insert(w);
+                         threads.insert(std::this_thread::get_id());
+                         return std::vector<screen_row>{numbered(std::to_string(i))};
+                     },
+                     [&](screen_row&&) { ++delivered; }));
         EXPECT_EQ(delivered, count);
         EXPECT_LE(workers.size(), count);
         for (unsigned w : workers) EXPECT_LT(w, 64u);
+        if (count == 1) {
+            EXPECT_EQ(threads, std::set{std::this_thread::get_id()}) << "one unit runs on the calling thread";
+        }
     }
 }
 
 TEST(OrderedRun, AFailureStopsTheRunAndComesOut) {
+    const auto one_row = [](std::size_t i, unsigned) { return std::vector<screen_row>{numbered(std::to_string(i))}; };
     for (unsigned jobs : {1u, 3u}) {
         std::size_t delivered = 0;
-        EXPECT_THROW(run_ordered(inputs(10000,
-                                        [](std::size_t i, unsigned) -> std::optional<screen_row> {
-                                            if (i == 50) throw std::runtime_error("worker");
-                                            return numbered(i);
-                                        }),
-                                 jobs, [&](std::optional<screen_row>&&) { ++delivered; }),
+        EXPECT_THROW(run_rows(numbers(10000), jobs,
+                              rows_by(
+                                  [](std::size_t i, unsigned) {
+                                      if (i == 50) throw std::runtime_error("worker");
+                                      return some_rows(i);
+                                  },
+                                  [&](screen_row&&) { ++delivered; })),
                      std::runtime_error);
-        EXPECT_EQ(delivered, 50u);
-        EXPECT_THROW(run_ordered(inputs(10000, [](std::size_t i, unsigned) { return std::optional(numbered(i)); }),
-                                 jobs,
-                                 [](std::optional<screen_row>&& row) {
-                                     if (row->input == "20") throw std::runtime_error("sink");
-                                 }),
+        EXPECT_EQ(delivered, expected_rows(50).size()) << "the rows of the units before the failure";
+        EXPECT_THROW(run_rows(numbers(10000), jobs, rows_by(one_row, [](screen_row&& row) {
+                                  if (row.input == "20") throw std::runtime_error("sink");
+                              })),
                      std::runtime_error);
         // A source that fails while read (a list cut short) gives the rows before it first.
-        delivered = 0;
-        std::size_t claimed = 0;
-        EXPECT_THROW(run_ordered(
-                         [&]() -> std::optional<task_fn> {
-                             if (claimed == 300) throw std::runtime_error("source");
-                             return task_fn([n = claimed++](unsigned) { return std::optional(numbered(n)); });
-                         },
-                         jobs, [&](std::optional<screen_row>&&) { ++delivered; }),
-                     std::runtime_error);
-        EXPECT_EQ(delivered, 300u) << jobs;
+        for (std::size_t fails_at : {0u, 1u, 300u}) {
+            delivered = 0;
+            const claim_fn units = numbers(10000);
+            std::size_t claimed = 0;
+            EXPECT_THROW(run_rows(
+                             [&](claimed_unit& next) {
+                                 if (claimed++ == fails_at) throw std::runtime_error("source");
+                                 return units(next);
+                             },
+                             jobs, rows_by(one_row, [&](screen_row&&) { ++delivered; })),
+                         std::runtime_error);
+            EXPECT_EQ(delivered, fails_at) << jobs;
+        }
     }
 }
 

@@ -181,15 +181,12 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
         rows[i].domains = 1;
     }
     report.add(rows[0]);
-    // Rows 1 and 2 formatted apart, as a worker does, in one run.
+    // Rows 1 and 2 formatted apart, as a worker does, in one run, and added in order.
+    const engine::channel<screen_row> channel = report.channel();
     std::string run;
-    report_writer::format_row(rows[1], run);
-    report_writer::format_row(rows[2], run);
-    report.take_run(run);
-    report.add_formatted(rows[1]);
-    EXPECT_THROW(report.take_run(run), std::logic_error) << "a run taken before the last one's rows were added";
-    report.add_formatted(rows[2]);
-    EXPECT_THROW(report.add_formatted(rows[2]), std::logic_error) << "a row not formatted";
+    channel.format(rows[1], run);
+    channel.format(rows[2], run);
+    channel.write(run);
     report.finish();
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
@@ -223,14 +220,38 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
         }
         report.add(row);
     }
+    // Known by a file's reading or a sequential numbering's chain and length: each
+    // reading or length is one entry, equal ones of two readings one too.
+    struct keyed {
+        std::shared_ptr<const std::vector<brookn>> numbering;
+        std::uint64_t serial;
+        bool sequential;
+    };
+    const auto a123 = numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}});
+    for (const keyed& k : {keyed{a123, 7, false}, keyed{numbering({{1, 'B', ' '}}), 7, false},
+                           keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 8, false},
+                           keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 0, true},
+                           keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
+                           keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
+                           keyed{ab, 0, true}}) {
+        screen_row row;
+        auto map = std::make_shared<domain_map>();
+        map->numbering = k.numbering;
+        map->numbering_serial = k.serial;
+        map->sequential = k.sequential;
+        row.map = map;
+        report.add(row);
+    }
     report.finish();
     const std::string page = test::read_file(path);
     const std::string opening = "id=\"voral-rows\">";
     const std::size_t at = page.find(opening) + opening.size();
     const std::string row = R"(["","",0,0,"","[[],[]]",0,null,0,0,)";
     EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
-              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,null,0,0,-1],)" + row + "2]]");
-    EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[]]</script>"), std::string::npos);
+              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,null,0,0,-1],)" + row + "2]," +
+                  row + "3]," + row + "3]," + row + "3]," + row + "3]," + row + "4]," + row + "4]," + row + "0]]");
+    EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]],\n[[\"B\",1,3]]]</script>"),
+              std::string::npos);
 }
 
 TEST(ReportWriter, AnUnwritablePathFailsAtOnceAndAnUnfinishedReportGoes) {

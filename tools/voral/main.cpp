@@ -22,6 +22,7 @@
 #include "row_choice.h"
 #include "summary.h"
 #include "viewer_output.h"
+#include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
 #include "voral/report.h"
@@ -379,24 +380,21 @@ int run_screen(const screen_args& a) {
     };
     // Rows are formatted by the workers and written a run of rows at a time; so are the
     // report's.
-    text_rows text{[format, only, source = a.source_column](const screen_row& row, std::string& to) {
-                       if (cli::chosen(only, row)) append_row(to, row, format, source);
-                   },
-                   [&](std::string& rows) {
-                       if (rows.empty()) return;  // comment lines only: no row yet
-                       write_header();
-                       write_text(rows, out);
-                   }};
-    if (report) {
-        text.second_format = &report_writer::format_row;
-        text.second_write = [&](std::string& rows) { report->take_run(rows); };
-    }
+    std::vector<engine::channel<screen_row>> channels{
+        {[format, only, source = a.source_column](const screen_row& row, std::string& to) {
+             if (cli::chosen(only, row)) append_row(to, row, format, source);
+         },
+         [&](std::string& rows) {
+             if (rows.empty()) return;  // comment lines only: no row yet
+             write_header();
+             write_text(rows, out);
+         }}};
+    if (report) channels.push_back(report->channel());
     single_residue_watch single_residue;
     const auto sink = [&](screen_row&& row) {
         tally.add(row);
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
-        if (report) report->add_formatted(row);
     };
     const progress_fn on_progress =
         show_progress ? progress_fn([&](std::size_t done, std::size_t total) { progress.update(done, total); })
@@ -405,7 +403,7 @@ int run_screen(const screen_args& a) {
     // row yet, no table is left), the report is dropped.
     std::optional<std::string> unreadable;
     try {
-        screen_sources(sources, options, a.jobs, text, sink, on_progress);
+        screen_sources(sources, options, a.jobs, channels, sink, on_progress);
     } catch (const read_error& e) {
         unreadable = e.what();
     }
