@@ -531,7 +531,7 @@ private:
 
     void run(unsigned jobs) {
         try {
-            screen_sources({{input_kind_named("choppings"), path_}}, options_, jobs, [this](screen_row&& r) {
+            screen_sources({{&choppings_kind(), path_}}, options_, jobs, [this](screen_row&& r) {
                 std::unique_lock<std::mutex> hold(lock_);
                 changed_.wait(hold, [this] {
                     return (rows_.size() < window && (rows_bytes_ < window_bytes || rows_.empty())) || stopped_;
