@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "voral/rdssp.h"
@@ -55,13 +57,41 @@ struct dssp_numbering {
     std::uint64_t serial = 0;
 };
 
-// The numbering of a protein by its code: a worker's cache in front of the DSSP files.
-using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
+namespace batch {
+class recent_numberings;
+class sequential_records;
+}  // namespace batch
+
+// The numbering of a protein by its code: a worker's cache in front of the DSSP files;
+// and the records through which the maps of its rows share numberings (under keep_map),
+// none when not given: the numberings of the proteins the worker met last, its own, and
+// the sequential numberings by length, of the whole run.
+struct numbering_lookup {
+    std::function<const dssp_numbering&(const std::string& code)> find;
+    std::shared_ptr<batch::recent_numberings> recent = {};
+    std::shared_ptr<batch::sequential_records> sequential = {};
+
+    numbering_lookup() = default;
+    template <class F>
+        requires std::is_invocable_r_v<const dssp_numbering&, F&, const std::string&>
+    numbering_lookup(F f) : find(std::move(f)) {}  // NOLINT: a function is a lookup without records
+    const dssp_numbering& operator()(const std::string& name) const { return find(name); }
+};
 
 // The lookups of count workers over the DSSP files options name (dssp_dir, dssp_dirs,
 // structures_dir, else $VORALDIR/dssp_files, settled once for all), each with a cache
-// of its own: one lookup serves one thread at a time.
+// of its own: one lookup serves one thread at a time. Their sequential records are one.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
+
+// A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
+// screen_chain takes to screen them (the unit's parsed record).
+struct unit_chain {
+    std::string input;  // a screened row's input: the path, or the chain's name
+    std::string code;   // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
+    std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
+    std::string error;  // why no domain could be read (naming the file or the line); then none
+    std::any parsed;
+};
 
 struct input_kind {
     std::string_view name;        // the option without its "--", and Python's kind=
@@ -72,6 +102,10 @@ struct input_kind {
     // The row of a unit; nothing for a unit that is no input (a comment line).
     std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
                                         const screen_options& options);
+    // The unit's chain for `voral measure`; nothing for a unit that is no input. And the
+    // row screen would give it, against lookup's numbering.
+    std::optional<unit_chain> (*chain)(input_unit&& unit, const screen_options& options);
+    screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
 };
 
 // Every kind.

@@ -258,24 +258,30 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
     return std::make_unique<chopping_units>(source, options);
 }
 
-std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
-                                               const screen_options& options) {
-    if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed))
-        return voral::screen_chopping(std::move(*chain), lookup, options);
+std::optional<chopping_chain> read_chopping_unit(input_unit& unit) {
+    if (auto* chain = std::any_cast<chopping_chain>(&unit.parsed)) return std::move(*chain);
     const auto& parsed = std::any_cast<const table_lines&>(unit.parsed);
-    std::optional<chopping_chain> chain;
-    try {
-        chain = read_chopping_lines(unit.text, static_cast<int>(unit.line), *parsed.reading, parsed.numbers);
-    } catch (const std::bad_alloc&) {
-        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
-        return error_row(std::move(unit.text), "", out_of_memory(), options);
-    }
+    std::optional<chopping_chain> chain =
+        read_chopping_lines(unit.text, static_cast<int>(unit.line), *parsed.reading, parsed.numbers);
     if (!chain) return std::nullopt;
     if (parsed.earlier > 0) {
         chain->error = chain_comes_back(chain->id, chain->line, parsed.earlier, parsed.right_after);
         chain->domains.clear();
         chain->long_chain.clear();
     }
+    return chain;
+}
+
+std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
+                                               const screen_options& options) {
+    std::optional<chopping_chain> chain;
+    try {
+        chain = read_chopping_unit(unit);
+    } catch (const std::bad_alloc&) {
+        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
+        return error_row(std::move(unit.text), "", out_of_memory(), options);
+    }
+    if (!chain) return std::nullopt;
     return voral::screen_chopping(std::move(*chain), lookup, options);
 }
 

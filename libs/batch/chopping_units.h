@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "voral/chopping.h"
 #include "voral/input_kinds.h"
 
 namespace voral::batch {
@@ -21,5 +22,10 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
 // a header row).
 std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
                                                const screen_options& options);
+
+// The chain of a unit of open_choppings, parsed (its record taken from the unit); nothing
+// for a line that holds no chain. A chain that cannot be read has its error. Throws
+// bad_alloc when parsing runs out of memory.
+std::optional<chopping_chain> read_chopping_unit(input_unit& unit);
 
 }  // namespace voral::batch

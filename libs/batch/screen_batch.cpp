@@ -8,6 +8,8 @@
 
 #include "dssp_cache.h"
 #include "reasons.h"
+#include "row_map.h"
+#include "sequential_numbering.h"
 #include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
@@ -25,12 +27,16 @@ using namespace batch;
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
     // One place for all (VORALDIR and the directories file read once); a cache each.
     auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
+    auto sequential = std::make_shared<sequential_records>();
     std::vector<numbering_lookup> out;
     for (unsigned w = 0; w < count; ++w) {
         auto cache = std::make_shared<dssp_cache>(options.numbering.cache_proteins, options.numbering.cache_bytes);
-        out.push_back([place, cache](const std::string& code) -> const dssp_numbering& {
+        numbering_lookup lookup([place, cache](const std::string& code) -> const dssp_numbering& {
             return cache->get(code, [&place](const std::string& c) { return load_dssp(c, *place); });
         });
+        lookup.recent = std::make_shared<recent_numberings>();
+        lookup.sequential = sequential;
+        out.push_back(std::move(lookup));
     }
     return out;
 }

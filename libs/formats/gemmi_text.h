@@ -11,6 +11,7 @@
 #include <gemmi/mmcif.hpp>
 #include <gemmi/pdb.hpp>
 
+#include "voral/detail/mmcif_categories.h"
 #include "voral/input.h"
 
 namespace voral::detail {
@@ -40,9 +41,9 @@ bool is_null_value(const std::string& v);
 int int_value(const std::string& v, const std::string& name, const char* tag);
 
 // The categories of an mmCIF block a structure is made of, every other one dropped, and
-// their int values checked to fit.
+// their int values (in the first block) checked to fit.
 void keep_structure_categories(gemmi::cif::Block& block);
-void check_int_values(const gemmi::cif::Block& block, const std::string& name);
+void check_int_values(const cif_categories& read, const std::string& name);
 
 // gemmi's own failures (std::runtime_error and the like) as ours, naming the file.
 template <class Fn>
@@ -63,7 +64,8 @@ auto gemmi_reading(const std::string& name, Fn&& fn) -> decltype(fn()) {
 // sets it.
 gemmi::Structure read_pdb_safely(std::string_view text, const std::string& name, char& stand_in);
 
-// The structure of an mmCIF document's first block, behind those guards.
-gemmi::Structure structure_of_block(gemmi::cif::Document& doc, const std::string& name);
+// The structure of the first block of what read_cif_categories read, behind those
+// guards.
+gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name);
 
 }  // namespace voral::detail

@@ -10,7 +10,7 @@
 
 #include <gemmi/polyheur.hpp>
 
-#include "gemmi_text.h"
+#include "structure_text.h"
 #include "voral/numbering.h"
 
 namespace voral {
@@ -195,28 +195,36 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
 // from its DSSP summary where it has one.
 enum class mmcif_writer { structure, dssp };
 
+// What mkdssp's mmCIF is read for: the structure, and the summary with the table that
+// numbers its residues.
+const std::vector<std::string_view>& dssp_categories() {
+    static const std::vector<std::string_view> categories = [] {
+        std::vector<std::string_view> c = detail::structure_categories;
+        c.insert(c.end(), {"_dssp_struct_summary.", "_pdbx_poly_seq_scheme."});
+        return c;
+    }();
+    return categories;
+}
+
 std::vector<brookn> mmcif_numbering(std::string_view original, const std::string& name, char chain,
                                     mmcif_writer writer) {
     const ascii_copy copy = ascii_stand_in(original, name);
     const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
     return gemmi_reading(name, [&] {
-        gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), name.c_str());
+        detail::cif_categories read = detail::read_cif_categories(
+            text, name, writer == mmcif_writer::dssp ? dssp_categories() : detail::structure_categories);
+        gemmi::cif::Document& doc = read.doc;
         if (writer == mmcif_writer::dssp && !doc.blocks.empty()) {
             gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
-        const gemmi::Structure st = detail::structure_of_block(doc, name);
+        const gemmi::Structure st = detail::structure_of_categories(read, name);
         return numbering_of(st, name, chain, copy.stand_in);
     });
 }
 
-}  // namespace
-
-std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
-    if (classify_numbering(original) == numbering_form::mmcif)
-        return mmcif_numbering(original, name, chain, mmcif_writer::structure);
-    char stand_in = 0;
-    gemmi::Structure st = detail::read_pdb_safely(original, name, stand_in);
+// The numbering of a structure read from PDB text.
+std::vector<brookn> pdb_numbering(gemmi::Structure& st, const std::string& name, char chain, char stand_in) {
     return gemmi_reading(name, [&] {
         // A PDB file says which residues are polymer through its SEQRES and TER records;
         // what gemmi cannot tell from them it tells from the residues' names. Without
@@ -234,6 +242,21 @@ std::vector<brookn> structure_numbering(std::string_view original, const std::st
             throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
         return numbering_of(st, name, chain, stand_in);
     });
+}
+
+}  // namespace
+
+std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
+    if (classify_numbering(original) == numbering_form::mmcif)
+        return mmcif_numbering(original, name, chain, mmcif_writer::structure);
+    char stand_in = 0;
+    gemmi::Structure st = detail::read_pdb_safely(original, name, stand_in);
+    return pdb_numbering(st, name, chain, stand_in);
+}
+
+std::vector<brookn> detail::numbering_of_structure(read_structure& read, const std::string& name, char chain) {
+    if (!read.mmcif) return pdb_numbering(read.st, name, chain, read.stand_in);
+    return gemmi_reading(name, [&] { return numbering_of(read.st, name, chain, read.stand_in); });
 }
 
 std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain) {

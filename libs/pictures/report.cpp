@@ -16,9 +16,10 @@ namespace voral {
 namespace {
 
 // The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@COLUMNS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+constexpr std::string_view page_slots[] = {"@CSS@",  "@HEADING@",     "@PALETTE@", "@COLUMNS@",
+                                           "@FIELDS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 7: to the end).
+// The page between slot k - 1 and slot k (k = 0: from the start; k = 8: to the end).
 std::string_view page_piece(std::size_t k) {
     const std::string_view page = pictures::report_html;
     const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
@@ -31,7 +32,8 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
-report_writer::report_writer(std::string path, const report_heading& heading) : path_(std::move(path)) {
+report_writer::report_writer(std::string path, const report_heading& heading)
+    : path_(std::move(path)), scratch_(std::make_unique<pictures::row_scratch>()) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -48,6 +50,8 @@ report_writer::report_writer(std::string path, const report_heading& heading) : 
     buffer_.append(page_piece(3));
     pictures::append_columns_json(buffer_);
     buffer_.append(page_piece(4));
+    pictures::append_fields_json(buffer_);
+    buffer_.append(page_piece(5));
     buffer_ += '[';
 }
 
@@ -79,8 +83,8 @@ std::uint64_t numbering_key(const domain_map& map) {
 
 }  // namespace
 
-void report_writer::format_row(const screen_row& row, std::string& run) {
-    pictures::append_row_fields(run, row);
+void report_writer::format_row(const screen_row& row, std::string& run, pictures::row_scratch& scratch) {
+    pictures::append_row_fields(run, row, scratch);
     run += row_end_mark;
     if (row.map) {
         char key[24];
@@ -93,7 +97,17 @@ void report_writer::format_row(const screen_row& row, std::string& run) {
 }
 
 engine::channel<screen_row> report_writer::channel() {
-    return {&report_writer::format_row, [this](std::string& run) { add_run(run); }};
+    using format_fn = std::function<void(const screen_row&, std::string&)>;
+    return {[](const screen_row& row, std::string& run) {
+                pictures::row_scratch scratch;
+                format_row(row, run, scratch);
+            },
+            [this](std::string& run) { add_run(run); },
+            [] {
+                return format_fn([scratch = std::make_shared<pictures::row_scratch>()](const screen_row& row, std::string& run) {
+                    format_row(row, run, *scratch);
+                });
+            }};
 }
 
 int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
@@ -109,7 +123,7 @@ int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
 
 void report_writer::add(const screen_row& row) {
     one_row_.clear();
-    format_row(row, one_row_);
+    format_row(row, one_row_, *scratch_);
     add_run(one_row_);
 }
 
@@ -139,16 +153,17 @@ void report_writer::add_run(std::string_view run) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    buffer_.append(page_piece(5));
+    buffer_.append(page_piece(6));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
         buffer_ += *numberings_[k];
     }
     buffer_ += ']';
-    buffer_.append(page_piece(6));
-    buffer_.append(pictures::report_js);
     buffer_.append(page_piece(7));
+    buffer_.append(pictures::shared_js);
+    buffer_.append(pictures::report_js);
+    buffer_.append(page_piece(8));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
     bool written = std::fflush(out_) == 0 && !std::ferror(out_);

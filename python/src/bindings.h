@@ -63,13 +63,9 @@ const char* segment_kind(int type);
 // A row of the screens as a voral.ScreenResult: its fields those of row_fields, then its map.
 py::object screen_result(const screen_row& r);
 
-// A field of a row as Python holds it: texts as str, verdicts by name, counts and the
-// ratio as numbers; None for a text_or_null, count or ratio that is empty.
-py::object field_object(const row_field& field, const screen_row& r);
-
-// A text field's text as a str: a reason as a message, the others as data (message_text,
-// data_text).
-py::str field_text(const row_field& field, std::string_view text);
+// The text of a row's field of that name as a str: a reason as a message, the others as
+// data (message_text, data_text).
+py::str field_text(std::string_view name, std::string_view text);
 
 // The run's options from the screening functions' keywords, checked as `voral screen`
 // checks its options: voral.Error for both screens off, dssp with dssp_dirs, or a place

@@ -9,10 +9,12 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "bindings.h"
 #include "parallel.h"
+#include "row_stream.h"
 #include "voral/chopping.h"
 #include "voral/input_kinds.h"
 #include "voral/numbering.h"
@@ -333,15 +335,16 @@ chopping_batch batch_of(const py::object& choppings, const py::object& chain_ids
 
 // The columns of screen_chopping_many: a row's fields (row_fields), but the code, which
 // a chain's row repeats from its input, and those written only when asked for.
-bool chopping_column(const row_field& field) { return !field.when_asked && field.name != "code"; }
+bool chopping_column(const row_field<screen_row>& field) { return !field.when_asked && field.name != "code"; }
 
 bool text_kind(field_kind kind) { return kind == field_kind::text || kind == field_kind::text_or_null; }
 
-// A column as a NumPy array of its field's kind: verdicts '<U5', counts float64, the
-// ratio float32, texts Python objects. The threads write the words and numbers, each row
-// its own entry; the texts are made afterwards, under the interpreter's lock.
+// A column as a NumPy array of its field's kind: verdicts '<U5', counts and decimals
+// float64, the ratio float32, texts Python objects. The threads write the words and
+// numbers, each row its own entry; the texts are made afterwards, under the interpreter's
+// lock.
 struct column {
-    const row_field* field;
+    const row_field<screen_row>* field;
     py::array array;
     void* entries;
 };
@@ -349,17 +352,20 @@ struct column {
 py::dtype dtype_of(field_kind kind) {
     switch (kind) {
         case field_kind::verdict: return py::dtype("<U5");
-        case field_kind::count: return py::dtype::of<double>();
+        case field_kind::count:
+        case field_kind::decimal: return py::dtype::of<double>();
         case field_kind::ratio: return py::dtype::of<float>();
         case field_kind::text:
         case field_kind::text_or_null: break;
+        // A flag would need an object the threads cannot make; a screened row has none.
+        case field_kind::flag: throw std::logic_error("screen_chopping_many: no column for a flag");
     }
     return py::dtype("O");
 }
 
 std::vector<column> chopping_columns(std::size_t n) {
     std::vector<column> out;
-    for (const row_field& f : row_fields) {
+    for (const row_field<screen_row>& f : row_fields) {
         if (!chopping_column(f)) continue;
         py::array a(dtype_of(f.kind), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
         void* entries = a.mutable_data();
@@ -391,6 +397,8 @@ void put_row(const screen_row& r, std::size_t i, const std::vector<column>& colu
                 static_cast<double*>(columns[c].entries)[i] = v.number ? static_cast<double>(*v.number) : NAN;
                 break;
             case field_kind::ratio: static_cast<float*>(columns[c].entries)[i] = v.ratio.value_or(NAN); break;
+            case field_kind::decimal: static_cast<double*>(columns[c].entries)[i] = v.decimal.value_or(NAN); break;
+            case field_kind::flag: break;  // none: dtype_of refuses them
             case field_kind::text:
             case field_kind::text_or_null:
                 if (!v.text.empty()) texts.columns[c].emplace_back(i, std::string(v.text));
@@ -409,7 +417,7 @@ void put_texts(const column& col, std::size_t c, std::size_t n, const std::vecto
     for (const block_texts& b : blocks)
         for (const auto& [i, t] : b.columns[c]) {
             if (!last_text || *last_text != t) {
-                last = field_text(*col.field, t);
+                last = field_text(col.field->name, t);
                 last_text = &t;
             }
             Py_DECREF(out[i]);
@@ -464,109 +472,7 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
     return out;
 }
 
-// The rows of a table screened by a thread of its own, handed over in order through a
-// bounded queue, so that Python takes them one by one while the table streams.
-class chopping_rows {
-public:
-    chopping_rows(std::string path, screen_options options, unsigned jobs)
-        : options_(std::move(options)), path_(std::move(path)) {
-        worker_ = std::thread([this, jobs] { run(jobs); });
-    }
-    ~chopping_rows() { close(); }
-
-    // The rows not yet queued are not wanted: the run ends at its next row. From any thread.
-    void cancel() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    // Cancels and waits for the run to end. Without the interpreter's lock: a table that
-    // Python code feeds through a pipe (a file object) may need it to reach its end.
-    void close() {
-        cancel();
-        if (!worker_.joinable()) return;
-        if (PyGILState_Check()) {
-            py::gil_scoped_release unlocked;
-            worker_.join();
-        } else {
-            worker_.join();
-        }
-        rows_.clear();  // the run has ended: no other thread touches them
-    }
-    chopping_rows(const chopping_rows&) = delete;
-    chopping_rows& operator=(const chopping_rows&) = delete;
-
-    // The next row, waiting without the interpreter's lock; StopIteration at the end.
-    py::object next() {
-        std::optional<screen_row> row;
-        std::exception_ptr failure;
-        {
-            py::gil_scoped_release unlocked;
-            std::unique_lock<std::mutex> hold(lock_);
-            changed_.wait(hold, [this] { return !rows_.empty() || ended_; });
-            if (!rows_.empty()) {
-                rows_bytes_ -= row_bytes_.front();
-                row_bytes_.pop_front();
-                row = std::move(rows_.front());
-                rows_.pop_front();
-            } else {
-                failure = std::exchange(failure_, nullptr);
-            }
-        }
-        changed_.notify_all();
-        if (row) return screen_result(*row);
-        if (failure) std::rethrow_exception(failure);
-        throw py::stop_iteration();
-    }
-
-private:
-    struct stop_run {};
-    // Rows waiting for Python: at most window of them, and while they hold less than
-    // window_bytes (a row repeats its chain's id, and an id may be of megabytes).
-    static constexpr std::size_t window = 4096;
-    static constexpr std::size_t window_bytes = 4u << 20;
-
-    void run(unsigned jobs) {
-        try {
-            screen_sources({{&choppings_kind(), path_}}, options_, jobs, [this](screen_row&& r) {
-                std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] {
-                    return (rows_.size() < window && (rows_bytes_ < window_bytes || rows_.empty())) || stopped_;
-                });
-                if (stopped_) throw stop_run{};
-                row_bytes_.push_back(held_bytes(r));
-                rows_bytes_ += row_bytes_.back();
-                rows_.push_back(std::move(r));
-                hold.unlock();
-                changed_.notify_all();
-            });
-        } catch (const stop_run&) {
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(lock_);
-            failure_ = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            ended_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    screen_options options_;
-    std::string path_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<screen_row> rows_;
-    std::deque<std::size_t> row_bytes_;  // each row's, as counted when it came
-    std::size_t rows_bytes_ = 0;
-    std::exception_ptr failure_;
-    bool ended_ = false;
-    bool stopped_ = false;
-    std::thread worker_;
-};
+using chopping_rows = row_stream<screen_row>;
 
 // format= and ted_levels=: the table's format, given or recognised, and the TED levels taken.
 void set_format(table_options& table, const std::optional<std::string>& format,
@@ -632,7 +538,11 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
     if (chainsaw_set) set_chainsaw_set(o.table, *chainsaw_set);
     if (const std::string why = chopping_options_error(o.table.reading); !why.empty())
         raise_error("screen_choppings: " + why);
-    return std::make_unique<chopping_rows>(path.string(), std::move(o), static_cast<unsigned>(jobs));
+    return std::make_unique<chopping_rows>(
+        [path = path.string(), o = std::move(o), jobs](const chopping_rows::sink& sink) {
+            screen_sources({{&choppings_kind(), path}}, o, static_cast<unsigned>(jobs), sink);
+        },
+        screen_result, static_cast<std::size_t (*)(const screen_row&)>(held_bytes));
 }
 
 }  // namespace

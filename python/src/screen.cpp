@@ -59,23 +59,31 @@ py::object domain_map_record(const domain_map& m) {
 
 }  // namespace
 
-py::str field_text(const row_field& field, std::string_view text) {
+py::str field_text(std::string_view name, std::string_view text) {
     // A reason is the library's message; the other texts come from the inputs.
-    return field.name == "reason" ? message_text(text) : data_text(text);
+    return name == "reason" ? message_text(text) : data_text(text);
 }
 
-py::object field_object(const row_field& field, const screen_row& r) {
+namespace {
+
+// A field of a screened row as ScreenResult holds it: texts as str, verdicts by name,
+// numbers as numbers; None for a text_or_null or a number that is empty.
+py::object field_object(const row_field<screen_row>& field, const screen_row& r) {
     const field_value v = field.value(r);
     switch (field.kind) {
-        case field_kind::text: return field_text(field, v.text);
-        case field_kind::text_or_null: return v.text.empty() ? py::object(py::none()) : field_text(field, v.text);
+        case field_kind::text: return field_text(field.name, v.text);
+        case field_kind::text_or_null: return v.text.empty() ? py::object(py::none()) : field_text(field.name, v.text);
         case field_kind::verdict: return py::str(v.text.data(), v.text.size());
         case field_kind::count: return v.number ? py::object(py::int_(*v.number)) : py::none();
         // The ratio as kesto compared it: the single-precision quotient, widened exactly.
         case field_kind::ratio: return v.ratio ? py::object(py::float_(static_cast<double>(*v.ratio))) : py::none();
+        case field_kind::decimal: return v.decimal ? py::object(py::float_(*v.decimal)) : py::none();
+        case field_kind::flag: return v.flag ? py::object(py::bool_(*v.flag)) : py::none();
     }
     return py::none();
 }
+
+}  // namespace
 
 py::object screen_result(const screen_row& r) {
     py::tuple fields(row_field_count(false) + 1);

@@ -285,7 +285,7 @@ TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
 }
 
 TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
-    for (std::size_t count : {0u, 1u, 3u}) {
+    for (std::size_t count : {0u, 1u, 3u, 8u}) {
         std::mutex m;
         std::set<std::thread::id> threads;
         std::set<unsigned> workers;
@@ -293,7 +293,7 @@ TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
         run_rows(numbers(count), 64,
                  rows_by(
                      [&](std::size_t i, unsigned w) {
-                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                         std::this_thread::sleep_for(std::chrono::milliseconds(count == 8 ? 50 : 2));
                          std::lock_guard lock(m);
                          workers.insert(w);
                          threads.insert(std::this_thread::get_id());
@@ -305,6 +305,10 @@ TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
         for (unsigned w : workers) EXPECT_LT(w, 64u);
         if (count == 1) {
             EXPECT_EQ(threads, std::set{std::this_thread::get_id()}) << "one unit runs on the calling thread";
+        }
+        // Slow units, all claimed before the first is done, still spread.
+        if (count == 8) {
+            EXPECT_GT(workers.size(), 4u);
         }
     }
 }

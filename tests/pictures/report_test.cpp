@@ -82,11 +82,15 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
                    R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
                    R"(1.60000002,2,3,["1abc-2",3,"1abc-1",8,"2.66666675",null,"2.67"],3])");
-    // In two steps, as the workers and the writer make it.
-    std::string fields;
-    append_row_fields(fields, row);
-    close_row_json(fields, 3);
-    EXPECT_EQ(fields, out);
+    // In two steps, as the workers and the writer make it, twice through one scratch (its
+    // room and its ratios kept from row to row).
+    row_scratch scratch;
+    for (int twice = 0; twice < 2; ++twice) {
+        std::string fields;
+        append_row_fields(fields, row, scratch);
+        close_row_json(fields, 3);
+        EXPECT_EQ(fields, out);
+    }
 
     // An id with bytes to escape is escaped twice in the map: once as the map's own
     // JSON, once as the text of the row's string (checked by hand).

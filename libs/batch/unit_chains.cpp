@@ -1,0 +1,95 @@
+#include "unit_chains.h"
+
+#include <new>
+
+#include "chopping_units.h"
+#include "reasons.h"
+#include "screen_one.h"
+#include "voral/boundary_map.h"
+#include "voral/domain_file.h"
+#include "voral/fatal_error.h"
+#include "voral/screen_chopping.h"
+
+namespace voral::batch {
+
+namespace {
+
+// A table's chain (a CathDomall line's, a chopping table's) named by its id, its record
+// kept for the kind's screen.
+template <class Chain>
+unit_chain table_chain(const std::string& id, Chain&& chain) {
+    unit_chain c;
+    c.input = id;
+    c.code = id;
+    c.error = chain.error;
+    c.domains = chain.domains;
+    c.parsed = std::forward<Chain>(chain);
+    return c;
+}
+
+}  // namespace
+
+// A domain file's domains; its screen reads the file again, as screen_path reads any
+// domain file (its messages and checks are the screen's): a domain file is small.
+std::optional<unit_chain> domain_file_chain(input_unit&& unit, const screen_options& options) {
+    unit_chain c;
+    c.input = unit.text;
+    if (!unit.error.empty()) {
+        c.error = std::move(unit.error);
+        return c;
+    }
+    try {
+        domain_file file = load_domain_file(c.input, {options.max_input_size, read_limits{}.max_line});
+        if (!file.load.ok) c.error = file.error;
+        else c.domains = std::move(file.load.domains);
+    } catch (const read_error& e) {
+        c.error = e.what();
+    } catch (const fatal_error& e) {
+        c.error = c.input + ": " + e.what();
+    } catch (const std::bad_alloc&) {
+        c.error = c.input + ": " + out_of_memory();
+    }
+    if (!c.domains.empty()) c.code = pdb_code(c.domains.front().id);
+    return c;
+}
+
+screen_row screen_domain_file_chain(const unit_chain& chain, const numbering_lookup& lookup,
+                                    const screen_options& options) {
+    if (!chain.error.empty()) return error_row(chain.input, "", chain.error, options);
+    return screen_path(chain.input, lookup, options);
+}
+
+std::optional<unit_chain> cath_chain_of(input_unit&& unit, const screen_options&) {
+    std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
+    if (!chain) return std::nullopt;
+    const std::string id = chain->name;
+    return table_chain(id, std::move(*chain));
+}
+
+screen_row screen_cath_chain(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options) {
+    return screen_chain(std::any_cast<const cath_chain&>(chain.parsed), lookup, options);
+}
+
+std::optional<unit_chain> chopping_chain_of(input_unit&& unit, const screen_options&) {
+    unit_chain c;
+    std::optional<chopping_chain> chain;
+    try {
+        chain = read_chopping_unit(unit);
+    } catch (const std::bad_alloc&) {
+        c.input = unit.text.substr(0, std::min(unit.text.find('\n'), unit.text.size()));  // a row is one line
+        c.code = c.input;
+        c.error = out_of_memory();
+        return c;
+    }
+    if (!chain) return std::nullopt;
+    const std::string id = chain->id;
+    return table_chain(id, std::move(*chain));
+}
+
+screen_row screen_chopping_chain(const unit_chain& chain, const numbering_lookup& lookup,
+                                 const screen_options& options) {
+    if (!chain.parsed.has_value()) return error_row(chain.input, chain.code, chain.error, options);
+    return voral::screen_chopping(std::any_cast<const chopping_chain&>(chain.parsed), lookup, options);
+}
+
+}  // namespace voral::batch
