@@ -1,7 +1,8 @@
 // Times the per-domain measures of a TED table over its models, each model read and
 // measured as one chain, against the same rows computed by bench/measures_numpy.py
 // (bench/measures.sh runs both). Prints the median time a domain, the model's reading
-// included, as that script does.
+// included, as that script does, and the mean times of the reading and of the measures
+// alone (the model read once before).
 //
 //   bench_measure_domains TABLE MODELS_DIR [ROUNDS]
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 50;
     std::vector<double> per_domain;
     std::vector<double> reading;
+    std::vector<double> measuring;  // the measures alone, of a chain read before
     double sink = 0;
     for (const row& r : read_rows(argv[1])) {
         const std::string model = r.id.substr(0, r.id.rfind('_'));
@@ -73,6 +75,15 @@ int main(int argc, char** argv) {
         }
         std::sort(ms.begin(), ms.end());
         reading.push_back(ms[ms.size() / 2]);
+        ms.clear();
+        const auto chain = voral::read_chain_atoms_file(std::string(argv[2]) + "/" + model + ".pdb");
+        for (int k = 0; k < rounds; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (const auto& m : voral::measure_domains(chain, domains)) sink += m.packing_density.value_or(0);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        measuring.push_back(ms[ms.size() / 2]);
     }
     std::sort(per_domain.begin(), per_domain.end());
     double mean = 0;
@@ -81,9 +92,13 @@ int main(int argc, char** argv) {
     double read_mean = 0;
     for (const double v : reading) read_mean += v;
     read_mean /= static_cast<double>(reading.size());
+    double measure_mean = 0;
+    for (const double v : measuring) measure_mean += v;
+    measure_mean /= static_cast<double>(measuring.size());
     std::fprintf(stderr,
                  "voral: %zu domains, median %.3f ms a domain (model read included), mean %.3f ms, of which reading "
-                 "the model %.3f ms (%g)\n",
-                 per_domain.size(), per_domain[per_domain.size() / 2], mean, read_mean, sink > 0 ? 1.0 : 0.0);
+                 "the model %.3f ms and the measures %.3f ms (%g)\n",
+                 per_domain.size(), per_domain[per_domain.size() / 2], mean, read_mean, measure_mean,
+                 sink > 0 ? 1.0 : 0.0);
     return 0;
 }

@@ -4,6 +4,7 @@
 // a row. `voral screen` makes a command-line option of every kind and the Python module
 // a kind= name of it, so a new kind is a reader and one entry in input_kinds().
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,17 @@ struct numbering_lookup {
 // of its own: one lookup serves one thread at a time. Their sequential records are one.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
 
+// A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
+// screen_chain takes to screen them (the unit's parsed record).
+struct unit_chain {
+    std::string input;  // a screened row's input: the path, or the chain's name
+    std::string code;   // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
+    std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
+    std::string error;  // why no domain could be read (naming the file or the line); then none
+    std::any parsed;
+    std::size_t place = 0;  // among the run's inputs
+};
+
 struct input_kind {
     std::string_view name;        // the option without its "--", and Python's kind=
     std::string_view value_name;  // what the option's value is: "FILE", "LIST"
@@ -97,6 +109,10 @@ struct input_kind {
     // input takes.
     void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
                    const screen_options& options, std::vector<screen_row>& out);
+    // The chains of a unit for `voral measure`, appended to out as screen's rows are, each
+    // with its place; and the row screen gives such a chain, against lookup's numbering.
+    void (*chains)(input_unit&& unit, std::size_t place, const screen_options& options, std::vector<unit_chain>& out);
+    screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
     // The options that go with this kind alone, screen_options' concern they fill ("table"
     // for a chopping table), for a front end to refuse them without it; empty for none.
     std::string_view own_options = {};

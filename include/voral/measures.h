@@ -52,6 +52,20 @@ struct chain_atoms {
 chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain = {});
 chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain = {});
 
+// From one reading of a structure's text, its DSSP numbering (as structure_numbering gives
+// it, of numbering_chain or of every chain for '\0') and the atoms of atoms_chain (as
+// read_chain_atoms gives them): what a chain's screens and its measures take of one file,
+// for gemmi's parse once. A part that cannot be had is empty with the error its reader
+// would throw; text that cannot be read gives both that error.
+struct structure_parts {
+    std::vector<brookn> numbering;
+    std::string numbering_error;
+    std::optional<chain_atoms> atoms;
+    std::string atoms_error;
+};
+structure_parts read_structure_parts(std::string_view text, const std::string& name, char numbering_chain,
+                                     std::string_view atoms_chain);
+
 // The measures of one domain. A value the domain cannot have is empty, and remark says why.
 struct domain_measures {
     int nres_domain = 0;   // Σ (end − start + 1) over its segments, as the chopping writes them
@@ -71,6 +85,8 @@ struct domain_measures {
 // TED's packing-density and normalised-Rg thresholds of a globular domain.
 constexpr double ted_min_packing_density = 10.333;
 constexpr double ted_max_normed_radius_gyration = 0.356;
+// TED's confidence bar: a domain of avg_plddt below it is of low confidence.
+constexpr double ted_min_plddt = 70;
 
 // TED's flag: packing_density >= 10.333 and normed_radius_gyration < 0.356; empty where
 // either is.

@@ -191,8 +191,7 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
     return std::make_unique<chopping_units>(source, options, block_bytes);
 }
 
-void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup,
-                          const screen_options& options, std::vector<screen_row>& out) {
+std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
     table_block& b = *unit.block;
     std::vector<chopping_chain> chains;
     try {
@@ -200,12 +199,8 @@ void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup
         chains = read_chopping_block(b.lines, *b.reading, &ids);
         b.history->tell_through(b, keys_of(chains, ids));
     } catch (const std::bad_alloc&) {
-        // No memory for the block's chains: one ERROR row for it, named by its first line.
         b.history->tell_through(b);
-        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));
-        out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
-        out.back().place = b.first_place;
-        return;
+        throw;
     }
     for (const auto& [k, earlier] : b.back) {
         chopping_chain& c = chains[k];
@@ -213,9 +208,24 @@ void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup
         c.domains.clear();
         c.long_chain.clear();
     }
+    return chains;
+}
+
+void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup,
+                          const screen_options& options, std::vector<screen_row>& out) {
+    std::vector<chopping_chain> chains;
+    try {
+        chains = read_chopping_unit(unit);
+    } catch (const std::bad_alloc&) {
+        // No memory for the block's chains: one ERROR row for it, named by its first line.
+        unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));
+        out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
+        out.back().place = unit.block->first_place;
+        return;
+    }
     for (std::size_t k = 0; k < chains.size(); ++k) {
         out.push_back(voral::screen_chopping(std::move(chains[k]), lookup, options));
-        out.back().place = b.first_place + k;
+        out.back().place = unit.block->first_place + k;
     }
 }
 

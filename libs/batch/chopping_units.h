@@ -58,4 +58,10 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
 void screen_chopping_unit(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
                           const screen_options& options, std::vector<screen_row>& out);
 
+// The chains of a unit of open_choppings, read, the table's history told of them: chain k
+// is at place unit.block->first_place + k; one that cannot be read, or that comes back
+// from an earlier block, has its error. Throws bad_alloc when reading runs out of memory
+// (the history told all the same).
+std::vector<chopping_chain> read_chopping_unit(input_unit& unit);
+
 }  // namespace voral::batch

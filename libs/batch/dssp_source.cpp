@@ -117,6 +117,18 @@ numbering_file find_numbering_file(const std::string& code, const dssp_place& pl
 
 }  // namespace
 
+bool read_numbering(dssp_numbering& out, char chain, const std::function<std::vector<brookn>()>& read) {
+    try {
+        out.numbering = read();
+    } catch (const read_error& e) {
+        out.error = e.what();
+        return false;
+    }
+    if (std::none_of(out.numbering.begin(), out.numbering.end(), [](const brookn& b) { return !is_break(b); }))
+        out.error = empty_numbering(out.path, chain);
+    return true;
+}
+
 dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
     dssp_numbering out;
     if (!place.error.empty()) {
@@ -126,14 +138,8 @@ dssp_numbering load_dssp(const std::string& code, const dssp_place& place) {
     const numbering_file file = find_numbering_file(code, place, out);
     if (file.path.empty()) return out;
     out.path = file.path;
-    try {
-        out.numbering = numbering_in_file(file.path, place.limits, file.chain);
-    } catch (const read_error& e) {
-        out.error = e.what();
+    if (!read_numbering(out, file.chain, [&] { return numbering_in_file(file.path, place.limits, file.chain); }))
         return out;
-    }
-    if (std::none_of(out.numbering.begin(), out.numbering.end(), [](const brookn& b) { return !is_break(b); }))
-        out.error = empty_numbering(out.path, file.chain);
     static std::atomic<std::uint64_t> readings{0};
     out.serial = ++readings;
     return out;
@@ -146,6 +152,12 @@ namespace voral {
 structure_file find_structure_file(const std::string& code, const std::string& dir) {
     std::string refused;
     const batch::numbering_file found = batch::find_for_code(code, dir, batch::structure_names, refused);
+    return {found.path, found.chain};
+}
+
+structure_file batch::find_dssp_file(const std::string& code, const std::string& dir) {
+    std::string refused;
+    const numbering_file found = find_for_code(code, dir, dssp_names, refused);
     return {found.path, found.chain};
 }
 

@@ -4,6 +4,7 @@
 // structure file itself in a folder of structures, gzip or plain, with every failure as
 // a reason instead of a message on a terminal.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,13 @@ inline constexpr const char* structure_names[] = {"%.cif",   "%.cif.gz",   "%.pd
 // four are a PDB code (1cnsA) that has no file of its own is the chain (A) of the
 // entry's file (1cns.cif), and its numbering is that chain's alone.
 dssp_numbering load_dssp(const std::string& code, const dssp_place& place);
+
+// out.numbering as read gives it (out.path named), or out.error: read's read_error
+// (then false), or that the numbering holds no position of chain ('\0': of any).
+bool read_numbering(dssp_numbering& out, char chain, const std::function<std::vector<brookn>()>& read);
+
+// The DSSP file of code in a folder of DSSP files, found as --dssp finds it (and as
+// find_structure_file finds a structure, a chain identifier's entry file), unread.
+structure_file find_dssp_file(const std::string& code, const std::string& dir);
 
 }  // namespace voral::batch

@@ -7,6 +7,7 @@
 
 #include "chopping_units.h"
 #include "screen_one.h"
+#include "unit_chains.h"
 #include "unit_readers.h"
 #include "voral/cath_domall.h"
 
@@ -53,17 +54,17 @@ enum kind_place : std::size_t { domain_file_place = 0, cath_domall_place = 2, ch
 
 const std::array kinds{
     input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
-               open_domain_file, screen_domain_file},
+               open_domain_file, screen_domain_file, domain_file_chains, screen_domain_file_chain},
     input_kind{"files-from", "LIST",
                "Read the paths of domain files from LIST, one per line ('-': standard input)", false,
-               open_list, screen_domain_file},
+               open_list, screen_domain_file, domain_file_chains, screen_domain_file_chain},
     input_kind{"cath-domall", "FILE",
-               "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
-               open_cath_domall, screen_cath_unit},
+               "Take every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
+               open_cath_domall, screen_cath_unit, cath_chains_of, screen_cath_chain},
     input_kind{"choppings", "FILE",
-               "Screen every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
+               "Take every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
                "generic; '-': standard input) instead of domain files",
-               true, open_choppings, screen_chopping_unit, "table"},
+               true, open_choppings, screen_chopping_unit, chopping_chains_of, screen_chopping_chain, "table"},
 };
 
 }  // namespace

@@ -174,4 +174,12 @@ std::string long_chain_in_dssp(const std::string& id, const std::string& chain) 
            "', a name of more than one character, which a DSSP numbering (one character a chain) cannot hold";
 }
 
+std::string no_structure_named(const std::string& id) {
+    return "domain " + id + " names no structure file, and no folder of structures is given";
+}
+
+std::string screens_said(const std::string& reason) { return "not screened: " + reason; }
+
+std::string no_dssp_counts(const std::string& why) { return "no DSSP counts: " + why; }
+
 }  // namespace voral::batch

@@ -97,4 +97,11 @@ std::string sequential_numbering_name();
 // numbering, which names a chain by one.
 std::string long_chain_in_dssp(const std::string& id, const std::string& chain);
 
+// Measures (voral measure): a domain that names no structure file where no folder of
+// structures is given; the screens' reason on a measured row whose screens gave ERROR;
+// DSSP counts not made, and why.
+std::string no_structure_named(const std::string& id);
+std::string screens_said(const std::string& reason);
+std::string no_dssp_counts(const std::string& why);
+
 }  // namespace voral::batch

@@ -1,50 +1,38 @@
 #include "voral/row_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "voral/detail/ratio_text.h"
 #include "voral/detail/utf8.h"
+#include "voral/measures.h"
 
 namespace voral {
 
-namespace {
-
-field_value text(std::string_view s) { return {s, std::nullopt, std::nullopt}; }
-
-template <class T>
-field_value count(const std::optional<T>& n) {
-    if (!n) return {};
-    return {{}, static_cast<long long>(*n), std::nullopt};
-}
-
-}  // namespace
-
-const std::array<row_field, 13> row_fields = {{
-    {"input", field_kind::text, [](const screen_row& r) { return text(r.input); }},
-    {"code", field_kind::text, [](const screen_row& r) { return text(r.code); }},
-    {"kesto", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.kesto)); }},
-    {"mirel", field_kind::verdict, [](const screen_row& r) { return text(verdict_name(r.mirel)); }},
-    {"reason", field_kind::text, [](const screen_row& r) { return text(r.reason); }},
-    {"insertion", field_kind::text_or_null, [](const screen_row& r) { return text(r.insertion); }},
-    {"insertion_size", field_kind::count, [](const screen_row& r) { return count(r.insertion_size); }},
-    {"host", field_kind::text_or_null, [](const screen_row& r) { return text(r.host); }},
-    {"host_size", field_kind::count, [](const screen_row& r) { return count(r.host_size); }},
-    {"ratio", field_kind::ratio, [](const screen_row& r) { return field_value{{}, std::nullopt, r.ratio}; }},
-    {"segments", field_kind::count, [](const screen_row& r) { return count(r.segments); }},
-    {"domains", field_kind::count, [](const screen_row& r) { return count(r.domains); }},
-    {"source", field_kind::text, [](const screen_row& r) { return text(r.source); }, true},
+const std::array<row_field<screen_row>, 13> row_fields = {{
+    {"input", field_kind::text, [](const screen_row& r) { return text_value(r.input); }},
+    {"code", field_kind::text, [](const screen_row& r) { return text_value(r.code); }},
+    {"kesto", field_kind::verdict, [](const screen_row& r) { return text_value(verdict_name(r.kesto)); }},
+    {"mirel", field_kind::verdict, [](const screen_row& r) { return text_value(verdict_name(r.mirel)); }},
+    {"reason", field_kind::text, [](const screen_row& r) { return text_value(r.reason); }},
+    {"insertion", field_kind::text_or_null, [](const screen_row& r) { return text_value(r.insertion); }},
+    {"insertion_size", field_kind::count, [](const screen_row& r) { return count_value(r.insertion_size); }},
+    {"host", field_kind::text_or_null, [](const screen_row& r) { return text_value(r.host); }},
+    {"host_size", field_kind::count, [](const screen_row& r) { return count_value(r.host_size); }},
+    {"ratio", field_kind::ratio, [](const screen_row& r) { return ratio_value(r.ratio); }},
+    {"segments", field_kind::count, [](const screen_row& r) { return count_value(r.segments); }},
+    {"domains", field_kind::count, [](const screen_row& r) { return count_value(r.domains); }},
+    {"source", field_kind::text, [](const screen_row& r) { return text_value(r.source); }, true},
 }};
 
 std::string_view field_kind_name(field_kind kind) {
-    constexpr std::array<std::string_view, 5> names{"text", "text_or_null", "verdict", "count", "ratio"};
+    constexpr std::array<std::string_view, 7> names{"text", "text_or_null", "verdict", "count", "ratio", "decimal", "flag"};
     return names[static_cast<std::size_t>(kind)];
 }
 
 std::size_t row_field_count(bool source_column) {
-    std::size_t n = 0;
-    for (const row_field& f : row_fields) n += source_column || !f.when_asked;
-    return n;
+    return field_count(std::span<const row_field<screen_row>>(row_fields), source_column);
 }
 
 std::optional<row_format> row_format_named(std::string_view name) {
@@ -53,16 +41,6 @@ std::optional<row_format> row_format_named(std::string_view name) {
     if (name == "text") return row_format::text;
     if (name == "csv") return row_format::csv;
     return std::nullopt;
-}
-
-std::string row_header(row_format format, bool source_column) {
-    if (format != row_format::tsv && format != row_format::csv) return "";
-    std::string out;
-    for (std::size_t k = 0; k < row_field_count(source_column); ++k) {
-        if (k > 0) out += format == row_format::tsv ? '\t' : ',';
-        out += row_fields[k].name;
-    }
-    return out + (format == row_format::tsv ? "\n" : "\r\n");
 }
 
 namespace {
@@ -86,7 +64,7 @@ void append_csv(std::string& out, std::string_view s) {
 // byte costs more than the field.
 constexpr std::array<bool, 256> tsv_specials = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char c : {'\t', '\n', '\r', '\\', '\0'}) special[c] = true;
+    for (const char c : {'\t', '\n', '\r', '\\', '\0'}) special[static_cast<unsigned char>(c)] = true;
     return special;
 }();
 
@@ -148,57 +126,34 @@ void append_json_string(std::string& out, std::string_view s) {
     out += '"';
 }
 
-// A count or a ratio, or nothing when there is none.
+// A number, or nothing when there is none. A decimal that is not finite is none: JSON
+// has no word for it.
 void append_number(std::string& out, const field_value& v) {
     char text[batch::ratio_digits_size];
     if (v.number) out.append(text, std::to_chars(text, text + sizeof text, *v.number).ptr);
     else if (v.ratio) out.append(text, batch::ratio_digits(text, *v.ratio));
+    else if (v.decimal && std::isfinite(*v.decimal)) out += measure_text(*v.decimal);
+    else if (v.flag) out += *v.flag ? "true" : "false";
 }
 
-bool numeric(field_kind kind) { return kind == field_kind::count || kind == field_kind::ratio; }
-
-void append_tsv_field(std::string& out, const row_field& f, const field_value& v) {
-    if (numeric(f.kind)) append_number(out, v);
-    else append_tsv(out, v.text);
+bool has_number(const field_value& v) {
+    return v.number || v.ratio || (v.decimal && std::isfinite(*v.decimal)) || v.flag;
 }
 
-void append_csv_field(std::string& out, const row_field& f, const field_value& v) {
-    if (numeric(f.kind)) append_number(out, v);
-    else append_csv(out, v.text);
+bool numeric(field_kind kind) {
+    return kind == field_kind::count || kind == field_kind::ratio || kind == field_kind::decimal ||
+           kind == field_kind::flag;
 }
 
-void append_json_field(std::string& out, const row_field& f, const field_value& v) {
-    if (numeric(f.kind)) {
-        if (v.number || v.ratio) append_number(out, v);
+void append_json_field(std::string& out, field_kind kind, const field_value& v) {
+    if (numeric(kind)) {
+        if (has_number(v)) append_number(out, v);
         else out += "null";
-    } else if (f.kind == field_kind::text_or_null && v.text.empty()) {
+    } else if (kind == field_kind::text_or_null && v.text.empty()) {
         out += "null";
     } else {
         append_json_string(out, v.text);
     }
-}
-
-// tsv and csv: the fields with sep between them, then end.
-template <class Append>
-void append_fields(std::string& out, const screen_row& row, bool source_column, char sep, std::string_view end,
-                   Append append) {
-    const std::size_t n = row_field_count(source_column);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k > 0) out += sep;
-        append(out, row_fields[k], row_fields[k].value(row));
-    }
-    out += end;
-}
-
-void append_jsonl(std::string& out, const screen_row& row, bool source_column) {
-    const std::size_t n = row_field_count(source_column);
-    for (std::size_t k = 0; k < n; ++k) {
-        out += k > 0 ? ",\"" : "{\"";
-        out += row_fields[k].name;
-        out += "\":";
-        append_json_field(out, row_fields[k], row_fields[k].value(row));
-    }
-    out += "}\n";
 }
 
 // "dom/1hpv_flap.domains (1hpv): kesto FAIL, mirel PASS: why.": the sentence of a row,
@@ -213,7 +168,7 @@ void append_sentence(std::string& out, const screen_row& row) {
     out += ":";
     // Each screen's verdict column, by its name, where the screen ran.
     const char* between = " ";
-    for (const row_field& f : row_fields) {
+    for (const row_field<screen_row>& f : row_fields) {
         if (f.kind != field_kind::verdict) continue;
         const std::string_view v = f.value(row).text;
         if (v == verdict_name(verdict::not_run)) continue;
@@ -229,6 +184,46 @@ void append_sentence(std::string& out, const screen_row& row) {
 
 }  // namespace
 
+void field_line::add_name(std::string_view name) {
+    if (!first_) out_ += format_ == row_format::csv ? ',' : '\t';
+    first_ = false;
+    out_ += name;
+}
+
+void field_line::add(std::string_view name, field_kind kind, const field_value& value) {
+    switch (format_) {
+        case row_format::jsonl:
+            out_ += first_ ? "{\"" : ",\"";
+            out_ += name;
+            out_ += "\":";
+            append_json_field(out_, kind, value);
+            break;
+        case row_format::csv:
+            if (!first_) out_ += ',';
+            if (numeric(kind)) append_number(out_, value);
+            else append_csv(out_, value.text);
+            break;
+        default:
+            if (!first_) out_ += '\t';
+            if (numeric(kind)) append_number(out_, value);
+            else append_tsv(out_, value.text);
+            break;
+    }
+    first_ = false;
+}
+
+void field_line::finish() {
+    switch (format_) {
+        case row_format::jsonl: out_ += first_ ? "{}\n" : "}\n"; break;
+        case row_format::csv: out_ += "\r\n"; break;
+        default: out_ += '\n'; break;
+    }
+}
+
+std::string row_header(row_format format, bool source_column) {
+    return fields_header(std::span<const row_field<screen_row>>(row_fields), format, source_column);
+}
+
 std::string format_row(const screen_row& row, row_format format, bool source_column) {
     std::string out;
     append_row(out, row, format, source_column);
@@ -237,10 +232,8 @@ std::string format_row(const screen_row& row, row_format format, bool source_col
 
 void append_row(std::string& out, const screen_row& row, row_format format, bool source_column) {
     switch (format) {
-        case row_format::tsv: append_fields(out, row, source_column, '\t', "\n", append_tsv_field); return;
-        case row_format::csv: append_fields(out, row, source_column, ',', "\r\n", append_csv_field); return;
-        case row_format::jsonl: append_jsonl(out, row, source_column); return;
         case row_format::text: append_sentence(out, row); return;
+        default: append_fields(out, std::span<const row_field<screen_row>>(row_fields), row, format, source_column);
     }
 }
 

@@ -3,12 +3,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
 #include <gemmi/resinfo.hpp>
 
-#include "gemmi_text.h"
+#include "structure_text.h"
 #include "voral/input.h"
 #include "voral/measures.h"
 #include "voral/numbering.h"
@@ -16,25 +17,6 @@
 namespace voral {
 
 namespace {
-
-struct read_structure {
-    gemmi::Structure st;
-    char stand_in = 0;  // what stands for bytes above 127, or 0
-};
-
-read_structure read_structure_text(std::string_view original, const std::string& name) {
-    read_structure out;
-    if (classify_numbering(original) != numbering_form::mmcif) {
-        out.st = detail::read_pdb_safely(original, name, out.stand_in);
-        return out;
-    }
-    const detail::ascii_copy copy = detail::ascii_stand_in(original, name);
-    out.stand_in = copy.stand_in;
-    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
-    detail::cif_categories read = detail::read_cif_categories(text, name, detail::structure_categories);
-    out.st = detail::structure_of_categories(read, name);
-    return out;
-}
 
 // gemmi holds a B-factor as a float: its shortest decimal is the text the file wrote
 // (at most six digits), read back as the double a reader of that text gets.
@@ -46,6 +28,20 @@ double written_value(float v) {
     return out;
 }
 
+// The atoms of a residue share its B-factor in a model (its pLDDT): the last value made is
+// kept for the next atom.
+struct written_values {
+    float last = std::numeric_limits<float>::quiet_NaN();
+    double value = 0;
+    double of(float v) {
+        if (!(v == last)) {
+            last = v;
+            value = written_value(v);
+        }
+        return value;
+    }
+};
+
 char one_letter_code(const std::string& residue) {
     const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue);
     if (!info.found() || !info.is_amino_acid() || !info.is_standard()) return 0;
@@ -53,7 +49,7 @@ char one_letter_code(const std::string& residue) {
 }
 
 void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter,
-                 std::vector<float>& occupancies) {
+                 std::vector<float>& occupancies, written_values& b_factors) {
     atom_residue res;
     res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
               static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
@@ -75,7 +71,7 @@ void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_
         atom.x = a.pos.x;
         atom.y = a.pos.y;
         atom.z = a.pos.z;
-        atom.b_factor = written_value(a.b_iso);
+        atom.b_factor = b_factors.of(a.b_iso);
         atom.name = a.name;
         atom.element = a.element.uname();
         atom.altloc = a.altloc == '\0' ? ' ' : a.altloc;
@@ -110,8 +106,24 @@ void keep_one_location(chain_atoms& chain, const std::vector<float>& occupancies
 
 }  // namespace
 
-chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
-    const read_structure read = read_structure_text(text, name);
+namespace detail {
+
+read_structure read_structure_text(std::string_view original, const std::string& name) {
+    read_structure out;
+    if (classify_numbering(original) != numbering_form::mmcif) {
+        out.st = read_pdb_safely(original, name, out.stand_in);
+        return out;
+    }
+    out.mmcif = true;
+    const ascii_copy copy = ascii_stand_in(original, name);
+    out.stand_in = copy.stand_in;
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    cif_categories read = read_cif_categories(text, name, structure_categories);
+    out.st = structure_of_categories(read, name);
+    return out;
+}
+
+chain_atoms chain_atoms_of(const read_structure& read, const std::string& name, std::string_view chain) {
     const gemmi::Structure& st = read.st;
     if (st.models.empty()) throw read_error(name + ": no model");
     const gemmi::Model& model = st.models.front();
@@ -130,12 +142,28 @@ chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std
     }
     detail::check_stand_in(out.name, read.stand_in, name, "chain name");
     const unsigned char letter = out.name.size() == 1 ? static_cast<unsigned char>(out.name[0]) : ' ';
+    std::size_t atoms = 0, residues = 0;
+    for (const gemmi::Chain& ch : model.chains)
+        if (ch.name == out.name) {
+            residues += ch.residues.size();
+            for (const gemmi::Residue& r : ch.residues) atoms += r.atoms.size();
+        }
+    out.residues.reserve(residues);
+    out.atoms.reserve(atoms);
     std::vector<float> occupancies;
+    occupancies.reserve(atoms);
+    written_values b_factors;
     for (const gemmi::Chain& ch : model.chains)
         if (ch.name == out.name)
-            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies);
+            for (const gemmi::Residue& r : ch.residues) add_residue(out, r, letter, occupancies, b_factors);
     keep_one_location(out, occupancies);
     return out;
+}
+
+}  // namespace detail
+
+chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std::string_view chain) {
+    return detail::chain_atoms_of(detail::read_structure_text(text, name), name, chain);
 }
 
 chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain) {

@@ -10,7 +10,7 @@
 
 #include <gemmi/polyheur.hpp>
 
-#include "gemmi_text.h"
+#include "structure_text.h"
 #include "voral/numbering.h"
 
 namespace voral {
@@ -223,13 +223,8 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
     });
 }
 
-}  // namespace
-
-std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
-    if (classify_numbering(original) == numbering_form::mmcif)
-        return mmcif_numbering(original, name, chain, mmcif_writer::structure);
-    char stand_in = 0;
-    gemmi::Structure st = detail::read_pdb_safely(original, name, stand_in);
+// The numbering of a structure read from PDB text.
+std::vector<brookn> pdb_numbering(gemmi::Structure& st, const std::string& name, char chain, char stand_in) {
     return gemmi_reading(name, [&] {
         // A PDB file says which residues are polymer through its SEQRES and TER records;
         // what gemmi cannot tell from them it tells from the residues' names. Without
@@ -247,6 +242,21 @@ std::vector<brookn> structure_numbering(std::string_view original, const std::st
             throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
         return numbering_of(st, name, chain, stand_in);
     });
+}
+
+}  // namespace
+
+std::vector<brookn> structure_numbering(std::string_view original, const std::string& name, char chain) {
+    if (classify_numbering(original) == numbering_form::mmcif)
+        return mmcif_numbering(original, name, chain, mmcif_writer::structure);
+    char stand_in = 0;
+    gemmi::Structure st = detail::read_pdb_safely(original, name, stand_in);
+    return pdb_numbering(st, name, chain, stand_in);
+}
+
+std::vector<brookn> detail::numbering_of_structure(read_structure& read, const std::string& name, char chain) {
+    if (!read.mmcif) return pdb_numbering(read.st, name, chain, read.stand_in);
+    return gemmi_reading(name, [&] { return numbering_of(read.st, name, chain, read.stand_in); });
 }
 
 std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain) {

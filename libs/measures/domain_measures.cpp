@@ -8,14 +8,14 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "voral/globularity.h"
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
-#include "segment_ends.h"
+#include "cell_index.h"
+#include "voral/detail/segment_ends.h"
 
 namespace voral {
 
@@ -23,9 +23,8 @@ namespace {
 
 // Residues whose side chains TED counts packing around.
 bool packing_centre_name(const std::string& name) {
-    static const std::unordered_set<std::string> names = {"GLY", "ALA", "LEU", "ILE", "VAL",
-                                                          "PRO", "PHE", "MET", "TRP"};
-    return names.count(name) != 0;
+    static constexpr std::string_view names[] = {"GLY", "ALA", "LEU", "ILE", "VAL", "PRO", "PHE", "MET", "TRP"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 bool is_hydrogen(const atom_record& a) { return a.element == "H" || a.element == "D"; }
@@ -116,37 +115,94 @@ void for_each_atom(const chain_atoms& chain, const std::vector<std::size_t>& res
         for (const atom_record& a : atoms_of(chain, r)) fn(a);
 }
 
-// A cell of the 5 Å grid that packing density searches.
-struct cell {
-    std::int64_t x, y, z;
-    friend bool operator==(const cell&, const cell&) = default;
-};
-struct cell_hash {
-    std::size_t operator()(const cell& c) const {
-        return std::hash<std::int64_t>()(c.x * 73856093 ^ c.y * 19349663 ^ c.z * 83492791);
+constexpr double contact_cutoff = 5.0;
+
+// The domain's kept atoms sorted into a box of cells, z fastest, so that the cells of a column along z hold their atoms in one run: those of cell
+// (i, j, k) are x[first[c], first[c + 1]) and so on, c = (i·ny + j)·nz + k.
+struct contact_grid {
+    double side = contact_cutoff;
+    double low_x = 0, low_y = 0, low_z = 0;  // the first cell's indices (whole numbers)
+    std::size_t nx = 0, ny = 0, nz = 0;
+    std::vector<std::uint32_t> first;
+    std::vector<double> x, y, z;
+    std::vector<std::uint32_t> residue;  // the atom's index into the domain's residues
+
+    std::size_t cell_along(double v, double low, std::size_t n) const {
+        const double i = std::floor(v / side) - low;
+        return i <= 0 ? 0 : std::min(static_cast<std::size_t>(i), n - 1);
     }
 };
 
-constexpr double contact_cutoff = 5.0;
+// The box holds at most this many cells for the atoms it holds: past that, cells are made
+// larger (still correct, as a cell at least as wide as the cutoff holds every neighbour
+// within its own and the next cells). Only atoms
+// hundreds of Å from the rest, as no domain has, need it; it bounds the grid's memory for
+// any coordinates.
+std::size_t most_cells(std::size_t atoms) { return 16 * atoms + 4096; }
 
-cell cell_of(const atom_record& a) {
-    return {static_cast<std::int64_t>(std::floor(a.x / contact_cutoff)),
-            static_cast<std::int64_t>(std::floor(a.y / contact_cutoff)),
-            static_cast<std::int64_t>(std::floor(a.z / contact_cutoff))};
+contact_grid grid_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
+    contact_grid g;
+    std::vector<const atom_record*> atoms;
+    std::vector<std::uint32_t> residue;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < residues.size(); ++i)
+        for (const atom_record& a : atoms_of(chain, residues[i])) {
+            if (!a.kept) continue;
+            const double v[3] = {a.x, a.y, a.z};
+            for (int d = 0; d < 3; ++d) {
+                lo[d] = atoms.empty() ? v[d] : std::min(lo[d], v[d]);
+                hi[d] = atoms.empty() ? v[d] : std::max(hi[d], v[d]);
+            }
+            atoms.push_back(&a);
+            residue.push_back(static_cast<std::uint32_t>(i));
+        }
+    double n[3];
+    for (;;) {
+        double cells = 1;
+        for (int d = 0; d < 3; ++d) {
+            n[d] = std::floor(hi[d] / g.side) - std::floor(lo[d] / g.side) + 1;
+            cells *= n[d];
+        }
+        if (cells <= static_cast<double>(most_cells(atoms.size()))) break;
+        g.side *= 2;
+    }
+    g.low_x = std::floor(lo[0] / g.side);
+    g.low_y = std::floor(lo[1] / g.side);
+    g.low_z = std::floor(lo[2] / g.side);
+    g.nx = static_cast<std::size_t>(n[0]);
+    g.ny = static_cast<std::size_t>(n[1]);
+    g.nz = static_cast<std::size_t>(n[2]);
+    std::vector<std::uint32_t> cell(atoms.size());
+    g.first.assign(g.nx * g.ny * g.nz + 1, 0);
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const atom_record& a = *atoms[k];
+        cell[k] = static_cast<std::uint32_t>(
+            (g.cell_along(a.x, g.low_x, g.nx) * g.ny + g.cell_along(a.y, g.low_y, g.ny)) * g.nz +
+            g.cell_along(a.z, g.low_z, g.nz));
+        ++g.first[cell[k] + 1];
+    }
+    for (std::size_t c = 1; c < g.first.size(); ++c) g.first[c] += g.first[c - 1];
+    std::vector<std::uint32_t> next(g.first.begin(), g.first.end() - 1);
+    g.x.resize(atoms.size());
+    g.y.resize(atoms.size());
+    g.z.resize(atoms.size());
+    g.residue.resize(atoms.size());
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const std::uint32_t at = next[cell[k]]++;
+        g.x[at] = atoms[k]->x;
+        g.y[at] = atoms[k]->y;
+        g.z[at] = atoms[k]->z;
+        g.residue[at] = residue[k];
+    }
+    return g;
 }
 
 // Mean over the domain's hydrophobic residues without altloc of the number of the domain's
 // residues with an atom within 5 Å of one of theirs (themselves included).
 std::optional<double> packing_density(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    struct placed {
-        const atom_record* atom;
-        std::size_t residue;  // index into residues
-    };
-    std::unordered_map<cell, std::vector<placed>, cell_hash> grid;
-    for (std::size_t i = 0; i < residues.size(); ++i)
-        for (const atom_record& a : atoms_of(chain, residues[i]))
-            if (a.kept) grid[cell_of(a)].push_back({&a, i});
+    const contact_grid g = grid_of(chain, residues);
     std::vector<std::size_t> seen(residues.size(), 0);
+    std::vector<std::uint32_t> near(g.x.size());
     std::size_t stamp = 0;
     std::int64_t sum = 0;
     std::int64_t centres = 0;
@@ -157,21 +213,28 @@ std::optional<double> packing_density(const chain_atoms& chain, const std::vecto
         std::int64_t count = 0;
         for (const atom_record& a : atoms_of(chain, residues[i])) {
             if (!a.kept) continue;
-            const cell c = cell_of(a);
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dy = -1; dy <= 1; ++dy)
-                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                        const auto found = grid.find({c.x + dx, c.y + dy, c.z + dz});
-                        if (found == grid.end()) continue;
-                        for (const placed& p : found->second) {
-                            if (seen[p.residue] == stamp) continue;
-                            const double ex = a.x - p.atom->x, ey = a.y - p.atom->y, ez = a.z - p.atom->z;
-                            if (ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff) {
-                                seen[p.residue] = stamp;
-                                ++count;
-                            }
-                        }
+            const std::size_t cx = g.cell_along(a.x, g.low_x, g.nx), cy = g.cell_along(a.y, g.low_y, g.ny),
+                              cz = g.cell_along(a.z, g.low_z, g.nz);
+            const std::size_t z0 = cz == 0 ? 0 : cz - 1, z1 = std::min(cz + 1, g.nz - 1);
+            for (std::size_t ix = cx == 0 ? 0 : cx - 1; ix <= std::min(cx + 1, g.nx - 1); ++ix)
+                for (std::size_t iy = cy == 0 ? 0 : cy - 1; iy <= std::min(cy + 1, g.ny - 1); ++iy) {
+                    const std::size_t column = (ix * g.ny + iy) * g.nz;
+                    // The atoms within the cutoff are gathered without a branch, which
+                    // would be mispredicted for one atom in six, then their residues
+                    // counted.
+                    const std::uint32_t from = g.first[column + z0], to = g.first[column + z1 + 1];
+                    std::size_t found = 0;
+                    for (std::uint32_t k = from; k < to; ++k) {
+                        const double ex = a.x - g.x[k], ey = a.y - g.y[k], ez = a.z - g.z[k];
+                        near[found] = g.residue[k];
+                        found += ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff;
                     }
+                    for (std::size_t n = 0; n < found; ++n)
+                        if (seen[near[n]] != stamp) {
+                            seen[near[n]] = stamp;
+                            ++count;
+                        }
+                }
         }
         sum += count;
         ++centres;
@@ -187,11 +250,12 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
                                              std::string& remark) {
     double M = 0, R = 0, Cx = 0, Cy = 0, Cz = 0;
     std::optional<std::string> massless;
-    std::unordered_set<cell, cell_hash> voxels;
+    std::size_t atoms = 0;
+    for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
+    detail::cell_index voxels(atoms);
     for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
-        voxels.insert({static_cast<std::int64_t>(std::trunc(a.x / 5)), static_cast<std::int64_t>(std::trunc(a.y / 5)),
-                       static_cast<std::int64_t>(std::trunc(a.z / 5))});
+        voxels.insert(detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5)));
         if (a.hetatm || is_hydrogen(a)) return;
         const auto m = atomic_mass(a.element);
         if (!m) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "segment_ends.h"
+#include "voral/detail/segment_ends.h"
 #include "voral/measures.h"
 
 namespace voral {

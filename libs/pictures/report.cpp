@@ -171,6 +171,7 @@ void report_writer::finish() {
     }
     buffer_ += ']';
     buffer_.append(page_piece(7));
+    buffer_.append(pictures::shared_js);
     buffer_.append(pictures::report_js);
     buffer_.append(page_piece(8));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);

@@ -1,5 +1,5 @@
 #pragma once
-// The report's page, styles and script: libs/pictures/report/, embedded when the library
+// The reports' pages, styles and scripts: libs/pictures/report/, embedded when the library
 // is built (cmake/embed.cmake).
 
 #include <string_view>
@@ -9,5 +9,10 @@ namespace voral::pictures {
 extern const std::string_view report_html;
 extern const std::string_view report_css;
 extern const std::string_view report_js;
+// What both reports' scripts share, before each page's own in its script element.
+extern const std::string_view shared_js;
+extern const std::string_view measure_report_html;
+extern const std::string_view measure_report_css;
+extern const std::string_view measure_report_js;
 
 }  // namespace voral::pictures

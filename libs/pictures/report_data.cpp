@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "page_columns.h"
 #include "voral/detail/ratio_text.h"
 #include "voral/detail/utf8.h"
 #include "voral/row_text.h"
@@ -509,16 +510,7 @@ void append_fields_json(std::string& out) {
 }
 
 void append_columns_json(std::string& out) {
-    out += '[';
-    for (std::size_t k = 0; k < row_field_count(false); ++k) {
-        if (k) out += ',';
-        out += '[';
-        append_json_text(out, row_fields[k].name);
-        out += ',';
-        append_json_text(out, field_kind_name(row_fields[k].kind));
-        out += ']';
-    }
-    out += ']';
+    append_field_columns_json(out, std::span<const row_field<screen_row>>(row_fields));
 }
 
 }  // namespace voral::pictures

@@ -51,3 +51,64 @@ def test_bad_arguments_raise():
         voral.measure_domains(["a.pdb", "b.pdb"], ["1-5"])
     with pytest.raises(TypeError, match="is one string"):
         voral.measure_domains("a.pdb", "1-5")
+
+
+# --- voral.measure: `voral measure` over one source ---------------------------------
+
+TABLE = MEASURES / "final_results.subset.tsv"
+MODELS = MEASURES / "models"
+
+
+def test_measure_frame_filtered_on_its_index_holds_the_published_values():
+    df = voral.measure(TABLE, structures=MODELS, jobs=2, dataframe=True)
+    assert list(df.columns) == list(voral.MEASURE_COLUMNS) == list(voral.MeasureRow._fields)
+    t = published()
+    # TED's filter on its own published values picks the same rows, by label.
+    ted_globular = t[(t.packing_density.astype(float) >= 10.333) & (t.normed_radius_gyration.astype(float) < 0.356)]
+    picked = df[df.globular.astype(bool) & (df.avg_plddt >= 70)]
+    assert list(picked.index) == [i for i in ted_globular.index if float(t.avg_plddt[i]) >= 70]
+    assert (picked.domain == t.uniprot_id[picked.index]).all()
+    for column in ("packing_density", "normed_radius_gyration", "avg_plddt"):
+        assert (picked[column].map(repr) == t[column][picked.index]).all(), column
+    assert (picked.md5_domain == t.md5_domain[picked.index]).all()
+    assert df.dssp_helices.isna().all() and df.reason.isna().all() and df.role.isna().all()
+    # With DSSP files for three of the ten models: A0A009DWF5_01's counts, as its file's
+    # codes give them by hand (H 8-15, 19-35, G 36-38, H 93-113; five runs of E).
+    counted = voral.measure(TABLE, structures=MODELS, dssp=MEASURES / "dssp", dataframe=True)
+    assert tuple(counted.loc[1, ["dssp_helices", "dssp_strands"]]) == (4.0, 5.0)
+    assert counted.dssp_helices.notna().sum() == 4 and counted.reason.notna().sum() == 14
+
+
+def test_measure_streams_rows_and_gives_arrays_without_pandas(tmp_path):
+    table = tmp_path / "t.tsv"
+    table.write_text("A0A009DWL0\tx\t100\t1\t36-63\t0.5\nP99999\tx\t90\t1\t1-90\t0.5\n")
+    rows = list(voral.measure(table, structures=MODELS, stream=True))
+    assert [type(r) for r in rows] == [voral.MeasureRow] * 2
+    assert (rows[0].packing_density, rows[0].avg_plddt, rows[0].nres_domain, rows[0].globular) == \
+        (9.5, 57.4225, 28, False)
+    assert not rows[0].error and rows[1].error
+    assert rows[1].domain == "P99999_01" and rows[1].md5_domain is None and "P99999" in rows[1].reason
+    arrays = voral.measure(table, structures=MODELS)
+    assert arrays["packing_density"].dtype == np.float64 and np.isnan(arrays["packing_density"][1])
+    assert list(arrays["kesto"]) == ["PASS", "ERROR"] and arrays["md5_domain"][1] is None
+
+
+def test_a_stream_left_early_ends_its_run():
+    rows = voral.measure(TABLE, structures=MODELS, stream=True, jobs=2)
+    assert next(rows).domain == "A0A009DWL0_01"
+    rows.close()  # the run stops; nothing more comes
+    with pytest.raises(StopIteration):
+        next(rows)
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda: voral.measure(TABLE), voral.Error),  # a table names no structure
+    (lambda: voral.measure(TABLE, kind="tables", structures=MODELS), voral.Error),
+    (lambda: voral.measure(TABLE, structures=MODELS, jobs=-1), voral.Error),
+    (lambda: voral.measure(TABLE, structures="/nonexistent"), voral.Error),
+    (lambda: voral.measure(MEASURES / "nonexistent.tsv", structures=MODELS), voral.Error),
+    (lambda: voral.measure(open(TABLE), structures=MODELS), TypeError),
+])
+def test_measure_refuses_bad_arguments(call, error):
+    with pytest.raises(error):
+        call()

@@ -34,3 +34,11 @@ def test_readme_pandas_recipe_pairs_rows_by_label():
     p = run(code)
     assert (p.returncode, p.stderr) == (0, "")
     assert p.stdout == output
+
+
+def test_readme_measure_recipe_filters_on_the_frames_index():
+    pytest.importorskip("pandas")
+    [(code, output)] = [e for e in EXAMPLES if "voral.measure(" in e[0]]
+    p = run(code)
+    assert (p.returncode, p.stderr) == (0, "")
+    assert p.stdout == output

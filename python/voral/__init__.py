@@ -22,6 +22,8 @@ Chopping tables and strings (TED, consensus, CATH-B, ECOD, generic)::
                                     (a list or an array -> dict of NumPy arrays)
     screen_choppings(path)          every chain of a table (a path or a file object), streamed
     measure_domains(paths, texts)   TED's per-domain measures of a column of choppings
+    measure(source, structures=DIR) TED's measures of every domain of a table, CathDomall file
+                                    or domain files, as `voral measure` -> columns, or MeasureRows
 
 Pictures::
 
@@ -282,6 +284,45 @@ class ScreenResult(NamedTuple):
         return "ERROR" in (self.kesto, self.mirel)
 
 
+class MeasureRow(NamedTuple):
+    """One domain measured, as `voral measure` writes it (its columns are MEASURE_COLUMNS).
+
+    domain, chain and chopping (TED form) name it; nres_domain and num_segments come from
+    the chopping, residues is how many of its residues the structure holds with a CA atom;
+    md5_domain, packing_density, normed_radius_gyration and avg_plddt are TED's values
+    (the same text as its tables), globular TED's flag; compactness and radius_gyration
+    the library's Calpha measures (angstrom); dssp_helices and dssp_strands the DSSP
+    counts (with dssp=). kesto and mirel are the chain's verdicts, role 'insertion' or
+    'host' (a kesto FAIL) or 'lone' (mirel's), reason why a value is missing or the row
+    is an ERROR. A value that is missing is None (an empty text too).
+    """
+
+    domain: Optional[str]
+    chain: str
+    chopping: Optional[str]
+    nres_domain: Optional[int]
+    num_segments: Optional[int]
+    residues: Optional[int]
+    md5_domain: Optional[str]
+    packing_density: Optional[float]
+    normed_radius_gyration: Optional[float]
+    avg_plddt: Optional[float]
+    globular: Optional[bool]
+    compactness: Optional[float]
+    radius_gyration: Optional[float]
+    dssp_helices: Optional[int]
+    dssp_strands: Optional[int]
+    kesto: str
+    mirel: str
+    role: Optional[str]
+    reason: Optional[str]
+
+    @property
+    def error(self) -> bool:
+        """Whether the domain could not be measured or its chain screened."""
+        return self.residues is None or "ERROR" in (self.kesto, self.mirel)
+
+
 class InputKind(NamedTuple):
     """A kind of input: name is voral.screen_source's kind= (and the option of
     `voral screen` without its '--'), help says what a source of it is."""
@@ -292,7 +333,8 @@ class InputKind(NamedTuple):
 
 # The extension builds the records above; it comes last.
 from ._voral import (  # noqa: E402
-    ROW_COLUMNS, _chopping_columns, _chopping_rows, _measure_columns, input_kinds, parse_chopping, read_ca,
+    MEASURE_COLUMNS, ROW_COLUMNS, _chopping_columns, _chopping_rows, _measure_columns, _measure_rows,
+    _measure_table, input_kinds, parse_chopping, read_ca,
     read_domains, read_dssp,
     read_numbering, screen, screen_chopping, screen_many, screen_source)
 from ._voral import __version__  # noqa: E402 -- the library's, voral::version()
@@ -420,6 +462,44 @@ def measure_domains(structures, choppings, *, chain: Optional[str] = None, jobs:
     return _on_choppings_index(
         "measure_domains", choppings, dict(structures=structures),
         lambda choppings, structures: _measure_columns(structures, choppings, chain=chain, jobs=jobs))
+
+
+def measure(source, kind: str = "choppings", *, structures=None, dssp=None, jobs: int = 0,
+            kesto: bool = True, mirel: bool = True, format: Optional[str] = None,
+            ted_levels: Optional[str] = None, stream: bool = False, dataframe: bool = False):
+    """TED's measures of every domain of one source, as `voral measure` gives them: a row
+    per domain, in input order.
+
+    source is a path (or '-' for standard input) of kind 'choppings' (a chopping table,
+    any format, plain or gzip: format and ted_levels as voral.screen_choppings takes
+    them), 'cath-domall', 'files-from' (a list of domain files) or 'domain-file'.
+    structures is the folder of the chains' structures (mmCIF or PDB, gzip or not, found by
+    the chain's id as `voral screen --structures` finds them); domain files may name their
+    own instead. dssp is a folder of classic DSSP files for the DSSP counts. jobs worker
+    threads (0: one per core) measure without the interpreter's lock. kesto and mirel
+    choose the screens whose verdicts the rows carry.
+
+    Returns the columns (MEASURE_COLUMNS), one NumPy array each: counts and measures
+    float64 with NaN where missing, kesto and mirel '<U5', the texts and globular objects
+    (None where missing); with dataframe=True a pandas DataFrame of them. With stream=True,
+    an iterator of MeasureRow, of which only a window is held however large the source.
+    A structure that cannot be found or read gives its domains ERROR rows; a source that
+    cannot be read raises voral.Error.
+
+        df = voral.measure("ted.tsv.gz", structures="models", dataframe=True)
+        df[df.globular & (df.avg_plddt >= 70)]
+    """
+    if not isinstance(source, (str, os.PathLike)):
+        raise TypeError(f"measure: source must be a path (str or os.PathLike), not {type(source).__name__}")
+    options = dict(kind=kind, structures=structures, dssp=dssp, jobs=jobs, kesto=kesto, mirel=mirel,
+                   format=format, ted_levels=ted_levels)
+    if stream:
+        if dataframe:
+            raise Error("measure: stream=True gives MeasureRows; dataframe=True goes without it")
+        return _measure_rows(source, **options)
+    pandas = _pandas("measure(dataframe=True)") if dataframe else None
+    columns = _measure_table(source, **options)
+    return pandas.DataFrame(columns, copy=False) if dataframe else columns
 
 
 def screen_choppings(path, *, format: Optional[str] = None,
@@ -560,8 +640,8 @@ __all__ = [
     "DsspTable", "Numbering", "CaTrace", "MapSegment", "DomainMap", "ScreenResult", "InputKind",
     "read_ca", "read_domains", "read_dssp", "read_numbering", "screen", "screen_many", "iter_screen",
     "screen_source", "input_kinds", "parse_chopping", "screen_chopping",
-    "screen_chopping_many", "screen_choppings", "measure_domains", "plot_domains", "DOMAIN_PALETTE",
-    "ROW_COLUMNS",
+    "screen_chopping_many", "screen_choppings", "measure_domains", "measure", "MeasureRow", "plot_domains",
+    "DOMAIN_PALETTE", "ROW_COLUMNS", "MEASURE_COLUMNS",
 ]
 
 # The extension's functions say their arguments only in their docstrings.

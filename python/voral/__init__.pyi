@@ -30,6 +30,7 @@ class FileError(Error, OSError): ...
 RESIDUE_DTYPE: np.dtype
 DOMAIN_PALETTE: Tuple[str, ...]
 ROW_COLUMNS: Tuple[str, ...]
+MEASURE_COLUMNS: Tuple[str, ...]
 
 class Residue(NamedTuple):
     number: int
@@ -201,6 +202,42 @@ def measure_domains(structures: Union[_Path, Iterable[Optional[_Path]]], choppin
 
     Raises voral.Error for a bad argument (structures on another index, jobs out of
     range), TypeError for an item that is not str, None or NaN."""
+
+class MeasureRow(NamedTuple):
+    domain: Optional[str]
+    chain: str
+    chopping: Optional[str]
+    nres_domain: Optional[int]
+    num_segments: Optional[int]
+    residues: Optional[int]
+    md5_domain: Optional[str]
+    packing_density: Optional[float]
+    normed_radius_gyration: Optional[float]
+    avg_plddt: Optional[float]
+    globular: Optional[bool]
+    compactness: Optional[float]
+    radius_gyration: Optional[float]
+    dssp_helices: Optional[int]
+    dssp_strands: Optional[int]
+    kesto: _Verdict
+    mirel: _MirelVerdict
+    role: Optional[Literal["insertion", "host", "lone"]]
+    reason: Optional[str]
+    @property
+    def error(self) -> bool: ...
+
+def measure(source: _Path, kind: _InputKindName = "choppings", *, structures: Optional[_Path] = None,
+            dssp: Optional[_Path] = None, jobs: int = 0, kesto: bool = True, mirel: bool = True,
+            format: Optional[_ChoppingFormat] = None, ted_levels: Optional[str] = None, stream: bool = False,
+            dataframe: bool = False) -> Any:
+    """TED's measures of every domain of one source, a row per domain in input order, as
+    `voral measure` gives them: a dict of arrays (MEASURE_COLUMNS; missing values NaN or
+    None), a pandas DataFrame with dataframe=True, or an iterator of MeasureRow with
+    stream=True.
+
+    Raises voral.Error for a bad argument (an unknown kind, a table without structures,
+    jobs out of range) and for a source that cannot be read, TypeError for a source that
+    is not a path, ImportError for dataframe=True without pandas."""
 
 def screen_chopping_many(choppings: Iterable[Optional[str]], *, numbering: object = "sequential",
                          nres: Optional[npt.ArrayLike] = None,

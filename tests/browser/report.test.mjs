@@ -9,8 +9,8 @@ import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { manyChains } from './many_chains.mjs';
+import { openPage, showFilter, rowsOnScreen, checkRowsOnScreen, search, downloaded } from './pages.mjs';
 
 const voral = process.env.VORAL;
 const tree = process.env.VORAL_TREE;
@@ -42,38 +42,7 @@ const isFail = (line) => {
 };
 const tsvOf = (header, rows) => Buffer.from([header, ...rows].map((l) => l + '\n').join(''), 'latin1');
 
-// A page of the report with every console error and uncaught exception collected.
-async function open(report) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 1000 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('request', (r) => { if (!r.url().startsWith('file:') && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) errors.push(`fetched ${r.url()}`); });
-  await page.goto(pathToFileURL(report).href);
-  await page.waitForSelector('body[data-ready="true"]');
-  return { page, errors, close: () => context.close() };
-}
-
-async function showFilter(page, value) {
-  await page.selectOption('#filter', value);
-  return Number(await page.getAttribute('#shown', 'data-shown'));
-}
-
-// The table's rows as a person sees them: those Chromium lays out (displayed, visible,
-// a box of some size) across the table's box, top to bottom, with each cell's text.
-async function rowsOnScreen(page) {
-  return page.evaluate(() => {
-    const view = document.getElementById('viewport').getBoundingClientRect();
-    return [...document.querySelectorAll('#spacer > *')]
-      .filter((e) => e.checkVisibility({ visibilityProperty: true, opacityProperty: true }))
-      .map((e) => ({ e, box: e.getBoundingClientRect() }))
-      .filter(({ box }) => box.width > 0 && box.height > 0 && box.bottom > view.top && box.top < view.bottom)
-      .sort((a, b) => a.box.top - b.box.top)
-      .map(({ e, box }) => ({ index: Number(e.dataset.index), top: box.top, bottom: box.bottom,
-        cells: Object.fromEntries([...e.children].map((c) => [c.dataset.column, c.textContent])) }));
-  });
-}
+const open = (report) => openPage(browser, report);
 
 const COLUMNS = ['input', 'code', 'kesto', 'mirel', 'reason', 'insertion', 'insertion_size', 'host', 'host_size',
   'ratio', 'segments', 'domains'];
@@ -106,23 +75,15 @@ function expectedView(rows, { filter = 'all', search = '', sort = null, descendi
 // What the ratio column shows: the reason's ratio, as the command wrote it there.
 const reasonRatio = (c) => (c[4].match(/ratio (\S+) > 1\.6/) || [])[1];
 
-// The rows on screen are the view's first rows, as many as the table's box holds, none
-// over another, each cell the row's field (the ratio as its reason writes it).
-async function checkOnScreen(page, rows, view, what) {
-  assert.equal(Number(await page.getAttribute('#shown', 'data-shown')), view.length, what);
-  const onScreen = await rowsOnScreen(page);
-  const fits = await page.$eval('#viewport', (v) => Math.ceil(v.clientHeight / 22));
-  assert.equal(onScreen.length, Math.min(view.length, fits), `${what}: ${onScreen.length} rows on screen for ${view.length}`);
-  assert.deepEqual(onScreen.map((r) => r.index), view.slice(0, onScreen.length), what);
-  for (let k = 1; k < onScreen.length; ++k) assert.ok(onScreen[k].top >= onScreen[k - 1].bottom - 0.5, `${what}: rows overlap`);
-  for (const r of onScreen) {
-    const c = rows[r.index].split('\t');
-    for (const [name, shown] of Object.entries(r.cells)) {
-      const k = COLUMNS.indexOf(name);
-      if (/[^\x20-\x7e]|\\/.test(c[k])) continue;  // a name in bytes the TSV escapes or does not decode
-      assert.equal(shown, name === 'ratio' && c[k] ? reasonRatio(c) : c[k], `${what}: row ${r.index} ${name}`);
-    }
-  }
+// The rows on screen are the view's rows, each cell the row's field (the ratio as its
+// reason writes it).
+function checkOnScreen(page, rows, view, what) {
+  return checkRowsOnScreen(page, view, (index, name) => {
+    const c = rows[index].split('\t');
+    const k = COLUMNS.indexOf(name);
+    if (/[^\x20-\x7e]|\\/.test(c[k])) return undefined;  // a name in bytes the TSV escapes or does not decode
+    return name === 'ratio' && c[k] ? reasonRatio(c) : c[k];
+  }, what);
 }
 
 // Every filter, on the page and in the TSV, and the rows each leaves on screen.
@@ -132,16 +93,6 @@ async function checkEveryFilter(page, rows, what, sorted = {}) {
     await checkOnScreen(page, rows, expectedView(rows, { filter, ...sorted }), `${what}, ${filter}`);
   }
   await showFilter(page, 'all');
-}
-
-async function search(page, needle) {
-  await page.fill('#search', needle);
-  await page.waitForFunction(() => !document.querySelector('#search').dataset.pending);
-}
-
-async function downloaded(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-  return fs.readFileSync(await download.path());
 }
 
 // Picks the first shown kesto FAIL row; returns its index in input order.

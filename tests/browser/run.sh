@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The report of `voral screen --report` in Debian's headless Chromium, driven by
+# The reports of `voral screen --report` and `voral measure --report` in Debian's headless Chromium, driven by
 # playwright-core (the exact version package-lock.json pins, installed by npm ci into WORK,
 # never into the source tree, and no browser of its own). Without node or Chromium the
 # test fails: `bash tools/deps.sh browser` installs them.
@@ -30,4 +30,4 @@ if ! cmp -s "$here/package-lock.json" "$work/installed.lock"; then
 fi
 
 VORAL="$voral" VORAL_TREE="$root" VORAL_BROWSER_WORK="$work" VORAL_CHROMIUM="$chromium" \
-  exec node --test --test-concurrency=1 "$here/report.test.mjs"
+  exec node --test --test-concurrency=1 "$here"/*.test.mjs

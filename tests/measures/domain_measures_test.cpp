@@ -183,6 +183,55 @@ TEST(DomainMeasures, ResiduesRunFromStartToEndInChainOrder) {
     }
 }
 
+// A chain of one-atom residues placed by hand around 0, where the 5 Å cells of the contact
+// search meet: residue i's atom at at[i]. Residues 0 (ALA) and 3 (GLY) are the centres.
+chain_atoms hand_placed_chain(bool with_far_atom) {
+    struct placed {
+        const char* name;
+        double x, y, z;
+    };
+    std::vector<placed> at = {
+        {"ALA", -0.5, 0, 0},   // centre
+        {"SER", 4.5, 0, 0},    // 5.0 Å from residue 0, in the next cell along x
+        {"SER", -5.5, 0, 0},   // 5.0 Å from residue 0 on the other side
+        {"GLY", 4.5, 0, 3.0},  // centre, 3 Å from residue 1
+        {"CYS", -0.5, 5.0, 0},  // 5.0 Å from residue 0 along y
+        {"CYS", -0.5, 0, 5.25},  // 5.25 Å from residue 0: not a contact
+    };
+    // So far from the rest that the search's box of cells would be too large.
+    if (with_far_atom) at.push_back({"SER", 900000, -900000, 900000});
+    chain_atoms chain;
+    chain.file = "hand";
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        atom_residue r;
+        r.id = {static_cast<int>(i + 1), 'A', ' '};
+        r.name = at[i].name;
+        r.code = 'X';
+        r.first_atom = i;
+        r.atom_count = 1;
+        chain.residues.push_back(r);
+        atom_record a;
+        a.x = at[i].x;
+        a.y = at[i].y;
+        a.z = at[i].z;
+        a.name = "CA";
+        a.element = "C";
+        chain.atoms.push_back(a);
+    }
+    return chain;
+}
+
+// Residue 0 reaches 0, 1, 2 and 4 (5.0 Å is within the cutoff), residue 3 reaches 3 and 1:
+// (4 + 2) / 2, however far from them an atom lies.
+TEST(DomainMeasures, PackingCountsContactsAcrossCellsAtTheCutoff) {
+    for (const bool far : {false, true}) {
+        SCOPED_TRACE(far);
+        const domain_measures m = measure_domain(hand_placed_chain(far), whole_file());
+        ASSERT_TRUE(m.packing_density.has_value());
+        EXPECT_EQ(*m.packing_density, 3.0);
+    }
+}
+
 // Ubiquitin's DSSP column 17 (1ubi.dssp), counted by hand:
 // -EEEEEETTS-EEEEE--TT-BHHHHHHHHHHHH---GGGEEEEETTEEPPTTSBGGGGT--TT-EEEEEE--S--
 TEST(DomainMeasures, CountsDsspHelicesAndStrandsOverTheDomain) {

@@ -1,5 +1,5 @@
-"""The Snakemake workflow of examples/workflow: shards screened as separate jobs and
-merged give the table of one voral screen run."""
+"""The Snakemake workflow of examples/workflow: shards screened and measured as separate
+jobs and merged give the tables of one voral screen run and one voral measure run."""
 import shutil
 import subprocess
 
@@ -27,3 +27,7 @@ def test_snakemake_shards_merge_into_one_runs_table(tmp_path):
     assert p.returncode == 0, p.stdout + p.stderr
     assert (tmp_path / "run" / "screen.tsv").read_text() == whole
     assert len(whole.splitlines()) == 22
+    status, measured, _ = run(["measure", "-q", "--files-from", str(tmp_path / "files.txt")])
+    assert status == 1  # the absent file's ERROR row
+    assert (tmp_path / "run" / "measures.tsv").read_text() == measured
+    assert len(measured.splitlines()) > 22  # a row per domain

@@ -4,19 +4,19 @@
 (function () {
   'use strict';
 
+  const { pageData, text, svgElement, svgText, textWidth, roundStep, barChart, unpack, positionLabel } = voralShared;
+
   const VERDICTS = ['-', 'PASS', 'FAIL', 'ERROR', 'NONE'];
   const PASS = 1, FAIL = 2, ERROR = 3, NONE = 4;
   // The colours of domains every picture of a row uses (Okabe and Ito's colour-blind-safe
   // palette), from the page; the map adds the palette's black, as lanes and numbers tell
   // domains apart too, and numbers a black segment in white.
   const BLACK = '#000000';
-  const PALETTE = JSON.parse(document.getElementById('voral-palette').textContent).concat([BLACK]);
-  const ROW_HEIGHT = 22;
+  const PALETTE = pageData('voral-palette').concat([BLACK]);
   const THRESHOLD = 1.6;
-  const SVG = 'http://www.w3.org/2000/svg';
   // The columns of `voral screen --format tsv`, from the page (the library's table of a
   // row's fields, libs/batch/row_text.cpp): a name and how it is written.
-  const COLUMNS = JSON.parse(document.getElementById('voral-columns').textContent)
+  const COLUMNS = pageData('voral-columns')
     .map(([name, kind]) => ({ name, kind }));
   const RATIO_COLUMN = COLUMNS.findIndex((column) => column.name === 'ratio');
   const numeric = (c) => COLUMNS[c].kind === 'count' || COLUMNS[c].kind === 'ratio';
@@ -27,22 +27,7 @@
   const widthOf = (c) => WIDTHS[COLUMNS[c].name] || (numeric(c) ? '5.5rem' : '7rem');
 
   let rows = [];
-  const numberings = JSON.parse(document.getElementById('voral-numberings').textContent);
-
-  // The rows are JSON in a data element of the page, every '<' in them escaped, so that
-  // no text of a row can end the element.
-  function loadRows() {
-    return JSON.parse(document.getElementById('voral-rows').textContent);
-  }
-
-  // Text fields are strings, or [bytes as U+0000..U+00FF] when not valid UTF-8.
-  const decoder = new TextDecoder('utf-8');
-  function text(field) {
-    if (typeof field === 'string') return field;
-    const bytes = new Uint8Array(field[0].length);
-    for (let i = 0; i < bytes.length; ++i) bytes[i] = field[0].charCodeAt(i);
-    return decoder.decode(bytes);
-  }
+  const numberings = pageData('voral-numberings');
 
   // The names of the fields of the page's compact arrays, in their order, from the page's
   // data: their positions, and the arrays by name.
@@ -109,144 +94,10 @@
 
   // ---------------------------------------------------------------- TSV download
 
-  // The command's escapes (libs/batch/row_text.cpp, append_tsv).
-  function tsvEscape(s) {
-    return s.replace(/[\t\n\r\\\0]/g, (c) =>
-      c === '\t' ? '\\t' : c === '\n' ? '\\n' : c === '\r' ? '\\r' : c === '\\' ? '\\\\' : '\\0');
-  }
-
-  function latin1Bytes(s) {
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
-
-  // The parts of a Blob equal to the command's TSV of the given rows: strings (written
-  // as UTF-8) and, for fields that were not UTF-8, their very bytes.
-  function tsvParts(indexes) {
-    const parts = [];
-    let line = COLUMNS.map((column) => column.name).join('\t') + '\n';
-    for (const i of indexes) {
-      const r = rows[i];
-      for (let c = 0; c < COLUMNS.length; ++c) {
-        const v = columnValue(r, c);
-        if (typeof v === 'string') {
-          line += tsvEscape(v);
-        } else {
-          parts.push(line);
-          parts.push(latin1Bytes(tsvEscape(v[0])));
-          line = '';
-        }
-        line += c + 1 < COLUMNS.length ? '\t' : '\n';
-      }
-      if (line.length > 65536) {
-        parts.push(line);
-        line = '';
-      }
-    }
-    parts.push(line);
-    return parts;
-  }
-
   function download() {
-    const shownInOrder = Array.from(shown).sort((a, b) => a - b);
-    const blob = new Blob(tsvParts(shownInOrder), { type: 'text/tab-separated-values' });
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(blob);
-    a.download = 'voral-rows.tsv';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-  }
-
-  // ---------------------------------------------------------------- SVG helpers
-
-  function svgElement(tag, attrs, parent) {
-    const e = document.createElementNS(SVG, tag);
-    for (const k in attrs) e.setAttribute(k, attrs[k]);
-    if (parent) parent.appendChild(e);
-    return e;
-  }
-
-  function svgText(content, attrs, parent) {
-    const e = svgElement('text', attrs, parent);
-    e.textContent = content;
-    return e;
-  }
-
-  // The width of a text in the page's font at size px, for margins that fit their labels.
-  const measure = document.createElement('canvas').getContext('2d');
-  function textWidth(s, px) {
-    measure.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
-    return measure.measureText(s).width;
-  }
-
-  // The smallest of 1, 2, 5 times a power of ten that is at least least.
-  function roundStep(least) {
-    const power = 10 ** Math.floor(Math.log10(Math.max(1, least)));
-    for (const m of [1, 2, 5, 10]) if (m * power >= least) return m * power;
-    return 10 * power;
-  }
-
-  // A count as an axis writes it: 950, 12k, 1.05M.
-  function countText(n) {
-    if (n >= 1e6) return `${Number((n / 1e6).toFixed(2))}M`;
-    if (n >= 1e4) return `${Number((n / 1e3).toFixed(1))}k`;
-    return String(n);
-  }
-
-  // A bar chart: bars [{label, values: [n...]}], one colour per series; a y axis of round
-  // counts, labelled options.yTitle, with room above the plot for options.after's labels.
-  function barChart(container, bars, series, options) {
-    const width = 380, height = 196, bottom = 34, top = 20, tickPx = 10;
-    const max = Math.max(1, ...bars.flatMap((b) => b.values));
-    const step = roundStep(max / 4);
-    const ticks = [0];
-    while (ticks[ticks.length - 1] < max) ticks.push(ticks[ticks.length - 1] + step);
-    const ceiling = ticks[ticks.length - 1];
-    const left = 22 + Math.max(...ticks.map((t) => textWidth(countText(t), tickPx)));
-    const svg = svgElement('svg', { width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
-      'aria-label': options.title, 'data-role': options.role });
-    const plotW = width - left - 8, plotH = height - top - bottom;
-    const slot = plotW / Math.max(1, bars.length);
-    const barW = Math.max(1, (slot - 2) / series.length);
-    for (const t of ticks) {
-      const y = top + plotH - (t / ceiling) * plotH;
-      svgElement('line', { x1: left - 3, y1: y, x2: left + plotW, y2: y, stroke: t === 0 ? '#333' : '#e2e2e2' }, svg);
-      svgText(countText(t), { x: left - 5, y: y + 3.5, 'text-anchor': 'end', 'font-size': tickPx, 'data-role': 'y-tick',
-        'data-value': t }, svg);
-    }
-    svgElement('line', { x1: left, y1: top, x2: left, y2: top + plotH, stroke: '#333' }, svg);
-    svgText(options.yTitle, { x: 0, y: 0, transform: `translate(10 ${top + plotH / 2}) rotate(-90)`,
-      'text-anchor': 'middle', 'font-size': 11, 'data-role': 'y-title' }, svg);
-    const labelEvery = Math.ceil(bars.length / 10);
-    bars.forEach((b, i) => {
-      b.values.forEach((v, s) => {
-        const h = (v / ceiling) * plotH;
-        const rect = svgElement('rect', { x: left + i * slot + 1 + s * barW, y: top + plotH - h, width: barW,
-          height: h, fill: series[s].colour, 'data-bin': b.label, 'data-count': v, 'data-series': series[s].name }, svg);
-        svgElement('title', {}, rect).textContent = `${series[s].name} ${b.label}: ${v}`;
-      });
-      if (i % labelEvery === 0)
-        svgText(b.label, { x: left + i * slot + slot / 2, y: top + plotH + 12, 'text-anchor': 'middle', 'font-size': 10 }, svg);
-    });
-    svgText(options.xTitle, { x: left + plotW / 2, y: height - 4, 'text-anchor': 'middle', 'font-size': 11 }, svg);
-    if (options.after) options.after(svg, { left, top, plotW, plotH, slot });
-    container.appendChild(svg);
-    if (series.length > 1) {
-      const legend = document.createElement('div');
-      legend.className = 'legend';
-      for (const s of series) {
-        const item = document.createElement('span');
-        const swatch = document.createElement('span');
-        swatch.className = 'swatch';
-        swatch.style.background = s.colour;
-        item.append(swatch, s.name);
-        legend.appendChild(item);
-      }
-      container.appendChild(legend);
-    }
+    const names = COLUMNS.map((column) => column.name);
+    voralShared.downloadTsv(voralShared.tsvParts(names, table.shownInOrder(), (i, c) => columnValue(rows[i], c)),
+      'voral-rows.tsv');
   }
 
   // ---------------------------------------------------------------- summary
@@ -327,189 +178,50 @@
     rowCount.dataset.rows = rows.length;
   }
 
-  // ---------------------------------------------------------------- heading
-
-  // "input: ..., options: ..., date" (dots between), from what the command handed the writer.
-  function drawHeading() {
-    const [inputs, options, date] = JSON.parse(document.getElementById('voral-heading').textContent);
-    const shownInputs = 5;
-    const parts = [];
-    if (inputs.length) {
-      const named = inputs.slice(0, shownInputs).map(text).join(', ');
-      parts.push(`${inputs.length === 1 ? 'input' : 'inputs'}: ${named}` +
-        (inputs.length > shownInputs ? ` and ${inputs.length - shownInputs} more` : ''));
-    }
-    if (options.length) parts.push(`options: ${options.map(text).join(' ')}`);
-    if (text(date)) parts.push(text(date));
-    const heading = document.getElementById('heading');
-    heading.textContent = parts.join(' \u00b7 ');
-    heading.hidden = parts.length === 0;
-  }
-
   // ---------------------------------------------------------------- table
 
-  let shown = [];  // row indexes in the order shown
-  let sortColumn = -1, sortDescending = false;
-  let picked = -1;
+  const FILTERS = {
+    all: () => true,
+    fail: (r) => r[KESTO] === FAIL || r[MIREL] === FAIL,
+    'kesto-fail': (r) => r[KESTO] === FAIL,
+    'mirel-fail': (r) => r[MIREL] === FAIL,
+    pass: (r) => (r[KESTO] === PASS || r[MIREL] === PASS) && r[KESTO] <= PASS && r[MIREL] <= PASS,
+    error: (r) => r[KESTO] === ERROR || r[MIREL] === ERROR,
+    none: (r) => r[MIREL] === NONE,
+  };
 
-  const viewport = document.getElementById('viewport');
-  const spacer = document.getElementById('spacer');
-  const pool = [];
-
-  function sortKey(i, c) {
-    const v = columnValue(rows[i], c);
-    if (numeric(c)) return v === '' ? -Infinity : Number(v);
-    return text(v);
+  // A search finds a row by its input, code, reason, insertion or host.
+  function matches(r, needle) {
+    for (const t of [r[INPUT], code(r), r[REASON]]) if (text(t).toLowerCase().includes(needle)) return true;
+    const f = r[FAILED];
+    return Boolean(f) && (text(f[FAIL_AT.insertion]).toLowerCase().includes(needle) ||
+      text(f[FAIL_AT.host]).toLowerCase().includes(needle));
   }
 
-  function applyView() {
-    const filter = document.getElementById('filter').value;
-    const needle = document.getElementById('search').value.trim().toLowerCase();
-    const keep = {
-      all: () => true,
-      fail: (r) => r[KESTO] === FAIL || r[MIREL] === FAIL,
-      'kesto-fail': (r) => r[KESTO] === FAIL,
-      'mirel-fail': (r) => r[MIREL] === FAIL,
-      pass: (r) => (r[KESTO] === PASS || r[MIREL] === PASS) && r[KESTO] <= PASS && r[MIREL] <= PASS,
-      error: (r) => r[KESTO] === ERROR || r[MIREL] === ERROR,
-      none: (r) => r[MIREL] === NONE,
-    }[filter];
-    const matches = (r) => {
-      if (!needle) return true;
-      for (const t of [r[INPUT], code(r), r[REASON]]) if (text(t).toLowerCase().includes(needle)) return true;
-      const f = r[FAILED];
-      return Boolean(f) && (text(f[FAIL_AT.insertion]).toLowerCase().includes(needle) ||
-        text(f[FAIL_AT.host]).toLowerCase().includes(needle));
-    };
-    shown = [];
-    for (let i = 0; i < rows.length; ++i) if (keep(rows[i]) && matches(rows[i])) shown.push(i);
-    if (sortColumn >= 0) {
-      const keys = new Map(shown.map((i) => [i, sortKey(i, sortColumn)]));
-      const sign = sortDescending ? -1 : 1;
-      shown.sort((a, b) => {
-        const x = keys.get(a), y = keys.get(b);
-        return x < y ? -sign : x > y ? sign : a - b;
-      });
-    }
-    delete document.getElementById('search').dataset.pending;
-    const label = document.getElementById('shown');
-    label.textContent = `showing ${shown.length} of ${rows.length}`;
-    label.dataset.shown = shown.length;
-    spacer.style.height = `${shown.length * ROW_HEIGHT}px`;
-    drawVisible(true);
-  }
+  let table = null;
 
-  // The columns the table shows, indexes into COLUMNS: code only where it says more than input.
-  let tableColumns = [];
-
-  function setTableColumns() {
-    tableColumns = COLUMNS.map((_, c) => c)
-      .filter((c) => COLUMNS[c].name !== 'code' || !rows.every(codeIsInput) || rows.length === 0);
-    document.getElementById('rows').style.setProperty('--columns', tableColumns.map(widthOf).join(' '));
-  }
-
-  function rowElement() {
-    const div = document.createElement('div');
-    div.className = 'grid';
-    div.setAttribute('role', 'row');
-    for (const c of tableColumns) {
-      const span = document.createElement('span');
-      if (numeric(c)) span.className = 'num';
-      span.dataset.column = COLUMNS[c].name;
-      div.appendChild(span);
-    }
-    div.addEventListener('click', () => pick(Number(div.dataset.index)));
-    return div;
-  }
-
-  // Only the rows in view (and a few around) are in the document.
-  function drawVisible(force) {
-    const first = Math.max(0, Math.floor(viewport.scrollTop / ROW_HEIGHT) - 5);
-    const count = Math.ceil(viewport.clientHeight / ROW_HEIGHT) + 10;
-    const last = Math.min(shown.length, first + count);
-    if (!force && drawVisible.first === first && drawVisible.last === last) return;
-    drawVisible.first = first;
-    drawVisible.last = last;
-    while (pool.length < last - first) pool.push(spacer.appendChild(rowElement()));
-    for (let k = 0; k < pool.length; ++k) {
-      const div = pool[k];
-      const at = first + k;
-      if (at >= last) {
-        div.hidden = true;
-        delete div.dataset.index;  // a spare row stands for none
-        continue;
-      }
-      const i = shown[at];
-      const r = rows[i];
-      div.hidden = false;
-      div.dataset.index = i;
-      div.dataset.kesto = VERDICTS[r[KESTO]];
-      div.dataset.mirel = VERDICTS[r[MIREL]];
-      div.style.top = `${at * ROW_HEIGHT}px`;
-      div.classList.toggle('picked', i === picked);
-      tableColumns.forEach((c, k) => {
-        const v = shownValue(r, c);
-        const span = div.children[k];
-        span.textContent = v;
-        span.title = text(columnValue(r, c));  // the ratio's every digit
-        if (COLUMNS[c].kind === 'verdict') span.className = `v-${v}`;
-      });
-    }
-  }
-
-  function drawHead() {
-    const head = document.getElementById('table-head');
-    tableColumns.forEach((c) => {
-      const name = COLUMNS[c].name;
-      const span = document.createElement('span');
-      span.textContent = name;
-      span.dataset.column = name;
-      span.setAttribute('role', 'columnheader');
-      span.addEventListener('click', () => {
-        sortDescending = sortColumn === c ? !sortDescending : false;
-        sortColumn = c;
-        for (const s of head.children) s.removeAttribute('aria-sort');
-        span.setAttribute('aria-sort', sortDescending ? 'descending' : 'ascending');
-        applyView();
-      });
-      head.appendChild(span);
+  function makeTable() {
+    table = voralShared.rowTable({
+      count: rows.length,
+      columns: COLUMNS,
+      value: (i, c) => columnValue(rows[i], c),
+      shown: (i, c) => shownValue(rows[i], c),
+      numeric,
+      widthOf,
+      filters: Object.fromEntries(Object.entries(FILTERS).map(([name, keep]) => [name, (i) => keep(rows[i])])),
+      matches: (i, needle) => matches(rows[i], needle),
+      decorate: (div, i) => {
+        div.dataset.kesto = VERDICTS[rows[i][KESTO]];
+        div.dataset.mirel = VERDICTS[rows[i][MIREL]];
+      },
+      onPick: drawMap,
     });
-  }
-
-  function pick(i) {
-    picked = i;
-    drawVisible(true);
-    drawMap(i);
+    // code only where it says more than input.
+    table.setColumns(COLUMNS.map((_, c) => c)
+      .filter((c) => COLUMNS[c].name !== 'code' || !rows.every(codeIsInput) || rows.length === 0));
   }
 
   // ---------------------------------------------------------------- domain map
-
-  // A numbering's runs unpacked: chain, number and insertion code of each position
-  // (chain null at a break).
-  function unpack(runs) {
-    const chain = [], number = [], code = [];
-    for (const run of runs) {
-      if (run === 0) {
-        chain.push(null);
-        number.push(0);
-        code.push('');
-        continue;
-      }
-      const c = text(run[RUN_AT.chain]), icode = run.length > RUN_AT.insertion ? text(run[RUN_AT.insertion]) : '';
-      for (let k = 0; k < run[RUN_AT.count]; ++k) {
-        chain.push(c);
-        number.push(run[RUN_AT.number] + k);
-        code.push(icode);
-      }
-    }
-    return { chain, number, code, length: chain.length };
-  }
-
-  function positionLabel(n, p) {
-    if (p < 0 || p >= n.length) return '';
-    if (n.chain[p] === null) return `position ${p}: chain break`;
-    return `chain ${n.chain[p] === ' ' ? '(blank)' : n.chain[p]}, residue ${n.number[p]}${n.code[p]}, position ${p}`;
-  }
 
   // Where everything of a row's map goes: its numbering n of N places, the domains' ids
   // and lane labels, and the geometry (x of a position, the rows of the chain and lanes).
@@ -517,7 +229,7 @@
     // Ids given as what follows the input in each (the third element says so).
     const map = JSON.parse(r[MAP]);
     const domains = map[MAP_AT.domains], segments = map[MAP_AT.segments], relative = map[MAP_AT.relative];
-    const n = unpack(numberings[r[NUMBERING]]);
+    const n = unpack(numberings[r[NUMBERING]], RUN_AT);
     const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
     // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.
@@ -754,37 +466,12 @@
 
   // ---------------------------------------------------------------- start
 
-  function start() {
-    rows = loadRows();
-    drawHeading();
+  voralShared.run(() => {
+    rows = pageData('voral-rows');
+    voralShared.drawHeading();
     drawSummary();
-    setTableColumns();
-    drawHead();
-    applyView();
-    document.body.dataset.ready = 'true';
-    performance.mark('voral-first-screen');
-  }
-
-  let searchTimer = 0;
-  document.getElementById('filter').addEventListener('change', applyView);
-  document.getElementById('search').addEventListener('input', (event) => {
-    event.target.dataset.pending = 'true';  // until the view follows it
-    clearTimeout(searchTimer);
-    searchTimer = setTimeout(applyView, 150);
+    makeTable();
+    table.start();
   });
   document.getElementById('download').addEventListener('click', download);
-  viewport.addEventListener('scroll', () => drawVisible(false));
-  window.addEventListener('resize', () => drawVisible(true));
-  viewport.addEventListener('keydown', (event) => {
-    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
-    event.preventDefault();
-    const at = Math.max(0, Math.min(shown.length - 1, shown.indexOf(picked) + (event.key === 'ArrowDown' ? 1 : -1)));
-    if (shown.length) pick(shown[at]);
-  });
-  try {
-    start();
-  } catch (error) {
-    document.getElementById('row-count').textContent = `This report could not be read: ${error}`;
-    throw error;
-  }
 })();

@@ -1,5 +1,6 @@
 #pragma once
-// Where a segment of a chopping starts and ends in a chain's residues.
+// Where a segment of a chopping starts and ends in a chain's residues: the measures and the
+// measures' report place segments alike.
 
 #include "voral/rdssp.h"
 
