@@ -22,21 +22,7 @@ namespace {
 
 using voral::detail::structure_categories;
 
-bool kept(const std::string& tag) {
-    for (const std::string_view c : structure_categories)
-        if (gemmi::istarts_with(tag, std::string(c))) return true;
-    return false;
-}
-
-void erase_others(gemmi::cif::Document& doc) {
-    for (gemmi::cif::Block& block : doc.blocks)
-        for (gemmi::cif::Item& item : block.items) {
-            bool keep = item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0]);
-            if (item.type == gemmi::cif::ItemType::Loop)
-                for (const std::string& tag : item.loop.tags) keep = keep || kept(tag);
-            if (!keep) item.erase();
-        }
-}
+bool kept(const std::string& tag) { return voral::detail::in_categories(tag, structure_categories); }
 
 // What the structure readers hand the structure builder: loops of the kept categories
 // alone.
@@ -141,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gemmi::cif::Document theirs, ours;
     try {
         theirs = gemmi::cif::read_memory(text.data(), text.size(), "in");
-        erase_others(theirs);
+        voral::detail::erase_other_categories(theirs, structure_categories);
     } catch (const std::exception& e) {
         gemmi_error = e.what();
     }

@@ -99,7 +99,7 @@ namespace {
 bool is_record(std::string_view line, const char (&four)[5]) {
     // gemmi's test: the first four bytes, case ignored (bit 0x20 cleared).
     if (line.size() < 4) return false;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         if ((line[i] & ~0x20) != (four[i] & ~0x20)) return false;
     return true;
 }
@@ -229,10 +229,7 @@ int int_value(const std::string& v, const std::string& name, const char* tag) {
 // tag up in any loop that holds it.
 namespace {
 
-bool in_structure_categories(const std::string& tag) {
-    return std::any_of(structure_categories.begin(), structure_categories.end(),
-                       [&](std::string_view c) { return gemmi::istarts_with(tag, std::string(c)); });
-}
+bool in_structure_categories(const std::string& tag) { return in_categories(tag, structure_categories); }
 
 }  // namespace
 

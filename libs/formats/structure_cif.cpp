@@ -129,10 +129,7 @@ private:
         return name_ + ":" + std::to_string(line) + " in data_" + block + ": " + why;
     }
 
-    bool kept(std::string_view tag) const {
-        return std::any_of(categories_.begin(), categories_.end(),
-                           [&](std::string_view c) { return starts_with_word(tag, c); });
-    }
+    bool kept(std::string_view tag) const { return in_categories(tag, categories_); }
 
     // Whitespace: blanks and comments ('#' to the end of its line). Whether any was there.
     // (The scanning loops work on locals: a member would be stored at every byte.)
@@ -204,6 +201,27 @@ private:
         return true;
     }
 
+    // The common value of a loop, bare and with blanks after it, cut with the text in
+    // locals, the blanks (and a comment after them) taken too; false, with nothing
+    // taken, for any other, which value() reads.
+    bool bare_value(std::string_view& out) {
+        const char* const text = t_.data();
+        const std::size_t size = t_.size(), from = p_;
+        std::size_t p = p_;
+        if (p >= size) return false;
+        const char c = text[p];
+        if (!is_nonblank(c) || c == '_' || c == '$' || c == '#' || c == '\'' || c == '"' || c == ';') return false;
+        while (p < size && is_nonblank(text[p])) ++p;
+        const std::size_t n = p - from;
+        if (n >= 5 && starts_with_keyword(t_.substr(from, n))) return false;
+        if (p < size && !is_blank(text[p])) return false;
+        out = t_.substr(from, n);
+        while (p < size && is_blank(text[p])) ++p;
+        p_ = p;
+        if (p < size && text[p] == '#') skip_whitespace();
+        return true;
+    }
+
     void note_tag(seen_names& seen, std::string_view tag, int line, const std::string& block) {
         if (!seen.tags.insert(lower(tag)).second && duplicate_.empty())
             duplicate_ = item_message(line, block, "duplicate tag " + std::string(tag));
@@ -259,18 +277,31 @@ private:
         // them has its atoms stored as any other loop).
         atom_sites = atom_sites && keep && t_.size() <= std::numeric_limits<std::uint32_t>::max();
         std::vector<atom_site_loop::cut> cuts;
+        constexpr std::size_t first_cuts = 256;
+        const std::size_t values_from = p_;
         std::size_t value_count = 0;
         std::string_view v;
-        while (value(v)) {
+        for (;;) {
+            const bool bare = bare_value(v);  // whitespace after it taken
+            if (!bare && !value(v)) break;
             ++value_count;
-            if (!whitespace_or_end()) {
+            if (!bare && !whitespace_or_end()) {
                 // gemmi has taken the value into the loop, and after another one counts
                 // them.
                 if (value_count > 1 && value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
                 fail(p_ - v.size(), "parse error");
             }
-            if (atom_sites)
+            if (atom_sites) {
+                // Once a few rows have shown how long a value is, room for the rest of
+                // the text as that many values more, so that the cuts are written once
+                // (not copied at each doubling) in pages touched once.
+                if (cuts.size() == first_cuts) {
+                    const std::size_t rest = t_.size() - p_;
+                    const std::size_t per_value = std::max<std::size_t>(2, (p_ - values_from) / first_cuts);
+                    cuts.reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16, rest / 2 + 1));  // a value and a blank each at least
+                }
                 cuts.push_back({static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
+            }
             else if (keep)
                 values_.push_back(v);
         }
@@ -384,6 +415,21 @@ double cif_number(std::string_view raw, double nan) {
         if (at(p) == ')') result.ptr = p + 1;
     }
     return result.ptr == end ? d : nan;
+}
+
+bool in_categories(std::string_view tag, const std::vector<std::string_view>& categories) {
+    return std::any_of(categories.begin(), categories.end(), [&](std::string_view c) { return starts_with_word(tag, c); });
+}
+
+void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories) {
+    const auto kept = [&](const std::string& tag) { return in_categories(tag, categories); };
+    for (gemmi::cif::Block& block : doc.blocks)
+        for (gemmi::cif::Item& item : block.items) {
+            const bool keep =
+                (item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0])) ||
+                (item.type == gemmi::cif::ItemType::Loop && std::any_of(item.loop.tags.begin(), item.loop.tags.end(), kept));
+            if (!keep) item.erase();
+        }
 }
 
 gemmi::cif::Document as_document(const cif_categories& read) {

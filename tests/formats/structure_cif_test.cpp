@@ -22,23 +22,7 @@ namespace {
 using detail::structure_categories;
 using test::data_path;
 
-bool kept(const std::string& tag) {
-    for (const std::string_view c : structure_categories)
-        if (gemmi::istarts_with(tag, std::string(c))) return true;
-    return false;
-}
-
-// gemmi's document with the items the reader does not keep erased: a pair of another
-// category, a loop none of whose tags is of the kept ones, a save frame.
-void erase_others(gemmi::cif::Document& doc) {
-    for (gemmi::cif::Block& block : doc.blocks)
-        for (gemmi::cif::Item& item : block.items) {
-            bool keep = item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0]);
-            if (item.type == gemmi::cif::ItemType::Loop)
-                for (const std::string& tag : item.loop.tags) keep = keep || kept(tag);
-            if (!keep) item.erase();
-        }
-}
+bool kept(const std::string& tag) { return voral::detail::in_categories(tag, structure_categories); }
 
 // A line per block, pair and loop (its tags, then its values in brackets), so that a
 // difference shows as a line of gtest's diff.
@@ -98,7 +82,7 @@ readings documents(const std::string& text) {
     readings r;
     try {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), "f");
-        erase_others(doc);
+        detail::erase_other_categories(doc, structure_categories);
         r.gemmi = describe(doc);
     } catch (const std::exception& e) {
         r.gemmi = std::string("refused: ") + e.what();
@@ -122,7 +106,7 @@ readings structures(const std::string& text) {
     readings r;
     try {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), "f");
-        erase_others(doc);
+        detail::erase_other_categories(doc, structure_categories);
         keep_whole_loops(doc.blocks.at(0));
         r.gemmi = describe(gemmi::make_structure(doc));
     } catch (const std::exception& e) {

@@ -69,6 +69,14 @@ double cif_number(std::string_view raw, double nan);
 // The document of those items, the atom_site loops put back in their places.
 gemmi::cif::Document as_document(const cif_categories& read);
 
+// Whether a tag is of one of categories ("_atom_site." and the like, lower case), case
+// ignored.
+bool in_categories(std::string_view tag, const std::vector<std::string_view>& categories);
+
+// What read_cif_categories keeps, as a document of gemmi's holds it: every item of
+// doc's blocks that it would not keep is erased (as gemmi erases, in place).
+void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories);
+
 // The structure gemmi's make_structure makes of the document of read, which holds only
 // the structure categories: its models, chains, residues and atoms, its entities and the
 // residues' entity types (what the structure readers take of it). Throws what gemmi
