@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (!gzip && (i >= expected.size() || unit->text != expected[i])) std::abort();
                     ++i;
                     if (!nul && unit->text.find('\0') != std::string::npos && unit->error.empty()) std::abort();
-                    if (std::string_view(name) == "cath-domall") kind.screen(std::move(*unit), lookup, options);
+                    std::vector<voral::screen_row> rows;
+                    if (std::string_view(name) == "cath-domall") kind.screen(std::move(*unit), 0, lookup, options, rows);
                 }
                 if (!gzip && i != expected.size()) std::abort();
             } catch (const voral::read_error&) {
@@ -93,15 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (const voral::numbering_kind numbering :
                      {voral::numbering_kind::sequential, voral::numbering_kind::files}) {
                     options.numbering.kind = numbering;
-                    const auto row = choppings.screen(voral::input_unit(*unit), lookup, options);
-                    if (!row) continue;
-                    if (numbering == voral::numbering_kind::sequential) streamed.push_back(row->reason);
-                    using voral::verdict;
-                    const bool error = row->kesto == verdict::error;
-                    if (error != (row->mirel == verdict::error) || (error && row->reason.empty())) std::abort();
-                    if (!error && row->kesto != verdict::pass && row->kesto != verdict::fail) std::abort();
-                    if (numbering == voral::numbering_kind::files && !row->error() && row->mirel != verdict::none)
-                        std::abort();  // nothing but a chain without domains needs no numbering
+                    std::vector<voral::screen_row> rows;
+                    choppings.screen(voral::input_unit(*unit), 0, lookup, options, rows);
+                    for (const voral::screen_row& r : rows) {
+                        const voral::screen_row* row = &r;
+                        if (numbering == voral::numbering_kind::sequential) streamed.push_back(row->reason);
+                        using voral::verdict;
+                        const bool error = row->kesto == verdict::error;
+                        if (error != (row->mirel == verdict::error) || (error && row->reason.empty())) std::abort();
+                        if (!error && row->kesto != verdict::pass && row->kesto != verdict::fail) std::abort();
+                        if (numbering == voral::numbering_kind::files && !row->error() && row->mirel != verdict::none)
+                            std::abort();  // nothing but a chain without domains needs no numbering
+                    }
                 }
             }
             if (!options.table.detect && !gzip && streamed != whole) std::abort();

@@ -44,7 +44,7 @@
 //   In the one-domain-a-row tables (ted-domains, cath-b, ecod) a chain's rows stand
 //   together, and in the others a chain's line(s): a chain that comes back after another
 //   chain's is an error naming both lines, never a part of a chain screened as a whole
-//   (chopping_reader says how a streamed table tells it).
+//   (chopping_stream says how a table read in blocks tells it).
 //   merizo-benchmark  Merizo's benchmark sets, 7 comma-separated fields and no header:
 //                  PDB code, chain id, chain, domain count, superfamily count, residue
 //                  estimate, ranges. The chain is the second field; in the ranges '|'
@@ -81,12 +81,11 @@
 // (screen_chopping), turns the check off in chopping_options.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -114,11 +113,8 @@ std::optional<chopping_format> chopping_format_named(std::string_view name);
 // Every name, for messages: "ted, ted-consensus, ... or generic".
 std::string chopping_format_names();
 // Whether the format gives one domain a row (ted-domains, cath-b, ecod, af-domain-ids),
-// its rows joined into chains by chopping_grouper.
+// its rows joined into chains by the reader.
 bool chopping_format_per_row(chopping_format f);
-
-// The format whose header row this line is (ECOD's commented one included), or nothing.
-std::optional<chopping_format> chopping_header_format(std::string_view line);
 
 // The format of a table from its first lines: a header row decides; else every data line
 // among them (blank and '#' lines aside) must have the shape of the same format. Nothing
@@ -192,9 +188,21 @@ public:
     static constexpr std::size_t chains_remembered = std::size_t(1) << 18;
     void add(std::string_view id, int first_line);
     std::optional<int> find(std::string_view id) const;
+    // The first line of id if it is there; else nothing, and it is added with first_line.
+    std::optional<int> find_or_add(std::string_view id, int first_line);
 
 private:
-    std::unordered_map<std::uint64_t, int> current_, previous_;
+    // Open addressing, a hash and its line a slot, at most half full: a lookup in a
+    // table of a whole generation is one cache miss, not a node's chase. Hash 0 is kept
+    // for an empty slot.
+    struct generation {
+        std::vector<std::pair<std::uint64_t, int>> slots;
+        std::size_t size = 0;
+        std::pair<std::uint64_t, int>* slot(std::uint64_t h);
+        const std::pair<std::uint64_t, int>* slot(std::uint64_t h) const;
+    };
+    static std::uint64_t key(std::string_view id);
+    generation current_, previous_;
 };
 
 struct chopping_options {
@@ -231,17 +239,8 @@ struct chopping_options {
     std::string chain_id;
 };
 
-// Whether a table's first line that is not blank or a comment is a header row under
-// options (see chopping_options::header); a chainsaw-benchmark header's columns are
-// taken into options. The readers drop that line.
-bool chopping_header_line(std::string_view line, chopping_options& options);
-
 // Whether the options can be used; else why not ("the id column 0 is not 1 or more").
 std::string chopping_options_error(const chopping_options& options);
-
-// The chain id a line of a table of options' format names (its first field; generic's
-// id column), nothing for a blank or comment line; a header row gives its first field.
-std::optional<std::string_view> chopping_line_id(std::string_view line, const chopping_options& options);
 
 // One chain of a table.
 struct chopping_chain {
@@ -256,116 +255,81 @@ struct chopping_chain {
     std::string long_chain;
 };
 
-// One line of a one-chain-a-line table (ted, ted-consensus, merizo-benchmark,
-// chainsaw-benchmark, merizo, generic), number_of_line its
-// 1-based number; nothing for a line that holds no chain (blank, comment, header), and
-// for options of a one-domain-a-row format, whose lines go through read_chopping_row().
-std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
-                                                 const chopping_options& options);
-
-// Lines of a one-chain-a-line table that stand for one chain, as chopping_line_grouper
-// gathers them: one line, or in ted the consecutive lines of one id, merged into a chain
-// (an error names the first line that breaks it). numbers, when not empty, gives the
-// number of each line of the text (blank and comment lines amid them left out); else
-// they follow on from number_of_first. One line reads as read_chopping_line() reads it.
-std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options, std::span<const int> numbers = {});
-
-struct chopping_lines {
-    std::string text;  // the lines, '\n' between them
-    int line = 0;      // 1-based number of the first
+// A table's lines cut at a chain's boundary, to be read into chains on another thread
+// (read_chopping_block): the lines that hold chains, '\n' between them, blank and
+// comment lines left out (never held: a table may hold millions of them).
+struct chopping_block {
+    std::string text;
+    int line = 0;              // 1-based number of the first line
     std::vector<int> numbers;  // each line's number, where they do not follow on from line
 };
 
-// Gathers the consecutive lines of a ted table whose first fields (ids) are the same, to
-// be read by read_chopping_lines(); it looks at nothing else of a line, so that a table
-// streamed on one thread is parsed on others. add() gives the lines a line ends (those
-// before it); finish() the last ones. A line (no '\n' in it) joins the one before only
-// if its number follows on; blank and comment lines are passed over and dropped (never
-// held: a table may hold millions of them), and a line whose id is empty joins none.
-class chopping_line_grouper {
-public:
-    std::optional<chopping_lines> add(std::string_view line, int number_of_line);
-    // The lines after the last one given, up to last_number, were blank or comment
-    // lines: as if add() had been given each.
-    void passed_over(int last_number);
-    std::optional<chopping_lines> finish();
-
-private:
-    std::optional<chopping_lines> run_;
-    std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
-    int last_line_ = 0;  // the last line looked at, blank or not
-    int text_last_ = 0;  // the last line of run_'s text
-};
-
-// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod, af-domain-ids); nothing for a
-// line that holds none, and for options of a one-chain-a-line format.
-struct chopping_row {
-    std::string chain;  // empty when the row gave none (error set)
-    int line = 0;
-    std::optional<domain_loc> domain;  // nothing for a NULL range or a level not taken
-    int number = 0;     // the domain's number in its chain where the table counts (ted-domains), else 0
-    std::string error;  // "line N: ..."
-    std::string long_chain;  // as chopping_chain's; the rows of a chain must agree on it
-};
-
-std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
-                                              const chopping_options& options);
-
-// Joins the rows of a one-domain-a-row table into chains, holding one chain at a time:
-// add() gives the chains a row finishes (the chain before it, and a row that names no
-// chain as its own error record, after the chain around it, which goes on); finish()
-// gives the last chain and such records. A chain that had a bad
-// row is an error (its first), with no domains; so is a chain whose rows come back after
-// another chain's (its later rows, as a chain of their own): the grouper keeps the name of
-// every chain it has finished.
-class chopping_grouper {
-public:
-    std::vector<chopping_chain> add(chopping_row row, const chopping_options& options);
-    std::vector<chopping_chain> finish(const chopping_options& options);
-
-private:
-    std::optional<chopping_chain> current_;
-    int last_number_ = 0;
-    int last_line_ = 0;
-    finished_chains ended_;
-    std::vector<chopping_chain> held_;             // rows without a chain amid the current chain's
-};
-
-// Any table read line by line: the chains finished by each line, then those at the end.
-// A chain is one record. In a one-domain-a-row table a finished chain is held back
-// while the next chains_held chains are read: a chain whose rows come back among them
-// is one error record, at its first place, naming both lines (its later rows make no
-// record of their own). One that comes back later than that, and a line of a
-// one-chain-a-line table whose chain id an earlier line gave (with other chains
-// between), is an error record of its own that names the earlier line: the earlier
-// chain has been given already.
-class chopping_reader {
+// A chopping table read line by line, however it is laid out: in options' format, or,
+// with recognise, in the one its first lines show (a header row; else the shape all of
+// the first 20 data lines have, or more than half of them, so that a malformed line
+// among them is an ERROR row, not a table refused whole). The lines are read either
+// whole, into chains (add, finish), or cut into blocks of whole chains (cut,
+// cut_finish), never both. A UTF-8 byte order mark before line 1 and the table's header
+// row are dropped.
+//
+// A chain is one record. In a one-domain-a-row table a finished chain is held back while
+// the next chains_held chains are read: a chain whose rows come back among them is one
+// error record, at its first place, naming both lines (its later rows make no record of
+// their own). One that comes back later than that, and a line of a one-chain-a-line
+// table whose chain id an earlier line gave (with other chains between), is an error
+// record of its own that names the earlier line: the earlier chain has been given
+// already. Read in blocks, each block is read so; a chain that comes back in a later
+// block is the later case, told by the reader of the blocks (finished_chains).
+class chopping_stream {
 public:
     static constexpr std::size_t chains_held = 64;
-    explicit chopping_reader(chopping_options options) : options_(options) {}
+    // A block stops growing when its chain ends once it holds block_bytes, and at this
+    // size whatever its chain: a chain of far more lines than any table has is cut.
+    static constexpr std::size_t max_block_bytes = std::size_t(64) << 20;
+    // name names the table in the read_error thrown when recognise finds no format.
+    explicit chopping_stream(chopping_options options, bool recognise = false, std::string name = "table");
+    chopping_stream(chopping_stream&&) noexcept;
+    chopping_stream& operator=(chopping_stream&&) noexcept;
+    ~chopping_stream();
+
+    // The chains finished by line (1-based number_of_line, without its line feed), then
+    // those at the end of the table.
     std::vector<chopping_chain> add(std::string_view line, int number_of_line);
     std::vector<chopping_chain> finish();
 
-private:
-    void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out);
-    // The first line of the chain id a one-chain-a-line table named before, if any; the
-    // id is remembered else. As the engine's reading thread tells it, by the line alone.
-    std::optional<int> seen(std::string_view first_line, int number);
-    void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out);
-    std::string last_id_;  // of the one-chain-a-line chain before, to tell one given again at once
-    bool right_after_ = false;
+    // The blocks line ends: a block holds block_bytes of lines or more, and ends where a
+    // chain does, which only the ids of the lines after that size tell (a line's id
+    // field, not a parse of the line, in a one-chain-a-line table).
+    std::vector<chopping_block> cut(std::string_view line, int number_of_line, std::size_t block_bytes);
+    std::vector<chopping_block> cut_finish();
 
-    chopping_options options_;
-    bool first_seen_ = false;  // the first line that is not blank or a comment, a header or not
-    chopping_grouper grouper_;
-    chopping_line_grouper lines_;
-    finished_chains lines_seen_;           // one-chain-a-line tables
-    std::deque<chopping_chain> window_;    // one-domain-a-row tables: finished, held back
-    std::size_t window_domains_ = 0;
+    // The options the table is read with: its format once known, the columns a
+    // chainsaw-benchmark header row named. Blocks are read with these.
+    const chopping_options& options() const;
+
+private:
+    struct state;
+    std::unique_ptr<state> s_;
 };
 
-// A whole table held as text, every chain in order.
-std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options);
+// The chains of a block that a stream of options (its options()) cut, in order, each
+// as the stream's add() would give it but for chains that come back from an earlier
+// block. ids, when given, gets the id each chain is known by to tell one that comes
+// back (finished_chains; empty for a chain without one), for the reader of the blocks.
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::string>* ids = nullptr);
+
+// A whole table held as text, every chain in order (recognise as for chopping_stream).
+std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options,
+                                           bool recognise = false);
+
+// The same of the table at path (gzip or plain; "-": standard input). A Merizo residue
+// map is of the chain the file's name gives (chopping_file_chain) unless options name one.
+std::vector<chopping_chain> read_choppings_file(const std::string& path, const chopping_options& options,
+                                                bool recognise = false);
+
+// The chain a file of one chain is of (a Merizo .idx map): its name without folders,
+// ".gz" and its last extension; "" for standard input and a descriptor's path.
+std::string chopping_file_chain(const std::string& path);
 
 }  // namespace voral

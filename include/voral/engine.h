@@ -52,6 +52,10 @@ template <class Row>
 struct channel {
     std::function<void(const Row& row, std::string& text)> format;
     std::function<void(std::string& text)> write;
+    // When given, what each worker formats with in place of format, made once for that
+    // worker: a format that keeps something from row to row (a cache, a room to write
+    // in) keeps it there, for one thread at a time.
+    std::function<std::function<void(const Row& row, std::string& text)>()> format_for_worker = {};
 };
 
 template <class Row>
@@ -69,6 +73,12 @@ unsigned workers_for(const std::vector<input_source>& sources, const screen_opti
 
 namespace detail {
 
+// What one worker keeps for the whole run: the formats of the channels it runs.
+class worker_state {
+public:
+    virtual ~worker_state() = default;
+};
+
 // The rows of a block of units as the untyped core holds them. One is made per worker
 // and per job slot; a worker fills it, the calling thread delivers it, and it goes back
 // to the worker that filled it to be emptied there.
@@ -76,8 +86,10 @@ class results {
 public:
     virtual ~results() = default;
     // Runs a unit on the calling worker, appending its rows and their texts (one text
-    // per channel); a unit that throws leaves no row. Returns the rows added.
-    virtual std::size_t add(input_unit&& unit, const unit_context& at, std::vector<std::string>& texts) = 0;
+    // per channel) made with the worker's state; a unit that throws leaves no row.
+    // Returns the rows added.
+    virtual std::size_t add(input_unit&& unit, const unit_context& at, worker_state& state,
+                            std::vector<std::string>& texts) = 0;
     virtual std::size_t bytes(std::size_t from, std::size_t to) const = 0;
     // Rows [from, to) to the sink, in order.
     virtual void deliver(std::size_t from, std::size_t to) = 0;
@@ -89,15 +101,22 @@ class rows_of {
 public:
     virtual ~rows_of() = default;
     virtual std::unique_ptr<results> make() const = 0;
+    virtual std::unique_ptr<worker_state> state() const = 0;  // for a worker, made on it
     virtual std::size_t channels() const = 0;
     virtual void write(std::size_t channel, std::string& text) const = 0;
+};
+
+template <class Row>
+struct typed_state final : worker_state {
+    std::vector<std::function<void(const Row& row, std::string& text)>> formats;
 };
 
 template <class Row>
 class typed_results final : public results {
 public:
     explicit typed_results(const run<Row>& r) : run_(r) {}
-    std::size_t add(input_unit&& unit, const unit_context& at, std::vector<std::string>& texts) override {
+    std::size_t add(input_unit&& unit, const unit_context& at, worker_state& state,
+                    std::vector<std::string>& texts) override {
         const std::size_t from = rows_.size();
         try {
             run_.work(std::move(unit), at, rows_);
@@ -105,8 +124,17 @@ public:
             rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from), rows_.end());
             throw;
         }
-        for (std::size_t c = 0; c < run_.channels.size(); ++c)
-            for (std::size_t k = from; k < rows_.size(); ++k) run_.channels[c].format(rows_[k], texts[c]);
+        const auto& formats = static_cast<typed_state<Row>&>(state).formats;
+        text_sizes_.resize(formats.size());
+        for (std::size_t c = 0; c < formats.size(); ++c) text_sizes_[c] = texts[c].size();
+        try {
+            for (std::size_t c = 0; c < formats.size(); ++c)
+                for (std::size_t k = from; k < rows_.size(); ++k) formats[c](rows_[k], texts[c]);
+        } catch (...) {  // neither the unit's rows nor their texts
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from), rows_.end());
+            for (std::size_t c = 0; c < formats.size(); ++c) texts[c].resize(text_sizes_[c]);
+            throw;
+        }
         return rows_.size() - from;
     }
     std::size_t bytes(std::size_t from, std::size_t to) const override {
@@ -123,6 +151,7 @@ public:
 private:
     const run<Row>& run_;
     std::vector<Row> rows_;
+    std::vector<std::size_t> text_sizes_;  // before the unit's texts, kept from unit to unit
 };
 
 template <class Row>
@@ -130,6 +159,11 @@ class typed_rows final : public rows_of {
 public:
     explicit typed_rows(const run<Row>& r) : run_(r) {}
     std::unique_ptr<results> make() const override { return std::make_unique<typed_results<Row>>(run_); }
+    std::unique_ptr<worker_state> state() const override {
+        auto s = std::make_unique<typed_state<Row>>();
+        for (const channel<Row>& c : run_.channels) s->formats.push_back(c.format_for_worker ? c.format_for_worker() : c.format);
+        return s;
+    }
     std::size_t channels() const override { return run_.channels.size(); }
     void write(std::size_t channel, std::string& text) const override { run_.channels[channel].write(text); }
 

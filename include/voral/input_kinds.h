@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "voral/rdssp.h"
@@ -24,6 +26,9 @@ namespace engine {
 template <class Row>
 struct channel;
 }
+namespace batch {
+struct table_block;  // libs/batch/chopping_units.h
+}
 
 // One unit of a source: a domain file's path, or a line of a table, with the number of
 // its line in the source (0 for a source that is the unit itself).
@@ -31,9 +36,9 @@ struct input_unit {
     std::string text;
     std::size_t line = 0;
     std::string error;  // the reader's complaint about this unit: an ERROR row says it
-    // What a reader that must parse its source to cut it (a table whose chains span
-    // rows) already made of the unit, for its kind's screen; empty for the others.
-    std::any parsed;
+    // The block of a chopping table's lines this unit is, as the table's reader cut it
+    // (a block of whole chains, read by its kind's screen on a worker); null for the others.
+    std::shared_ptr<batch::table_block> block;
 };
 
 // Cuts a source into units, in order, one per call; nothing at the end. Throws
@@ -55,12 +60,30 @@ struct dssp_numbering {
     std::uint64_t serial = 0;
 };
 
-// The numbering of a protein by its code: a worker's cache in front of the DSSP files.
-using numbering_lookup = std::function<const dssp_numbering&(const std::string& code)>;
+namespace batch {
+class recent_numberings;
+class sequential_records;
+}  // namespace batch
+
+// The numbering of a protein by its code: a worker's cache in front of the DSSP files;
+// and the records through which the maps of its rows share numberings (under keep_map),
+// none when not given: the numberings of the proteins the worker met last, its own, and
+// the sequential numberings by length, of the whole run.
+struct numbering_lookup {
+    std::function<const dssp_numbering&(const std::string& code)> find;
+    std::shared_ptr<batch::recent_numberings> recent = {};
+    std::shared_ptr<batch::sequential_records> sequential = {};
+
+    numbering_lookup() = default;
+    template <class F>
+        requires std::is_invocable_r_v<const dssp_numbering&, F&, const std::string&>
+    numbering_lookup(F f) : find(std::move(f)) {}  // NOLINT: a function is a lookup without records
+    const dssp_numbering& operator()(const std::string& name) const { return find(name); }
+};
 
 // The lookups of count workers over the DSSP files options name (dssp_dir, dssp_dirs,
 // structures_dir, else $VORALDIR/dssp_files, settled once for all), each with a cache
-// of its own: one lookup serves one thread at a time.
+// of its own: one lookup serves one thread at a time. Their sequential records are one.
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count);
 
 // A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
@@ -71,6 +94,7 @@ struct unit_chain {
     std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
     std::string error;  // why no domain could be read (naming the file or the line); then none
     std::any parsed;
+    std::size_t place = 0;  // among the run's inputs
 };
 
 struct input_kind {
@@ -79,13 +103,19 @@ struct input_kind {
     std::string_view help;        // one line for --help
     bool alone;                   // its units are the run's own: no other source goes with it
     std::unique_ptr<unit_reader> (*open)(const std::string& source, const screen_options& options);
-    // The row of a unit; nothing for a unit that is no input (a comment line).
-    std::optional<screen_row> (*screen)(input_unit&& unit, const numbering_lookup& lookup,
-                                        const screen_options& options);
-    // The unit's chain for `voral measure`; nothing for a unit that is no input. And the
-    // row screen would give it, against lookup's numbering.
-    std::optional<unit_chain> (*chain)(input_unit&& unit, const screen_options& options);
+    // The rows of a unit, appended to out, each with its place among the run's inputs:
+    // none for a unit that is no input (a comment line), one for most, and one a chain
+    // for a block of a table's chains. place is the unit's own, which a row of one
+    // input takes.
+    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                   const screen_options& options, std::vector<screen_row>& out);
+    // The chains of a unit for `voral measure`, appended to out as screen's rows are, each
+    // with its place; and the row screen gives such a chain, against lookup's numbering.
+    void (*chains)(input_unit&& unit, std::size_t place, const screen_options& options, std::vector<unit_chain>& out);
     screen_row (*screen_chain)(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
+    // The options that go with this kind alone, screen_options' concern they fill ("table"
+    // for a chopping table), for a front end to refuse them without it; empty for none.
+    std::string_view own_options = {};
 };
 
 // Every kind.

@@ -36,7 +36,9 @@ struct measure_options {
 std::vector<measure_row> measure_chain(const input_kind& kind, unit_chain chain, const measure_options& options,
                                        std::size_t place = 0);
 
-// The rows of a unit of kind; none for a unit that is no input (a comment line).
+// The rows of a unit of kind, chain by chain; none for a unit that is no input (a comment
+// line). place is the unit's place among the run's inputs, which a unit of one chain
+// takes (a block of a table's chains knows its chains' own).
 std::vector<measure_row> measure_unit(const input_kind& kind, input_unit&& unit, const measure_options& options,
                                       std::size_t place = 0);
 

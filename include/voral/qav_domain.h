@@ -50,6 +50,17 @@ struct domain_loc {
     float value = 0.0f;
 };
 
+// Appends a residue range from first to last, keeping the per-segment vectors (type,
+// start, end, reverse, length) and nobj in step: how the table readers make a segment.
+inline void append_range(domain_loc& d, const brookn& first, const brookn& last) {
+    d.type.push_back(SEG_RANGE);
+    d.start.push_back(first);
+    d.end.push_back(last);
+    d.reverse.push_back(0);
+    d.length.push_back(0);
+    ++d.nobj;
+}
+
 // A segment in a domain file's words: "ALL", "CHAIN A", or its boundaries joined by
 // " to ", each in the given form (domain_file_text: "A 1 _ to A 99 _"; label_text:
 // "A 1 to A 99").

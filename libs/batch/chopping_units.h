@@ -1,31 +1,67 @@
 #pragma once
-// Chopping tables as an input kind: a unit per chain, read as a stream.
+// Chopping tables as an input kind: a unit per block of whole chains, cut on the thread
+// that reads the table and read into chains, screened and formatted by the workers.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "voral/chopping.h"
 #include "voral/input_kinds.h"
 
 namespace voral::batch {
 
-// The chains of the chopping table at source ("-": standard input, gzip or plain), in
-// the format options name or, without one, the one its first lines show. One unit per
-// chain: a line of a one-chain-a-line table (in ted the consecutive lines of one id, told
-// apart here by that alone), parsed by the worker that screens it; the rows of a chain of
-// a one-domain-a-row table, gathered and parsed here. Throws
-// read_error when the source cannot be read or its format cannot be told.
+class table_history;
+
+// A chain of a block as the table's history knows it: its id (empty: none) and first line.
+using chain_key = std::pair<std::string, int>;
+
+// A unit's block: its lines, how the table is read, and, once the table's history has
+// told it, where its chains stand: the place of its first chain among the run's inputs
+// and the chains (by their index in the block) that come back from an earlier block,
+// with the first line each had there. Told once, by whichever thread comes first; a
+// block dropped untold is told as it goes.
+struct table_block {
+    chopping_block lines;
+    std::shared_ptr<const chopping_options> reading;
+    std::size_t index = 0;  // among the table's blocks, from 0
+    std::shared_ptr<table_history> history;
+    bool told = false;
+    std::size_t first_place = 0;
+    std::size_t chains = 0;
+    std::vector<std::pair<std::size_t, int>> back;
+    std::optional<std::vector<chain_key>> keys;  // until told: its chains, once read
+
+    table_block() = default;
+    table_block(const table_block&) = delete;
+    table_block& operator=(const table_block&) = delete;
+    ~table_block();
+};
+
+// Size of a block of a table: some hundred chains, which take a worker milliseconds.
+constexpr std::size_t table_block_bytes = 16 * 1024;
+
+// The blocks of the chopping table at source ("-": standard input, gzip or plain), in
+// the format options name or, without one, the one its first lines show. Throws
+// read_error when the source cannot be read or its format cannot be told; a line that
+// cannot be read ends the table, after the blocks before it.
 std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options);
+// The same in blocks of block_bytes.
+std::unique_ptr<unit_reader> open_choppings(const std::string& source, const screen_options& options,
+                                            std::size_t block_bytes);
 
-// A unit of open_choppings screened: nothing for a line that holds no chain (a comment,
-// a header row).
-std::optional<screen_row> screen_chopping_unit(input_unit&& unit, const numbering_lookup& lookup,
-                                               const screen_options& options);
+// The rows of a unit of open_choppings, one a chain, each at its place among the run's
+// inputs (the table's chains, in order, whatever the blocks).
+void screen_chopping_unit(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                          const screen_options& options, std::vector<screen_row>& out);
 
-// The chain of a unit of open_choppings, parsed (its record taken from the unit); nothing
-// for a line that holds no chain. A chain that cannot be read has its error. Throws
-// bad_alloc when parsing runs out of memory.
-std::optional<chopping_chain> read_chopping_unit(input_unit& unit);
+// The chains of a unit of open_choppings, read, the table's history told of them: chain k
+// is at place unit.block->first_place + k; one that cannot be read, or that comes back
+// from an earlier block, has its error. Throws bad_alloc when reading runs out of memory
+// (the history told all the same).
+std::vector<chopping_chain> read_chopping_unit(input_unit& unit);
 
 }  // namespace voral::batch

@@ -26,10 +26,11 @@ std::unique_ptr<unit_reader> open_domain_file(const std::string& source, const s
     return whole_source(source);
 }
 
-std::optional<screen_row> screen_domain_file(input_unit&& unit, const numbering_lookup& lookup,
-                                             const screen_options& options) {
-    if (!unit.error.empty()) return error_row(std::move(unit.text), "", unit.error, options);
-    return screen_path(unit.text, lookup, options);
+void screen_domain_file(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                        const screen_options& options, std::vector<screen_row>& out) {
+    screen_row& row = out.emplace_back(!unit.error.empty() ? error_row(std::move(unit.text), "", unit.error, options)
+                                                           : screen_path(unit.text, lookup, options));
+    row.place = place;
 }
 
 std::unique_ptr<unit_reader> open_list(const std::string& source, const screen_options& options) {
@@ -40,11 +41,12 @@ std::unique_ptr<unit_reader> open_cath_domall(const std::string& source, const s
     return records_of(source, '\n', max_table_line, true);
 }
 
-std::optional<screen_row> screen_cath_unit(input_unit&& unit, const numbering_lookup& lookup,
-                                           const screen_options& options) {
+void screen_cath_unit(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
+                      const screen_options& options, std::vector<screen_row>& out) {
     std::optional<cath_chain> chain = read_cath_line(unit.text, static_cast<int>(unit.line));
-    if (!chain) return std::nullopt;  // a comment or blank line
-    return screen_chain(std::move(*chain), lookup, options);
+    if (!chain) return;  // a comment or blank line
+    out.push_back(screen_chain(std::move(*chain), lookup, options));
+    out.back().place = place;
 }
 
 // Where the kinds named below stand in the table.
@@ -52,17 +54,17 @@ enum kind_place : std::size_t { domain_file_place = 0, cath_domall_place = 2, ch
 
 const std::array kinds{
     input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
-               open_domain_file, screen_domain_file, domain_file_chain, screen_domain_file_chain},
+               open_domain_file, screen_domain_file, domain_file_chains, screen_domain_file_chain},
     input_kind{"files-from", "LIST",
                "Read the paths of domain files from LIST, one per line ('-': standard input)", false,
-               open_list, screen_domain_file, domain_file_chain, screen_domain_file_chain},
+               open_list, screen_domain_file, domain_file_chains, screen_domain_file_chain},
     input_kind{"cath-domall", "FILE",
-               "Screen every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
-               open_cath_domall, screen_cath_unit, cath_chain_of, screen_cath_chain},
+               "Take every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
+               open_cath_domall, screen_cath_unit, cath_chains_of, screen_cath_chain},
     input_kind{"choppings", "FILE",
-               "Screen every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
+               "Take every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "
                "generic; '-': standard input) instead of domain files",
-               true, open_choppings, screen_chopping_unit, chopping_chain_of, screen_chopping_chain},
+               true, open_choppings, screen_chopping_unit, chopping_chains_of, screen_chopping_chain, "table"},
 };
 
 }  // namespace

@@ -9,9 +9,7 @@ void measure_sources(const std::vector<input_source>& sources, const measure_opt
                      const progress_fn& progress) {
     engine::run<measure_row> run;
     run.work = [&options](input_unit&& unit, const engine::unit_context& at, std::vector<measure_row>& out) {
-        std::optional<unit_chain> chain = at.kind->chain(std::move(unit), options.screen);
-        if (!chain) return;
-        for (measure_row& row : measure_chain(*at.kind, std::move(*chain), options, at.place)) {
+        for (measure_row& row : measure_unit(*at.kind, std::move(unit), options, at.place)) {
             if (options.screen.output.source_column) row.source = *at.source;
             out.push_back(std::move(row));
         }

@@ -330,9 +330,14 @@ std::vector<measure_row> measure_chain(const input_kind& kind, unit_chain chain,
 
 std::vector<measure_row> measure_unit(const input_kind& kind, input_unit&& unit, const measure_options& options,
                                       std::size_t place) {
-    std::optional<unit_chain> chain = kind.chain(std::move(unit), options.screen);
-    if (!chain) return {};
-    return measure_chain(kind, std::move(*chain), options, place);
+    std::vector<unit_chain> chains;
+    kind.chains(std::move(unit), place, options.screen, chains);
+    std::vector<measure_row> out;
+    for (unit_chain& chain : chains) {
+        const std::size_t at = chain.place;
+        for (measure_row& row : measure_chain(kind, std::move(chain), options, at)) out.push_back(std::move(row));
+    }
+    return out;
 }
 
 }  // namespace voral

@@ -1,6 +1,7 @@
 #include "ordered_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -32,13 +33,18 @@ constexpr std::size_t row_bytes_per_input_byte = 8;
 
 // Consecutive units that one worker runs in a go: units that take microseconds (lines
 // of a table) would otherwise spend more on the hand-over than on their work. Blocks
-// start at one unit and grow with the run, so that a short run still spreads over
-// every worker.
+// start at one unit and grow with the run, so that a short run of slow units still
+// spreads over every worker.
 constexpr std::size_t largest_block = 256;
 
 // Blocks queued before an idle worker is woken: a wakeup goes through the kernel, and
 // a worker woken for one block of microsecond units sleeps again before the next.
 constexpr std::size_t blocks_per_wakeup = 4;
+
+// How long, for each of its units, the calling thread waits for the block it delivers
+// next before it starts workers for the blocks behind it: far longer than a unit of a
+// table or a small file takes, far shorter than a slow unit.
+constexpr std::chrono::milliseconds slow_unit{1};
 
 // The rows a worker made of a block, their texts (one per channel), and where each
 // unit's rows end. Made by one worker and reused by it alone: the rows are freed on the
@@ -58,6 +64,7 @@ struct block {
     bool ready = false;
     std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
     std::size_t input_bytes = 0;  // of its units, counted until the calling thread frees them
+    std::size_t count = 0;        // of its units
 };
 
 // What a thread made is freed by that thread: the units (and the inputs they hold) go
@@ -82,7 +89,8 @@ struct shared_run {
     std::vector<run_units> spent_units;                 // run, for the calling thread to free
     std::vector<std::vector<std::unique_ptr<output>>> spent;  // delivered, for worker w to empty
     std::size_t next_deliver = 0;
-    unsigned idle = 0;  // workers waiting for a block
+    unsigned idle = 0;      // workers waiting for a block
+    unsigned starting = 0;  // workers started that have not yet looked for one
     bool stop = false;
     // Bytes of the blocks claimed, of the units of those run and of the rows delivered,
     // until freed: a row of a unit of a megabyte may be a line (an ERROR row that
@@ -105,12 +113,13 @@ void empty(output& out) {
 }
 
 // Runs units into out; the failure of the unit that threw, after the units before it.
-std::exception_ptr run_block(std::vector<claimed_unit>& units, unsigned w, output& out) {
+std::exception_ptr run_block(std::vector<claimed_unit>& units, unsigned w, engine::detail::worker_state& state,
+                             output& out) {
     std::size_t made = 0;
     try {
         for (claimed_unit& u : units) {
             u.at.worker = w;
-            made += out.rows->add(std::move(u.unit), u.at, out.texts);
+            made += out.rows->add(std::move(u.unit), u.at, state, out.texts);
             out.ends.push_back(made);
         }
     } catch (...) {
@@ -139,11 +148,15 @@ void deliver(const rows_of& rows, output& out, const std::function<void()>& unit
 void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
     std::vector<std::unique_ptr<output>> pool;      // emptied, ready for a block
     std::vector<std::unique_ptr<output>> returned;  // delivered, to empty
+    const std::unique_ptr<engine::detail::worker_state> state = rows.state();
+    bool started = false;
     for (;;) {
         std::size_t i;
         std::vector<claimed_unit> units;
         {
             std::unique_lock lock(run.m);
+            if (!started) --run.starting;
+            started = true;
             if (run.queue.empty() && !run.stop) {
                 ++run.idle;
                 run.work_cv.wait(lock, [&] { return run.stop || !run.queue.empty(); });
@@ -168,7 +181,7 @@ void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
             out = std::move(pool.back());
             pool.pop_back();
         }
-        const std::exception_ptr failure = run_block(units, w, *out);
+        const std::exception_ptr failure = run_block(units, w, *state, *out);
         out->bytes = bytes_of(*out);
         std::lock_guard lock(run.m);
         block& s = run.slots[i % run.slots.size()];
@@ -187,11 +200,12 @@ void work_loop(shared_run& run, unsigned w, const rows_of& rows) {
 void run_here(std::vector<claimed_unit>& first, const claim_fn& claim, bool more, const rows_of& rows,
               const std::function<void()>& unit_done) {
     const std::unique_ptr<output> out = fresh_output(rows);
+    const std::unique_ptr<engine::detail::worker_state> state = rows.state();
     std::vector<claimed_unit> one(1);
     const auto run_one = [&](claimed_unit& u) {
         std::exception_ptr failure;
         one[0] = std::move(u);
-        failure = run_block(one, 0, *out);
+        failure = run_block(one, 0, *state, *out);
         deliver(rows, *out, unit_done);
         empty(*out);
         if (failure) std::rethrow_exception(failure);
@@ -207,11 +221,12 @@ public:
     threaded_run(const claim_fn& claim, unsigned workers, const rows_of& rows, const std::function<void()>& unit_done,
                  std::size_t byte_bound)
         : claim_(claim), workers_(workers), rows_(rows), unit_done_(unit_done), byte_bound_(byte_bound),
-          // A block's share of the bytes, so that units of megabytes spread over the workers.
-          block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{workers}))) {
+          // A block's share of the bytes, so that units of megabytes spread over the
+          // workers that can run at once (-j1024 must not cut blocks to a few units).
+          block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{std::min(workers, cores_)}))) {
         // Enough slack that a slow unit does not idle the others for long, small enough
         // that the rows held stay some hundred kilobytes.
-        run_.slots.resize(16 * static_cast<std::size_t>(workers));
+        run_.slots.resize(16 * static_cast<std::size_t>(std::min(workers, cores_)));
         run_.spent.resize(workers);
     }
     threaded_run(const threaded_run&) = delete;
@@ -255,8 +270,10 @@ private:
                 held = run_.held;
             }
             if (held >= byte_bound_ && claimed_ > run_.next_deliver) break;
-            const std::size_t size =
-                std::clamp<std::size_t>(units_claimed_ / (8 * std::size_t{workers_}), 1, largest_block);
+            // Of the workers running, not of those asked for: -j1024 over microsecond
+            // units must not cut them into single units that each start a thread.
+            const std::size_t running = std::max<std::size_t>(1, threads_.size());
+            const std::size_t size = std::clamp<std::size_t>(units_claimed_ / (8 * running), 1, largest_block);
             std::vector<claimed_unit> units = take_spare();
             std::size_t foreseen = 0;
             std::size_t input_bytes = 0;
@@ -281,9 +298,15 @@ private:
                 run_.held += foreseen;
                 s.bytes = foreseen;
                 s.input_bytes = input_bytes;
+                s.count = units.size();
                 s.units = std::move(units);
                 run_.queue.push_back(claimed_++);
-                start = run_.idle == 0 && threads_.size() < workers_;
+                // A worker more only for a backlog that the busy ones leave: units of
+                // microseconds keep a few busy, and a thread too many costs its start,
+                // its caches and their reading (the DSSP files again).
+                start = threads_.size() < workers_ && run_.idle == 0 && run_.starting == 0 &&
+                        run_.queue.size() > threads_.size();
+                if (start) ++run_.starting;
                 wake = run_.idle > 0 && ++unwoken >= blocks_per_wakeup;
             }
             if (start) {
@@ -301,6 +324,18 @@ private:
         }
     }
 
+    // A worker started for blocks queued that no worker waits for, when the block to
+    // deliver is slow to come: slow units (seconds each), claimed faster than the workers
+    // start, still spread over the workers asked for, as far as the cores go: past them a
+    // thread more adds no time to compute in, and units slowed by their neighbours (a
+    // lock in the C library, a loaded machine) must not start a thread each. Under run_.m.
+    void start_for_backlog() {
+        if (run_.queue.size() <= std::size_t{run_.idle} + run_.starting || threads_.size() >= std::min(workers_, cores_))
+            return;
+        ++run_.starting;
+        threads_.emplace_back(work_loop, std::ref(run_), static_cast<unsigned>(threads_.size()), std::cref(rows_));
+    }
+
     // A worker woken for each block queued, as far as workers wait. Under run_.m.
     void wake_for_queue() {
         for (std::size_t k = std::min<std::size_t>(run_.queue.size(), run_.idle); k > 0; --k) run_.work_cv.notify_one();
@@ -312,7 +347,9 @@ private:
             std::unique_lock lock(run_.m);
             block& s = run_.slots[run_.next_deliver % run_.slots.size()];
             if (!s.ready) wake_for_queue();
-            run_.next_cv.wait(lock, [&] { return s.ready; });
+            // A block of slow units: workers for the blocks that wait behind it.
+            const auto slow = slow_unit * static_cast<long>(std::max<std::size_t>(s.count, 1));
+            while (!run_.next_cv.wait_for(lock, slow, [&] { return s.ready; })) start_for_backlog();
             taken = std::move(s);
             s = block{};
             ++run_.next_deliver;
@@ -355,6 +392,7 @@ private:
 
     const claim_fn& claim_;
     const unsigned workers_;
+    const unsigned cores_ = std::max(1u, std::thread::hardware_concurrency());
     const rows_of& rows_;
     const std::function<void()>& unit_done_;
     const std::size_t byte_bound_;

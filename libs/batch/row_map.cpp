@@ -18,37 +18,31 @@ std::pair<int, int> extent(const std::vector<brookn>& numbering, int type, unsig
     return {first, last};
 }
 
-// The numbering as a shared record: the rows of a protein screened by one worker share
-// the copy made for the first (a report then keeps each numbering once, by identity).
-// A few proteins are kept, as collections interleave them.
-std::shared_ptr<const std::vector<brookn>> shared_numbering(const dssp_numbering& dssp) {
-    struct kept {
-        std::uint64_t serial;
-        std::string path;
-        std::shared_ptr<const std::vector<brookn>> numbering;
-    };
+}  // namespace
+
+std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_numbering& dssp) {
     constexpr std::size_t most_kept = 8;
-    thread_local std::vector<kept> recent;  // the most recently used first
     const auto same = [&dssp](const kept& k) {
         if (dssp.serial != 0) return k.serial == dssp.serial;
         return k.serial == 0 && k.path == dssp.path && *k.numbering == dssp.numbering;
     };
-    for (std::size_t k = 0; k < recent.size(); ++k) {
-        if (!same(recent[k])) continue;
-        std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(k),
-                    recent.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        return recent.front().numbering;
+    for (std::size_t k = 0; k < recent_.size(); ++k) {
+        if (!same(recent_[k])) continue;
+        std::rotate(recent_.begin(), recent_.begin() + static_cast<std::ptrdiff_t>(k),
+                    recent_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return recent_.front().numbering;
     }
-    if (recent.size() == most_kept) recent.pop_back();
-    recent.insert(recent.begin(), {dssp.serial, dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
-    return recent.front().numbering;
+    if (recent_.size() == most_kept) recent_.pop_back();
+    recent_.insert(recent_.begin(), {dssp.serial, dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
+    return recent_.front().numbering;
 }
 
-}  // namespace
-
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp) {
-    domain_map map = build_domain_map(mapped, written, unmatched, shared_numbering(dssp), dssp.path);
+                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp,
+                            recent_numberings* recent) {
+    domain_map map = build_domain_map(mapped, written, unmatched,
+                                      recent ? recent->get(dssp) : std::make_shared<const std::vector<brookn>>(dssp.numbering),
+                                      dssp.path);
     map.numbering_serial = dssp.serial;
     return map;
 }

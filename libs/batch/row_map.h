@@ -2,6 +2,7 @@
 // The domain map of a screened row (voral/domain_map.h), made from the domains as read
 // and as placed on the numbering.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,28 @@
 
 namespace voral::batch {
 
+// The numbering records of the proteins a worker met last, shared by its rows (a report
+// then keeps each numbering once, by what it is known by): collections interleave a few
+// proteins. One thread at a time.
+class recent_numberings {
+public:
+    std::shared_ptr<const std::vector<brookn>> get(const dssp_numbering& dssp);
+
+private:
+    struct kept {
+        std::uint64_t serial;
+        std::string path;
+        std::shared_ptr<const std::vector<brookn>> numbering;
+    };
+    std::vector<kept> recent_;  // the most recently used first
+};
+
 // mapped: the domains after map_boundaries, written their boundaries before it; unmatched
-// the segments it could not place.
+// the segments it could not place; recent, when given, the records the map's numbering
+// is shared through (else the map has a record of its own).
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp);
+                            const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp,
+                            recent_numberings* recent);
 // The same on a numbering record already shared (a sequential numbering's), read from
 // numbering_path ("" for none).
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,

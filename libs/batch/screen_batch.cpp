@@ -8,6 +8,8 @@
 
 #include "dssp_cache.h"
 #include "reasons.h"
+#include "row_map.h"
+#include "sequential_numbering.h"
 #include "voral/engine.h"
 #include "voral/input.h"
 #include "voral/input_kinds.h"
@@ -25,12 +27,16 @@ using namespace batch;
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
     // One place for all (VORALDIR and the directories file read once); a cache each.
     auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
+    auto sequential = std::make_shared<sequential_records>();
     std::vector<numbering_lookup> out;
     for (unsigned w = 0; w < count; ++w) {
         auto cache = std::make_shared<dssp_cache>(options.numbering.cache_proteins, options.numbering.cache_bytes);
-        out.push_back([place, cache](const std::string& code) -> const dssp_numbering& {
+        numbering_lookup lookup([place, cache](const std::string& code) -> const dssp_numbering& {
             return cache->get(code, [&place](const std::string& c) { return load_dssp(c, *place); });
         });
+        lookup.recent = std::make_shared<recent_numberings>();
+        lookup.sequential = sequential;
+        out.push_back(std::move(lookup));
     }
     return out;
 }
@@ -43,11 +49,10 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
     const std::vector<numbering_lookup> lookups = numbering_lookups(options, engine::workers_for(sources, options, jobs));
     engine::run<screen_row> run;
     run.work = [&](input_unit&& unit, const engine::unit_context& at, std::vector<screen_row>& out) {
-        std::optional<screen_row> row = at.kind->screen(std::move(unit), lookups[at.worker], options);
-        if (!row) return;  // a comment line
-        row->place = at.place;
-        if (options.output.source_column) row->source = *at.source;
-        out.push_back(std::move(*row));
+        const std::size_t from = out.size();
+        at.kind->screen(std::move(unit), at.place, lookups[at.worker], options, out);
+        if (options.output.source_column)
+            for (std::size_t k = from; k < out.size(); ++k) out[k].source = *at.source;
     };
     run.channels = channels;
     run.sink = sink;
@@ -101,7 +106,9 @@ std::size_t held_bytes(const screen_row& row) {
 }
 
 screen_row screen_file(const std::string& path, const screen_options& options) {
-    return *domain_file_kind().screen(input_unit{path, 0, {}, {}}, numbering_lookups(options, 1)[0], options);
+    std::vector<screen_row> rows;
+    domain_file_kind().screen(input_unit{path, 0, {}, {}}, 0, numbering_lookups(options, 1)[0], options, rows);
+    return std::move(rows.front());
 }
 
 void screen_many(const std::vector<std::string>& paths, const screen_options& options,

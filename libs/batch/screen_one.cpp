@@ -176,15 +176,18 @@ struct placing {
     std::shared_ptr<const domain_map> map;       // under keep_map
 };
 
-placing place(std::vector<domain_loc>& domains, const numbering_used& n, written_form& written, bool keep_map) {
+placing place(std::vector<domain_loc>& domains, const numbering_used& n, written_form& written, bool keep_map,
+              const numbering_lookup& records) {
     placing p;
     p.unmatched = n.file ? map_boundaries(domains, n.file->numbering) : map_sequential(domains, n.plan);
     if (!keep_map) return p;
     if (n.file) {
-        p.map = std::make_shared<const domain_map>(build_domain_map(domains, written.boundaries(), p.unmatched, *n.file));
+        p.map = std::make_shared<const domain_map>(
+            build_domain_map(domains, written.boundaries(), p.unmatched, *n.file, records.recent.get()));
     } else {
         domain_map map =
-            build_domain_map(domains, written.boundaries(), p.unmatched, shared_sequential_numbering(n.plan), "");
+            build_domain_map(domains, written.boundaries(), p.unmatched,
+                             shared_sequential_numbering(n.plan, records.sequential.get()), "");
         map.sequential = true;
         p.map = std::make_shared<const domain_map>(std::move(map));
     }
@@ -281,7 +284,7 @@ screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const 
     if (judged.refuses(case_finding(p.domains, numbering))) return refused_row(p, judged.refusal(), options);
 
     written_form written(p.domains, numbering);
-    const placing placed = place(p.domains, numbering, written, options.output.keep_map);
+    const placing placed = place(p.domains, numbering, written, options.output.keep_map, lookup);
     if (judged.refuses(unmatched_finding(placed, written, numbering)) ||
         judged.refuses(reversed_finding(p.domains, placed, written)))
         return refused_row(p, judged.refusal(), options, placed.map);

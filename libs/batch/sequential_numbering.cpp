@@ -79,28 +79,32 @@ dssp_numbering sequential_numbering(const sequential_plan& plan) {
     return out;
 }
 
-std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan) {
-    // A table's chains are mostly of some hundreds of residues: a few megabytes a thread
-    // hold nearly every length met, a length in the place its number gives (n and
-    // n + 1024 take turns there). Past those megabytes (a table of long chains of many
-    // lengths) a numbering is built for its row alone.
-    struct kept {
-        unsigned char chain = 0;
-        int count = -1;
-        std::shared_ptr<const std::vector<brookn>> numbering;
-    };
+std::shared_ptr<const std::vector<brookn>> sequential_records::get(const sequential_plan& plan) {
+    // A table's chains are mostly of some hundreds of residues: a few megabytes hold
+    // nearly every length met, a length in the place its number gives (n and n + 1024
+    // take turns there). Past those megabytes (a table of long chains of many lengths) a
+    // numbering is built for its row alone.
     constexpr std::size_t kept_bytes_bound = 8u << 20;
-    thread_local std::vector<kept> places(1024);
-    thread_local std::size_t kept_bytes = 0;
     const auto bytes = [](const kept& k) { return k.numbering ? k.numbering->size() * sizeof(brookn) : 0; };
-    kept& k = places[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places.size()];
-    if (k.count == plan.count && k.chain == plan.chain) return k.numbering;
-    auto numbering = std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);
+    const std::size_t at = (static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places_.size();
+    {
+        std::lock_guard lock(m_);
+        if (places_[at].count == plan.count && places_[at].chain == plan.chain) return places_[at].numbering;
+    }
+    auto numbering = std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);  // unlocked
     const std::size_t size = numbering->size() * sizeof(brookn);
-    if (kept_bytes - bytes(k) + size > kept_bytes_bound) return numbering;
-    kept_bytes = kept_bytes - bytes(k) + size;
+    std::lock_guard lock(m_);
+    kept& k = places_[at];
+    if (kept_bytes_ - bytes(k) + size > kept_bytes_bound) return numbering;
+    kept_bytes_ = kept_bytes_ - bytes(k) + size;
     k = {plan.chain, plan.count, numbering};
     return numbering;
+}
+
+std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan,
+                                                                       sequential_records* records) {
+    if (records) return records->get(plan);
+    return std::make_shared<const std::vector<brookn>>(sequential_numbering(plan).numbering);
 }
 
 }  // namespace voral::batch

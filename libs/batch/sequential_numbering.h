@@ -4,6 +4,7 @@
 // numbering file is read. The numbering is settled from the domains themselves.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,26 @@ std::vector<segment_ref> map_sequential(std::vector<domain_loc>& domains, const 
 
 // The numbering 1..plan.count of plan.chain itself, for a picture of the row; no path.
 dssp_numbering sequential_numbering(const sequential_plan& plan);
-// The same as a record shared by the rows of one thread that need it: a table's chains
-// are of a few thousand lengths, and a picture of each row would otherwise build its own.
-std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan);
+// The sequential numberings of a run as records its rows share, by chain and length:
+// a table's chains are of a few thousand lengths, and a picture of each row would
+// otherwise build its own. Shared by the run's workers.
+class sequential_records {
+public:
+    std::shared_ptr<const std::vector<brookn>> get(const sequential_plan& plan);
+
+private:
+    struct kept {
+        unsigned char chain = 0;
+        int count = -1;
+        std::shared_ptr<const std::vector<brookn>> numbering;
+    };
+    std::mutex m_;
+    std::vector<kept> places_ = std::vector<kept>(1024);
+    std::size_t kept_bytes_ = 0;
+};
+
+// plan's numbering as a record: records', when given, else one of its own.
+std::shared_ptr<const std::vector<brookn>> shared_sequential_numbering(const sequential_plan& plan,
+                                                                       sequential_records* records);
 
 }  // namespace voral::batch

@@ -18,22 +18,14 @@ namespace voral {
 
 namespace {
 
-struct line_error {
-    std::string what;
-};
+using formats::bad_line;
+using formats::quoted;
+using formats::to_int;
 
 // The fields of one line, handed out in order.
 class fields {
 public:
-    explicit fields(std::string_view line) {
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && is_blank(line[i])) ++i;
-            const std::size_t start = i;
-            while (i < line.size() && !is_blank(line[i])) ++i;
-            if (i > start) list_.push_back(line.substr(start, i - start));
-        }
-    }
+    explicit fields(std::string_view line) { formats::split_runs(line, formats::cdf_blanks, list_); }
     bool done() const { return next_ == list_.size(); }
     std::size_t left() const { return list_.size() - next_; }
     std::string_view first() const { return list_.empty() ? std::string_view() : list_[0]; }
@@ -41,24 +33,14 @@ public:
     // are made only for messages: a release of CATH has half a million lines.
     template <class Name>
     std::string_view take(const Name& what) {
-        if (done()) throw line_error{"the line ends before " + what()};
+        if (done()) throw bad_line{"the line ends before " + what()};
         return list_[next_++];
     }
 
 private:
-    static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
     std::vector<std::string_view> list_;
     std::size_t next_ = 0;
 };
-
-using formats::quoted;
-
-// A whole field as a decimal int, an optional minus sign allowed.
-bool to_int(std::string_view s, int& value) {
-    const char* end = s.data() + s.size();
-    auto [stop, ec] = std::from_chars(s.data(), end, value);
-    return ec == std::errc() && stop == end;
-}
 
 template <class Name>
 int number(std::string_view s, const Name& what) {
@@ -69,7 +51,7 @@ int number(std::string_view s, const Name& what) {
         const char* end = s.data() + s.size();
         const auto [stop, ec] = std::from_chars(s.data(), end, v);
         const bool too_large = ec == std::errc::result_out_of_range && stop == end;
-        throw line_error{what() + " " + quoted(s) + (too_large ? " is out of range" : " is not a number")};
+        throw bad_line{what() + " " + quoted(s) + (too_large ? " is out of range" : " is not a number")};
     }
     return v;
 }
@@ -78,14 +60,14 @@ int number(std::string_view s, const Name& what) {
 int count(std::string_view s, char letter, const char* what) {
     int v = -1;
     if (s.size() < 2 || s[0] != letter || s[1] == '-' || !to_int(s.substr(1), v))
-        throw line_error{std::string("the number of ") + what + " " + quoted(s) + " is not " + letter +
+        throw bad_line{std::string("the number of ") + what + " " + quoted(s) + " is not " + letter +
                          " followed by a number"};
     return v;
 }
 
 template <class Name>
 unsigned char one_char(std::string_view s, const Name& what) {
-    if (s.size() != 1) throw line_error{what() + " " + quoted(s) + " is not one character"};
+    if (s.size() != 1) throw bad_line{what() + " " + quoted(s) + " is not one character"};
     return static_cast<unsigned char>(s[0]);
 }
 
@@ -117,21 +99,17 @@ domain_loc read_domain(fields& f, const std::string& chain_name, int k) {
     const place domain{"domain", k, 0};
     auto name = [&] { return "the number of segments of " + domain.text(); };
     const int segments = number(f.take(name), name);
-    if (segments < 1) throw line_error{domain.text() + " has " + std::to_string(segments) + " segments"};
+    if (segments < 1) throw bad_line{domain.text() + " has " + std::to_string(segments) + " segments"};
     // Six fields a segment: a count beyond what the line holds cannot be honoured.
     if (static_cast<std::size_t>(segments) > f.left() / 6)
-        throw line_error{domain.text() + " has " + std::to_string(segments) + " segments but the line holds fewer"};
+        throw bad_line{domain.text() + " has " + std::to_string(segments) + " segments but the line holds fewer"};
     domain_loc d;
-    d.id = chain_name + (k < 10 ? "0" : "") + std::to_string(k);
-    d.nobj = segments;
+    d.id = chain_name + formats::two_digits(k);
     for (int s = 1; s <= segments; ++s) {
         const place segment{"domain", k, s};
-        d.type.push_back(SEG_RANGE);
-        d.start.push_back(residue(f, segment, "start"));
-        d.end.push_back(residue(f, segment, "end"));
+        const brookn start = residue(f, segment, "start");
+        append_range(d, start, residue(f, segment, "end"));
     }
-    d.reverse.assign(static_cast<std::size_t>(segments), 0);
-    d.length.assign(static_cast<std::size_t>(segments), 0);
     return d;
 }
 
@@ -143,7 +121,7 @@ void skip_fragment(fields& f, int k) {
     const std::string_view nr = f.take([&] { return "the residue count of " + fragment.text(); });
     int n = 0;
     if (nr.size() < 3 || nr.front() != '(' || nr.back() != ')' || !to_int(nr.substr(1, nr.size() - 2), n) || n < 0)
-        throw line_error{"the residue count of " + fragment.text() + " " + quoted(nr) + " is not (number)"};
+        throw bad_line{"the residue count of " + fragment.text() + " " + quoted(nr) + " is not (number)"};
 }
 
 // A line names one chain (its name's fifth character), and its domains' segments lie
@@ -155,7 +133,7 @@ void check_chain(const domain_loc& d, char chain, const std::string& name, int k
         for (const brookn* b : {&d.start[s], &d.end[s]})
             if (b->cid != static_cast<unsigned char>(chain)) {
                 const char written = b->cid == ' ' ? '0' : static_cast<char>(b->cid);
-                throw line_error{place{"domain", k, static_cast<int>(s) + 1}.text() + " " +
+                throw bad_line{place{"domain", k, static_cast<int>(s) + 1}.text() + " " +
                                  (b == &d.start[s] ? "starts" : "ends") + " on chain " +
                                  quoted(std::string_view(&written, 1)) + ", not on the chain " +
                                  quoted(std::string_view(&chain, 1)) + " of " + name};
@@ -170,7 +148,7 @@ cath_chain read_chain(std::string_view line, int number_of_line) {
     try {
         const std::string_view name = f.take([] { return std::string("the chain name"); });
         if (name.size() != 5)
-            throw line_error{"the chain name " + quoted(name) +
+            throw bad_line{"the chain name " + quoted(name) +
                              " is not 5 characters (PDB code and chain character)"};
         const int domains = count(f.take([] { return std::string("the number of domains"); }), 'D', "domains");
         const int fragments =
@@ -181,18 +159,13 @@ cath_chain read_chain(std::string_view line, int number_of_line) {
         }
         for (int k = 1; k <= fragments; ++k) skip_fragment(f, k);
         if (!f.done())
-            throw line_error{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
+            throw bad_line{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
                              " domains and " + std::to_string(fragments) + " fragments counted"};
-    } catch (const line_error& e) {
+    } catch (const bad_line& e) {
         c.domains.clear();
-        c.error = "line " + std::to_string(number_of_line) + ": " + e.what;
+        c.error = formats::line_error(number_of_line, e.what);
     }
     return c;
-}
-
-bool skipped(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
-    return first == std::string_view::npos || line[first] == '#';
 }
 
 }  // namespace
@@ -212,7 +185,7 @@ std::vector<cath_chain> read_cath_domall(std::string_view text) {
 
 std::optional<cath_chain> read_cath_line(std::string_view line, int number_of_line) {
     if (number_of_line == 1) line = without_bom(line);
-    if (skipped(line)) return std::nullopt;
+    if (formats::skipped(line, formats::cdf_blanks)) return std::nullopt;
     return read_chain(line, number_of_line);
 }
 

@@ -8,11 +8,15 @@
 #include "voral/chopping.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <deque>
+#include <filesystem>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 #include "field_text.h"
 #include "voral/input.h"
@@ -22,30 +26,20 @@ namespace voral {
 namespace {
 namespace chop {
 
-struct bad_line {
-    std::string what;
-};
-
+using formats::bad_line;
+using formats::check_id;
+using formats::is_digit;
+using formats::is_letter;
+using formats::line_error;
 using formats::quoted;
-
-void check_id(std::string_view id, const char* what) {
-    if (std::string why = formats::long_id_error(id, what); !why.empty()) throw bad_line{std::move(why)};
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A whole field as a non-negative decimal int.
-bool to_count(std::string_view s, int& value) {
-    if (s.empty() || !is_digit(s[0])) return false;
-    const char* end = s.data() + s.size();
-    auto [stop, ec] = std::from_chars(s.data(), end, value);
-    return ec == std::errc() && stop == end;
-}
+using formats::skipped;
+using formats::split_fields;
+using formats::to_count;
+using formats::two_digits;
 
 int count_field(std::string_view s, const char* what) {
     int v = 0;
-    if (!to_count(s, v)) throw bad_line{std::string("the ") + what + " " + quoted(s) + " is not a count"};
+    if (!to_count(s, v)) throw bad_line{std::string("the ") + what + " " + formats::quoted(s) + " is not a count"};
     return v;
 }
 
@@ -61,84 +55,9 @@ bool is_chain(char c) { return is_digit(c) || is_letter(c); }
 
 bool is_null(std::string_view s) { return s.empty() || s == "NULL" || s == "NO_SS" || s == "na"; }
 
-// A comma-separated line as RFC 4180 has it: a field in double quotes may hold commas,
-// its quotes taken off (a doubled quote inside is left doubled: no field read as a
-// count or a range holds one).
-void split_csv(std::string_view line, std::vector<std::string_view>& out) {
-    std::size_t i = 0;
-    for (;;) {
-        if (i < line.size() && line[i] == '"') {
-            std::size_t j = i + 1;
-            while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"')))
-                j += line[j] == '"' ? 2 : 1;
-            out.push_back(line.substr(i + 1, std::min(j, line.size()) - i - 1));
-            i = std::min(j + 1, line.size());
-            // What follows a closing quote up to the comma belongs to no field.
-            i = std::min(line.find(',', i), line.size());
-        } else {
-            const std::size_t comma = std::min(line.find(',', i), line.size());
-            out.push_back(line.substr(i, comma - i));
-            i = comma;
-        }
-        if (i >= line.size()) break;
-        ++i;  // past the comma: a line that ends in one has an empty last field
-    }
-}
-
-// The fields of a line: split at tabs when it has one (fields may then be empty or hold
-// blanks), else at runs of blanks; or with sep ',' as CSV, '\t' at every tab, ' ' at
-// runs of blanks and tabs.
-std::vector<std::string_view> split_fields(std::string_view line, char sep = 0) {
-    std::vector<std::string_view> out;
-    out.reserve(sep == ',' ? 20 : 12);  // every known layout in one allocation: a table has millions of lines
-    if (sep == ',') {
-        split_csv(line, out);
-        return out;
-    }
-    if (sep == ' ') {
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-            if (i > start) out.push_back(line.substr(start, i - start));
-        }
-        return out;
-    }
-    if (sep == '\t' || line.find('\t') != std::string_view::npos) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-            if (tab == std::string_view::npos) break;
-            start = tab + 1;
-        }
-        return out;
-    }
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 std::string_view without_cr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
-}
-
-bool skipped(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\v\f");
-    return first == std::string_view::npos || line[first] == '#';
-}
-
-std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
-
-std::string line_error(int number_of_line, const std::string& what) {
-    return "line " + std::to_string(number_of_line) + ": " + what;
 }
 
 bool per_row(chopping_format f) { return chopping_format_per_row(f); }
@@ -182,7 +101,7 @@ bool residue_at(std::string_view text, std::size_t& i, brookn& r, std::string& w
     const char* end = text.data() + i;
     auto [stop, ec] = std::from_chars(text.data() + start, end, r.n);
     if (ec != std::errc() || stop != end) {
-        why = "the residue number " + quoted(text.substr(start, i - start)) + " is out of range";
+        why = "the residue number " + formats::quoted(text.substr(start, i - start)) + " is out of range";
         return false;
     }
     r.in = ' ';
@@ -220,21 +139,11 @@ void name_chain(std::string_view chain, std::string_view segment, named_chains& 
     if (chain.size() > 1 && names.long_chain.empty()) names.long_chain = std::string(chain);
     names.one_character = names.one_character || chain.size() == 1;
     if (!names.long_chain.empty() && (chain.size() == 1 || chain != names.long_chain))
-        throw bad_line{"segment " + quoted(segment) + " names chain " + quoted(chain) + " beside chain " +
-                       quoted(names.long_chain) + ": a chain of more than one character must be the only chain of its ranges"};
+        throw bad_line{"segment " + formats::quoted(segment) + " names chain " + formats::quoted(chain) + " beside chain " +
+                       formats::quoted(names.long_chain) + ": a chain of more than one character must be the only chain of its ranges"};
     if (chain.size() > 1 && names.one_character)
-        throw bad_line{"segment " + quoted(segment) + " names chain " + quoted(chain) +
+        throw bad_line{"segment " + formats::quoted(segment) + " names chain " + formats::quoted(chain) +
                        " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
-}
-
-// A range from a to b, as the screens take a segment.
-void add_segment(domain_loc& d, const brookn& a, const brookn& b) {
-    d.type.push_back(SEG_RANGE);
-    d.start.push_back(a);
-    d.end.push_back(b);
-    d.reverse.push_back(0);
-    d.length.push_back(0);
-    ++d.nobj;
 }
 
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
@@ -255,20 +164,20 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
             chain = right;
             ok = true;
         } else if (why.empty() && residue_range(right, a, b, why)) {
-            throw bad_line{"the chain " + quoted(left) + " of segment " + quoted(text) + " is not 1 to 4 letters or digits"};
+            throw bad_line{"the chain " + formats::quoted(left) + " of segment " + formats::quoted(text) + " is not 1 to 4 letters or digits"};
         } else if (why.empty() && residue_range(left, a, b, why)) {
-            throw bad_line{"the chain " + quoted(right) + " of segment " + quoted(text) + " is not 1 to 4 letters or digits"};
+            throw bad_line{"the chain " + formats::quoted(right) + " of segment " + formats::quoted(text) + " is not 1 to 4 letters or digits"};
         }
     }
-    if (!why.empty()) throw bad_line{why + " in segment " + quoted(text)};
+    if (!why.empty()) throw bad_line{why + " in segment " + formats::quoted(text)};
     if (!ok)
-        throw bad_line{"segment " + quoted(text) +
+        throw bad_line{"segment " + formats::quoted(text) +
                        " is not a residue range (a-b or a, numbers with an optional insertion code, "
                        "an optional chain as A: or :A)"};
-    if (a.n > b.n) throw bad_line{"segment " + quoted(text) + " ends before it starts"};
+    if (a.n > b.n) throw bad_line{"segment " + formats::quoted(text) + " ends before it starts"};
     if (!chain.empty()) name_chain(chain, text, names);
     a.cid = b.cid = chain.size() == 1 ? static_cast<unsigned char>(chain[0]) : ' ';
-    add_segment(d, a, b);
+    append_range(d, a, b);
 }
 
 // Fills d, a fresh record, in place: a domain_loc has a score of members to move.
@@ -286,7 +195,7 @@ void read_domain_into(domain_loc& d, std::string_view text, std::string id, char
         const std::size_t sep = text.find(segment_separator, start);
         const std::string_view seg = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
         if (seg.empty())
-            throw bad_line{"domain " + d.id + " " + quoted(text) + " has an empty segment"};
+            throw bad_line{"domain " + d.id + " " + formats::quoted(text) + " has an empty segment"};
         read_segment(seg, d, names);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
@@ -311,7 +220,7 @@ std::vector<domain_loc> read_domains(std::string_view text, std::string_view cha
         const std::size_t sep = text.find(domain_separator, start);
         const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
         std::string id = std::string(chain_id) + "_" + two_digits(k);
-        if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + quoted(text) + " is empty"};
+        if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + formats::quoted(text) + " is empty"};
         read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator, names);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
@@ -499,8 +408,8 @@ ted_fields read_ted_fields(const std::vector<std::string_view>& f) {
     t.md5 = f[1];
     t.nres = count_field(f[2], "residue count");
     t.ndom = count_field(f[3], "domain count");
-    if (!is_number(f[5])) throw bad_line{"the score " + quoted(f[5]) + " is not a number"};
-    if (f.size() == 7 && !is_number(f[6])) throw bad_line{"the time " + quoted(f[6]) + " is not a number"};
+    if (!is_number(f[5])) throw bad_line{"the score " + formats::quoted(f[5]) + " is not a number"};
+    if (f.size() == 7 && !is_number(f[6])) throw bad_line{"the time " + formats::quoted(f[6]) + " is not a number"};
     t.chopping = f[4];
     return t;
 }
@@ -550,14 +459,14 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
             if (id.empty()) throw bad_line{"the chain id is empty"};
             check_id(id, "chain id");
             if (id != c.id)
-                throw bad_line{"the id " + quoted(id) + " is not the " + quoted(c.id) + " of line " +
+                throw bad_line{"the id " + formats::quoted(id) + " is not the " + formats::quoted(c.id) + " of line " +
                                std::to_string(c.line) + ": a chain's lines name one chain"};
             const ted_fields t = read_ted_fields(f);
             if (first) {
                 md5 = t.md5;
                 c.nres = t.nres;
             } else if (t.md5 != md5) {
-                throw bad_line{"the md5 " + quoted(t.md5) + " disagrees with the " + quoted(md5) + " of line " +
+                throw bad_line{"the md5 " + formats::quoted(t.md5) + " disagrees with the " + formats::quoted(md5) + " of line " +
                                std::to_string(c.line) + ", where chain " + c.id + " begins"};
             } else if (t.nres != *c.nres) {
                 throw bad_line{"the residue count " + std::to_string(t.nres) + " disagrees with the " +
@@ -569,7 +478,7 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
             // A NULL line beside the domain lines of its chain is the chain written twice
             // (once with no domain), not a part of it.
             if (ds.empty())
-                throw bad_line{"the chopping " + quoted(t.chopping) + " gives no domain, but chain " + c.id +
+                throw bad_line{"the chopping " + formats::quoted(t.chopping) + " gives no domain, but chain " + c.id +
                                " goes on over lines " + line_span(lines) + ": each of a chain's lines gives some of "
                                "its domains"};
             for (domain_loc& d : ds) c.domains.push_back(std::move(d));
@@ -614,9 +523,9 @@ void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, c
     const bool taken[] = {options.high, options.medium, options.low};
     named_chains chains;
     for (int level = 0; level < 3; ++level) {
-        const int n = count_field(f[3 + level], (std::string("count of ") + names[level] + " domains").c_str());
+        const int n = count_field(f[static_cast<std::size_t>(3 + level)], (std::string("count of ") + names[level] + " domains").c_str());
         std::vector<domain_loc> ds =
-            read_domains(f[6 + level], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
+            read_domains(f[static_cast<std::size_t>(6 + level)], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
         if (static_cast<std::size_t>(n) != ds.size())
             throw bad_line{std::string("the count of ") + names[level] + " domains " + std::to_string(n) +
                            " disagrees with the " + std::to_string(ds.size()) + " domains of its chopping"};
@@ -661,8 +570,8 @@ std::vector<domain_loc> read_merizo_ranges(std::string_view text, std::string_vi
         int x = 0;
         if (colon == std::string_view::npos || us == std::string_view::npos || !to_count(label.substr(0, us), x) ||
             !to_count(label.substr(us + 1), x))
-            throw bad_line{"domain " + id + " " + quoted(dom) + " does not end in a :X_Y label (two counts)"};
-        if (colon == 0) throw bad_line{"domain " + id + " " + quoted(dom) + " has no ranges before its label"};
+            throw bad_line{"domain " + id + " " + formats::quoted(dom) + " does not end in a :X_Y label (two counts)"};
+        if (colon == 0) throw bad_line{"domain " + id + " " + formats::quoted(dom) + " has no ranges before its label"};
         read_domain_into(out.emplace_back(), dom.substr(0, colon), std::move(id), '_', names);
         at = bar + 1;
     }
@@ -717,7 +626,7 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
     take_id(f[static_cast<std::size_t>(id_at - 1)], c);
     const std::string_view b = f[static_cast<std::size_t>(bounds - 1)], n = f[static_cast<std::size_t>(names_at - 1)];
     if (b.empty() != n.empty())
-        throw bad_line{std::string("the ") + set + "_dbounds " + quoted(b) + " and " + set + "_dnames " + quoted(n) +
+        throw bad_line{std::string("the ") + set + "_dbounds " + formats::quoted(b) + " and " + set + "_dnames " + formats::quoted(n) +
                        " disagree: one is empty"};
     if (b.empty()) return;  // no domain
     const auto pieces = [](std::string_view t) {
@@ -736,7 +645,7 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
     std::vector<std::string_view> order;  // each domain's name, as first written
     named_chains chains;
     for (std::size_t k = 0; k < bs.size(); ++k) {
-        if (ns[k].empty()) throw bad_line{"bound " + quoted(bs[k]) + " has an empty domain name"};
+        if (ns[k].empty()) throw bad_line{"bound " + formats::quoted(bs[k]) + " has an empty domain name"};
         const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), ns[k]) - order.begin());
         if (at == order.size()) {
             order.push_back(ns[k]);
@@ -754,8 +663,8 @@ void read_merizo_domains(const std::vector<std::string_view>& f, chopping_chain&
     take_id(f[0], c);
     const int ndom = count_field(f[1], "domain count");
     c.nres = count_field(f[2], "residue count");
-    if (!is_number(f[3])) throw bad_line{"the confidence " + quoted(f[3]) + " is not a number"};
-    if (!is_number(f[4])) throw bad_line{"the pLDDT " + quoted(f[4]) + " is not a number"};
+    if (!is_number(f[3])) throw bad_line{"the confidence " + formats::quoted(f[3]) + " is not a number"};
+    if (!is_number(f[4])) throw bad_line{"the pLDDT " + formats::quoted(f[4]) + " is not a number"};
     count_field(f[5], "sixth field");
     named_chains names;
     c.domains = read_domains(f[6], c.id, ',', '_', names);
@@ -781,11 +690,11 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
         std::string why;
         int d = 0;
         if (!residue_pair(pair, r, d, why))
-            throw bad_line{(why.empty() ? "" : why + ": ") + quoted(pair) +
+            throw bad_line{(why.empty() ? "" : why + ": ") + formats::quoted(pair) +
                            " is not a residue:domain pair (\"52:1\", the residue with an optional insertion code)"};
         r.cid = ' ';
         if (last_domain >= 0 && (r.n < last.n || (r.n == last.n && r.in <= last.in)))
-            throw bad_line{"residue " + quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
+            throw bad_line{"residue " + formats::quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
                            chopping_text(last) + ": a residue map runs in residue order, each residue once"};
         const bool follows = last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
         if (d != 0 && follows) {
@@ -797,7 +706,7 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
                 domain_of.push_back(d);
                 c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(domain_of.size()));
             }
-            add_segment(c.domains[k], r, r);
+            append_range(c.domains[k], r, r);
         }
         last = r;
         last_domain = d;
@@ -807,12 +716,22 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
 
 // ---- one-domain-a-row tables ----
 
-void read_af_domain_id(const std::vector<std::string_view>& f, chopping_row& r) {
+// One domain row of a one-domain-a-row table (ted-domains, cath-b, ecod, af-domain-ids).
+struct row {
+    std::string chain;  // empty when the row gave none (error set)
+    int line = 0;
+    std::optional<domain_loc> domain;  // nothing for a NULL range or a level not taken
+    int number = 0;     // the domain's number in its chain where the table counts (ted-domains), else 0
+    std::string error;  // "line N: ..."
+    std::string long_chain;  // as chopping_chain's; the rows of a chain must agree on it
+};
+
+void read_af_domain_id(const std::vector<std::string_view>& f, row& r) {
     if (f.size() != 1) throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the one of a domain id"};
     const std::string_view id = f[0];
     const std::size_t slash = id.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size())
-        throw bad_line{"the domain id " + quoted(id) + " is not <chain id>/<chopping> (\"A0A029HQ60/1-193\")"};
+        throw bad_line{"the domain id " + formats::quoted(id) + " is not <chain id>/<chopping> (\"A0A029HQ60/1-193\")"};
     r.chain = std::string(id.substr(0, slash));
     named_chains chains;
     r.domain = read_domain(id.substr(slash + 1), std::string(id), '_', chains);
@@ -823,14 +742,14 @@ bool level_taken(std::string_view level, const chopping_options& options) {
     if (level == "high") return options.high;
     if (level == "medium" || level == "med") return options.medium;
     if (level == "low") return options.low;
-    throw bad_line{"the consensus level " + quoted(level) + " is not high, medium, med or low"};
+    throw bad_line{"the consensus level " + formats::quoted(level) + " is not high, medium, med or low"};
 }
 
-void read_ted_domain(const std::vector<std::string_view>& f, chopping_row& r, const chopping_options& options) {
+void read_ted_domain(const std::vector<std::string_view>& f, row& r, const chopping_options& options) {
     if (f.size() < 4) throw bad_line{"the line has " + std::to_string(f.size()) + " fields, fewer than 4"};
     std::string_view chain;
     if (!ted_domain_id(f[0], chain, r.number) || r.number < 1)
-        throw bad_line{"the domain id " + quoted(f[0]) + " is not <chain id>_TEDnn or <chain id>_nn"};
+        throw bad_line{"the domain id " + formats::quoted(f[0]) + " is not <chain id>_TEDnn or <chain id>_nn"};
     r.chain = std::string(chain);
     const bool taken = level_taken(f[2], options);
     if (is_null(f[3])) throw bad_line{"domain " + std::string(f[0]) + " has no chopping"};
@@ -840,20 +759,20 @@ void read_ted_domain(const std::vector<std::string_view>& f, chopping_row& r, co
     if (taken) r.domain = std::move(d);
 }
 
-void read_cath_b(const std::vector<std::string_view>& f, chopping_row& r) {
+void read_cath_b(const std::vector<std::string_view>& f, row& r) {
     if (f.size() != 4)
         throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the 4 of domain version class ranges"};
     const std::string_view id = f[0];
     int n = 0;
     if (id.size() < 7 || !to_count(id.substr(id.size() - 2), n))
-        throw bad_line{"the domain id " + quoted(id) + " is not a chain name and a two-digit domain number"};
+        throw bad_line{"the domain id " + formats::quoted(id) + " is not a chain name and a two-digit domain number"};
     r.chain = std::string(id.substr(0, id.size() - 2));
     named_chains chains;
     r.domain = read_domain(f[3], std::string(id), ',', chains);
     r.long_chain = std::move(chains.long_chain);
 }
 
-void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
+void read_ecod(const std::vector<std::string_view>& f, row& r) {
     if (f.size() < 8)
         throw bad_line{"the line has " + std::to_string(f.size()) +
                        " fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"};
@@ -866,7 +785,7 @@ void read_ecod(const std::vector<std::string_view>& f, chopping_row& r) {
         const std::size_t nd = id.rfind("_nD");
         if (nd == std::string_view::npos || nd == 0 || nd + 3 == id.size() ||
             !std::all_of(id.begin() + static_cast<std::ptrdiff_t>(nd + 3), id.end(), is_digit))
-            throw bad_line{"domain " + quoted(id) + " has neither a PDB code and chain nor a model id ending in _nD<k>"};
+            throw bad_line{"domain " + formats::quoted(id) + " has neither a PDB code and chain nor a model id ending in _nD<k>"};
         r.chain = std::string(id.substr(0, nd));
     }
     if (is_null(f[6])) throw bad_line{"domain " + std::string(id) + " has no pdb_range"};
@@ -913,28 +832,6 @@ bool chopping_format_per_row(chopping_format f) {
     return f == chopping_format::ted_domains || f == chopping_format::cath_b || f == chopping_format::ecod ||
            f == chopping_format::af_domain_ids;
 }
-
-bool chopping_header_line(std::string_view line, chopping_options& options) {
-    line = chop::without_cr(without_bom(line));
-    const std::optional<chopping_format> named = chop::header_format(line);
-    if (named == chopping_format::chainsaw_benchmark && options.format == chopping_format::chainsaw_benchmark) {
-        const std::vector<std::string_view> f = chop::split_fields(line, ',');
-        const char* set = options.chainsaw_true ? "true" : "pred";
-        options.bounds_column = chop::column_named(f, std::string(set) + "_dbounds");
-        options.names_column = chop::column_named(f, std::string(set) + "_dnames");
-        options.id_column = std::max(chop::column_named(f, "chain_id"), 1);
-    }
-    if (options.header) return *options.header;
-    if (named == options.format) return true;
-    if (options.format != chopping_format::generic || !chopping_options_error(options).empty()) return false;
-    // A generic header names its columns: a chopping field without a digit is a name.
-    const std::vector<std::string_view> f = chop::split_fields(line, options.field_separator);
-    const auto column = static_cast<std::size_t>(std::max(options.chopping_column, 1) - 1);
-    if (column >= f.size() || chop::is_null(f[column])) return false;
-    return std::none_of(f[column].begin(), f[column].end(), chop::is_digit);
-}
-
-std::optional<chopping_format> chopping_header_format(std::string_view line) { return chop::header_format(line); }
 
 std::optional<chopping_format> detect_chopping_format(std::span<const std::string_view> first_lines) {
     std::optional<chopping_format> found;
@@ -1043,38 +940,53 @@ std::string chain_comes_back(std::string_view id, int line, int earlier, bool ri
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
 
-void finished_chains::add(std::string_view id, int first_line) {
-    if (current_.size() >= chains_remembered) {
-        previous_ = std::move(current_);
-        current_.clear();
-    }
-    current_.insert_or_assign(std::hash<std::string_view>{}(id), first_line);
+std::uint64_t finished_chains::key(std::string_view id) {
+    const std::uint64_t h = std::hash<std::string_view>{}(id);
+    return h == 0 ? 1 : h;
+}
+
+const std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    // The hash's high bits pick the slot: std::hash of a string mixes them all.
+    for (std::size_t i = static_cast<std::size_t>(h >> 20) & mask;; i = (i + 1) & mask)
+        if (slots[i].first == h || slots[i].first == 0) return &slots[i];
+}
+
+std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h) {
+    return const_cast<std::pair<std::uint64_t, int>*>(std::as_const(*this).slot(h));
 }
 
 std::optional<int> finished_chains::find(std::string_view id) const {
-    const std::uint64_t h = std::hash<std::string_view>{}(id);
-    if (const auto it = current_.find(h); it != current_.end()) return it->second;
-    if (const auto it = previous_.find(h); it != previous_.end()) return it->second;
+    const std::uint64_t h = key(id);
+    for (const generation* g : {&current_, &previous_})
+        if (const auto* s = g->slot(h); s && s->first == h) return s->second;
     return std::nullopt;
 }
 
-std::optional<std::string_view> chopping_line_id(std::string_view line, const chopping_options& options) {
-    const std::optional<std::string_view> first = chop::line_id(line);
-    if (!first) return first;
-    switch (options.format) {
-        case chopping_format::merizo:
-            // A residue map is of the chain the file is.
-            if (line.find('\t') == std::string_view::npos) return std::string_view(options.chain_id);
-            return first;
-        case chopping_format::merizo_benchmark:
-        case chopping_format::chainsaw_benchmark:
-        case chopping_format::generic: break;
-        default: return first;
+void finished_chains::add(std::string_view id, int first_line) {
+    const std::uint64_t h = key(id);
+    if (current_.size >= chains_remembered) {
+        previous_ = std::move(current_);
+        current_ = generation{};
     }
-    const std::vector<std::string_view> f = chop::split_fields(chop::without_cr(line), chop::field_separator(options));
-    const int id_column = options.format == chopping_format::merizo_benchmark ? 2 : options.id_column;
-    const auto column = static_cast<std::size_t>(std::max(id_column, 1) - 1);
-    return column < f.size() ? f[column] : std::string_view();
+    if (2 * (current_.size + 1) > current_.slots.size()) {
+        generation grown;
+        grown.slots.assign(std::max<std::size_t>(64, 2 * current_.slots.size()), {0, 0});
+        for (const auto& s : current_.slots)
+            if (s.first != 0) *grown.slot(s.first) = s;
+        grown.size = current_.size;
+        current_ = std::move(grown);
+    }
+    auto* s = current_.slot(h);
+    if (s->first == 0) ++current_.size;
+    *s = {h, first_line};
+}
+
+std::optional<int> finished_chains::find_or_add(std::string_view id, int first_line) {
+    if (const std::optional<int> before = find(id)) return before;
+    add(id, first_line);
+    return std::nullopt;
 }
 
 std::string chopping_options_error(const chopping_options& options) {
@@ -1103,11 +1015,61 @@ std::string chopping_options_error(const chopping_options& options) {
     return "";
 }
 
-std::optional<chopping_chain> read_chopping_line(std::string_view line, int number_of_line,
-                                                 const chopping_options& options) {
-    line = chop::without_cr(line);
-    if (chop::per_row(options.format) || chop::holds_none(line, options.format)) return std::nullopt;
-    const std::vector<std::string_view> f = chop::split_fields(line, chop::field_separator(options));
+
+namespace {
+namespace chop {
+
+// Whether a table's first line that is not blank or a comment is a header row under
+// options (see chopping_options::header); a chainsaw-benchmark header's columns are
+// taken into options.
+bool header_line(std::string_view line, chopping_options& options) {
+    line = without_cr(without_bom(line));
+    const std::optional<chopping_format> named = header_format(line);
+    if (named == chopping_format::chainsaw_benchmark && options.format == chopping_format::chainsaw_benchmark) {
+        const std::vector<std::string_view> f = split_fields(line, ',');
+        const char* set = options.chainsaw_true ? "true" : "pred";
+        options.bounds_column = column_named(f, std::string(set) + "_dbounds");
+        options.names_column = column_named(f, std::string(set) + "_dnames");
+        options.id_column = std::max(column_named(f, "chain_id"), 1);
+    }
+    if (options.header) return *options.header;
+    if (named == options.format) return true;
+    if (options.format != chopping_format::generic || !chopping_options_error(options).empty()) return false;
+    // A generic header names its columns: a chopping field without a digit is a name.
+    const std::vector<std::string_view> f = split_fields(line, options.field_separator);
+    const auto column = static_cast<std::size_t>(std::max(options.chopping_column, 1) - 1);
+    if (column >= f.size() || is_null(f[column])) return false;
+    return std::none_of(f[column].begin(), f[column].end(), is_digit);
+}
+
+// The chain id a line of a table of options' format names (its first field; generic's
+// id column), nothing for a blank or comment line; a header row gives its first field.
+std::optional<std::string_view> line_chain_id(std::string_view line, const chopping_options& options) {
+    const std::optional<std::string_view> first = line_id(line);
+    if (!first) return first;
+    switch (options.format) {
+        case chopping_format::merizo:
+            // A residue map is of the chain the file is.
+            if (line.find('\t') == std::string_view::npos) return std::string_view(options.chain_id);
+            return first;
+        case chopping_format::merizo_benchmark:
+        case chopping_format::chainsaw_benchmark:
+        case chopping_format::generic: break;
+        default: return first;
+    }
+    const std::vector<std::string_view> f = split_fields(without_cr(line), field_separator(options));
+    const int id_column = options.format == chopping_format::merizo_benchmark ? 2 : options.id_column;
+    const auto column = static_cast<std::size_t>(std::max(id_column, 1) - 1);
+    return column < f.size() ? f[column] : std::string_view();
+}
+
+// One line of a one-chain-a-line table (ted, ted-consensus, merizo-benchmark,
+// chainsaw-benchmark, merizo, generic); nothing for a line that holds no chain (blank,
+// comment, header).
+std::optional<chopping_chain> read_line(std::string_view line, int number_of_line, const chopping_options& options) {
+    line = without_cr(line);
+    if (holds_none(line, options.format)) return std::nullopt;
+    const std::vector<std::string_view> f = split_fields(line, field_separator(options));
     chopping_chain c;
     c.line = number_of_line;
     if (!f.empty()) c.id = formats::shown_id(f[0]);
@@ -1117,297 +1079,569 @@ std::optional<chopping_chain> read_chopping_line(std::string_view line, int numb
                         options.format == chopping_format::chainsaw_benchmark ||
                         options.format == chopping_format::merizo;
     try {
-        if (!own_id && !f.empty()) chop::check_id(f[0], "chain id");
+        if (!own_id && !f.empty()) check_id(f[0], "chain id");
         if (own_id) {
-            if (std::string why = chopping_options_error(options); !why.empty()) throw chop::bad_line{why};
+            if (std::string why = chopping_options_error(options); !why.empty()) throw bad_line{why};
             c.id.clear();
-            if (options.format == chopping_format::generic) chop::read_generic(f, c, options);
-            else if (options.format == chopping_format::merizo_benchmark) chop::read_merizo_benchmark(f, c);
-            else if (options.format == chopping_format::chainsaw_benchmark) chop::read_chainsaw(f, c, options);
-            else if (line.find('\t') != std::string_view::npos) chop::read_merizo_domains(f, c);
-            else chop::read_residue_map(line, c, options);
-            if (options.format != chopping_format::generic) chop::check_overlaps(c.domains, options);
+            if (options.format == chopping_format::generic) read_generic(f, c, options);
+            else if (options.format == chopping_format::merizo_benchmark) read_merizo_benchmark(f, c);
+            else if (options.format == chopping_format::chainsaw_benchmark) read_chainsaw(f, c, options);
+            else if (line.find('\t') != std::string_view::npos) read_merizo_domains(f, c);
+            else read_residue_map(line, c, options);
+            if (options.format != chopping_format::generic) check_overlaps(c.domains, options);
         } else if (c.id.empty()) {
-            throw chop::bad_line{"the chain id is empty"};
+            throw bad_line{"the chain id is empty"};
         } else if (options.format == chopping_format::ted) {
-            chop::read_ted(f, c, options);
+            read_ted(f, c, options);
         } else {
-            chop::read_consensus(f, c, options);
+            read_consensus(f, c, options);
         }
-        chop::shift_numbers(c.domains, options);
-    } catch (const chop::bad_line& e) {
+        shift_numbers(c.domains, options);
+    } catch (const bad_line& e) {
         if (c.id.empty() && !f.empty()) c.id = formats::shown_id(f[0]);
         c.domains.clear();
         c.long_chain.clear();
-        c.error = chop::line_error(number_of_line, e.what);
+        c.error = line_error(number_of_line, e.what);
     }
     return c;
 }
 
-std::optional<chopping_chain> read_chopping_lines(std::string_view lines, int number_of_first,
-                                                  const chopping_options& options, std::span<const int> numbers) {
-    if (lines.find('\n') == std::string_view::npos) return read_chopping_line(lines, number_of_first, options);
-    if (chop::per_row(options.format)) return std::nullopt;
-    std::vector<chop::numbered_line> data;
+// The lines of one chain of a ted table, as line_grouper gathers them: one line, or the
+// consecutive lines of one id, merged into a chain (an error names the first line that
+// breaks it). numbers, when not empty, gives the number of each line
+// of the text; else they follow on from number_of_first.
+std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_first, const chopping_options& options,
+                                         std::span<const int> numbers) {
+    if (lines.find('\n') == std::string_view::npos) return read_line(lines, number_of_first, options);
+    std::vector<numbered_line> data;
     for (std::size_t pos = 0, k = 0;; ++k) {
         const std::size_t nl = lines.find('\n', pos);
         const std::string_view line = lines.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
         const int number = k < numbers.size() ? numbers[k] : number_of_first + static_cast<int>(k);
-        if (!chop::holds_none(chop::without_cr(line), options.format)) data.push_back({line, number});
+        if (!holds_none(without_cr(line), options.format)) data.push_back({line, number});
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
     if (data.empty()) return std::nullopt;
-    if (data.size() == 1) return read_chopping_line(data[0].text, data[0].number, options);
-    if (options.format == chopping_format::ted) {
-        chopping_chain c = chop::read_ted_lines(data, options);
-        try {
-            chop::shift_numbers(c.domains, options);
-        } catch (const chop::bad_line& e) {
-            c.domains.clear();
-            c.long_chain.clear();
-            c.error = chop::line_error(c.line, e.what);
-        }
-        return c;
+    if (data.size() == 1) return read_line(data[0].text, data[0].number, options);
+    chopping_chain c = read_ted_lines(data, options);
+    try {
+        shift_numbers(c.domains, options);
+    } catch (const bad_line& e) {
+        c.domains.clear();
+        c.long_chain.clear();
+        c.error = line_error(c.line, e.what);
     }
-    // The other one-chain-a-line formats have no chain over several lines to merge.
-    std::optional<chopping_chain> c = read_chopping_line(data[0].text, data[0].number, options);
-    if (!c) return c;
-    c->domains.clear();
-    c->long_chain.clear();
-    c->error = chop::line_error(data[1].number, "a " + std::string(chopping_format_name(options.format)) +
-                                                    " table gives a chain one line, and this line is given as one "
-                                                    "chain with line " + std::to_string(data[0].number));
     return c;
 }
 
-std::optional<chopping_lines> chopping_line_grouper::add(std::string_view line, int number_of_line) {
-    const std::optional<std::string_view> id = chop::line_id(line);
-    const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
-    if (!id) {
-        if (follows) last_line_ = number_of_line;  // the run goes on past it
-        return std::nullopt;
-    }
-    if (follows && id_size_ > 0 && id->size() == id_size_ &&
-        std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
-        if (run_->numbers.empty() && number_of_line != text_last_ + 1) {
-            const auto count = 1 + std::count(run_->text.begin(), run_->text.end(), '\n');
-            for (int k = 0; k < count; ++k) run_->numbers.push_back(run_->line + k);
+// Lines of one chain (ted's consecutive lines of one id), gathered by first fields.
+struct lines_run {
+    std::string text;  // the lines, '\n' between them
+    int line = 0;      // 1-based number of the first
+    std::vector<int> numbers;  // each line's number, where they do not follow on from line
+};
+
+// Gathers the consecutive lines of a ted table whose first fields (ids) are the same; it
+// looks at nothing else of a line. add() gives the lines a line ends (those before it);
+// finish() the last ones. A line joins the one before only if its number follows on;
+// blank and comment lines are passed over and dropped, and a line whose id is empty
+// joins none.
+class line_grouper {
+public:
+    std::optional<lines_run> add(std::string_view line, int number_of_line) {
+        const std::optional<std::string_view> id = line_id(line);
+        const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
+        if (!id) {
+            if (follows) last_line_ = number_of_line;  // the run goes on past it
+            return std::nullopt;
         }
-        if (!run_->numbers.empty()) run_->numbers.push_back(number_of_line);
-        run_->text += '\n';
-        run_->text += line;
+        if (follows && id_size_ > 0 && id->size() == id_size_ &&
+            std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
+            if (run_->numbers.empty() && number_of_line != text_last_ + 1) {
+                const auto count = 1 + std::count(run_->text.begin(), run_->text.end(), '\n');
+                for (int k = 0; k < count; ++k) run_->numbers.push_back(run_->line + k);
+            }
+            if (!run_->numbers.empty()) run_->numbers.push_back(number_of_line);
+            run_->text += '\n';
+            run_->text += line;
+            last_line_ = text_last_ = number_of_line;
+            return std::nullopt;
+        }
+        std::optional<lines_run> done = std::move(run_);
+        run_ = lines_run{std::string(line), number_of_line, {}};
+        id_at_ = static_cast<std::size_t>(id->data() - line.data());
+        id_size_ = id->size();
         last_line_ = text_last_ = number_of_line;
-        return std::nullopt;
+        return done;
     }
-    std::optional<chopping_lines> done = std::move(run_);
-    run_ = chopping_lines{std::string(line), number_of_line, {}};
-    id_at_ = static_cast<std::size_t>(id->data() - line.data());
-    id_size_ = id->size();
-    last_line_ = text_last_ = number_of_line;
-    return done;
-}
+    // The lines after the last one given, up to last_number, were blank or comment
+    // lines: as if add() had been given each.
+    void passed_over(int last_number) {
+        if (run_ && last_number > last_line_) last_line_ = last_number;
+    }
+    std::optional<lines_run> finish() { return std::exchange(run_, std::nullopt); }
 
-void chopping_line_grouper::passed_over(int last_number) {
-    if (run_ && last_number > last_line_) last_line_ = last_number;
-}
+private:
+    std::optional<lines_run> run_;
+    std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
+    int last_line_ = 0;  // the last line looked at, blank or not
+    int text_last_ = 0;  // the last line of run_'s text
+};
 
-std::optional<chopping_lines> chopping_line_grouper::finish() {
-    std::optional<chopping_lines> done = std::move(run_);
-    run_.reset();
-    return done;
-}
-
-std::optional<chopping_row> read_chopping_row(std::string_view line, int number_of_line,
-                                              const chopping_options& options) {
-    line = chop::without_cr(line);
-    if (!chop::per_row(options.format) || chop::holds_none(line, options.format)) return std::nullopt;
-    const std::vector<std::string_view> f = chop::split_fields(line);
-    chopping_row r;
+// One domain row of a one-domain-a-row table; nothing for a line that holds none.
+std::optional<row> read_row(std::string_view line, int number_of_line, const chopping_options& options) {
+    line = without_cr(line);
+    if (holds_none(line, options.format)) return std::nullopt;
+    const std::vector<std::string_view> f = split_fields(line);
+    row r;
     r.line = number_of_line;
     try {
         if (options.format == chopping_format::ted_domains)
-            chop::read_ted_domain(f, r, options);
+            read_ted_domain(f, r, options);
         else if (options.format == chopping_format::cath_b)
-            chop::read_cath_b(f, r);
+            read_cath_b(f, r);
         else if (options.format == chopping_format::af_domain_ids)
-            chop::read_af_domain_id(f, r);
+            read_af_domain_id(f, r);
         else
-            chop::read_ecod(f, r);
-        chop::check_id(r.chain, "chain id");
-        if (r.domain) chop::check_id(r.domain->id, "domain id");
+            read_ecod(f, r);
+        check_id(r.chain, "chain id");
+        if (r.domain) check_id(r.domain->id, "domain id");
         if (r.domain) {
             std::vector<domain_loc> one(1, std::move(*r.domain));
-            chop::shift_numbers(one, options);
+            shift_numbers(one, options);
             r.domain = std::move(one.front());
         }
-    } catch (const chop::bad_line& e) {
+    } catch (const bad_line& e) {
         r.chain = formats::shown_id(r.chain);
         r.domain.reset();
-        r.error = chop::line_error(number_of_line, e.what);
+        r.error = line_error(number_of_line, e.what);
     }
     return r;
 }
 
-std::vector<chopping_chain> chopping_grouper::add(chopping_row row, const chopping_options& options) {
-    std::vector<chopping_chain> out;
-    // A row that names no chain is an error of its own, and does not end the chain
-    // around it (whose later rows would come back as a chain apart): it is given after
-    // that chain, in the order of first lines.
-    if (row.chain.empty()) {
-        chopping_chain c;
-        c.line = row.line;
-        c.error = std::move(row.error);
-        if (current_) held_.push_back(std::move(c));
-        else out.push_back(std::move(c));
+// Joins the rows of a one-domain-a-row table into chains, holding one chain at a time:
+// add() gives the chains a row finishes (the chain before it, and a row that names no
+// chain as its own error record, after the chain around it, which goes on); finish()
+// gives the last chain and such records. A chain that had a bad row is an error (its
+// first), with no domains; so is a chain whose rows come back after another chain's
+// (its later rows, as a chain of their own): the grouper keeps the name of every chain
+// it has finished.
+class row_grouper {
+public:
+    std::vector<chopping_chain> add(row r, const chopping_options& options) {
+        std::vector<chopping_chain> out;
+        // A row that names no chain is an error of its own, and does not end the chain
+        // around it (whose later rows would come back as a chain apart): it is given
+        // after that chain, in the order of first lines.
+        if (r.chain.empty()) {
+            chopping_chain c;
+            c.line = r.line;
+            c.error = std::move(r.error);
+            if (current_) held_.push_back(std::move(c));
+            else out.push_back(std::move(c));
+            return out;
+        }
+        if (current_ && current_->id != r.chain) out = finish(options);
+        if (!current_) {
+            current_.emplace();
+            current_->id = r.chain;
+            current_->line = r.line;
+            last_number_ = 0;
+        }
+        chopping_chain& c = *current_;
+        // A row cut off from the rest of its chain (or a chain's rows out of order) would
+        // screen part of a chain as if it were whole. Where the table counts a chain's
+        // domains, a row of another number than the next tells it; else the chain's name
+        // seen before another chain's rows.
+        if (r.error.empty() && r.number > 0 && r.number != last_number_ + 1)
+            r.error = line_error(r.line, "domain " + std::to_string(r.number) + " of chain " + r.chain +
+                                             " does not follow on from " +
+                                             (last_number_ == 0 ? std::string("the chain's start")
+                                                                : "its domain " + std::to_string(last_number_)) +
+                                             ": a chain's rows stand together, counted from 1");
+        if (const std::optional<int> before = ended_.find(r.chain); r.error.empty() && c.line == r.line && before)
+            r.error = chain_comes_back(r.chain, r.line, *before);
+        if (c.line == r.line) c.long_chain = r.long_chain;
+        else if (r.error.empty() && r.long_chain != c.long_chain)
+            r.error = line_error(r.line, "the ranges of this row and of line " + std::to_string(c.line) + " of chain " +
+                                             r.chain + " name different chains (" + formats::quoted(r.long_chain) + ", " +
+                                             formats::quoted(c.long_chain) +
+                                             "): a chain of more than one character must be the only chain of its ranges");
+        last_number_ = r.number;
+        if (c.error.empty() && !r.error.empty()) c.error = std::move(r.error);
+        if (r.domain) c.domains.push_back(std::move(*r.domain));
         return out;
     }
-    if (current_ && current_->id != row.chain) out = finish(options);
-    if (!current_) {
-        current_.emplace();
-        current_->id = row.chain;
-        current_->line = row.line;
-        last_number_ = 0;
-    }
-    chopping_chain& c = *current_;
-    // A row cut off from the rest of its chain (or a chain's rows out of order) would
-    // screen part of a chain as if it were whole. Where the table counts a chain's
-    // domains, a row of another number than the next tells it; else the chain's name
-    // seen before another chain's rows.
-    if (row.error.empty() && row.number > 0 && row.number != last_number_ + 1)
-        row.error = chop::line_error(row.line, "domain " + std::to_string(row.number) + " of chain " + row.chain +
-                                                   " does not follow on from " +
-                                                   (last_number_ == 0 ? std::string("the chain's start")
-                                                                      : "its domain " + std::to_string(last_number_)) +
-                                                   ": a chain's rows stand together, counted from 1");
-    if (const std::optional<int> before = ended_.find(row.chain); row.error.empty() && c.line == row.line && before)
-        row.error = chain_comes_back(row.chain, row.line, *before);
-    if (c.line == row.line) c.long_chain = row.long_chain;
-    else if (row.error.empty() && row.long_chain != c.long_chain)
-        row.error = chop::line_error(row.line, "the ranges of this row and of line " + std::to_string(c.line) +
-                                                   " of chain " + row.chain + " name different chains (" +
-                                                   chop::quoted(row.long_chain) + ", " + chop::quoted(c.long_chain) +
-                                                   "): a chain of more than one character must be the only chain of its ranges");
-    last_number_ = row.number;
-    last_line_ = row.line;
-    if (c.error.empty() && !row.error.empty()) c.error = std::move(row.error);
-    if (row.domain) c.domains.push_back(std::move(*row.domain));
-    return out;
-}
 
-std::vector<chopping_chain> chopping_grouper::finish(const chopping_options& options) {
-    std::vector<chopping_chain> out;
-    if (!current_) return out;
-    chopping_chain& c = out.emplace_back(std::move(*current_));
-    current_.reset();
-    ended_.add(c.id, c.line);
-    if (c.error.empty() && options.check_overlaps) {
-        std::string o = chopping_overlap(c.domains);
-        // The overlap is the chain's, told at its first line.
-        if (!o.empty()) c.error = chop::line_error(c.line, overlap_by_number(std::move(o)));
+    std::vector<chopping_chain> finish(const chopping_options& options) {
+        std::vector<chopping_chain> out;
+        if (!current_) return out;
+        chopping_chain& c = out.emplace_back(std::move(*current_));
+        current_.reset();
+        ended_.add(c.id, c.line);
+        if (c.error.empty() && options.check_overlaps) {
+            std::string o = chopping_overlap(c.domains);
+            // The overlap is the chain's, told at its first line.
+            if (!o.empty()) c.error = line_error(c.line, overlap_by_number(std::move(o)));
+        }
+        if (!c.error.empty()) c.domains.clear();
+        for (chopping_chain& h : held_) out.push_back(std::move(h));
+        held_.clear();
+        return out;
     }
-    if (!c.error.empty()) c.domains.clear();
-    for (chopping_chain& h : held_) out.push_back(std::move(h));
-    held_.clear();
-    return out;
-}
 
-std::optional<int> chopping_reader::seen(std::string_view first_line, int number) {
-    const std::optional<std::string_view> id = chopping_line_id(first_line, options_);
-    if (!id || id->empty()) return std::nullopt;
-    right_after_ = *id == last_id_;
-    last_id_.assign(*id);
-    if (const std::optional<int> before = lines_seen_.find(*id)) return before;
-    lines_seen_.add(*id, number);
+private:
+    std::optional<chopping_chain> current_;
+    int last_number_ = 0;
+    finished_chains ended_;
+    std::vector<chopping_chain> held_;  // rows without a chain amid the current chain's
+};
+
+// The lines of a table of a known format, its header row dropped, read into chains as
+// chopping_stream tells.
+class table_reader {
+public:
+    // ids, when given, gets the id each chain of a one-chain-a-line table is known by.
+    explicit table_reader(const chopping_options& options, std::vector<std::string>* ids = nullptr)
+        : options_(options), ids_(ids) {}
+
+    std::vector<chopping_chain> add(std::string_view line, int number_of_line) {
+        std::vector<chopping_chain> out;
+        if (per_row(options_.format)) {
+            if (std::optional<row> r = read_row(line, number_of_line, options_))
+                hold(grouper_.add(std::move(*r), options_), out);
+        } else if (options_.format == chopping_format::ted) {
+            if (std::optional<lines_run> run = lines_.add(line, number_of_line)) read_run(*run, out);
+        } else {
+            const std::optional<int> earlier = seen(line, number_of_line);
+            std::optional<chopping_chain> c = read_line(line, number_of_line, options_);
+            told(c, earlier, out);
+        }
+        return out;
+    }
+
+    void passed_over(int last_number) { lines_.passed_over(last_number); }
+
+    std::vector<chopping_chain> finish() {
+        std::vector<chopping_chain> out;
+        hold(grouper_.finish(options_), out);
+        for (chopping_chain& c : window_) out.push_back(std::move(c));
+        window_.clear();
+        window_domains_ = 0;
+        if (std::optional<lines_run> run = lines_.finish()) read_run(*run, out);
+        return out;
+    }
+
+private:
+    void read_run(const lines_run& run, std::vector<chopping_chain>& out) {
+        const std::optional<int> earlier = seen(run.text.substr(0, run.text.find('\n')), run.line);
+        std::optional<chopping_chain> c = read_lines(run.text, run.line, options_, run.numbers);
+        told(c, earlier, out);
+    }
+
+    // The first line of the chain id a one-chain-a-line table named before, if any; the
+    // id is remembered else. By the line alone, as the chain's id field gives it.
+    std::optional<int> seen(std::string_view first_line, int number) {
+        const std::optional<std::string_view> id = line_chain_id(first_line, options_);
+        if (ids_) seen_id_.assign(id.value_or(std::string_view()));
+        if (!id || id->empty()) return std::nullopt;
+        right_after_ = *id == last_id_;
+        last_id_.assign(*id);
+        return lines_seen_.find_or_add(*id, number);
+    }
+
+    void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
+        if (!c) return;
+        if (ids_) ids_->push_back(seen_id_);
+        if (earlier) {
+            c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
+            c->domains.clear();
+            c->long_chain.clear();
+        }
+        out.push_back(std::move(*c));
+    }
+
+    void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
+        for (chopping_chain& c : chains) {
+            // Rows of a chain held back: the chain is one error, where it first stood.
+            const auto earlier = c.id.empty() ? window_.end()
+                                              : std::find_if(window_.begin(), window_.end(),
+                                                             [&](const chopping_chain& h) { return h.id == c.id; });
+            if (earlier != window_.end()) {
+                window_domains_ -= earlier->domains.size();
+                earlier->domains.clear();
+                earlier->long_chain.clear();
+                earlier->error = chain_comes_back(c.id, c.line, earlier->line);
+                continue;
+            }
+            window_domains_ += c.domains.size();
+            window_.push_back(std::move(c));
+        }
+        // Bounded in domains as in chains: a chain of a table may hold thousands of rows.
+        constexpr std::size_t domains_held = 1u << 16;
+        while (!window_.empty() && (window_.size() > chopping_stream::chains_held || window_domains_ > domains_held)) {
+            window_domains_ -= window_.front().domains.size();
+            out.push_back(std::move(window_.front()));
+            window_.pop_front();
+        }
+    }
+
+    chopping_options options_;
+    std::vector<std::string>* ids_;
+    std::string seen_id_;  // of the chain being told
+    row_grouper grouper_;
+    line_grouper lines_;
+    finished_chains lines_seen_;         // one-chain-a-line tables
+    std::string last_id_;                // of the one-chain-a-line chain before, to tell one given again at once
+    bool right_after_ = false;
+    std::deque<chopping_chain> window_;  // one-domain-a-row tables: finished, held back
+    std::size_t window_domains_ = 0;
+};
+
+// Lines looked at to tell a table's format: a header row is first, and a few data lines
+// agree on a shape.
+constexpr std::size_t lines_to_recognise = 20;
+
+// Not a blank or comment line.
+bool data_line(std::string_view line) { return line_id(line).has_value(); }
+
+// The format more than half of the lines have alone, for a table whose first lines hold
+// a malformed one.
+std::optional<chopping_format> most_lines_format(std::span<const std::string_view> lines) {
+    std::size_t data = 0;
+    std::array<std::size_t, chopping_format_count> votes{};
+    for (const std::string_view line : lines) {
+        if (!data_line(line)) continue;
+        ++data;
+        if (const auto f = detect_chopping_format(std::span(&line, 1))) ++votes[static_cast<std::size_t>(*f)];
+    }
+    for (std::size_t f = 0; f < votes.size(); ++f)
+        if (2 * votes[f] > data) return static_cast<chopping_format>(f);
     return std::nullopt;
 }
 
-void chopping_reader::told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
-    if (!c) return;
-    if (earlier) {
-        c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
-        c->domains.clear();
-        c->long_chain.clear();
-    }
-    out.push_back(std::move(*c));
-}
+}  // namespace chop
+}  // namespace
 
-void chopping_reader::hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
-    for (chopping_chain& c : chains) {
-        // Rows of a chain held back: the chain is one error, where it first stood.
-        const auto earlier = c.id.empty() ? window_.end()
-                                          : std::find_if(window_.begin(), window_.end(),
-                                                         [&](const chopping_chain& h) { return h.id == c.id; });
-        if (earlier != window_.end()) {
-            window_domains_ -= earlier->domains.size();
-            earlier->domains.clear();
-            earlier->long_chain.clear();
-            earlier->error = chain_comes_back(c.id, c.line, earlier->line);
-            continue;
+struct chopping_stream::state {
+    struct held_line {
+        std::string text;
+        int number = 0;
+    };
+    chopping_options options;
+    std::string name;
+    bool recognising = false;
+    std::vector<held_line> held;  // while recognising: the data lines so far
+    bool header_seen = false;     // the first data line, a header row or not
+    std::optional<chop::table_reader> reader;  // reading whole
+    // cutting into blocks
+    chopping_block block;
+    int block_last = 0;  // the number of the block's last line
+    std::size_t block_bytes = 0;
+    bool full = false;   // the block holds block_bytes: it ends where its chain does
+    std::optional<std::string> full_chain;  // the chain of the lines since it filled
+
+    // The format, from the lines held, which are then given again as they came.
+    template <class Give>
+    void recognise(Give&& give, bool by_header = false) {
+        recognising = false;
+        std::vector<std::string_view> first;
+        for (const held_line& l : held) first.push_back(l.text);
+        if (held.empty() && !by_header) options.format = chopping_format::ted;  // no chain: any format reads none
+        if (!held.empty() && !by_header) {
+            std::optional<chopping_format> f = detect_chopping_format(first);
+            if (!f) f = chop::most_lines_format(first);
+            if (!f)
+                throw read_error(name + ": not a chopping table of a known format by its first lines (name the format: " +
+                                 chopping_format_names() + ")");
+            options.format = *f;
         }
-        window_domains_ += c.domains.size();
-        window_.push_back(std::move(c));
+        std::vector<held_line> lines = std::move(held);
+        held.clear();
+        for (held_line& l : lines) give(l.text, l.number);
     }
-    // Bounded in domains as in chains: a chain of a table may hold thousands of rows.
-    constexpr std::size_t domains_held = 1u << 16;
-    while (!window_.empty() && (window_.size() > chains_held || window_domains_ > domains_held)) {
-        window_domains_ -= window_.front().domains.size();
-        out.push_back(std::move(window_.front()));
-        window_.pop_front();
+
+    // While recognising, line is held (or dropped, a blank or comment line, which may
+    // be a commented header row) until a header row or 20 data lines tell the format;
+    // true when it is taken so.
+    template <class Give>
+    bool held_back(std::string_view line, int number, Give&& give) {
+        if (!recognising) return false;
+        const std::optional<chopping_format> header = chop::header_format(line);
+        if (chop::data_line(line)) held.push_back({std::string(line), number});
+        if (header) options.format = *header;
+        if (header || held.size() >= chop::lines_to_recognise) recognise(give, header.has_value());
+        return true;
     }
+
+    // The table's header row, the first line that holds anything: true to drop it.
+    bool header_row(std::string_view line) {
+        if (header_seen || !chop::data_line(line)) return false;
+        header_seen = true;
+        return chop::header_line(line, options);
+    }
+
+    // The chain a line of a block belongs to, nothing for a line that does not tell
+    // (no chain, a malformed row of a one-domain-a-row table).
+    std::optional<std::string> chain_of(std::string_view line, int number) const {
+        if (chop::per_row(options.format)) {
+            std::optional<chop::row> r = chop::read_row(line, number, options);
+            if (!r || r->chain.empty()) return std::nullopt;
+            return std::move(r->chain);
+        }
+        const std::optional<std::string_view> id = chop::line_chain_id(line, options);
+        if (!id) return std::nullopt;
+        return std::string(*id);
+    }
+
+    std::optional<chopping_block> take_block() {
+        if (block.text.empty() && block.line == 0) return std::nullopt;
+        std::optional<chopping_block> done = std::move(block);
+        block = chopping_block{};
+        full = false;
+        full_chain.reset();
+        return done;
+    }
+
+    void cut_line(std::string_view line, int number, std::vector<chopping_block>& out) {
+        if (header_row(line)) return;
+        if (!chop::data_line(line)) return;  // the gap in the numbers tells where it was
+        if (full) {
+            std::optional<std::string> chain = chain_of(line, number);
+            if (chain && !full_chain) full_chain = std::move(chain);
+            else if (chain && *chain != *full_chain) out.push_back(*take_block());
+            else if (block.text.size() >= max_block_bytes) out.push_back(*take_block());
+        }
+        if (block.line == 0) {
+            block.line = number;
+            block.text.assign(line);
+        } else {
+            if (block.numbers.empty() && number != block_last + 1) {
+                const auto count = 1 + std::count(block.text.begin(), block.text.end(), '\n');
+                for (int k = 0; k < count; ++k) block.numbers.push_back(block.line + k);
+            }
+            if (!block.numbers.empty()) block.numbers.push_back(number);
+            block.text += '\n';
+            block.text += line;
+        }
+        block_last = number;
+        if (!full && block.text.size() >= block_bytes) {
+            full = true;
+            full_chain = chain_of(line, number);
+        }
+    }
+
+    void add_line(std::string_view line, int number, std::vector<chopping_chain>& out) {
+        if (header_row(line)) return;
+        if (!reader) reader.emplace(options);
+        // Held lines come without the blank and comment lines between them.
+        reader->passed_over(number - 1);
+        for (chopping_chain& c : reader->add(line, number)) out.push_back(std::move(c));
+    }
+};
+
+chopping_stream::chopping_stream(chopping_options options, bool recognise, std::string name)
+    : s_(std::make_unique<state>()) {
+    s_->options = std::move(options);
+    s_->recognising = recognise;
+    s_->name = std::move(name);
 }
 
-std::vector<chopping_chain> chopping_reader::add(std::string_view line, int number_of_line) {
+chopping_stream::chopping_stream(chopping_stream&&) noexcept = default;
+chopping_stream& chopping_stream::operator=(chopping_stream&&) noexcept = default;
+chopping_stream::~chopping_stream() = default;
+
+const chopping_options& chopping_stream::options() const { return s_->options; }
+
+std::vector<chopping_chain> chopping_stream::add(std::string_view line, int number_of_line) {
     if (number_of_line == 1) line = without_bom(line);
     std::vector<chopping_chain> out;
-    if (!first_seen_ && chop::line_id(line)) {
-        first_seen_ = true;
-        if (chopping_header_line(line, options_)) return out;
-    }
-    if (chop::per_row(options_.format)) {
-        if (std::optional<chopping_row> r = read_chopping_row(line, number_of_line, options_))
-            hold(grouper_.add(std::move(*r), options_), out);
-    } else if (options_.format == chopping_format::ted) {
-        if (std::optional<chopping_lines> run = lines_.add(line, number_of_line)) {
-            const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
-            std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
-            told(c, earlier, out);
-        }
-    } else {
-        const std::optional<int> earlier = seen(line, number_of_line);
-        std::optional<chopping_chain> c = read_chopping_line(line, number_of_line, options_);
-        told(c, earlier, out);
-    }
+    const auto give = [&](std::string_view l, int n) { s_->add_line(l, n, out); };
+    if (!s_->held_back(line, number_of_line, give)) s_->add_line(line, number_of_line, out);
     return out;
 }
 
-std::vector<chopping_chain> chopping_reader::finish() {
+std::vector<chopping_chain> chopping_stream::finish() {
     std::vector<chopping_chain> out;
-    hold(grouper_.finish(options_), out);
-    for (chopping_chain& c : window_) out.push_back(std::move(c));
-    window_.clear();
-    window_domains_ = 0;
-    if (std::optional<chopping_lines> run = lines_.finish()) {
-        const std::optional<int> earlier = seen(run->text.substr(0, run->text.find('\n')), run->line);
-        std::optional<chopping_chain> c = read_chopping_lines(run->text, run->line, options_, run->numbers);
-        told(c, earlier, out);
-    }
+    if (s_->recognising) s_->recognise([&](std::string_view l, int n) { s_->add_line(l, n, out); });
+    if (!s_->reader) s_->reader.emplace(s_->options);
+    for (chopping_chain& c : s_->reader->finish()) out.push_back(std::move(c));
     return out;
 }
 
-std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options) {
-    chopping_reader reader(options);
+std::vector<chopping_block> chopping_stream::cut(std::string_view line, int number_of_line, std::size_t block_bytes) {
+    if (number_of_line == 1) line = without_bom(line);
+    std::vector<chopping_block> out;
+    s_->block_bytes = block_bytes;
+    const auto give = [&](std::string_view l, int n) { s_->cut_line(l, n, out); };
+    if (!s_->held_back(line, number_of_line, give)) give(line, number_of_line);
+    return out;
+}
+
+std::vector<chopping_block> chopping_stream::cut_finish() {
+    std::vector<chopping_block> out;
+    if (s_->recognising) s_->recognise([&](std::string_view l, int n) { s_->cut_line(l, n, out); });
+    if (std::optional<chopping_block> b = s_->take_block()) out.push_back(std::move(*b));
+    return out;
+}
+
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::string>* ids) {
+    const bool per_row = chop::per_row(options.format);
+    chop::table_reader reader(options, per_row ? nullptr : ids);
+    std::vector<chopping_chain> out;
+    const std::string_view text = block.text;
+    for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        const int number = k < block.numbers.size() ? block.numbers[k] : block.line + static_cast<int>(k);
+        // The lines not in the block between these were blank or comment lines.
+        reader.passed_over(number - 1);
+        for (chopping_chain& c : reader.add(text.substr(pos, nl - pos), number)) out.push_back(std::move(c));
+        pos = nl + 1;
+    }
+    for (chopping_chain& c : reader.finish()) out.push_back(std::move(c));
+    if (ids && per_row)
+        for (const chopping_chain& c : out) ids->push_back(c.id);
+    return out;
+}
+
+std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options, bool recognise) {
+    chopping_stream stream(options, recognise);
     std::vector<chopping_chain> chains;
     int number_of_line = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        for (chopping_chain& c : reader.add(text.substr(pos, nl - pos), ++number_of_line))
-            chains.push_back(std::move(c));
+        for (chopping_chain& c : stream.add(text.substr(pos, nl - pos), ++number_of_line)) chains.push_back(std::move(c));
         pos = nl + 1;
     }
-    for (chopping_chain& c : reader.finish()) chains.push_back(std::move(c));
+    for (chopping_chain& c : stream.finish()) chains.push_back(std::move(c));
     return chains;
+}
+
+std::vector<chopping_chain> read_choppings_file(const std::string& path, const chopping_options& options,
+                                                bool recognise) {
+    chopping_options o = options;
+    if (o.chain_id.empty()) o.chain_id = chopping_file_chain(path);
+    input_stream in(path);
+    line_reader lines(in);
+    chopping_stream stream(o, recognise, in.name());
+    std::vector<chopping_chain> chains;
+    int number_of_line = 0;
+    for (std::string_view line; lines.next(line);) {
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        for (chopping_chain& c : stream.add(line, ++number_of_line)) chains.push_back(std::move(c));
+    }
+    for (chopping_chain& c : stream.finish()) chains.push_back(std::move(c));
+    return chains;
+}
+
+std::string chopping_file_chain(const std::string& path) {
+    if (path == "-" || path.starts_with("/dev/fd/") || path.starts_with("/proc/self/fd/")) return "";
+    std::filesystem::path p = std::filesystem::path(path).filename();
+    if (p.extension() == ".gz") p = p.stem();
+    return p.stem().string();
 }
 
 }  // namespace voral

@@ -1,5 +1,7 @@
 #include "field_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace voral::formats {
@@ -34,5 +36,82 @@ std::string long_id_error(std::string_view id, const char* what) {
     return std::string("the ") + what + " of " + std::to_string(id.size()) + " bytes is longer than the " +
            std::to_string(max_id_bytes) + " an id may have";
 }
+
+void check_id(std::string_view id, const char* what) {
+    if (std::string why = long_id_error(id, what); !why.empty()) throw bad_line{std::move(why)};
+}
+
+std::string line_error(int number_of_line, std::string_view what) {
+    std::string out = "line " + std::to_string(number_of_line) + ": ";
+    out += what;
+    return out;
+}
+
+bool to_int(std::string_view s, int& value) {
+    const char* end = s.data() + s.size();
+    auto [stop, ec] = std::from_chars(s.data(), end, value);
+    return ec == std::errc() && stop == end;
+}
+
+bool to_count(std::string_view s, int& value) { return !s.empty() && is_digit(s[0]) && to_int(s, value); }
+
+bool skipped(std::string_view line, std::string_view blanks) {
+    const std::size_t first = line.find_first_not_of(blanks);
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+void split_runs(std::string_view line, std::string_view blanks, std::vector<std::string_view>& out) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        i = std::min(line.find_first_not_of(blanks, i), line.size());
+        const std::size_t start = i;
+        i = std::min(line.find_first_of(blanks, i), line.size());
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+}
+
+void split_csv(std::string_view line, std::vector<std::string_view>& out) {
+    std::size_t i = 0;
+    for (;;) {
+        if (i < line.size() && line[i] == '"') {
+            std::size_t j = i + 1;
+            while (j < line.size() && !(line[j] == '"' && (j + 1 == line.size() || line[j + 1] != '"')))
+                j += line[j] == '"' ? std::size_t{2} : std::size_t{1};
+            out.push_back(line.substr(i + 1, std::min(j, line.size()) - i - 1));
+            i = std::min(j + 1, line.size());
+            // What follows a closing quote up to the comma belongs to no field.
+            i = std::min(line.find(',', i), line.size());
+        } else {
+            const std::size_t comma = std::min(line.find(',', i), line.size());
+            out.push_back(line.substr(i, comma - i));
+            i = comma;
+        }
+        if (i >= line.size()) break;
+        ++i;  // past the comma: a line that ends in one has an empty last field
+    }
+}
+
+std::vector<std::string_view> split_fields(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    out.reserve(sep == ',' ? std::size_t{20} : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+    if (sep == ',') {
+        split_csv(line, out);
+    } else if (sep == ' ') {
+        split_runs(line, " \t", out);
+    } else if (sep == '\t' || line.find('\t') != std::string_view::npos) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+    } else {
+        split_runs(line, " ", out);
+    }
+    return out;
+}
+
+std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
 
 }  // namespace voral::formats

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "report_assets.h"
 #include "report_data.h"
@@ -16,9 +17,10 @@ namespace voral {
 namespace {
 
 // The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@COLUMNS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+constexpr std::string_view page_slots[] = {"@CSS@",  "@HEADING@",     "@PALETTE@", "@COLUMNS@",
+                                           "@FIELDS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 7: to the end).
+// The page between slot k - 1 and slot k (k = 0: from the start; k = 8: to the end).
 std::string_view page_piece(std::size_t k) {
     const std::string_view page = pictures::report_html;
     const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
@@ -31,7 +33,16 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
-report_writer::report_writer(std::string path, const report_heading& heading) : path_(std::move(path)) {
+struct report_writer::format_state {
+    pictures::row_scratch rows;
+    // The numberings known by a key whose text this thread has given: the writer has met
+    // them by the time it meets a later row of this thread, whose rows it adds in the
+    // order they were formatted, and needs only the key.
+    std::unordered_set<std::uint64_t> sent;
+};
+
+report_writer::report_writer(std::string path, const report_heading& heading)
+    : path_(std::move(path)), state_(std::make_unique<format_state>()) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -48,6 +59,8 @@ report_writer::report_writer(std::string path, const report_heading& heading) : 
     buffer_.append(page_piece(3));
     pictures::append_columns_json(buffer_);
     buffer_.append(page_piece(4));
+    pictures::append_fields_json(buffer_);
+    buffer_.append(page_piece(5));
     buffer_ += '[';
 }
 
@@ -79,26 +92,37 @@ std::uint64_t numbering_key(const domain_map& map) {
 
 }  // namespace
 
-void report_writer::format_row(const screen_row& row, std::string& run) {
-    pictures::append_row_fields(run, row);
+void report_writer::format_row(const screen_row& row, std::string& run, format_state& state) {
+    pictures::append_row_fields(run, row, state.rows);
     run += row_end_mark;
     if (row.map) {
-        char key[24];
-        run.append(key, std::to_chars(key, key + sizeof key, numbering_key(*row.map)).ptr);
+        const std::uint64_t key = numbering_key(*row.map);
+        char text[24];
+        run.append(text, std::to_chars(text, text + sizeof text, key).ptr);
         run += json_mark;
-        // Made here, on the worker, for the first row of its numbering the writer meets.
-        pictures::append_numbering_json(run, numbering_of(*row.map));
+        if (key == 0 || state.sent.insert(key).second) pictures::append_numbering_json(run, numbering_of(*row.map));
     }
     run += '\n';
 }
 
 engine::channel<screen_row> report_writer::channel() {
-    return {&report_writer::format_row, [this](std::string& run) { add_run(run); }};
+    using format_fn = std::function<void(const screen_row&, std::string&)>;
+    return {[](const screen_row& row, std::string& run) {
+                format_state state;
+                format_row(row, run, state);
+            },
+            [this](std::string& run) { add_run(run); },
+            [] {
+                return format_fn([state = std::make_shared<format_state>()](const screen_row& row, std::string& run) {
+                    format_row(row, run, *state);
+                });
+            }};
 }
 
 int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
     if (key != 0)
         if (const auto at = by_key_.find(key); at != by_key_.end()) return at->second;
+    if (json.empty()) throw std::logic_error("report_writer: a row's numbering came without its text before it was met");
     // A numbering not met by its key: equal numberings, from any file or made for any
     // row, share one entry by their text.
     const auto [at, added] = by_text_.try_emplace(std::string(json), static_cast<int>(by_text_.size()));
@@ -109,7 +133,7 @@ int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
 
 void report_writer::add(const screen_row& row) {
     one_row_.clear();
-    format_row(row, one_row_);
+    format_row(row, one_row_, *state_);
     add_run(one_row_);
 }
 
@@ -139,17 +163,17 @@ void report_writer::add_run(std::string_view run) {
 void report_writer::finish() {
     if (!out_) throw std::logic_error("report_writer::finish twice");
     buffer_ += ']';
-    buffer_.append(page_piece(5));
+    buffer_.append(page_piece(6));
     buffer_ += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) buffer_ += ",\n";
         buffer_ += *numberings_[k];
     }
     buffer_ += ']';
-    buffer_.append(page_piece(6));
+    buffer_.append(page_piece(7));
     buffer_.append(pictures::shared_js);
     buffer_.append(pictures::report_js);
-    buffer_.append(page_piece(7));
+    buffer_.append(page_piece(8));
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
     bool written = std::fflush(out_) == 0 && !std::ferror(out_);

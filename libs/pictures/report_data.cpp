@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "page_columns.h"
 #include "voral/detail/ratio_text.h"
@@ -55,19 +56,20 @@ struct ratio_texts {
     std::string_view digits;
     std::string_view shown;
 };
-ratio_texts ratio_text_of(float r) {
-    struct kept {
-        std::uint32_t bits = 0;
-        bool valid = false;
-        std::uint8_t size = 0;
-        std::uint8_t shown_size = 0;
-        char text[batch::ratio_digits_size];
-        char shown[24];
-    };
-    thread_local std::array<kept, 64> cache;
+struct kept_ratio {
+    std::uint32_t bits = 0;
+    bool valid = false;
+    std::uint8_t size = 0;
+    std::uint8_t shown_size = 0;
+    char text[batch::ratio_digits_size];
+    char shown[24];
+};
+using kept_ratios = std::array<kept_ratio, 64>;
+
+ratio_texts ratio_text_of(float r, kept_ratios& cache) {
     std::uint32_t bits;
     std::memcpy(&bits, &r, sizeof bits);
-    kept& k = cache[(bits * 2654435761u) >> 26];
+    kept_ratio& k = cache[(bits * 2654435761u) >> 26];
     if (!k.valid || k.bits != bits) {
         k.size = static_cast<std::uint8_t>(batch::ratio_digits(k.text, r) - k.text);
         const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
@@ -224,22 +226,33 @@ bool unlabelled(const map_segment& s, const domain_map& map) {
     return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
 }
 
+}  // namespace
+
+struct row_scratch::parts {
+    std::unique_ptr<char[]> room;
+    std::size_t room_size = 0;
+    kept_ratios ratios;
+};
+
+row_scratch::row_scratch() : parts_(std::make_unique<parts>()) {}
+row_scratch::~row_scratch() = default;
+
+namespace {
+
 // Writes a row through a pointer into room made beforehand, then appends it to out at
 // once: a row is some dozens of small pieces, and each std::string append checks and
-// moves its size. The room is the thread's, made once (most: the row's largest size),
-// and left unwritten: a row of long ids may need room for six times their bytes, of
-// which it writes a sixth, and only pages written take memory.
+// moves its size. The room is the scratch's, kept from row to row (most: the row's
+// largest size), and left unwritten: a row of long ids may need room for six times their
+// bytes, of which it writes a sixth, and only pages written take memory.
 class row_room {
 public:
-    row_room(std::string& out, std::size_t most) : out_(out) {
-        thread_local std::unique_ptr<char[]> room;
-        thread_local std::size_t room_size = 0;
-        if (room_size < most) {
-            room_size = std::max(most, std::size_t{1} << 14);
-            room.reset();
-            room.reset(new char[room_size]);
+    row_room(std::string& out, std::size_t most, row_scratch::parts& scratch) : out_(out), ratios_(scratch.ratios) {
+        if (scratch.room_size < most) {
+            scratch.room_size = std::max(most, std::size_t{1} << 14);
+            scratch.room.reset();
+            scratch.room.reset(new char[scratch.room_size]);
         }
-        start_ = p_ = room.get();
+        start_ = p_ = scratch.room.get();
     }
     row_room(const row_room&) = delete;
     row_room& operator=(const row_room&) = delete;
@@ -262,7 +275,8 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) { return *this << ratio_text_of(r).digits; }
+    row_room& ratio(float r) { return *this << ratio_text_of(r, ratios_).digits; }
+    row_room& shown_ratio(float r) { return *this << ratio_text_of(r, ratios_).shown; }
     // A text as a JSON string, at most escaped_size(s) bytes.
     row_room& text(std::string_view s) {
         *p_ = '"';
@@ -293,13 +307,17 @@ public:
 
 private:
     std::string& out_;
+    kept_ratios& ratios_;
     char* start_ = nullptr;
     char* p_ = nullptr;
 };
 
 }  // namespace
 
-void append_row_fields(std::string& out, const screen_row& row) {
+namespace {
+
+// The most bytes a row's fields can take, for its room.
+std::size_t most_row_bytes(const screen_row& row) {
     std::size_t most = 320;
     for (const std::string_view t : {std::string_view(row.input), std::string_view(row.code),
                                      std::string_view(row.reason), std::string_view(row.insertion),
@@ -311,7 +329,70 @@ void append_row_fields(std::string& out, const screen_row& row) {
         // eleven characters, insertion code) whether it shows them or not.
         most += row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
     }
-    row_room r(out, most);
+    return most;
+}
+
+// The map as a JSON text: [[ids], [segments]] or, relative, [[what follows the input in
+// each id], [segments], 1].
+void append_map(row_room& r, const screen_row& row, bool plain_input) {
+    const domain_map& map = *row.map;
+    // Domain ids are most often the input and a suffix (1hpvA01, AF-..._01): then only
+    // the suffixes, and a third element says so.
+    const bool relative = plain_input && !row.input.empty() && !map.domains.empty() &&
+                          std::all_of(map.domains.begin(), map.domains.end(),
+                                      [&](const std::string& id) { return id.starts_with(row.input); });
+    r << "\"[[";
+    for (std::size_t d = 0; d < map.domains.size(); ++d) {
+        if (d) r << ',';
+        r.nested(relative ? std::string_view(map.domains[d]).substr(row.input.size()) : map.domains[d]);
+    }
+    r << "],[";
+    for (std::size_t k = 0; k < map.segments.size(); ++k) {
+        const map_segment& seg = map.segments[k];
+        if (k) r << ',';
+        r << '[';
+        r.number(seg.domain) << ',';
+        r.number(seg.matched ? seg.start : -1) << ',';
+        r.number(seg.matched ? seg.end : -1);
+        if (!unlabelled(seg, map)) {
+            r << ',';
+            r.nested(label_text(seg.first)) << ',';
+            r.nested(label_text(seg.last));
+        }
+        r << ']';
+    }
+    r << (relative ? "],1]\"" : "]]\"");
+}
+
+// The FAIL columns, or 0 when the row has none.
+void append_failed(row_room& r, const screen_row& row) {
+    if (row.insertion.empty() && !row.insertion_size && row.host.empty() && !row.host_size && !row.ratio &&
+        !row.segments) {
+        r << '0';
+        return;
+    }
+    r << '[';
+    r.text(row.insertion) << ',';
+    r.optional(row.insertion_size) << ',';
+    r.text(row.host) << ',';
+    r.optional(row.host_size) << ',';
+    r << '"';
+    if (row.ratio) r.ratio(*row.ratio);
+    r << "\",";
+    r.optional(row.segments) << ',';
+    if (row.ratio) {
+        r << '"';
+        r.shown_ratio(*row.ratio) << '"';
+    } else {
+        r << '0';
+    }
+    r << ']';
+}
+
+}  // namespace
+
+void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
+    row_room r(out, most_row_bytes(row), *scratch.parts_);
     r << '[';
     r.text(row.input) << ',';
     // The code is most often the input's start (a PDB code) or the whole of it (a
@@ -323,38 +404,8 @@ void append_row_fields(std::string& out, const screen_row& row) {
     r << static_cast<char>('0' + verdict_index(row.kesto)) << ',';
     r << static_cast<char>('0' + verdict_index(row.mirel)) << ',';
     r.text(row.reason) << ',';
-    if (row.map) {
-        const domain_map& map = *row.map;
-        // Domain ids are most often the input and a suffix (1hpvA01, AF-..._01): then
-        // only the suffixes, and a third element says so.
-        const bool relative = plain_input && !row.input.empty() && !map.domains.empty() &&
-                              std::all_of(map.domains.begin(), map.domains.end(), [&](const std::string& id) {
-                                  return id.starts_with(row.input);
-                              });
-        r << "\"[[";
-        for (std::size_t d = 0; d < map.domains.size(); ++d) {
-            if (d) r << ',';
-            r.nested(relative ? std::string_view(map.domains[d]).substr(row.input.size()) : map.domains[d]);
-        }
-        r << "],[";
-        for (std::size_t k = 0; k < map.segments.size(); ++k) {
-            const map_segment& seg = map.segments[k];
-            if (k) r << ',';
-            r << '[';
-            r.number(seg.domain) << ',';
-            r.number(seg.matched ? seg.start : -1) << ',';
-            r.number(seg.matched ? seg.end : -1);
-            if (!unlabelled(seg, map)) {
-                r << ',';
-                r.nested(label_text(seg.first)) << ',';
-                r.nested(label_text(seg.last));
-            }
-            r << ']';
-        }
-        r << (relative ? "],1]\"" : "]]\"");
-    } else {
-        r << '0';
-    }
+    if (row.map) append_map(r, row, plain_input);
+    else r << '0';
     r << ',';
     if (row.candidate_ratio) r.ratio(*row.candidate_ratio);
     else r << '0';
@@ -362,23 +413,7 @@ void append_row_fields(std::string& out, const screen_row& row) {
     r.optional(row.domains) << ',';
     r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
     r << ',';
-    if (!row.insertion.empty() || row.insertion_size || !row.host.empty() || row.host_size || row.ratio ||
-        row.segments) {
-        r << '[';
-        r.text(row.insertion) << ',';
-        r.optional(row.insertion_size) << ',';
-        r.text(row.host) << ',';
-        r.optional(row.host_size) << ',';
-        r << '"';
-        if (row.ratio) r.ratio(*row.ratio);
-        r << "\",";
-        r.optional(row.segments) << ',';
-        if (row.ratio) r << '"' << ratio_text_of(*row.ratio).shown << '"';
-        else r << '0';
-        r << ']';
-    } else {
-        r << '0';
-    }
+    append_failed(r, row);
 }
 
 void close_row_json(std::string& out, int numbering) {
@@ -389,7 +424,8 @@ void close_row_json(std::string& out, int numbering) {
 }
 
 void append_row_json(std::string& out, const screen_row& row, int numbering) {
-    append_row_fields(out, row);
+    row_scratch scratch;
+    append_row_fields(out, row, scratch);
     close_row_json(out, numbering);
 }
 
@@ -438,6 +474,39 @@ void append_palette_json(std::string& out) {
         append_json_text(out, domain_palette[k]);
     }
     out += ']';
+}
+
+namespace {
+
+// The fields of each compact array, in the order append_row_fields, close_row_json and
+// append_numbering_json write them.
+struct array_fields {
+    std::string_view array;
+    std::vector<std::string_view> fields;
+};
+const std::array<array_fields, 5> compact_arrays{{
+    {"row", {"input", "code", "kesto", "mirel", "reason", "map", "candidate", "domains", "segments", "failed", "numbering"}},
+    {"map", {"domains", "segments", "relative"}},
+    {"failed", {"insertion", "insertionSize", "host", "hostSize", "ratio", "segments", "shown"}},
+    {"segment", {"domain", "start", "end", "first", "last"}},
+    {"run", {"chain", "number", "count", "insertion"}},
+}};
+
+}  // namespace
+
+void append_fields_json(std::string& out) {
+    out += '{';
+    for (std::size_t k = 0; k < compact_arrays.size(); ++k) {
+        if (k) out += ',';
+        append_json_text(out, compact_arrays[k].array);
+        out += ":[";
+        for (std::size_t f = 0; f < compact_arrays[k].fields.size(); ++f) {
+            if (f) out += ',';
+            append_json_text(out, compact_arrays[k].fields[f]);
+        }
+        out += ']';
+    }
+    out += '}';
 }
 
 void append_columns_json(std::string& out) {

@@ -3,6 +3,7 @@
 // numbering. Safe inside an HTML <script> element: no '<', '>', '&', U+2028 or U+2029
 // appears in it unescaped.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,26 @@ void append_json_text(std::string& out, std::string_view text);
 // without a map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
+// What writing rows keeps from row to row, for one thread at a time: the room a row is
+// written in before it is appended, and the texts of the ratios met last (kesto's ratios
+// are quotients of two residue counts, so a run meets few distinct ones).
+class row_scratch {
+public:
+    row_scratch();
+    ~row_scratch();
+    row_scratch(const row_scratch&) = delete;
+    row_scratch& operator=(const row_scratch&) = delete;
+    struct parts;
+
+private:
+    friend void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch);
+    std::unique_ptr<parts> parts_;
+};
+
 // The same in two steps: every field but the numbering, with no closing bracket (what a
 // worker can write of its rows, as only the writer knows the numbering's index); then
 // the numbering and the bracket.
-void append_row_fields(std::string& out, const screen_row& row);
+void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch);
 void close_row_json(std::string& out, int numbering);
 
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
@@ -55,5 +72,10 @@ void append_palette_json(std::string& out);
 // The columns of a row the command writes by default (row_fields), in order, each as
 // [name, kind]: kind "text", "text_or_null", "verdict", "count" or "ratio".
 void append_columns_json(std::string& out);
+
+// The names of the fields of the page's compact arrays, in the order they are written
+// (a row, its map, its FAIL columns, a map's segment, a run of a numbering), by which
+// the page's script reads them: {"row": [...], "map": [...], ...}.
+void append_fields_json(std::string& out);
 
 }  // namespace voral::pictures

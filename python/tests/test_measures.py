@@ -72,6 +72,11 @@ def test_measure_frame_filtered_on_its_index_holds_the_published_values():
         assert (picked[column].map(repr) == t[column][picked.index]).all(), column
     assert (picked.md5_domain == t.md5_domain[picked.index]).all()
     assert df.dssp_helices.isna().all() and df.reason.isna().all() and df.role.isna().all()
+    # With DSSP files for three of the ten models: A0A009DWF5_01's counts, as its file's
+    # codes give them by hand (H 8-15, 19-35, G 36-38, H 93-113; five runs of E).
+    counted = voral.measure(TABLE, structures=MODELS, dssp=MEASURES / "dssp", dataframe=True)
+    assert tuple(counted.loc[1, ["dssp_helices", "dssp_strands"]]) == (4.0, 5.0)
+    assert counted.dssp_helices.notna().sum() == 4 and counted.reason.notna().sum() == 14
 
 
 def test_measure_streams_rows_and_gives_arrays_without_pandas(tmp_path):
@@ -86,6 +91,14 @@ def test_measure_streams_rows_and_gives_arrays_without_pandas(tmp_path):
     arrays = voral.measure(table, structures=MODELS)
     assert arrays["packing_density"].dtype == np.float64 and np.isnan(arrays["packing_density"][1])
     assert list(arrays["kesto"]) == ["PASS", "ERROR"] and arrays["md5_domain"][1] is None
+
+
+def test_a_stream_left_early_ends_its_run():
+    rows = voral.measure(TABLE, structures=MODELS, stream=True, jobs=2)
+    assert next(rows).domain == "A0A009DWL0_01"
+    rows.close()  # the run stops; nothing more comes
+    with pytest.raises(StopIteration):
+        next(rows)
 
 
 @pytest.mark.parametrize("call, error", [

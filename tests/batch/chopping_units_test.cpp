@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chopping_units.h"
@@ -21,8 +22,8 @@ std::string shown(const screen_row& r) {
 
 TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     // Chains over several lines before, across and after the first 20 lines, which are
-    // read ahead to tell the format; faults of a merged chain; a chain ending the file
-    // without a line feed.
+    // read ahead to tell the format; faults of a merged chain; a chain that comes back
+    // after others; a chain ending the file without a line feed.
     const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
     std::string text = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n";
     for (int k = 2; k <= 16; ++k) text += "s" + std::to_string(k) + m + "1\t1-50\t0.1\n";
@@ -31,6 +32,7 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     text += "# a comment\n\ny" + m + "2\t1-50_120-150\t0.1\ny" + m + "2\t51-90\t0.1\n";
     text += "d" + m + "2\t1-50,60-90\t0.1\nd" + m + "2\t1-50,60-90\t0.1\n";
     text += "n" + m + "1\t1-50\t0.1\nn" + m + "1\tNULL\t0.1\n";
+    text += "s3" + m + "1\t1-50\t0.1\n";
     for (int k = 0; k < 10; ++k)
         text += "t" + std::to_string(k) + m + "2\t1-50\t0.1\nt" + std::to_string(k) + m + "2\t60-90\t0.1\n";
     text += "z" + m + "2\t1-50\t0.1\nz" + m + "2\t60-90\t0.1";
@@ -43,21 +45,70 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     std::vector<std::string> expected;
     for (chopping_chain& c : read_choppings(text, chopping_options{}))
         expected.push_back(shown(screen_chopping(std::move(c), lookup, options)));
-    ASSERT_EQ(expected.size(), 15u + 1 + 1 + 1 + 1 + 1 + 10 + 1);
+    ASSERT_EQ(expected.size(), 15u + 1 + 1 + 1 + 1 + 1 + 1 + 10 + 1);
 
     const test::TempDir dir;
-    std::unique_ptr<unit_reader> units = open_choppings(dir.write("t.tsv", text), options);
+    const std::string path = dir.write("t.tsv", text);
+    // In blocks of one chain or of several, and of the whole table; the rows of the
+    // blocks a shard of the run skips are dropped unread, which the later blocks' places
+    // and chains that come back take into account.
     std::vector<std::string> streamed;
-    while (std::optional<input_unit> u = units->next())
-        if (std::optional<screen_row> r = screen_chopping_unit(std::move(*u), lookup, options))
-            streamed.push_back(shown(*r));
-    EXPECT_EQ(streamed, expected);
+    for (const std::size_t bytes : {std::size_t{0}, std::size_t{200}, table_block_bytes}) {
+        for (const std::size_t skipped : {std::size_t{0}, std::size_t{3}}) {
+            std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
+            std::vector<std::string> rows;
+            std::vector<std::size_t> places;
+            std::size_t k = 0;
+            while (std::optional<input_unit> u = units->next()) {
+                if (k++ < skipped) continue;
+                std::vector<screen_row> out;
+                screen_chopping_unit(std::move(*u), 0, lookup, options, out);
+                for (const screen_row& r : out) {
+                    places.push_back(r.place);
+                    rows.push_back(shown(r));
+                }
+            }
+            const std::size_t first = expected.size() - rows.size();
+            EXPECT_EQ(rows, std::vector(expected.begin() + static_cast<std::ptrdiff_t>(first), expected.end()))
+                << bytes << " bytes a block, " << skipped << " skipped";
+            for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], first + i) << rows[i];
+            if (bytes == 0 && !skipped) streamed = rows;
+        }
+    }
     // Some of them by hand: y's domain 1 hosts domain 2 in its gap, kesto FAILs.
     EXPECT_EQ(streamed[16], "x PASS PASS ");
     EXPECT_EQ(streamed[17].substr(0, 12), "y FAIL PASS ");
     EXPECT_EQ(streamed[18], "d ERROR ERROR line 26: the domain count 2 disagrees with the 4 domains of chain d's lines 26 to 27");
     EXPECT_EQ(streamed[19].substr(0, 22), "n ERROR ERROR line 29:");
+    EXPECT_EQ(streamed[20], "s3 ERROR ERROR line 30: chain s3 comes back after other chains (its first line is line 3): "
+                            "a chain's lines stand together");
     EXPECT_EQ(streamed.back(), "z PASS PASS ");
+}
+
+TEST(ChoppingUnits, RowsThatComeBackInALaterBlockAreAnErrorAtTheirLine) {
+    // Within a block, a one-domain-a-row chain whose rows come back within 64 chains is one
+    // ERROR row at its first place; rows that come back in a later block are told there,
+    // as rows that come back after more chains are, the earlier chain's row being made.
+    const std::string text = "1abcA01 v 1.1 1-50:A\n2abcA01 v 1.1 1-50:A\n1abcA02 v 1.1 60-90:A\n";
+    screen_options options;
+    options.numbering.kind = numbering_kind::sequential;
+    const dssp_numbering none;
+    const numbering_lookup lookup = [&none](const std::string&) -> const dssp_numbering& { return none; };
+    const test::TempDir dir;
+    const std::string path = dir.write("cath-b.txt", text);
+    const std::string back = " ERROR ERROR line 3: chain 1abcA comes back after other chains (its first line is line "
+                             "1): a chain's lines stand together";
+    for (const auto& [bytes, rows] : {std::pair{table_block_bytes, std::vector<std::string>{"1abcA" + back, "2abcA PASS PASS "}},
+                                      std::pair{std::size_t{0}, std::vector<std::string>{"1abcA PASS PASS ", "2abcA PASS PASS ", "1abcA" + back}}}) {
+        std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
+        std::vector<std::string> got;
+        while (std::optional<input_unit> u = units->next()) {
+            std::vector<screen_row> out;
+            screen_chopping_unit(std::move(*u), 0, lookup, options, out);
+            for (const screen_row& r : out) got.push_back(shown(r));
+        }
+        EXPECT_EQ(got, rows) << bytes;
+    }
 }
 
 }  // namespace

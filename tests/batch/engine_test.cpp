@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../screens/screen_domains.h"
+#include "chopping_units.h"
 #include "dssp_cache.h"
 #include "ordered_run.h"
 #include "record_reader.h"
@@ -133,22 +134,29 @@ TEST(OrderedRun, DeliversEveryUnitsRowsInInputOrderWhateverTheWorkers) {
 }
 
 TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
+    // A failure in unit 2500's work, or in formatting the second of unit 2505's rows: the
+    // texts and rows of the units before it, none of its own.
+    for (const std::size_t fails_in_format : {0u, 1u})
     for (unsigned jobs : {1u, 2u, 4u}) {
+        const std::size_t units_done = fails_in_format ? 2505 : 2500;
         std::string text;
         std::vector<std::string> rows;
         std::size_t text_rows = 0;  // rows whose text was given before them
         std::string second;
         std::size_t second_rows = 0;
         engine::run<screen_row> run = rows_by(
-            [](std::size_t i, unsigned) {
-                if (i == 2500) throw std::runtime_error("worker");
+            [&](std::size_t i, unsigned) {
+                if (i == 2500 && !fails_in_format) throw std::runtime_error("worker");
                 return some_rows(i);
             },
             [&](screen_row&& row) {
                 rows.push_back(row.input);
                 EXPECT_GT(text_rows, rows.size() - 1) << "row " << row.input << " before its text";
             });
-        run.channels = {{[](const screen_row& row, std::string& out) { out += row.input + "\n"; },
+        run.channels = {{[&](const screen_row& row, std::string& out) {
+                             if (fails_in_format && row.input == "2505.1") throw std::runtime_error("format");
+                             out += row.input + "\n";
+                         },
                          [&](std::string& t) {
                              text += t;
                              text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
@@ -162,13 +170,13 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
                          }}};
         EXPECT_THROW(run_rows(numbers(3000), jobs, run), std::runtime_error);
         std::string expected, expected_second;
-        for (const std::string& name : expected_rows(2500)) {
+        for (const std::string& name : expected_rows(units_done)) {
             expected += name + "\n";
             expected_second += "<" + name + ">";
         }
         EXPECT_EQ(text, expected) << jobs << " jobs";
         EXPECT_EQ(second, expected_second) << jobs << " jobs";
-        EXPECT_EQ(rows, expected_rows(2500));
+        EXPECT_EQ(rows, expected_rows(units_done));
     }
 }
 
@@ -266,7 +274,8 @@ TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
         run_rows(
             [&](claimed_unit& next) {
                 if (!units(next)) return false;
-                next.unit.parsed = counted(&live, &most);
+                // Held by the unit's payload, alive as long as the unit is.
+                next.unit.block = std::shared_ptr<table_block>(nullptr, [c = counted(&live, &most)](table_block*) {});
                 return true;
             },
             jobs,
@@ -285,7 +294,7 @@ TEST(OrderedRun, InputsRunAndNotYetFreedWaitWithinTheByteBound) {
 }
 
 TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
-    for (std::size_t count : {0u, 1u, 3u}) {
+    for (std::size_t count : {0u, 1u, 3u, 8u}) {
         std::mutex m;
         std::set<std::thread::id> threads;
         std::set<unsigned> workers;
@@ -293,7 +302,7 @@ TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
         run_rows(numbers(count), 64,
                  rows_by(
                      [&](std::size_t i, unsigned w) {
-                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                         std::this_thread::sleep_for(std::chrono::milliseconds(count == 8 ? 50 : 2));
                          std::lock_guard lock(m);
                          workers.insert(w);
                          threads.insert(std::this_thread::get_id());
@@ -305,6 +314,10 @@ TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
         for (unsigned w : workers) EXPECT_LT(w, 64u);
         if (count == 1) {
             EXPECT_EQ(threads, std::set{std::this_thread::get_id()}) << "one unit runs on the calling thread";
+        }
+        // Slow units, all claimed before the first is done, still spread.
+        if (count == 8) {
+            EXPECT_GT(workers.size(), 4u);
         }
     }
 }

@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { openPage, showFilter, rowsOnScreen, search, downloaded } from './pages.mjs';
+import { openPage, showFilter, rowsOnScreen, checkRowsOnScreen, search, downloaded } from './pages.mjs';
 
 const voral = process.env.VORAL;
 const tree = process.env.VORAL_TREE;
@@ -57,17 +57,9 @@ function filters(header) {
   return tests;
 }
 
-// The rows on screen are the view's first rows, as many as the box holds, each cell the
-// TSV's field.
-async function checkOnScreen(page, run, view, what) {
-  assert.equal(Number(await page.getAttribute('#shown', 'data-shown')), view.length, what);
-  const onScreen = await rowsOnScreen(page);
-  const fits = await page.$eval('#viewport', (v) => Math.ceil(v.clientHeight / 22));
-  assert.equal(onScreen.length, Math.min(view.length, fits), `${what}: ${onScreen.length} rows on screen for ${view.length}`);
-  assert.deepEqual(onScreen.map((r) => r.index), view.slice(0, onScreen.length), what);
-  for (const r of onScreen)
-    for (const [name, shown] of Object.entries(r.cells))
-      assert.equal(shown, run.rows[r.index][run.header.indexOf(name)], `${what}: row ${r.index} ${name}`);
+// The rows on screen are the view's rows, each cell the TSV's field.
+function checkOnScreen(page, run, view, what) {
+  return checkRowsOnScreen(page, view, (index, name) => run.rows[index][run.header.indexOf(name)], what);
 }
 
 // Picks the row of a domain, found by a search; returns its index.

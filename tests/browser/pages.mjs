@@ -1,6 +1,7 @@
 // What the browser tests of both reports do to a page: open it with its errors and
 // requests collected, read the table's rows as Chromium lays them out, and work the
 // controls the pages share (#filter, #search, #download).
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
@@ -37,6 +38,23 @@ export async function rowsOnScreen(page) {
       .map(({ e, box }) => ({ index: Number(e.dataset.index), top: box.top, bottom: box.bottom,
         cells: Object.fromEntries([...e.children].map((c) => [c.dataset.column, c.textContent])) }));
   });
+}
+
+// The rows on screen are the view's first rows (indexes in input order), as many as the
+// table's box holds, none over another, each cell the text expected(index, column)
+// gives (undefined: not checked).
+export async function checkRowsOnScreen(page, view, expected, what) {
+  assert.equal(Number(await page.getAttribute('#shown', 'data-shown')), view.length, what);
+  const onScreen = await rowsOnScreen(page);
+  const fits = await page.$eval('#viewport', (v) => Math.ceil(v.clientHeight / 22));
+  assert.equal(onScreen.length, Math.min(view.length, fits), `${what}: ${onScreen.length} rows on screen for ${view.length}`);
+  assert.deepEqual(onScreen.map((r) => r.index), view.slice(0, onScreen.length), what);
+  for (let k = 1; k < onScreen.length; ++k) assert.ok(onScreen[k].top >= onScreen[k - 1].bottom - 0.5, `${what}: rows overlap`);
+  for (const r of onScreen)
+    for (const [name, shown] of Object.entries(r.cells)) {
+      const want = expected(r.index, name);
+      if (want !== undefined) assert.equal(shown, want, `${what}: row ${r.index} ${name}`);
+    }
 }
 
 export async function search(page, needle) {

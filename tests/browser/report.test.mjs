@@ -10,7 +10,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { manyChains } from './many_chains.mjs';
-import { openPage, showFilter, rowsOnScreen, search, downloaded } from './pages.mjs';
+import { openPage, showFilter, rowsOnScreen, checkRowsOnScreen, search, downloaded } from './pages.mjs';
 
 const voral = process.env.VORAL;
 const tree = process.env.VORAL_TREE;
@@ -75,23 +75,15 @@ function expectedView(rows, { filter = 'all', search = '', sort = null, descendi
 // What the ratio column shows: the reason's ratio, as the command wrote it there.
 const reasonRatio = (c) => (c[4].match(/ratio (\S+) > 1\.6/) || [])[1];
 
-// The rows on screen are the view's first rows, as many as the table's box holds, none
-// over another, each cell the row's field (the ratio as its reason writes it).
-async function checkOnScreen(page, rows, view, what) {
-  assert.equal(Number(await page.getAttribute('#shown', 'data-shown')), view.length, what);
-  const onScreen = await rowsOnScreen(page);
-  const fits = await page.$eval('#viewport', (v) => Math.ceil(v.clientHeight / 22));
-  assert.equal(onScreen.length, Math.min(view.length, fits), `${what}: ${onScreen.length} rows on screen for ${view.length}`);
-  assert.deepEqual(onScreen.map((r) => r.index), view.slice(0, onScreen.length), what);
-  for (let k = 1; k < onScreen.length; ++k) assert.ok(onScreen[k].top >= onScreen[k - 1].bottom - 0.5, `${what}: rows overlap`);
-  for (const r of onScreen) {
-    const c = rows[r.index].split('\t');
-    for (const [name, shown] of Object.entries(r.cells)) {
-      const k = COLUMNS.indexOf(name);
-      if (/[^\x20-\x7e]|\\/.test(c[k])) continue;  // a name in bytes the TSV escapes or does not decode
-      assert.equal(shown, name === 'ratio' && c[k] ? reasonRatio(c) : c[k], `${what}: row ${r.index} ${name}`);
-    }
-  }
+// The rows on screen are the view's rows, each cell the row's field (the ratio as its
+// reason writes it).
+function checkOnScreen(page, rows, view, what) {
+  return checkRowsOnScreen(page, view, (index, name) => {
+    const c = rows[index].split('\t');
+    const k = COLUMNS.indexOf(name);
+    if (/[^\x20-\x7e]|\\/.test(c[k])) return undefined;  // a name in bytes the TSV escapes or does not decode
+    return name === 'ratio' && c[k] ? reasonRatio(c) : c[k];
+  }, what);
 }
 
 // Every filter, on the page and in the TSV, and the rows each leaves on screen.

@@ -2,13 +2,18 @@
 // lines, overlaps, grouping of one-domain rows and format detection.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "voral/cath_domall.h"
 #include "voral/chopping.h"
+#include "voral/input.h"
+#include "test_support.h"
 
 namespace voral {
 namespace {
@@ -189,50 +194,115 @@ TEST(Chopping, TedChainOverSeveralLines) {
                              as(chopping_format::ted_consensus))
                   .size(),
               2u);
-    // The same lines read by read_chopping_lines, as a streamed table's workers read them;
-    // other formats' lines are never given together, and say so if they are.
-    const std::optional<chopping_chain> merged = read_chopping_lines(
-        "A" + m + "2\t1-50\t0.1\r\n\nA" + m + "2\t60-90\t0.1", 7, as(chopping_format::ted));
-    ASSERT_TRUE(merged);
-    EXPECT_EQ(summary(*merged), "A at 7: A_01: _1_-_50_, A_02: _60_-_90_");
-    EXPECT_EQ(summary(*read_chopping_lines("A" + m + "2\t1-50\t0.1\nB" + m + "2\t60-90\t0.1", 7,
-                                           as(chopping_format::ted))),
-              "A at 7: line 8: the id \"B\" is not the \"A\" of line 7: a chain's lines name one chain");
-    EXPECT_FALSE(read_chopping_lines("# note\n\n", 7, as(chopping_format::ted)));
-    EXPECT_EQ(summary(*read_chopping_lines("A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna", 7,
-                                           as(chopping_format::ted_consensus))),
-              "A at 7: line 8: a ted-consensus table gives a chain one line, and this line is given as one chain "
-              "with line 7");
+    // The same lines as a block, as a table cut into blocks is read on other threads:
+    // the lines' numbers tell the blank and comment lines left out between them.
+    const std::vector<chopping_chain> merged = read_chopping_block(
+        {"A" + m + "2\t1-50\t0.1\r\nA" + m + "2\t60-90\t0.1", 7, {7, 9}}, as(chopping_format::ted));
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(summary(merged[0]), "A at 7: A_01: _1_-_50_, A_02: _60_-_90_");
+    const std::vector<chopping_chain> twice = read_chopping_block(
+        {"A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna", 7, {}},
+        as(chopping_format::ted_consensus));
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(summary(twice[1]), "A at 8: line 8: chain A is given again, no other chain between (its first line is "
+                                 "line 7): a chain is one line of this table");
 }
 
-TEST(Chopping, TedLinesAreGroupedByTheirIdsAlone) {
-    // The grouping a streamed table's reading thread does, by first fields and numbers:
-    // the lines it gives, "first line: text".
-    chopping_line_grouper g;
-    auto given = [](const std::optional<chopping_lines>& l) {
-        if (!l) return std::string();
+// The blocks a stream cuts, "first line: text [numbers]".
+V blocks_of(std::span<const chopping_block> blocks) {
+    V v;
+    for (const chopping_block& b : blocks) {
         std::string numbers;
-        for (int n : l->numbers) numbers += (numbers.empty() ? " [" : " ") + std::to_string(n);
-        return std::to_string(l->line) + ": " + l->text + (numbers.empty() ? "" : numbers + "]");
-    };
+        for (int n : b.numbers) numbers += (numbers.empty() ? " [" : " ") + std::to_string(n);
+        v.push_back(std::to_string(b.line) + ": " + b.text + (numbers.empty() ? "" : numbers + "]"));
+    }
+    return v;
+}
+
+TEST(Chopping, BlocksEndWhereChainsDo) {
+    // Each line fills a block (1 byte), which then ends at the first line of another id;
+    // blank and comment lines are left out, and a header row dropped.
+    chopping_stream stream(as(chopping_format::ted));
     struct {
         const char* line;
-        int number;
-        const char* gives;
+        V gives;
     } steps[] = {
-        {"# head", 1, ""},
-        {"A\tm\t100\t2\t1-50\t0.1", 2, ""},
-        {"", 3, ""},                  // passed over, not kept: the lines' numbers say where it was
-        {"A\tanything at all", 4, ""},
-        {"  A x", 5, ""},             // no tab: split at blanks, as its fields are
-        {"A x\ty", 6, "2: A\tm\t100\t2\t1-50\t0.1\nA\tanything at all\n  A x [2 4 5]"},
-        {"A x\tz", 8, "6: A x\ty"},   // its number does not follow on
-        {"\tq", 9, "8: A x\tz"},
-        {"\tq", 10, "9: \tq"},        // no id: a line of its own
+        {"# head", {}},
+        {"chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence", {}},
+        {"A\tm\t100\t2\t1-50\t0.1", {}},
+        {"", {}},
+        {"A\tanything at all", {}},
+        {"  A x", {}},  // no tab: split at blanks, as its fields are
+        {"B x\ty", {"3: A\tm\t100\t2\t1-50\t0.1\nA\tanything at all\n  A x [3 5 6]"}},
+        {"\tq", {"7: B x\ty"}},
+        {"\tq", {}},  // of one id, "": one block, two chains
     };
-    for (const auto& s : steps) EXPECT_EQ(given(g.add(s.line, s.number)), s.gives) << s.number;
-    EXPECT_EQ(given(g.finish()), "10: \tq");
-    EXPECT_FALSE(g.finish());
+    int number = 0;
+    for (const auto& s : steps) EXPECT_EQ(blocks_of(stream.cut(s.line, ++number, 1)), s.gives) << number;
+    EXPECT_EQ(blocks_of(stream.cut_finish()), (V{"8: \tq\n\tq"}));
+    EXPECT_TRUE(stream.cut_finish().empty());
+
+    // Read block by block, a table gives the chains it gives read whole, whatever the
+    // blocks' size: chains over several lines and blank lines, bad rows amid a chain's.
+    // (A chain that comes back in a later block is the reader of the blocks' to tell.)
+    const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
+    std::string ted = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n";
+    for (int k = 0; k < 30; ++k) ted += "s" + std::to_string(k) + m + "2\t1-50\t0.1\n\ns" + std::to_string(k) + m + "2\t60-90\t0.1\n";
+    ted += "\tq\n\tq\nx" + m + "1\t1-50\t0.1\n# note\ny" + m + "1\t1-50\t0.1\ny" + m + "1\tNULL\t0.1";
+    std::string cath;
+    for (int k = 0; k < 30; ++k)
+        cath += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\nbad\n" + std::to_string(1000 + k) + "A02 v 1.1 60-90:A\n";
+    cath += "1abcA01 v 1.1 1-50:A\n1abcA02 v 1.1 40-90:A";
+    for (const auto& [text, format] : {std::pair{ted, chopping_format::ted}, std::pair{cath, chopping_format::cath_b}}) {
+        V whole;
+        for (const chopping_chain& c : read_choppings(text, as(format))) whole.push_back(summary(c));
+        for (const bool recognise : {false, true})
+            for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{1} << 20}) {
+                chopping_stream cutter(as(recognise ? chopping_format::generic : format), recognise);
+                std::vector<chopping_block> blocks;
+                int n = 0;
+                for (std::size_t pos = 0; pos < text.size();) {
+                    const std::size_t nl = std::min(text.find('\n', pos), text.size());
+                    for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, bytes))
+                        blocks.push_back(std::move(b));
+                    pos = nl + 1;
+                }
+                for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
+                EXPECT_EQ(cutter.options().format, format);
+                V read;
+                for (const chopping_block& b : blocks)
+                    for (const chopping_chain& c : read_chopping_block(b, cutter.options())) read.push_back(summary(c));
+                EXPECT_EQ(read, whole) << bytes;
+                if (bytes == 0) {
+                    EXPECT_GE(blocks.size(), 30u);
+                }
+            }
+    }
+}
+
+TEST(Chopping, TablesReadFromFiles) {
+    // A gzip Merizo residue map is of the chain its file's name gives; a table of no known
+    // format, and a file that is not there, are read_errors naming the file.
+    const test::TempDir dir;
+    const std::vector<chopping_chain> map =
+        read_choppings_file(dir.write("1abcA.idx.gz", test::gzip("6:1,7:1,8:2,9:2\n")), {}, true);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(summary(map[0]), "1abcA at 1: 1abcA_01: _6_-_7_, 1abcA_02: _8_-_9_");
+    const std::string odd = dir.write("odd.txt", "what\t1-5\n");
+    try {
+        read_choppings_file(odd, {}, true);
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_EQ(std::string(e.what()), odd + ": not a chopping table of a known format by its first lines (name the "
+                                               "format: " + chopping_format_names() + ")");
+    }
+    EXPECT_EQ(read_choppings_file(odd, as(chopping_format::generic)).size(), 1u);  // named, it is read
+    try {
+        read_choppings_file(dir.file("none.tsv"), {});
+        ADD_FAILURE() << "read";
+    } catch (const read_error& e) {
+        EXPECT_EQ(e.error_number(), ENOENT);
+    }
 }
 
 TEST(Chopping, ConsensusLevels) {
@@ -515,10 +585,10 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     // Past the chains held back, the earlier chain has been given: the later rows are an
     // error of their own, naming the earlier line still.
     std::string far = "1abcA01 v 1.1 1-50:A\n";
-    for (std::size_t k = 0; k < chopping_reader::chains_held; ++k) far += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\n";
+    for (std::size_t k = 0; k < chopping_stream::chains_held; ++k) far += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\n";
     far += "1abcA02 v 1.1 60-90:A\n";
     const std::vector<chopping_chain> far_split = read_choppings(far, as(chopping_format::cath_b));
-    ASSERT_EQ(far_split.size(), chopping_reader::chains_held + 2);
+    ASSERT_EQ(far_split.size(), chopping_stream::chains_held + 2);
     EXPECT_EQ(summary(far_split.front()), "1abcA at 1: 1abcA01: A1_-A50_");
     EXPECT_EQ(far_split.back().error, "line 66: chain 1abcA " + back + "1" + together);
 
@@ -545,18 +615,18 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     EXPECT_EQ(cath[3].error, "line 6: the line has 1 fields, not the 4 of domain version class ranges");
 
     // Line by line: a chain is given once chains_held more have ended after it.
-    chopping_reader reader(as(chopping_format::cath_b));
+    chopping_stream reader(as(chopping_format::cath_b));
     EXPECT_TRUE(reader.add("1abcA01 v 1.1 1-50:A", 1).empty());
     EXPECT_TRUE(reader.add("1abcA02 v 1.1 51-90:A", 2).empty());
     std::vector<chopping_chain> done;
     for (int k = 0; done.empty(); ++k) {
-        ASSERT_LE(k, static_cast<int>(chopping_reader::chains_held));
+        ASSERT_LE(k, static_cast<int>(chopping_stream::chains_held));
         done = reader.add(std::to_string(1000 + k) + "A01 v 1.1 1-50:A", 3 + k);
     }
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].id, "1abcA");
     EXPECT_EQ(done[0].domains.size(), 2u);
-    EXPECT_EQ(reader.finish().size(), chopping_reader::chains_held + 1);  // and the chain read last
+    EXPECT_EQ(reader.finish().size(), chopping_stream::chains_held + 1);  // and the chain read last
     EXPECT_TRUE(reader.finish().empty());
 }
 

@@ -132,7 +132,9 @@ TEST(MeasureReportData, ThresholdsAndColumnsComeFromTheLibrary) {
         expected += "[\"" + std::string(f.name) + "\",\"" + std::string(field_kind_name(f.kind)) + "\"]";
     }
     EXPECT_EQ(out, expected + "]");
-    EXPECT_NE(out.find("[\"normed_radius_gyration\",\"decimal\"]"), std::string::npos);
+    // Each threshold names a decimal column of the table.
+    for (const char* name : {"avg_plddt", "packing_density", "normed_radius_gyration"})
+        EXPECT_NE(out.find("[\"" + std::string(name) + "\",\"decimal\"]"), std::string::npos) << name;
 }
 
 // The page's rows: chains, each [chain, [rows]].

@@ -82,11 +82,15 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
                    R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
                    R"(1.60000002,2,3,["1abc-2",3,"1abc-1",8,"2.66666675",null,"2.67"],3])");
-    // In two steps, as the workers and the writer make it.
-    std::string fields;
-    append_row_fields(fields, row);
-    close_row_json(fields, 3);
-    EXPECT_EQ(fields, out);
+    // In two steps, as the workers and the writer make it, twice through one scratch (its
+    // room and its ratios kept from row to row).
+    row_scratch scratch;
+    for (int twice = 0; twice < 2; ++twice) {
+        std::string fields;
+        append_row_fields(fields, row, scratch);
+        close_row_json(fields, 3);
+        EXPECT_EQ(fields, out);
+    }
 
     // An id with bytes to escape is escaped twice in the map: once as the map's own
     // JSON, once as the text of the row's string (checked by hand).
@@ -171,6 +175,7 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     map->domains = {"d"};
     map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}});
     map->numbering_path = "1abc.dssp";
+    map->numbering_serial = 9;  // a reading of a file
     map->segments = {{0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1, true}};
     // The heading's texts go in as data: an input's "</script>" cannot end the element.
     report_writer report(path, {{"a</script>.domains"}, {"--dssp", "d"}, "2027-01-04 19:40 UTC"});
@@ -181,11 +186,17 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
         rows[i].domains = 1;
     }
     report.add(rows[0]);
-    // Rows 1 and 2 formatted apart, as a worker does, in one run, and added in order.
+    // Rows 1 and 2 formatted apart, as a worker does, in one run, and added in order:
+    // the worker gives the numbering's text once, the writer knows it by its reading.
     const engine::channel<screen_row> channel = report.channel();
+    const auto format = channel.format_for_worker();
     std::string run;
-    channel.format(rows[1], run);
-    channel.format(rows[2], run);
+    format(rows[1], run);
+    format(rows[2], run);
+    std::string numbering_text;
+    append_numbering_json(numbering_text, *map->numbering);
+    EXPECT_NE(run.find(numbering_text), std::string::npos) << run;
+    EXPECT_EQ(run.find(numbering_text), run.rfind(numbering_text)) << run;
     channel.write(run);
     report.finish();
     const std::string page = test::read_file(path);

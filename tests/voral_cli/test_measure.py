@@ -63,15 +63,32 @@ def test_a_gzipped_table_on_standard_input_and_gzipped_models_measure_alike(tmp_
 
 
 def test_shards_and_workers_keep_the_input_order(tmp_path):
-    base = ["measure", "--choppings", str(PUBLISHED), "--structures", str(MODELS), "-q"]
+    # The published table forty times over, each copy's chains named apart and their
+    # models linked under those names: a table of some blocks, which the shards divide.
+    models = tmp_path / "models"
+    models.mkdir()
+    lines = PUBLISHED.read_text().splitlines()
+    table_lines = [lines[0]]
+    for k in range(40):
+        for line in lines[1:]:
+            domain = line.split("\t", 1)[0]
+            chain, number = domain.rsplit("_", 1)
+            if not (models / f"{chain}x{k}.pdb").exists():
+                (models / f"{chain}x{k}.pdb").symlink_to(MODELS / f"{chain}.pdb")
+            table_lines.append(f"{chain}x{k}_{number}\t" + line.split("\t", 1)[1])
+    big = tmp_path / "t.tsv"
+    big.write_text("\n".join(table_lines) + "\n")
+    base = ["measure", "--choppings", str(big), "--structures", str(models), "-q"]
     whole = run(base + ["-j", "1"])[1]
+    assert len(whole.splitlines()) == 1 + 40 * 18
     assert run(base + ["-j", "8"])[1] == whole
     halves = [run(base + ["--shard", f"{k}/2", "-o", str(tmp_path / f"{k}.tsv")]) for k in (1, 2)]
     assert all(h == (0, "", "") for h in halves)
     first, second = ((tmp_path / f"{k}.tsv").read_text().splitlines() for k in (1, 2))
     assert first[0] == second[0] and first + second[1:] == whole.splitlines()
-    assert 1 < len(first) < len(whole.splitlines())  # chains split between the shards, not domains
-    sourced = [line.split("\t") for line in run(base + ["--source-column"])[1].splitlines()]
+    assert 1 < len(first) < len(whole.splitlines())  # each shard measured a part
+    sourced = [line.split("\t") for line in run(["measure", "--choppings", str(PUBLISHED), "--structures",
+                                                  str(MODELS), "-q", "--source-column"])[1].splitlines()]
     assert sourced[0] == COLUMNS + ["source"]
     assert {tuple(r[-1:]) for r in sourced[1:]} == {(str(PUBLISHED),)} and len(sourced[1]) == len(COLUMNS) + 1
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 
 #include "output_files.h"
 #include "voral/chopping.h"
@@ -148,22 +149,30 @@ void check_outputs(const input_args& a, const std::vector<input_source>& sources
     if (!why.empty()) throw usage_error{why};
 }
 
-bool given(const input_args& a, std::string_view kind) {
+const input_kind& owner_of(std::string_view group) {
+    for (const input_kind& k : input_kinds())
+        if (k.own_options == group) return k;
+    throw std::logic_error("no input kind has the options " + std::string(group));
+}
+
+bool owner_given(const input_args& a, std::string_view group) {
     for (std::size_t k = 0; k < input_kinds().size(); ++k)
-        if (input_kinds()[k].name == kind) return !a.sources[k].empty();
+        if (input_kinds()[k].own_options == group) return !a.sources[k].empty();
     return false;
 }
+
 
 void set_chopping_options(const input_args& a, screen_options& options) {
     const bool generic_given = !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() ||
                                !a.segment_sep.empty() || !a.sep.empty();
     const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
                              !a.chainsaw_set.empty();
-    if (!given(a, "choppings")) {
+    if (!owner_given(a, "table")) {
+        const input_kind& table = owner_of("table");
         if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
             throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
                               "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
-                              "with --choppings FILE"};
+                              "with --" + std::string(table.name) + " " + std::string(table.value_name)};
         return;
     }
     chopping_options& o = options.table.reading;
@@ -214,6 +223,43 @@ void set_chopping_options(const input_args& a, screen_options& options) {
     if (const std::string why = chopping_options_error(o); !why.empty()) throw usage_error{why};
 }
 
+namespace {
+
+// The options of how a chopping table is read that take a text, but its format: each an
+// entry.
+struct text_option {
+    const char* name;
+    std::string input_args::*field;
+    const char* help;
+    const char* value_name;
+};
+
+const text_option table_options[] = {
+    {"--chainsaw-set", &input_args::chainsaw_set,
+     "chainsaw-benchmark tables: the set of domains read, pred (default: pred_dbounds, pred_dnames) or true "
+     "(true_dbounds, true_dnames)",
+     "SET"},
+    {"--numbers-from", &input_args::numbers_from,
+     "What the table's residue numbers count from: 1 (default) or 0, read one higher and written 1-based "
+     "(chainsaw-benchmark: 0 unless given)",
+     "N"},
+    {"--sep", &input_args::sep,
+     "generic tables: what separates fields: ',' (comma, RFC 4180 quotes taken off), tab, or whitespace (runs of "
+     "blanks and tabs); default: tabs in a line that has one, else runs of blanks",
+     "SEP"},
+    {"--ted-levels", &input_args::ted_levels,
+     "Consensus levels taken from ted-consensus and ted-domains tables, separated by ',' (default high,medium, the "
+     "TED set; the low level may hold overlapping domains)",
+     "LEVELS"},
+    {"--id-column", &input_args::id_column, "generic tables: the 1-based column of the chain id (default 1)", "N"},
+    {"--chopping-column", &input_args::chopping_column, "generic tables: the 1-based column of the chopping", "N"},
+    {"--domain-sep", &input_args::domain_sep, "generic tables: the character between domains (default ',')", "C"},
+    {"--segment-sep", &input_args::segment_sep,
+     "generic tables: the character between the segments of a domain (default '_')", "C"},
+};
+
+}  // namespace
+
 CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_option_words& words) {
     command.add_option("files", a.files, std::string(domain_file_kind().help));
     for (std::size_t k = 0; k < input_kinds().size(); ++k) {
@@ -230,37 +276,12 @@ CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_opt
                        "Format of the --choppings table: " + chopping_format_names() +
                            " (default: recognised from its header row or the shape of its lines; generic never is)")
         ->type_name("NAME");
-    command.add_option("--chainsaw-set", a.chainsaw_set,
-                       "chainsaw-benchmark tables: the set of domains read, pred (default: pred_dbounds, "
-                       "pred_dnames) or true (true_dbounds, true_dnames)")
-        ->type_name("SET");
+    for (const text_option& o : table_options) command.add_option(o.name, a.*o.field, o.help)->type_name(o.value_name);
     command.add_flag("--header", a.header,
                      "The --choppings table's first line (blank and '#' lines aside) is a header row, never a row");
     command.add_flag("--no-header", a.no_header,
                      "No line of the --choppings table is a header row but a format's own header names (default: a "
                      "generic table's first line is one when its chopping field holds no digit)");
-    command.add_option("--numbers-from", a.numbers_from,
-                       "What the table's residue numbers count from: 1 (default) or 0, read one higher and written "
-                       "1-based (chainsaw-benchmark: 0 unless given)")
-        ->type_name("N");
-    command.add_option("--sep", a.sep,
-                       "generic tables: what separates fields: ',' (comma, RFC 4180 quotes taken off), tab, or "
-                       "whitespace (runs of blanks and tabs); default: tabs in a line that has one, else runs of "
-                       "blanks")
-        ->type_name("SEP");
-    command.add_option("--ted-levels", a.ted_levels,
-                       "Consensus levels taken from ted-consensus and ted-domains tables, separated by ',' "
-                       "(default high,medium, the TED set; the low level may hold overlapping domains)")
-        ->type_name("LEVELS");
-    command.add_option("--id-column", a.id_column, "generic tables: the 1-based column of the chain id (default 1)")
-        ->type_name("N");
-    command.add_option("--chopping-column", a.chopping_column, "generic tables: the 1-based column of the chopping")
-        ->type_name("N");
-    command.add_option("--domain-sep", a.domain_sep, "generic tables: the character between domains (default ',')")
-        ->type_name("C");
-    command.add_option("--segment-sep", a.segment_sep,
-                       "generic tables: the character between the segments of a domain (default '_')")
-        ->type_name("C");
     CLI::Option* dssp = command.add_option("--dssp", a.dssp_dir, words.dssp)->type_name("DIR");
     command.add_option("--structures", a.structures_dir, words.structures)->type_name("DIR");
     command.add_option("--max-input-size", a.max_input_size,

@@ -70,8 +70,10 @@ std::optional<std::uint64_t> parse_size(std::string_view text);
 // kind's option. A kind whose inputs are its own file's (a table) goes alone.
 std::vector<input_source> sources_of(const input_args& a);
 
-// Whether the input kind of that name was given.
-bool given(const input_args& a, std::string_view kind);
+// The kind whose own options are group (input_kind::own_options), and whether a source
+// of it is given.
+const input_kind& owner_of(std::string_view group);
+bool owner_given(const input_args& a, std::string_view group);
 
 // The run's options for its inputs: the screens asked for (both without either), the
 // folders, the shard, the list's separator, the input size bound, the chopping table's

@@ -118,7 +118,7 @@ int run_screen(const screen_args& a) {
     });
     report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
-    if (given(a, "choppings") && single_residue.doubtful())
+    if (owner_given(a, "table") && single_residue.doubtful())
         std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
                    "column the right one?\n",
                    stderr);

@@ -29,15 +29,19 @@
   let rows = [];
   const numberings = pageData('voral-numberings');
 
-  const INPUT = 0, CODE = 1, KESTO = 2, MIREL = 3, REASON = 4, MAP = 5, CANDIDATE = 6, DOMAINS = 7, SEGMENTS = 8,
-    FAILED = 9, NUMBERING = 10;
-
-  // The fields of a row's FAIL columns and of a map's segment, in the order
-  // libs/pictures/report_data.h gives them: their positions, and the arrays by name.
-  const FAIL_FIELDS = ['insertion', 'insertionSize', 'host', 'hostSize', 'ratio', 'segments', 'shown'];
-  const SEGMENT_FIELDS = ['domain', 'start', 'end', 'first', 'last'];
+  // The names of the fields of the page's compact arrays, in their order, from the page's
+  // data: their positions, and the arrays by name.
+  const FIELDS = JSON.parse(document.getElementById('voral-fields').textContent);
   const positionsOf = (fields) => Object.fromEntries(fields.map((name, k) => [name, k]));
+  const {
+    input: INPUT, code: CODE, kesto: KESTO, mirel: MIREL, reason: REASON, map: MAP, candidate: CANDIDATE,
+    domains: DOMAINS, segments: SEGMENTS, failed: FAILED, numbering: NUMBERING,
+  } = positionsOf(FIELDS.row);
+  const FAIL_FIELDS = FIELDS.failed;
+  const SEGMENT_FIELDS = FIELDS.segment;
   const FAIL_AT = positionsOf(FAIL_FIELDS);
+  const MAP_AT = positionsOf(FIELDS.map);
+  const RUN_AT = positionsOf(FIELDS.run);
   const named = (array, fields) => Object.fromEntries(fields.map((name, k) => [name, array[k]]));
 
   // A row's FAIL columns by name; null when it has none.
@@ -47,7 +51,7 @@
 
   // A map's segment by name; labelled when it carries its written boundaries (first, last).
   function segmentOf(s) {
-    return { ...named(s, SEGMENT_FIELDS), labelled: s.length > 3 };
+    return { ...named(s, SEGMENT_FIELDS), labelled: s.length > SEGMENT_FIELDS.indexOf('first') };
   }
 
   // A row's code: a text, or the length of the input's start that it is.
@@ -223,8 +227,9 @@
   // and lane labels, and the geometry (x of a position, the rows of the chain and lanes).
   function mapLayout(r, boxWidth) {
     // Ids given as what follows the input in each (the third element says so).
-    const [domains, segments, relative] = JSON.parse(r[MAP]);
-    const n = unpack(numberings[r[NUMBERING]]);
+    const map = JSON.parse(r[MAP]);
+    const domains = map[MAP_AT.domains], segments = map[MAP_AT.segments], relative = map[MAP_AT.relative];
+    const n = unpack(numberings[r[NUMBERING]], RUN_AT);
     const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
     // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.

@@ -92,10 +92,10 @@ const voralShared = (function () {
   }
 
   // The width of a text in the page's font at size px, for margins that fit their labels.
-  const measure = document.createElement('canvas').getContext('2d');
+  const canvas = document.createElement('canvas').getContext('2d');
   function textWidth(s, px) {
-    measure.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
-    return measure.measureText(s).width;
+    canvas.font = `${px}px ${getComputedStyle(document.body).fontFamily}`;
+    return canvas.measureText(s).width;
   }
 
   // The smallest of 1, 2, 5 times a power of ten that is at least least.
@@ -189,8 +189,9 @@ const voralShared = (function () {
   // ---------------------------------------------------------------- numberings
 
   // A numbering's runs unpacked: chain, number and insertion code of each position
-  // (chain null at a break).
-  function unpack(runs) {
+  // (chain null at a break). at: the places of a run's fields, as the page's data names
+  // them where it does (the screen's report), else as numbering runs are written.
+  function unpack(runs, at = { chain: 0, number: 1, count: 2, insertion: 3 }) {
     const chain = [], number = [], code = [];
     for (const run of runs) {
       if (run === 0) {
@@ -199,10 +200,10 @@ const voralShared = (function () {
         code.push('');
         continue;
       }
-      const c = text(run[0]), icode = run.length > 3 ? text(run[3]) : '';
-      for (let k = 0; k < run[2]; ++k) {
+      const c = text(run[at.chain]), icode = run.length > at.insertion ? text(run[at.insertion]) : '';
+      for (let k = 0; k < run[at.count]; ++k) {
         chain.push(c);
-        number.push(run[1] + k);
+        number.push(run[at.number] + k);
         code.push(icode);
       }
     }
