@@ -3,7 +3,7 @@
 #   1. 10,000 domain files over the example proteins: voral screen -j2 against a shell
 #      loop that runs kesto and mirel once per file (the way collections were screened);
 #   2. peak memory of voral screen -j2 over 100,000 files (/usr/bin/time -v);
-#   3. one file: voral screen against kesto (hyperfine, three rounds).
+#   3. one file: voral screen against kesto (three rounds, the commands taking turns).
 # Usage: bench/voral_screen.sh [build-dir]   (default build-bench, configured Release here)
 set -eu
 source "$(dirname "$0")/build.sh"
@@ -55,21 +55,29 @@ printf '100,000 files: peak RSS %s kB, %s s elapsed, %s rows\n' \
   "$(awk -F': ' '/Elapsed/ {print $2}' time100k.txt)" "$(($(wc -l < voral100k.tsv) - 1))"
 
 cd "$root/examples"
-# Three rounds, each timing the three commands back to back: on a shared machine the load
-# moves between rounds, and a ratio within one round is what can be compared.
+# Three rounds of 300 runs of each command, the commands taking turns run by run: on a
+# shared machine the load moves, and turns give each command the same share of it. Each
+# run is spawned from Python and timed to its end (the first 10 of each dropped); the
+# spawning costs every command alike.
 echo "| one file (1r19.domains), round | kesto median ms (min) | voral screen median ms (min) | x kesto | --kesto x kesto |"
 echo "|---|---:|---:|---:|---:|"
 for round in 1 2 3; do
-  hyperfine -N --warmup 20 --runs 300 --export-json "$scratch/one.json" \
-    -n kesto "$kesto 1r19.domains" \
-    -n "voral screen" "$voral screen -q 1r19.domains" \
-    -n "voral screen --kesto" "$voral screen -q --kesto 1r19.domains" > /dev/null 2>&1
-  /usr/bin/python3 - "$scratch/one.json" "$round" <<'PY'
-import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-med = [statistics.median(r["times"]) for r in results]
-low = [min(r["times"]) for r in results]
-print(f"| {sys.argv[2]} | {1000 * med[0]:.2f} ({1000 * low[0]:.2f}) | {1000 * med[1]:.2f} ({1000 * low[1]:.2f}) | "
+  /usr/bin/python3 - "$round" "$kesto 1r19.domains" "$voral screen -q 1r19.domains" \
+    "$voral screen -q --kesto 1r19.domains" <<'PY'
+import os, statistics, sys, time
+commands = [c.split() for c in sys.argv[2:]]
+times = [[] for _ in commands]
+devnull = os.open(os.devnull, os.O_WRONLY)
+for run in range(310):
+    for i, c in enumerate(commands):
+        start = time.perf_counter()
+        pid = os.posix_spawn(c[0], c, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
+        os.waitpid(pid, 0)
+        if run >= 10:
+            times[i].append(time.perf_counter() - start)
+med = [statistics.median(t) for t in times]
+low = [min(t) for t in times]
+print(f"| {sys.argv[1]} | {1000 * med[0]:.2f} ({1000 * low[0]:.2f}) | {1000 * med[1]:.2f} ({1000 * low[1]:.2f}) | "
       f"{med[1] / med[0]:.2f} | {med[2] / med[0]:.2f} |")
 PY
 done

@@ -76,9 +76,9 @@ deps.sh: apt-get install cmake zlib1g-dev failed' \
   'apt-get update -qq (DEBIAN_FRONTEND=)
 apt-get install -y -qq cmake zlib1g-dev (DEBIAN_FRONTEND=noninteractive)' demo
 rm "$fake/apt_fails"
-check "unknown group" 0 "$gone" 2 "deps.sh: no group 'nope' (groups: browser demo fuzz peers test viewers)" '' demo nope
-check "empty group name" 0 "$gone" 2 "deps.sh: no group '' (groups: browser demo fuzz peers test viewers)" '' demo ""
-check "no group" 0 '' 2 'deps.sh: usage: deps.sh [--list] GROUP... (groups: browser demo fuzz peers test viewers)' ''
+check "unknown group" 0 "$gone" 2 "deps.sh: no group 'nope' (groups: browser demo fuzz peers test tidy viewers)" '' demo nope
+check "empty group name" 0 "$gone" 2 "deps.sh: no group '' (groups: browser demo fuzz peers test tidy viewers)" '' demo ""
+check "no group" 0 '' 2 'deps.sh: usage: deps.sh [--list] GROUP... (groups: browser demo fuzz peers test tidy viewers)' ''
 
 # Without dpkg (not Debian) it names the packages and lets the build go on.
 mkdir "$fake/nodpkg"

@@ -16,12 +16,13 @@ declare -A packages=(
   # and mmCIF readers are gemmi's (header-only, over PEGTL)
   [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
-  # jemalloc, which its static build links for its threads' allocations), the
+  # jemalloc, which its static build links for its threads' allocations), ISA-L, whose
+  # inflater the Python module reads gzip with, the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake, and pandas, whose columns the module
   # screens), the module (pybind11, NumPy), and its package as pip and `python -m build`
   # make it in a virtual environment
-  [test]="libgtest-dev libgmock-dev libcli11-dev libjemalloc-dev groff-base pkg-config
+  [test]="libgtest-dev libgmock-dev libcli11-dev libjemalloc-dev libisal-dev groff-base pkg-config
           python3 python3-pytest snakemake python3-pandas
           python3-dev python3-pybind11 pybind11-dev python3-numpy
           python3-venv python3-setuptools python3-wheel python3-build"
@@ -30,6 +31,8 @@ declare -A packages=(
   [browser]="chromium nodejs"
   # the fuzz targets: clang with its libFuzzer runtime
   [fuzz]="clang libclang-rt-14-dev"
+  # tools/tidy.sh: clang-tidy over the modern folders, compiled as clang compiles them
+  [tidy]="clang clang-tidy-14"
   # the viewers and plots of screened rows: PyMOL, in which the tests run the viewer
   # scripts of `voral screen`, and matplotlib, which voral.plot_domains draws with
   [viewers]="pymol python3-matplotlib"

@@ -142,7 +142,7 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
 // judges by residue number and insertion code, which is the chain's order only where
 // its numbering runs that way: a numbering may run its insertion codes backwards
 // (9H 9G ... 9A 9 10, chymotrypsin's) or store residues out of order, so a chain screened
-// against a numbering is judged on its positions (find_domain_overlap with positions).
+// against a numbering is judged on its positions (find_domain_overlap by positions).
 std::string chopping_overlap(std::span<const domain_loc> domains);
 
 // Where two domains first meet: the domains first < second (first == second: one domain
@@ -154,10 +154,14 @@ struct domain_overlap {
     bool at_end = false;
 };
 
-// The first overlap, by residue number and insertion code, or, with positions, by the
-// 0-based positions that map_boundaries leaves in start[k].n and end[k].n; the segments
-// in skip hold no position and are passed over.
-std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions = false,
+// How residues are put in order: by residue number and insertion code within each chain,
+// or by the 0-based positions that map_boundaries leaves in start[k].n and end[k].n.
+enum class residue_order { numbers, positions };
+
+// The first overlap of domains, their residues in that order; the segments in skip hold
+// no position and are passed over.
+std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains,
+                                                  residue_order order = residue_order::numbers,
                                                   std::span<const segment_ref> skip = {});
 
 // "domains X_01 and X_02 both hold residue A:52A", the residue read from as_written,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -94,8 +95,9 @@ private:
     std::size_t read_content(char* buf, std::size_t n);
     void start();
 
-    std::FILE* f_;
-    bool owned_;
+    int fd_ = -1;              // a file the stream opened, which it closes
+    std::FILE* f_ = nullptr;   // else the stream it was given, or stdin
+    bool at_end_ = false;      // fd_ has given its last byte
     std::string name_;
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far
@@ -109,23 +111,41 @@ private:
 // one). Lines up to the stream's limits().max_line (any length with no_limits) come whole
 // and bytes of value 0 are kept; a longer one is a read_error. A line stays valid until
 // the next call.
+//
+// Or the records of a stream, each ended by a separator ('\n', or '\0' for names as
+// find -print0 writes them), handed out without it and with a UTF-8 byte order mark
+// before the first dropped; one longer than max_length bytes (its separator aside) is
+// read_error("<path>:<n>: line longer than <max_length> bytes"), "name" for '\0'.
 class line_reader {
 public:
+    // Where the bytes come from, as input_stream::read gives them: a reader that reads the
+    // stream on a thread ahead (libs/batch/read_ahead.h).
+    using byte_source = std::function<std::size_t(char*, std::size_t)>;
+
     explicit line_reader(input_stream& in);
+    line_reader(input_stream& in, char separator, std::size_t max_length, byte_source source = {});
     bool next(std::string_view& line);
+    // The 1-based number of the line last handed out.
+    std::size_t number() const { return number_; }
     // Everything not yet handed out, up to the end, whatever its lines' length.
     std::string rest();
 
 private:
     void fill();
+    std::size_t read(char* buf, std::size_t n) { return source_ ? source_(buf, n) : in_.read(buf, n); }
+    [[noreturn]] void too_long() const;
 
     input_stream& in_;
+    byte_source source_;
+    char separator_ = '\n';
+    bool records_ = false;  // handed out without the separator, bounded by max_
+    std::size_t max_;       // the bound: of a line with its line feed, or of a record without it; 0 none
     std::unique_ptr<char[]> buf_;
     std::size_t size_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
-    long long number_ = 0;  // lines handed out
+    std::size_t number_ = 0;  // lines handed out
 };
 
 // text without the UTF-8 byte order mark that some editors write before a file's first

@@ -4,10 +4,13 @@
 // reason, not on a terminal.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace voral {
 
+// The thread's one stream while no other mem_stream of the thread holds it, else a
+// stream of its own; it starts empty either way.
 class mem_stream {
 public:
     mem_stream();
@@ -18,12 +21,12 @@ public:
     std::FILE* get() const { return file_; }
     // Everything written so far.
     std::string str();
-    // Forgets it: a stream reused for the next report (opening a stdio stream takes the
-    // process-wide lock of the stream list, which many threads then queue for).
-    void clear() { text_.clear(); }
+    // Forgets it, for the next report.
+    void clear() { text_->clear(); }
 
 private:
-    std::string text_;
+    std::unique_ptr<std::string> own_;  // the text of a stream of its own
+    std::string* text_ = nullptr;
     std::FILE* file_ = nullptr;
 };
 

@@ -1,12 +1,11 @@
 #pragma once
-// The records of a stream, one at a time: lines, or NUL-terminated names (find -print0).
-// A record longer than the reader's bound stops the reading with a read_error, so that
-// a file that is not of the kind expected (a disk image, /dev/zero) costs no more memory
-// than the bound.
+// The records of a stream, one at a time: lines, or NUL-terminated names (find -print0),
+// as voral::line_reader cuts them, read on a thread ahead where asked. A record longer
+// than the reader's bound stops the reading with a read_error, so that a file that is not
+// of the kind expected (a disk image, /dev/zero) costs no more memory than the bound.
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "read_ahead.h"
@@ -21,23 +20,15 @@ public:
     record_reader(input_stream& in, char separator, std::size_t max_length, bool ahead = false);
     // The next record, without its separator (a carriage return before a line feed is
     // kept: what a record holds is the reader's caller's to judge), and a UTF-8 byte
-    // order mark before the first dropped. A last record
-    // without a separator counts; an empty stream has none. Valid until the next call.
-    bool next(std::string_view& record);
+    // order mark before the first dropped. A last record without a separator counts; an
+    // empty stream has none. Valid until the next call.
+    bool next(std::string_view& record) { return lines_.next(record); }
     // The 1-based number of the record last given.
-    std::size_t number() const { return number_; }
+    std::size_t number() const { return lines_.number(); }
 
 private:
-    std::size_t read(char* buf, std::size_t n);
-
-    input_stream& in_;
     std::unique_ptr<read_ahead> ahead_;
-    char separator_;
-    std::size_t max_;
-    std::string buf_;
-    std::size_t pos_ = 0;
-    std::size_t number_ = 0;
-    bool eof_ = false;
+    line_reader lines_;
 };
 
 }  // namespace voral::batch

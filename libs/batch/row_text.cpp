@@ -64,7 +64,7 @@ void append_csv(std::string& out, std::string_view s) {
 // byte costs more than the field.
 constexpr std::array<bool, 256> tsv_specials = [] {
     std::array<bool, 256> special{};
-    for (const unsigned char c : {'\t', '\n', '\r', '\\', '\0'}) special[c] = true;
+    for (const char c : {'\t', '\n', '\r', '\\', '\0'}) special[static_cast<unsigned char>(c)] = true;
     return special;
 }();
 

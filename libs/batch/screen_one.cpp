@@ -214,7 +214,7 @@ std::optional<finding> reversed_finding(const std::vector<domain_loc>& placed, c
 // (9H ... 9A 9) and residues may be stored out of order.
 std::optional<std::string> overlap_error(const std::vector<domain_loc>& placed, const placing& p,
                                          written_form& written, int line) {
-    const auto o = find_domain_overlap(placed, true, p.unmatched);
+    const auto o = find_domain_overlap(placed, residue_order::positions, p.unmatched);
     if (!o) return std::nullopt;
     const std::string overlap = domain_overlap_text(written.domains(), *o);
     return line > 0 ? chopping_line_error(line, overlap) : overlap;

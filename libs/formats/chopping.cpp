@@ -876,7 +876,7 @@ chopping_parse parse_chopping_domain(std::string_view text, std::string id, char
     return p;
 }
 
-std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, bool positions,
+std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> domains, residue_order order,
                                                   std::span<const segment_ref> skip) {
     struct piece {
         brookn lo, hi;
@@ -884,6 +884,7 @@ std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> do
         bool at_end;
     };
     // Positions are of one numbering, whatever the chain: they compare as numbers alone.
+    const bool positions = order == residue_order::positions;
     const auto before = [positions](const brookn& a, const brookn& b) { return positions ? a.n < b.n : chop::before(a, b); };
     const auto same_run = [positions](const brookn& a, const brookn& b) { return positions || a.cid == b.cid; };
     std::size_t count = 0;

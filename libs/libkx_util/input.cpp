@@ -6,19 +6,25 @@
 // (standard input, a pipe, a file read a block at a time), restarts cleanly on the next
 // member of a concatenated file (what `cat a.gz b.gz` and bgzip write) and is on every
 // system; libdeflate only inflates a whole buffer into a buffer whose size the caller
-// must know beforehand.
+// must know beforehand. ISA-L's inflater streams alike and takes under half of zlib's
+// time; a program that links it (input_isal.cpp) inflates with it instead.
 
 #include "voral/input.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "voral/detail/gzip_inflater.h"
 
 namespace voral {
 
@@ -31,8 +37,9 @@ namespace {
     throw read_error(name + ": " + reason);
 }
 
-[[noreturn]] void line_too_long(const std::string& name, long long number, std::size_t max_line) {
-    throw read_error(name + ":" + std::to_string(number) + ": line longer than " + std::to_string(max_line) +
+[[noreturn]] void line_too_long(const std::string& name, long long number, std::size_t max_line,
+                                const char* what = "line") {
+    throw read_error(name + ":" + std::to_string(number) + ": " + what + " longer than " + std::to_string(max_line) +
                      " bytes");
 }
 
@@ -42,32 +49,92 @@ bool is_gzip(const char* p, std::size_t n) {
 
 }  // namespace
 
-// The compressed side: a block of the file and zlib's state over it.
+// zlib's inflater, the one every program has.
+namespace detail {
+namespace {
+
+class zlib_inflater final : public gzip_inflater {
+public:
+    zlib_inflater() {
+        if (inflateInit2(&z_, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    }
+    ~zlib_inflater() override { inflateEnd(&z_); }
+    zlib_inflater(const zlib_inflater&) = delete;
+    zlib_inflater& operator=(const zlib_inflater&) = delete;
+
+    inflate_step inflate(const unsigned char* in, std::size_t in_size, unsigned char* out,
+                         std::size_t out_size) override {
+        // zlib counts in uInt; a larger request is served in part.
+        const uInt have = static_cast<uInt>(std::min<std::size_t>(in_size, UINT_MAX));
+        const uInt room = static_cast<uInt>(std::min<std::size_t>(out_size, UINT_MAX));
+        z_.next_in = const_cast<unsigned char*>(in);
+        z_.avail_in = have;
+        z_.next_out = out;
+        z_.avail_out = room;
+        const int rc = ::inflate(&z_, Z_NO_FLUSH);
+        inflate_step step;
+        step.used = have - z_.avail_in;
+        step.made = room - z_.avail_out;
+        if (rc == Z_STREAM_END) {
+            step.status = inflate_step::state::member_end;
+        } else if (rc == Z_DATA_ERROR) {
+            step.status = inflate_step::state::broken;
+            step.why = z_.msg ? z_.msg : "invalid";
+        } else if (rc == Z_NEED_DICT) {
+            step.status = inflate_step::state::broken;
+            step.why = "needs a preset dictionary";
+        } else if (rc == Z_MEM_ERROR) {
+            throw std::bad_alloc();
+        }
+        // Z_OK or Z_BUF_ERROR: going, with more input or more room wanted.
+        return step;
+    }
+
+    void next_member() override { inflateReset(&z_); }
+
+private:
+    z_stream z_{};
+};
+
+std::atomic<inflater_maker> maker{&make_zlib_inflater};
+
+}  // namespace
+
+std::unique_ptr<gzip_inflater> make_zlib_inflater() { return std::make_unique<zlib_inflater>(); }
+void use_inflater(inflater_maker m) { maker.store(m); }
+inflater_maker inflater_in_use() { return maker.load(); }
+
+}  // namespace detail
+
+// The compressed side: a block of the file, its bytes not yet inflated, and the inflater.
 struct input_stream::inflater {
     static constexpr std::size_t block = std::size_t{1} << 16;
-    z_stream z{};
+    std::unique_ptr<detail::gzip_inflater> engine = detail::inflater_in_use()();
     std::unique_ptr<unsigned char[]> in = std::make_unique_for_overwrite<unsigned char[]>(block);
-    bool eof = false;  // the file has no more bytes behind those in the block
-
-    ~inflater() { inflateEnd(&z); }
+    std::size_t at = 0;    // the first byte not yet inflated
+    std::size_t left = 0;  // bytes from there on
+    bool eof = false;      // the file has no more bytes behind those in the block
 };
 
 input_stream::input_stream(const std::string& path, const read_limits& limits)
-    : f_(path == "-" ? stdin : std::fopen(path.c_str(), "rb")),
-      owned_(path != "-"),
-      name_(path),
-      limits_(limits),
-      mode_(mode::sniff) {
-    if (!f_) throw read_error(path, errno);
-    // Reads go straight into the caller's block; stdio's would only be a second copy.
-    if (owned_) std::setvbuf(f_, nullptr, _IONBF, 0);
+    : name_(path), limits_(limits), mode_(mode::sniff) {
+    if (path == "-") {
+        // Through stdio: what the program read of it before stays in stdin's buffer.
+        f_ = stdin;
+        return;
+    }
+    // A descriptor, not a stdio stream: fopen and fclose take the process-wide lock of the
+    // stream list, on which many workers opening small files queue.
+    do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw read_error(path, errno);
 }
 
 input_stream::input_stream(std::FILE* f, std::string name, bool gzip, const read_limits& limits)
-    : f_(f), owned_(false), name_(std::move(name)), limits_(limits), mode_(gzip ? mode::sniff : mode::plain) {}
+    : f_(f), name_(std::move(name)), limits_(limits), mode_(gzip ? mode::sniff : mode::plain) {}
 
 input_stream::~input_stream() {
-    if (owned_) std::fclose(f_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 // The cap is checked on what is handed on, so a plain file, a pipe and inflated data are
@@ -103,15 +170,29 @@ std::size_t input_stream::read_content(char* buf, std::size_t n) {
 std::size_t input_stream::size_hint() {
     if (mode_ == mode::sniff) start();
     struct stat st;
-    if (mode_ != mode::plain || fstat(fileno(f_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+    const int fd = f_ ? fileno(f_) : fd_;
+    if (mode_ != mode::plain || fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
     return static_cast<std::size_t>(st.st_size);
 }
 
 // Reads as much as the file gives up to n bytes; fewer only at its end.
 std::size_t input_stream::read_file(char* buf, std::size_t n) {
-    errno = 0;
-    const std::size_t got = std::fread(buf, 1, n, f_);
-    if (got < n && std::ferror(f_)) throw read_error(name_, errno != 0 ? errno : EIO);
+    if (f_) {
+        errno = 0;
+        const std::size_t got = std::fread(buf, 1, n, f_);
+        if (got < n && std::ferror(f_)) throw read_error(name_, errno != 0 ? errno : EIO);
+        return got;
+    }
+    // The end, once met, is not asked for again (as stdio keeps it): a reader asks once
+    // more after its last piece, and each asking is a system call.
+    std::size_t got = 0;
+    while (got < n && !at_end_) {
+        const ssize_t r = ::read(fd_, buf + got, std::min<std::size_t>(n - got, SSIZE_MAX));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw read_error(name_, errno);
+        at_end_ = r == 0;
+        got += static_cast<std::size_t>(r);
+    }
     return got;
 }
 
@@ -122,58 +203,58 @@ void input_stream::start() {
         return;
     }
     z_ = std::make_unique<inflater>();
-    if (inflateInit2(&z_->z, 16 + MAX_WBITS) != Z_OK) fail(name_, "cannot start gzip decoding");
     std::memcpy(z_->in.get(), head_, head_size_);
-    z_->z.next_in = z_->in.get();
-    z_->z.avail_in = static_cast<uInt>(head_size_);
+    z_->left = head_size_;
     head_size_ = 0;
     mode_ = mode::gzip;
 }
 
 std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
-    z_stream& z = z_->z;
-    // Keeps what zlib has not used at the front of the block and fills up behind it.
+    inflater& z = *z_;
+    // Keeps what is not inflated yet at the front of the block and fills up behind it.
     auto refill = [&] {
-        std::memmove(z_->in.get(), z.next_in, z.avail_in);
-        const std::size_t got = read_file(reinterpret_cast<char*>(z_->in.get()) + z.avail_in, inflater::block - z.avail_in);
-        z_->eof = z.avail_in + got < inflater::block;
-        z.next_in = z_->in.get();
-        z.avail_in += static_cast<uInt>(got);
+        std::memmove(z.in.get(), z.in.get() + z.at, z.left);
+        z.at = 0;
+        const std::size_t got = read_file(reinterpret_cast<char*>(z.in.get()) + z.left, inflater::block - z.left);
+        z.eof = z.left + got < inflater::block;
+        z.left += got;
     };
+    using state = detail::inflate_step::state;
     for (;;) {
-        if (z.avail_in == 0 && !z_->eof) refill();
-        // zlib counts in uInt; a larger request is served in part.
-        const uInt room = static_cast<uInt>(std::min<std::size_t>(n, UINT_MAX));
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = room;
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        const std::size_t produced = room - z.avail_out;
-        if (rc == Z_STREAM_END) {
+        if (z.left == 0 && !z.eof) refill();
+        const detail::inflate_step step =
+            z.engine->inflate(z.in.get() + z.at, z.left, reinterpret_cast<unsigned char*>(buf), n);
+        z.at += step.used;
+        z.left -= step.used;
+        if (step.status == state::member_end) {
             // Another member follows, or zero bytes of padding (as some tape and block
             // tools add) end the data; anything else there is an error, not dropped.
-            if (z.avail_in < 2 && !z_->eof) refill();
-            if (is_gzip(reinterpret_cast<const char*>(z.next_in), z.avail_in)) {
-                inflateReset(&z);
+            if (z.left < 2 && !z.eof) refill();
+            if (is_gzip(reinterpret_cast<const char*>(z.in.get() + z.at), z.left)) {
+                z.engine->next_member();
             } else {
                 for (;;) {
-                    if (std::any_of(z.next_in, z.next_in + z.avail_in, [](unsigned char c) { return c != 0; }))
+                    const unsigned char* rest = z.in.get() + z.at;
+                    if (std::any_of(rest, rest + z.left, [](unsigned char c) { return c != 0; }))
                         fail(name_, "data after the end of the gzip stream");
-                    z.avail_in = 0;
-                    if (z_->eof) break;
+                    z.left = 0;
+                    if (z.eof) break;
                     refill();
                 }
                 mode_ = mode::done;
             }
-            if (produced > 0 || mode_ == mode::done) return produced;
+            if (step.made > 0 || mode_ == mode::done) return step.made;
             continue;
         }
-        if (rc == Z_DATA_ERROR) fail(name_, std::string("broken gzip data: ") + (z.msg ? z.msg : "invalid"));
-        if (rc == Z_MEM_ERROR) throw std::bad_alloc();
-        if (rc == Z_NEED_DICT) fail(name_, "broken gzip data: needs a preset dictionary");
-        if (produced > 0) return produced;
-        // Z_OK or Z_BUF_ERROR with nothing made: zlib needs more input, and input that
-        // has run out before the member's end is a cut-off file.
-        if (z.avail_in == 0 && z_->eof) fail(name_, "gzip data cut short (truncated file)");
+        if (step.status == state::broken) fail(name_, "broken gzip data: " + std::string(step.why));
+        if (step.made > 0) return step.made;
+        // Nothing made: the inflater needs more input, and input that has run out before
+        // the member's end is a cut-off file.
+        if (z.left == 0 && z.eof) fail(name_, "gzip data cut short (truncated file)");
+        if (step.used == 0) {
+            if (z.eof) fail(name_, "gzip data cut short (truncated file)");
+            refill();
+        }
     }
 }
 
@@ -238,28 +319,47 @@ std::string read_input(const std::string& path, const read_limits& limits) {
 // The block starts small and uninitialised: the screens read one DSSP file per run, and
 // zero-filling a large block costs more page faults than the reading.
 line_reader::line_reader(input_stream& in)
-    : in_(in), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
+    : in_(in), max_(in.limits().max_line), buf_(std::make_unique_for_overwrite<char[]>(1 << 14)), size_(1 << 14) {}
 
+line_reader::line_reader(input_stream& in, char separator, std::size_t max_length, byte_source source)
+    : in_(in),
+      source_(std::move(source)),
+      separator_(separator),
+      records_(true),
+      max_(max_length),
+      buf_(std::make_unique_for_overwrite<char[]>(1 << 14)),
+      size_(1 << 14) {}
+
+void line_reader::too_long() const {
+    line_too_long(in_.name(), static_cast<long long>(number_ + 1), max_, records_ && separator_ == '\0' ? "name" : "line");
+}
+
+// A line counts its line feed against the bound, a record does not; a line or record
+// without its end yet is too long as soon as what is read of it passes the bound.
 bool line_reader::next(std::string_view& line) {
-    const std::size_t max_line = in_.limits().max_line;
-    for (;;) {
+    for (std::size_t scanned = pos_;;) {
         const char* start = buf_.get() + pos_;
         std::size_t len = 0;
-        if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-            len = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+        std::size_t kept = 0;  // bytes handed out
+        if (const void* at = std::memchr(buf_.get() + scanned, separator_, end_ - scanned)) {
+            len = static_cast<std::size_t>(static_cast<const char*>(at) - start) + 1;
+            kept = records_ ? len - 1 : len;
+            if (max_ > 0 && kept > max_) too_long();
         } else if (eof_) {
             if (pos_ == end_) return false;
-            len = end_ - pos_;
-        } else if (max_line > 0 && end_ - pos_ > max_line) {
-            line_too_long(in_.name(), number_ + 1, max_line);
+            len = kept = end_ - pos_;
+            if (max_ > 0 && len > max_) too_long();
+        } else if (max_ > 0 && end_ - pos_ > max_) {
+            too_long();
         } else {
+            const std::size_t seen = end_ - pos_;  // no separator there
             fill();
+            scanned = pos_ + seen;
             continue;
         }
-        if (max_line > 0 && len > max_line) line_too_long(in_.name(), number_ + 1, max_line);
-        line = std::string_view(start, len);
+        line = std::string_view(start, kept);
         pos_ += len;
-        ++number_;
+        if (++number_ == 1 && records_) line = without_bom(line);
         return true;
     }
 }
@@ -276,7 +376,7 @@ void line_reader::fill() {
         buf_ = std::move(bigger);
         size_ *= 2;
     }
-    const std::size_t got = in_.read(buf_.get() + end_, size_ - end_);
+    const std::size_t got = read(buf_.get() + end_, size_ - end_);
     end_ += got;
     eof_ = got == 0;
 }
@@ -285,7 +385,7 @@ std::string line_reader::rest() {
     std::string out(buf_.get() + pos_, end_ - pos_);
     pos_ = end_;
     if (!eof_)
-        while (const std::size_t got = in_.read(buf_.get(), size_)) out.append(buf_.get(), got);
+        while (const std::size_t got = read(buf_.get(), size_)) out.append(buf_.get(), got);
     eof_ = true;
     pos_ = end_ = 0;
     return out;

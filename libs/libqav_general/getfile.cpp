@@ -43,15 +43,13 @@ std::string candidate(std::string_view dir, std::string_view prefix, std::string
 int testfile(std::string_view path) {
     std::string p(path);
     if (p.find('\0') != std::string::npos) return 0;  // no file has such a name
-    // Only a regular file that opens for reading counts: a directory opens too, and
-    // taken for a structure file it would shadow the real one on a later line. The
-    // open does not wait for a writer when the path is a pipe.
-    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
+    // Only a regular file that can be opened for reading counts: a directory opens too,
+    // and taken for a structure file it would shadow the real one on a later line. Asked
+    // of the path rather than by opening it: an open and a close each take the lock of
+    // the process's descriptor table, on which the batch engine's workers queued.
     struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    return regular ? 1 : 0;
+    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return faccessat(AT_FDCWD, p.c_str(), R_OK, AT_EACCESS) == 0 ? 1 : 0;
 }
 
 int file_exists(std::string_view path) { return testfile(path); }

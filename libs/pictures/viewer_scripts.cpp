@@ -245,7 +245,7 @@ bool path_byte(unsigned char c) {
            std::string_view("._/+-").find(static_cast<char>(c)) != std::string_view::npos;
 }
 bool plain_path(std::string_view path) {
-    return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) { return path_byte(c); });
+    return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) { return path_byte(static_cast<unsigned char>(c)); });
 }
 bool quotable_for_chimerax(std::string_view path) {
     return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {

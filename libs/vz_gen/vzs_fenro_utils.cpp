@@ -1,5 +1,6 @@
 #include "voral/vzs_fenro_utils.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -118,6 +119,62 @@ struct file_closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
+// The loader's two streams over a load's source and held text, one pair per thread,
+// opened the first time and pointed at each load's own: opening and closing a stdio
+// stream take the process-wide lock of the stream list, for which workers loading a
+// small file each queued. A load within a load (none today) would get a pair of its own.
+class loader_streams {
+public:
+    loader_streams(counted_source& src, held_text& held) {
+        thread_local pair mine;
+        p_ = &mine;
+        if (mine.taken) {
+            own_ = std::make_unique<pair>();
+            p_ = own_.get();
+        }
+        p_->taken = true;
+        p_->src = &src;
+        p_->held = &held;
+        if (!p_->in) {
+            p_->in.reset(fopencookie(p_, "r", {pair::pull, nullptr, nullptr, nullptr}));
+            if (p_->in) std::setvbuf(p_->in.get(), nullptr, _IOFBF, 1 << 16);
+        }
+        if (!p_->note) p_->note.reset(fopencookie(p_, "w", {nullptr, pair::write, nullptr, nullptr}));
+    }
+    // What the load left unread or unflushed is dropped, and the end it met forgotten.
+    ~loader_streams() {
+        for (std::FILE* f : {p_->in.get(), p_->note.get()}) {
+            if (!f) continue;
+            __fpurge(f);
+            std::clearerr(f);
+        }
+        p_->src = nullptr;
+        p_->held = nullptr;
+        p_->taken = false;
+    }
+    loader_streams(const loader_streams&) = delete;
+    loader_streams& operator=(const loader_streams&) = delete;
+
+    std::FILE* in() const { return p_->in.get(); }
+    std::FILE* note() const { return p_->note.get(); }
+
+private:
+    struct pair {
+        counted_source* src = nullptr;
+        held_text* held = nullptr;
+        file_ptr in, note;
+        bool taken = false;
+        static ssize_t pull(void* self, char* buf, std::size_t n) {
+            return counted_source::pull(static_cast<pair*>(self)->src, buf, n);
+        }
+        static ssize_t write(void* self, const char* buf, std::size_t n) {
+            return held_text::write(static_cast<pair*>(self)->held, buf, n);
+        }
+    };
+    pair* p_;
+    std::unique_ptr<pair> own_;
+};
+
 // A failed load gives no domains: those read before the failure are not to be used.
 fenro_load failed(fenro_load& r, const char* where, const char* what) {
     r.domains.clear();
@@ -193,12 +250,12 @@ void reserve_ahead(std::vector<domain_loc>& domains, const counted_source& src) 
 // parser skips (the rest of a transformation block's line) is never held whole.
 fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
     fenro_load r;
-    file_ptr in(fopencookie(&src, "r", {counted_source::pull, nullptr, nullptr, nullptr}));
     held_text held;
     std::string& said = held.text;
-    file_ptr note(fopencookie(&held, "w", {nullptr, held_text::write, nullptr, nullptr}));
+    const loader_streams streams(src, held);
+    std::FILE* const in = streams.in();
+    std::FILE* const note = streams.note();
     if (!in || !note) return failed(r, "vz_realloc", "out of memory");
-    std::setvbuf(in.get(), nullptr, _IOFBF, 1 << 16);
     domain_steps::dialect how;
     how.dirfile = std::string(env) + "/pdb.directories";
     how.folder = std::string(folder);
@@ -210,8 +267,8 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
     for (;;) {
         domain_loc dom;
         int transformed = 0;
-        const int got = domain_steps::define_domain(dom, transformed, in.get(), note.get(), line, how);
-        std::fflush(note.get());
+        const int got = domain_steps::define_domain(dom, transformed, in, note, line, how);
+        std::fflush(note);
         if (held.out_of_memory) throw std::bad_alloc();
         // What the parser made of a cut input does not count.
         if (src.stopped()) break;
@@ -226,7 +283,7 @@ fenro_load load(counted_source& src, std::string_view folder, std::FILE* msg) {
             if (tries.size() > sure) {
                 // Whether the classic parser gets here depends on braces still unread.
                 char rest[1 << 14];
-                while (std::fread(rest, 1, sizeof rest, in.get()) > 0) {
+                while (std::fread(rest, 1, sizeof rest, in) > 0) {
                 }
             }
             break;

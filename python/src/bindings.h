@@ -16,6 +16,7 @@
 
 #include "voral/qav_domain.h"
 #include "voral/rdssp.h"
+#include "voral/row_text.h"
 #include "voral/screen_batch.h"
 
 namespace voral::python {
@@ -59,8 +60,12 @@ py::object domain_record(const domain_loc& d);
 // "range", as Segment and MapSegment say it.
 const char* segment_kind(int type);
 
-// A row of the screens as a voral.ScreenResult.
+// A row of the screens as a voral.ScreenResult: its fields those of row_fields, then its map.
 py::object screen_result(const screen_row& r);
+
+// The text of a row's field of that name as a str: a reason as a message, the others as
+// data (message_text, data_text).
+py::str field_text(std::string_view name, std::string_view text);
 
 // The run's options from the screening functions' keywords, checked as `voral screen`
 // checks its options: voral.Error for both screens off, dssp with dssp_dirs, or a place

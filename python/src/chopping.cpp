@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "bindings.h"
@@ -311,45 +312,138 @@ std::vector<std::optional<int>> counts_of(const py::object& nres, std::size_t n)
 // Rows a thread runs in a go; block k holds rows [k * row_block, (k + 1) * row_block).
 constexpr std::size_t row_block = 256;
 
-
-// The texts of a block's rows that are not empty, by row: most rows have none, and a
-// million whole rows held for the arrays would take some hundred megabytes.
-struct block_texts {
-    std::vector<std::pair<std::size_t, std::string>> reason, insertion, host;
+// What screen_chopping_many screens: the choppings, each with its chain id (no views
+// when none are given) and its residue count.
+struct chopping_batch {
+    text_views texts, ids;
+    std::vector<std::optional<int>> counts;
 };
 
-// A NumPy array of Python str, None where texts name none; equal texts next to each
-// other (a table's reasons repeat) share one str.
-py::array texts_array(std::size_t n, const std::vector<block_texts>& blocks,
-                      std::vector<std::pair<std::size_t, std::string>> block_texts::*texts, bool message) {
-    py::array a(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
-    auto* out = static_cast<PyObject**>(a.mutable_data());
+chopping_batch batch_of(const py::object& choppings, const py::object& chain_ids, const py::object& nres) {
+    chopping_batch b;
+    b.texts = texts_of(choppings, "a chopping");
+    const std::size_t n = b.texts.views.size();
+    if (!chain_ids.is_none()) {
+        b.ids = texts_of(chain_ids, "a chain id");
+        if (b.ids.views.size() != n)
+            raise_error("screen_chopping_many: chain_ids must hold one id per chopping (" + std::to_string(n) +
+                        "), not " + std::to_string(b.ids.views.size()));
+    }
+    b.counts = counts_of(nres, n);
+    return b;
+}
+
+// The columns of screen_chopping_many: a row's fields (row_fields), but the code, which
+// a chain's row repeats from its input, and those written only when asked for.
+bool chopping_column(const row_field<screen_row>& field) { return !field.when_asked && field.name != "code"; }
+
+bool text_kind(field_kind kind) { return kind == field_kind::text || kind == field_kind::text_or_null; }
+
+// A column as a NumPy array of its field's kind: verdicts '<U5', counts and decimals
+// float64, the ratio float32, texts Python objects. The threads write the words and
+// numbers, each row its own entry; the texts are made afterwards, under the interpreter's
+// lock.
+struct column {
+    const row_field<screen_row>* field;
+    py::array array;
+    void* entries;
+};
+
+py::dtype dtype_of(field_kind kind) {
+    switch (kind) {
+        case field_kind::verdict: return py::dtype("<U5");
+        case field_kind::count:
+        case field_kind::decimal: return py::dtype::of<double>();
+        case field_kind::ratio: return py::dtype::of<float>();
+        case field_kind::text:
+        case field_kind::text_or_null: break;
+        // A flag would need an object the threads cannot make; a screened row has none.
+        case field_kind::flag: throw std::logic_error("screen_chopping_many: no column for a flag");
+    }
+    return py::dtype("O");
+}
+
+std::vector<column> chopping_columns(std::size_t n) {
+    std::vector<column> out;
+    for (const row_field<screen_row>& f : row_fields) {
+        if (!chopping_column(f)) continue;
+        py::array a(dtype_of(f.kind), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
+        void* entries = a.mutable_data();
+        out.push_back({&f, std::move(a), entries});
+    }
+    return out;
+}
+
+// The texts of a block's rows that are not empty, by column and row: most rows have
+// none, and a million whole rows held for the arrays would take some hundred megabytes.
+struct block_texts {
+    std::vector<std::vector<std::pair<std::size_t, std::string>>> columns;
+};
+
+// A verdict's name as a fixed-width NumPy string ('<U5'), written by any thread.
+void put_word(std::uint32_t* out, std::size_t i, std::string_view w) {
+    constexpr std::size_t width = 5;
+    for (std::size_t k = 0; k < width; ++k) out[i * width + k] = k < w.size() ? static_cast<unsigned char>(w[k]) : 0u;
+}
+
+// Row i into the columns: its words and numbers (NaN: none) in their entries, its texts
+// that are not empty into its block's.
+void put_row(const screen_row& r, std::size_t i, const std::vector<column>& columns, block_texts& texts) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const field_value v = columns[c].field->value(r);
+        switch (columns[c].field->kind) {
+            case field_kind::verdict: put_word(static_cast<std::uint32_t*>(columns[c].entries), i, v.text); break;
+            case field_kind::count:
+                static_cast<double*>(columns[c].entries)[i] = v.number ? static_cast<double>(*v.number) : NAN;
+                break;
+            case field_kind::ratio: static_cast<float*>(columns[c].entries)[i] = v.ratio.value_or(NAN); break;
+            case field_kind::decimal: static_cast<double*>(columns[c].entries)[i] = v.decimal.value_or(NAN); break;
+            case field_kind::flag: break;  // none: dtype_of refuses them
+            case field_kind::text:
+            case field_kind::text_or_null:
+                if (!v.text.empty()) texts.columns[c].emplace_back(i, std::string(v.text));
+                break;
+        }
+    }
+}
+
+// A text column's entries: Python str, None where a row has no text; equal texts next to
+// each other (a table's reasons repeat) share one str.
+void put_texts(const column& col, std::size_t c, std::size_t n, const std::vector<block_texts>& blocks) {
+    auto* out = static_cast<PyObject**>(col.entries);
     for (std::size_t i = 0; i < n; ++i) out[i] = py::none().inc_ref().ptr();
     py::str last;
     const std::string* last_text = nullptr;
     for (const block_texts& b : blocks)
-        for (const auto& [i, t] : b.*texts) {
+        for (const auto& [i, t] : b.columns[c]) {
             if (!last_text || *last_text != t) {
-                last = message ? message_text(t) : data_text(t);
+                last = field_text(col.field->name, t);
                 last_text = &t;
             }
             Py_DECREF(out[i]);
             out[i] = last.inc_ref().ptr();
         }
-    return a;
 }
 
-// A verdict's name as a fixed-width NumPy string ('<U5'), written by any thread.
-void put_word(std::uint32_t* out, std::size_t i, verdict v) {
-    const std::string_view w = verdict_name(v);
-    constexpr std::size_t width = 5;
-    for (std::size_t k = 0; k < width; ++k) out[i * width + k] = k < w.size() ? static_cast<unsigned char>(w[k]) : 0u;
-}
-
-// A count of a row as a float, NaN where there is none: NumPy's and pandas' missing number.
-template <class T>
-double count_or_nan(const std::optional<T>& n) {
-    return n ? static_cast<double>(*n) : NAN;
+// Screens every chopping of batch into the columns, by threads without the interpreter's
+// lock; the texts they find are returned by block.
+std::vector<block_texts> screen_into(const chopping_batch& batch, const chopping_style& s, const given_numbering& g,
+                                     const screen_options& o, unsigned workers, const std::vector<column>& columns) {
+    const std::size_t n = batch.texts.views.size();
+    const unsigned threads = threads_for(n, workers, row_block);
+    const std::vector<numbering_lookup> lookups = g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
+    block_texts none;
+    none.columns.resize(columns.size());
+    std::vector<block_texts> blocks((n + row_block - 1) / row_block, none);
+    py::gil_scoped_release unlocked;
+    parallel_for(n, threads, row_block, [&](std::size_t i, unsigned t) {
+        std::string id = batch.ids.views.empty() ? std::string() : std::string(batch.ids.views[i]);
+        chopping_chain c = chain_of(batch.texts.views[i], id, batch.counts[i], s);
+        const screen_row r =
+            g.files ? screen_chopping(std::move(c), lookups[t], o) : screen_chopping(std::move(c), g.numbering, o);
+        put_row(r, i, columns, blocks[i / row_block]);
+    });
+    return blocks;
 }
 
 py::dict screen_many_choppings(const py::object& choppings, const py::object& numbering, const py::object& nres,
@@ -367,74 +461,53 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
                       "screen_chopping_many");
     if (g.files && chain_ids.is_none())
         raise_error("screen_chopping_many: numbering='files' finds each chain's numbering by its id: give chain_ids");
-    const text_views texts = texts_of(choppings, "a chopping");
-    const std::size_t n = texts.views.size();
-    text_views ids;
-    if (!chain_ids.is_none()) {
-        ids = texts_of(chain_ids, "a chain id");
-        if (ids.views.size() != n)
-            raise_error("screen_chopping_many: chain_ids must hold one id per chopping (" + std::to_string(n) +
-                        "), not " + std::to_string(ids.views.size()));
-    }
-    const std::vector<std::optional<int>> counts = counts_of(nres, n);
-    const unsigned threads = threads_for(n, workers, row_block);
-    const std::vector<numbering_lookup> lookups = g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
-    // The arrays of words and numbers are filled by the threads; the texts after them.
-    const auto shape = std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)};
-    py::array kesto_words(py::dtype("<U5"), shape), mirel_words(py::dtype("<U5"), shape);
-    py::array_t<double> insertion_size(shape), host_size(shape), segments(shape), domains(shape);
-    py::array_t<float> ratio(shape);
-    auto* kesto_out = static_cast<std::uint32_t*>(kesto_words.mutable_data());
-    auto* mirel_out = static_cast<std::uint32_t*>(mirel_words.mutable_data());
-    double* insertion_size_out = insertion_size.mutable_data();
-    double* host_size_out = host_size.mutable_data();
-    double* segments_out = segments.mutable_data();
-    double* domains_out = domains.mutable_data();
-    float* ratio_out = ratio.mutable_data();
-    std::vector<block_texts> blocks((n + row_block - 1) / row_block);
-    {
-        py::gil_scoped_release unlocked;
-        parallel_for(n, threads, row_block, [&](std::size_t i, unsigned t) {
-            std::string id = ids.views.empty() ? std::string() : std::string(ids.views[i]);
-            chopping_chain c = chain_of(texts.views[i], id, counts[i], s);
-            screen_row r = g.files ? screen_chopping(std::move(c), lookups[t], o)
-                                   : screen_chopping(std::move(c), g.numbering, o);
-            put_word(kesto_out, i, r.kesto);
-            put_word(mirel_out, i, r.mirel);
-            insertion_size_out[i] = count_or_nan(r.insertion_size);
-            host_size_out[i] = count_or_nan(r.host_size);
-            ratio_out[i] = r.ratio.value_or(NAN);
-            segments_out[i] = count_or_nan(r.segments);
-            domains_out[i] = count_or_nan(r.domains);
-            block_texts& b = blocks[i / row_block];
-            if (!r.reason.empty()) b.reason.emplace_back(i, std::move(r.reason));
-            if (!r.insertion.empty()) b.insertion.emplace_back(i, std::move(r.insertion));
-            if (!r.host.empty()) b.host.emplace_back(i, std::move(r.host));
-        });
-    }
+    const chopping_batch batch = batch_of(choppings, chain_ids, nres);
+    const std::vector<column> columns = chopping_columns(batch.texts.views.size());
+    const std::vector<block_texts> blocks = screen_into(batch, s, g, o, workers, columns);
     py::dict out;
-    // A row's input is its chain id, None where none is given.
-    py::array input(py::dtype("O"), shape);
-    auto* input_out = static_cast<PyObject**>(input.mutable_data());
-    for (std::size_t i = 0; i < n; ++i) {
-        py::object id = ids.views.empty() || ids.views[i].empty() ? py::object(py::none()) : data_text(ids.views[i]);
-        input_out[i] = id.release().ptr();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (text_kind(columns[c].field->kind)) put_texts(columns[c], c, batch.texts.views.size(), blocks);
+        out[py::str(std::string(columns[c].field->name))] = columns[c].array;
     }
-    out["input"] = input;
-    out["kesto"] = kesto_words;
-    out["mirel"] = mirel_words;
-    out["reason"] = texts_array(n, blocks, &block_texts::reason, true);
-    out["insertion"] = texts_array(n, blocks, &block_texts::insertion, false);
-    out["insertion_size"] = insertion_size;
-    out["host"] = texts_array(n, blocks, &block_texts::host, false);
-    out["host_size"] = host_size;
-    out["ratio"] = ratio;
-    out["segments"] = segments;
-    out["domains"] = domains;
     return out;
 }
 
 using chopping_rows = row_stream<screen_row>;
+
+// format= and ted_levels=: the table's format, given or recognised, and the TED levels taken.
+void set_format(table_options& table, const std::optional<std::string>& format,
+                const std::optional<std::string>& ted_levels) {
+    if (format) {
+        const std::optional<chopping_format> f = chopping_format_named(*format);
+        if (!f) raise_error("screen_choppings: format must be " + chopping_format_names() + ", not '" + *format + "'");
+        table.give_format(*f);
+    }
+    if (ted_levels) {
+        const std::optional<voral::ted_levels> levels = parse_ted_levels(*ted_levels);
+        if (!levels)
+            raise_error("screen_choppings: ted_levels wants high, medium and low separated by ',', not '" +
+                        *ted_levels + "'");
+        set_ted_levels(*levels, table.reading);
+    }
+}
+
+// sep=: the fields' separator of format='generic', by itself or by name.
+void set_field_separator(table_options& table, const std::string& sep) {
+    if (sep == "," || sep == "comma") table.reading.field_separator = ',';
+    else if (sep == "\t" || sep == "tab") table.reading.field_separator = '\t';
+    else if (sep == " " || sep == "whitespace") table.reading.field_separator = ' ';
+    else raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + sep + "'");
+    if (table.given_format() != chopping_format::generic) raise_error("screen_choppings: sep describes format='generic'");
+}
+
+// chainsaw_set=: which set of format='chainsaw-benchmark' is read.
+void set_chainsaw_set(table_options& table, const std::string& set) {
+    if (set != "true" && set != "pred")
+        raise_error("screen_choppings: chainsaw_set must be 'true' or 'pred', not '" + set + "'");
+    if (table.given_format() != chopping_format::chainsaw_benchmark)
+        raise_error("screen_choppings: chainsaw_set chooses the set of format='chainsaw-benchmark'");
+    table.reading.chainsaw_true = set == "true";
+}
 
 std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::optional<std::string>& format,
                                          const std::optional<std::string>& ted_levels,
@@ -452,42 +525,17 @@ std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::option
     const std::optional<numbering_kind> kind = numbering_kind_named(numbering);
     if (!kind) raise_error("screen_choppings: numbering must be 'files' or 'sequential', not '" + numbering + "'");
     o.numbering.kind = *kind;
-    if (format) {
-        const std::optional<chopping_format> f = chopping_format_named(*format);
-        if (!f) raise_error("screen_choppings: format must be " + chopping_format_names() + ", not '" + *format + "'");
-        o.table.give_format(*f);
-    }
-    if (ted_levels) {
-        const std::optional<voral::ted_levels> levels = parse_ted_levels(*ted_levels);
-        if (!levels)
-            raise_error("screen_choppings: ted_levels wants high, medium and low separated by ',', not '" +
-                        *ted_levels + "'");
-        set_ted_levels(*levels, o.table.reading);
-    }
+    set_format(o.table, format, ted_levels);
     if (id_column) o.table.reading.id_column = *id_column;
     if (chopping_column) o.table.reading.chopping_column = *chopping_column;
     if (domain_sep.size() != 1 || segment_sep.size() != 1)
         raise_error("screen_choppings: domain_sep and segment_sep must be one character each");
     o.table.reading.domain_separator = domain_sep[0];
     o.table.reading.segment_separator = segment_sep[0];
-    if (sep) {
-        const std::string& t = *sep;
-        if (t == "," || t == "comma") o.table.reading.field_separator = ',';
-        else if (t == "\t" || t == "tab") o.table.reading.field_separator = '\t';
-        else if (t == " " || t == "whitespace") o.table.reading.field_separator = ' ';
-        else raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + t + "'");
-        if (o.table.given_format() != chopping_format::generic)
-            raise_error("screen_choppings: sep describes format='generic'");
-    }
+    if (sep) set_field_separator(o.table, *sep);
     o.table.reading.header = header;
     o.table.reading.numbers_from = numbers_from;
-    if (chainsaw_set) {
-        if (*chainsaw_set != "true" && *chainsaw_set != "pred")
-            raise_error("screen_choppings: chainsaw_set must be 'true' or 'pred', not '" + *chainsaw_set + "'");
-        if (o.table.given_format() != chopping_format::chainsaw_benchmark)
-            raise_error("screen_choppings: chainsaw_set chooses the set of format='chainsaw-benchmark'");
-        o.table.reading.chainsaw_true = *chainsaw_set == "true";
-    }
+    if (chainsaw_set) set_chainsaw_set(o.table, *chainsaw_set);
     if (const std::string why = chopping_options_error(o.table.reading); !why.empty())
         raise_error("screen_choppings: " + why);
     return std::make_unique<chopping_rows>(

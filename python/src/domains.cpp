@@ -24,9 +24,11 @@ py::tuple row(const std::array<float, 3>& v) { return py::make_tuple(v[0], v[1],
 
 py::object domain_record(const domain_loc& d) {
     py::list segments;
-    for (int k = 0; k < d.nobj; ++k)
+    for (int i = 0; i < d.nobj; ++i) {
+        const auto k = static_cast<std::size_t>(i);
         segments.append(record("Segment")(residue(d.start[k]), residue(d.end[k]),
                                           d.reverse[k] != 0, segment_kind(d.type[k])));
+    }
     py::object transformation =
         record("Transformation")(py::make_tuple(row(d.R[0]), row(d.R[1]), row(d.R[2])), row(d.V));
     return record("Domain")(data_text(d.id), data_text(d.filename), py::tuple(segments),

@@ -181,7 +181,7 @@ py::object field_object(const row_field<measure_row>& f, const field_value& v) {
         default: break;
     }
     if (v.text.empty()) return py::none();
-    return f.name == "reason" ? py::object(message_text(v.text)) : py::object(data_text(v.text));
+    return field_text(f.name, v.text);
 }
 
 py::object measure_record(const measure_row& r) {

@@ -28,7 +28,7 @@ py::object read_ca(const fs::path& file, const std::optional<std::string>& chain
     py::array_t<double> xyz({static_cast<py::ssize_t>(r.coords.size()), py::ssize_t{3}});
     auto x = xyz.mutable_unchecked<2>();
     for (std::size_t i = 0; i < r.coords.size(); ++i)
-        for (int k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{ca_trace_precision};
+        for (std::size_t k = 0; k < 3; ++k) x(i, k) = r.coords[i][k] / double{ca_trace_precision};
     return record("CaTrace")(xyz, numbering_array(r.numb, true), data_text(r.aa));
 }
 

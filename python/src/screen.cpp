@@ -46,11 +46,6 @@ unsigned jobs_of(int jobs, const char* function) {
 
 namespace {
 
-template <class T>
-py::object or_none(const std::optional<T>& n) {
-    return n ? py::object(py::int_(*n)) : py::none();
-}
-
 py::object domain_map_record(const domain_map& m) {
     py::list domains;
     for (const std::string& d : m.domains) domains.append(data_text(d));
@@ -64,15 +59,39 @@ py::object domain_map_record(const domain_map& m) {
 
 }  // namespace
 
+py::str field_text(std::string_view name, std::string_view text) {
+    // A reason is the library's message; the other texts come from the inputs.
+    return name == "reason" ? message_text(text) : data_text(text);
+}
+
+namespace {
+
+// A field of a screened row as ScreenResult holds it: texts as str, verdicts by name,
+// numbers as numbers; None for a text_or_null or a number that is empty.
+py::object field_object(const row_field<screen_row>& field, const screen_row& r) {
+    const field_value v = field.value(r);
+    switch (field.kind) {
+        case field_kind::text: return field_text(field.name, v.text);
+        case field_kind::text_or_null: return v.text.empty() ? py::object(py::none()) : field_text(field.name, v.text);
+        case field_kind::verdict: return py::str(v.text.data(), v.text.size());
+        case field_kind::count: return v.number ? py::object(py::int_(*v.number)) : py::none();
+        // The ratio as kesto compared it: the single-precision quotient, widened exactly.
+        case field_kind::ratio: return v.ratio ? py::object(py::float_(static_cast<double>(*v.ratio))) : py::none();
+        case field_kind::decimal: return v.decimal ? py::object(py::float_(*v.decimal)) : py::none();
+        case field_kind::flag: return v.flag ? py::object(py::bool_(*v.flag)) : py::none();
+    }
+    return py::none();
+}
+
+}  // namespace
+
 py::object screen_result(const screen_row& r) {
-    const auto text_or_none = [](const std::string& s) { return s.empty() ? py::object(py::none()) : data_text(s); };
-    // The ratio as kesto compared it: the single-precision quotient, widened exactly.
-    const py::object ratio = r.ratio ? py::object(py::float_(static_cast<double>(*r.ratio))) : py::none();
-    return record("ScreenResult")(data_text(r.input), data_text(r.code), verdict_name(r.kesto), verdict_name(r.mirel),
-                                  message_text(r.reason), text_or_none(r.insertion),
-                                  or_none(r.insertion_size), text_or_none(r.host), or_none(r.host_size),
-                                  ratio, or_none(r.segments), or_none(r.domains),
-                                  r.map ? domain_map_record(*r.map) : py::none());
+    py::tuple fields(row_field_count(false) + 1);
+    for (std::size_t k = 0; k + 1 < fields.size(); ++k) fields[k] = field_object(row_fields[k], r);
+    fields[fields.size() - 1] = r.map ? domain_map_record(*r.map) : py::none();
+    PyObject* result = PyObject_Call(record("ScreenResult").ptr(), fields.ptr(), nullptr);
+    if (!result) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
 }
 
 namespace {
@@ -160,9 +179,7 @@ py::list kinds() {
     return out;
 }
 
-}  // namespace
-
-void bind_screen(py::module_& m) {
+void add_tables(py::module_& m) {
     // The colours of domains in every picture of a row, for voral.plot_domains.
     py::tuple palette(domain_palette.size());
     for (std::size_t k = 0; k < domain_palette.size(); ++k) palette[k] = py::str(std::string(domain_palette[k]));
@@ -172,7 +189,9 @@ void bind_screen(py::module_& m) {
     py::tuple columns(row_field_count(false));
     for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = py::str(std::string(row_fields[k].name));
     m.attr("ROW_COLUMNS") = columns;
+}
 
+void def_screen(py::module_& m) {
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
           py::arg("kesto") = true, py::arg("mirel") = true,
@@ -200,7 +219,9 @@ Nothing is raised for a file that cannot be screened: the verdict is ERROR and r
 says why. Bad arguments raise voral.Error (both screens off, dssp with dssp_dirs, a
 dssp or structures that is not a directory, a dssp_dirs that cannot be opened) or TypeError (a path
 that is not str or os.PathLike, a flag that is not bool).)");
+}
 
+void def_screen_many(py::module_& m) {
     m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
           py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
           py::arg("structures") = py::none(),
@@ -219,7 +240,9 @@ cannot be screened gives a row with the verdict ERROR.
 
 jobs out of range raises voral.Error; paths that is one path or not iterable, or an
 item that is not str or os.PathLike, raises TypeError.)");
+}
 
+void def_screen_source(py::module_& m) {
     m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall",
           py::kw_only(), py::arg("jobs") = 0, py::arg("dssp") = py::none(),
           py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
@@ -237,7 +260,15 @@ other arguments are those of voral.screen_many.
 A source that cannot be read, an unknown kind (the message names the known ones), or
 jobs out of range raises voral.Error; a line of the source that cannot be screened is an
 ERROR row naming its line. Arguments of the wrong type raise TypeError.)");
+}
 
+}  // namespace
+
+void bind_screen(py::module_& m) {
+    add_tables(m);
+    def_screen(m);
+    def_screen_many(m);
+    def_screen_source(m);
     m.def("input_kinds", &kinds,
           R"(The kinds of input the screens take, as voral.InputKind (name, help), in the order
 `voral screen --help` lists them; name is screen_source's kind=.)");

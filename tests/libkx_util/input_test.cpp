@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "voral/detail/gzip_inflater.h"
 #include "voral/input.h"
 
 namespace {
@@ -142,6 +143,47 @@ TEST(LineReader, LinesOfAnyLengthAndTheRest) {
     ASSERT_TRUE(lines.next(line));
     EXPECT_EQ(lines.rest(), text.substr(4));
     EXPECT_FALSE(lines.next(line));
+}
+
+// Records: without their separator, bounded without it, a byte order mark dropped
+// before the first only, a last record without its separator kept; a record one byte
+// over the bound stops the reading at its number, called a name when NUL-separated.
+TEST(LineReader, RecordsBoundedWithoutTheirSeparator) {
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string text;
+        char separator;
+        std::size_t max_length;
+        std::vector<std::string> records;
+        std::string error;  // after the path
+    } cases[] = {
+        {bom + "abcd\n" + bom + "x\r\n\nlast", '\n', 7, {"abcd", bom + "x\r", "", "last"}, ""},
+        {"abcd\nabcde\n", '\n', 4, {"abcd"}, ":2: line longer than 4 bytes"},
+        {std::string("ab\0abcd\0abcde", 14), '\0', 4, {"ab", "abcd"}, ":3: name longer than 4 bytes"},
+        {std::string("a\nb\0c\0", 6), '\0', 3, {"a\nb", "c"}, ""},
+        {std::string(40000, 'y'), '\n', 4, {}, ":1: line longer than 4 bytes"},
+        {"", '\n', 4, {}, ""},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& bytes : {c.text, voral::test::gzip(c.text)}) {
+            const std::string path = dir.write("records", bytes);
+            voral::input_stream in(path);
+            voral::line_reader lines(in, c.separator, c.max_length);
+            std::vector<std::string> got;
+            std::string error;
+            try {
+                for (std::string_view r; lines.next(r);) {
+                    got.emplace_back(r);
+                    EXPECT_EQ(lines.number(), got.size());
+                }
+            } catch (const read_error& e) {
+                error = std::string(e.what()).substr(path.size());
+            }
+            EXPECT_EQ(got, c.records) << c.text;
+            EXPECT_EQ(error, c.error) << c.text;
+        }
+    }
 }
 
 TEST(ReadInput, OpenStreamsAndStandardInput) {
@@ -326,6 +368,75 @@ TEST(ReadLimits, EndlessInputEnds) {
         ADD_FAILURE() << "no error";
     } catch (const read_error& e) {
         EXPECT_EQ(std::string(e.what()), "/dev/zero:1: line longer than 1048576 bytes");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The content of path read in step-byte pieces by an input_stream on maker's inflater, or
+// the message it stopped with.
+std::string inflated_by(voral::detail::inflater_maker maker, const std::string& path, std::size_t step) {
+    const voral::detail::inflater_maker before = voral::detail::inflater_in_use();
+    voral::detail::use_inflater(maker);
+    std::string out;
+    try {
+        out = read_in_steps(path, step);
+    } catch (const read_error& e) {
+        out = std::string("error: ") + e.what();
+    }
+    voral::detail::use_inflater(before);
+    return out;
+}
+
+// Built with ISA-L, the tests (as the voral command) inflate with it; zlib's inflater,
+// which the static screens keep, gives the same bytes and stops with the same messages.
+TEST(InputStream, BothInflatersAgree) {
+    const voral::detail::inflater_maker in_use = voral::detail::inflater_in_use();
+    EXPECT_EQ(in_use != &voral::detail::make_zlib_inflater, VORAL_TEST_ISAL != 0);
+    TempDir dir;
+    // Varied text over many deflate blocks, at the fastest and the smallest level.
+    std::string varied;
+    for (int i = 0; i < 60000; ++i) varied += std::to_string(i * 7919 % 100003) + (i % 13 ? " " : "\n");
+    std::string bad_crc = gz, bad_length = gz, reserved_flag = gz;
+    bad_crc[gz.size() - 6] = static_cast<char>(bad_crc[gz.size() - 6] ^ 1);
+    bad_length[gz.size() - 2] = static_cast<char>(bad_length[gz.size() - 2] ^ 1);
+    reserved_flag[3] = static_cast<char>(reserved_flag[3] | 0x20);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"level1.gz", voral::test::gzip(varied, 1)},
+        {"level9.gz", voral::test::gzip(varied, 9)},
+        {"members.gz", gz + voral::test::gzip(varied, 1) + gz},
+        {"padded.gz", gz + std::string(100, '\0')},
+        {"trailing.gz", gz + "x"},
+        {"cut.gz", gz.substr(0, gz.size() / 2)},
+        {"no_trailer.gz", gz.substr(0, gz.size() - 4)},
+        {"crc.gz", bad_crc},
+        {"length.gz", bad_length},
+        {"reserved_flag.gz", reserved_flag},
+        {"method.gz", std::string("\x1f\x8b\x07\x00\x00\x00\x00\x00\x00\x03", 10)},
+    };
+    // Bytes flipped inside the compressed blocks: either may read on into wrong text or
+    // stop, but both stop where the other does, the reason aside.
+    for (std::size_t at = 20; at + 10 < gz.size(); at += gz.size() / 7) {
+        std::string broken = gz;
+        broken[at] = static_cast<char>(broken[at] ^ 0x55);
+        cases.emplace_back("broken" + std::to_string(at) + ".gz", broken);
+    }
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = dir.write(name, bytes);
+        for (const std::size_t step : {std::size_t{1}, std::size_t{4096}, std::size_t{1} << 20}) {
+            const std::string zlib = inflated_by(&voral::detail::make_zlib_inflater, path, step);
+            const std::string other = inflated_by(in_use, path, step);
+            if (name.starts_with("broken") && zlib.starts_with("error: ")) {
+                const std::string prefix = "error: " + path + ": broken gzip data: ";
+                EXPECT_TRUE(other.starts_with(prefix) == zlib.starts_with(prefix) ||
+                            other.starts_with("error: " + path + ": gzip data cut short"))
+                    << name << " step " << step << ": " << zlib << " / " << other;
+            } else {
+                EXPECT_EQ(other, zlib) << name << " step " << step;
+            }
+        }
     }
 }
 

@@ -44,7 +44,8 @@ void install_cleanup() {
     std::call_once(once, [] {
         struct sigaction action {};
         action.sa_handler = remove_pending_files;
-        action.sa_flags = SA_RESETHAND;
+        // glibc's SA_RESETHAND is the sign bit of the int sa_flags, written as an unsigned.
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
         for (int sig : cleanup_signals) {
             struct sigaction old {};
@@ -119,44 +120,65 @@ bool lists_domain_files(const input_kind& kind) {
 
 constexpr const char* overwrites = ": the run would write over what it reads";
 
-}  // namespace
-
-std::string output_clash(const std::vector<named_output>& outputs, const std::vector<input_source>& sources,
-                         const screen_options& options) {
+// The outputs and the files they are (none for one not made yet).
+struct output_files {
+    const std::vector<named_output>& outputs;
     std::vector<std::optional<identity>> ids;
-    for (const named_output& o : outputs) ids.push_back(output_identity(o.path));
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            const bool one = ids[i] && ids[j] ? ids[i]->same(*ids[j])
-                             : !ids[i] && !ids[j] && !outputs[i].path.empty() && !outputs[j].path.empty() &&
-                                   lexical_place(outputs[i].path) == lexical_place(outputs[j].path);
-            if (one) return outputs[i].label + " and " + outputs[j].label + " are one file";
-        }
-    const auto clash_with = [&](const std::optional<identity>& input) -> const named_output* {
+
+    // The output that is the file input is, or nullptr.
+    const named_output* writing(const std::optional<identity>& input) const {
         if (!input) return nullptr;
         for (std::size_t i = 0; i < outputs.size(); ++i)
             if (ids[i] && ids[i]->same(*input)) return &outputs[i];
         return nullptr;
-    };
-    for (const input_source& s : sources)
-        if (const named_output* o = clash_with(input_identity(s.path)))
-            return o->label + " is the input " + s.path + overwrites;
-    // The files of a list, read once more for this, only where a file would be replaced.
-    const bool replaces = [&] {
+    }
+    // Whether an output would replace a file that is there.
+    bool replacing() const {
         for (std::size_t i = 0; i < outputs.size(); ++i)
             if (!outputs[i].path.empty() && ids[i] && S_ISREG(ids[i]->mode)) return true;
         return false;
-    }();
-    if (!replaces) return "";
-    for (const input_source& s : sources) {
-        if (!lists_domain_files(*s.kind) || s.path == "-") continue;
-        const auto units = s.kind->open(s.path, options);
-        while (std::optional<input_unit> unit = units->next())
-            if (unit->error.empty())
-                if (const named_output* o = clash_with(input_identity(unit->text)))
-                    return o->label + " is the input " + unit->text + ", line " + std::to_string(unit->line) +
-                           " of " + s.path + overwrites;
     }
+};
+
+// Two outputs that are one file: the same file, or, not made yet, the same place.
+std::string one_file_twice(const output_files& f) {
+    const std::vector<named_output>& outputs = f.outputs;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const bool one = f.ids[i] && f.ids[j] ? f.ids[i]->same(*f.ids[j])
+                             : !f.ids[i] && !f.ids[j] && !outputs[i].path.empty() && !outputs[j].path.empty() &&
+                                   lexical_place(outputs[i].path) == lexical_place(outputs[j].path);
+            if (one) return outputs[i].label + " and " + outputs[j].label + " are one file";
+        }
+    return "";
+}
+
+// An output that is a domain file a list of sources names (the list read once more for it).
+std::string listed_input_written(const output_files& f, const input_source& s, const screen_options& options) {
+    if (!lists_domain_files(*s.kind) || s.path == "-") return "";
+    const auto units = s.kind->open(s.path, options);
+    while (std::optional<input_unit> unit = units->next())
+        if (unit->error.empty())
+            if (const named_output* o = f.writing(input_identity(unit->text)))
+                return o->label + " is the input " + unit->text + ", line " + std::to_string(unit->line) + " of " +
+                       s.path + overwrites;
+    return "";
+}
+
+}  // namespace
+
+std::string output_clash(const std::vector<named_output>& outputs, const std::vector<input_source>& sources,
+                         const screen_options& options) {
+    output_files f{outputs, {}};
+    for (const named_output& o : outputs) f.ids.push_back(output_identity(o.path));
+    if (std::string why = one_file_twice(f); !why.empty()) return why;
+    for (const input_source& s : sources)
+        if (const named_output* o = f.writing(input_identity(s.path)))
+            return o->label + " is the input " + s.path + overwrites;
+    // The files of a list are read once more for this only where a file would be replaced.
+    if (!f.replacing()) return "";
+    for (const input_source& s : sources)
+        if (std::string why = listed_input_written(f, s, options); !why.empty()) return why;
     return "";
 }
 
