@@ -102,8 +102,11 @@ private:
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far
     enum class mode { sniff, plain, gzip, done } mode_;
-    std::size_t head_size_ = 0;  // bytes read to tell gzip from plain, not yet handed on
-    char head_[2] = {};
+    // The first bytes, read to tell gzip from plain: as many as a small file holds, so that
+    // reading one costs a single read(2) before the one that meets its end.
+    std::size_t head_size_ = 0;
+    std::size_t head_at_ = 0;  // of those, handed on
+    char head_[512];
     std::unique_ptr<inflater> z_;
 };
 

@@ -152,11 +152,10 @@ std::size_t input_stream::read_content(char* buf, std::size_t n) {
     if (mode_ == mode::sniff) start();
     switch (mode_) {
     case mode::plain:
-        if (head_size_ > 0) {
-            const std::size_t k = std::min(n, head_size_);
-            std::memcpy(buf, head_, k);
-            std::memmove(head_, head_ + k, head_size_ - k);
-            head_size_ -= k;
+        if (head_at_ < head_size_) {
+            const std::size_t k = std::min(n, head_size_ - head_at_);
+            std::memcpy(buf, head_ + head_at_, k);
+            head_at_ += k;
             return k + (k < n ? read_file(buf + k, n - k) : 0);
         }
         return read_file(buf, n);

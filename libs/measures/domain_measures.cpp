@@ -197,50 +197,67 @@ contact_grid grid_of(const chain_atoms& chain, const std::vector<std::size_t>& r
     return g;
 }
 
+// The residues counted so far for one centre: a residue is new to it when its stamp is not
+// the centre's.
+struct contact_count {
+    std::vector<std::size_t> seen;     // by the domain's residues: the last centre that met it
+    std::vector<std::uint32_t> near;   // room for a run's atoms within the cutoff
+    std::size_t stamp = 0;
+    std::int64_t count = 0;
+};
+
+// Counts the residues of the atoms of grid[from, to) within the cutoff of a. They are
+// gathered without a branch, which would be mispredicted for one atom in five, then
+// their residues counted.
+void count_run(const contact_grid& g, const atom_record& a, std::uint32_t from, std::uint32_t to, contact_count& c) {
+    // Locals, which the compiler keeps in registers through the loops.
+    std::uint32_t* const near = c.near.data();
+    std::size_t* const seen = c.seen.data();
+    const std::size_t stamp = c.stamp;
+    std::size_t found = 0;
+    for (std::uint32_t k = from; k < to; ++k) {
+        const double ex = a.x - g.x[k], ey = a.y - g.y[k], ez = a.z - g.z[k];
+        near[found] = g.residue[k];
+        found += ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff;
+    }
+    std::int64_t count = 0;
+    for (std::size_t n = 0; n < found; ++n)
+        if (seen[near[n]] != stamp) {
+            seen[near[n]] = stamp;
+            ++count;
+        }
+    c.count += count;
+}
+
+// Counts the residues within the cutoff of atom a: those of the nine columns of three
+// cells around its own.
+void count_around(const contact_grid& g, const atom_record& a, contact_count& c) {
+    const std::size_t cx = g.cell_along(a.x, g.low_x, g.nx), cy = g.cell_along(a.y, g.low_y, g.ny),
+                      cz = g.cell_along(a.z, g.low_z, g.nz);
+    const std::size_t z0 = cz == 0 ? 0 : cz - 1, z1 = std::min(cz + 1, g.nz - 1);
+    for (std::size_t ix = cx == 0 ? 0 : cx - 1; ix <= std::min(cx + 1, g.nx - 1); ++ix)
+        for (std::size_t iy = cy == 0 ? 0 : cy - 1; iy <= std::min(cy + 1, g.ny - 1); ++iy) {
+            const std::size_t column = (ix * g.ny + iy) * g.nz;
+            count_run(g, a, g.first[column + z0], g.first[column + z1 + 1], c);
+        }
+}
+
 // Mean over the domain's hydrophobic residues without altloc of the number of the domain's
 // residues with an atom within 5 Å of one of theirs (themselves included).
 std::optional<double> packing_density(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
     const contact_grid g = grid_of(chain, residues);
-    std::vector<std::size_t> seen(residues.size(), 0);
-    std::vector<std::uint32_t> near(g.x.size());
-    std::size_t stamp = 0;
-    std::int64_t sum = 0;
+    contact_count c{std::vector<std::size_t>(residues.size(), 0), std::vector<std::uint32_t>(g.x.size()), 0, 0};
     std::int64_t centres = 0;
     for (std::size_t i = 0; i < residues.size(); ++i) {
         const atom_residue& r = chain.residues[residues[i]];
         if (!packing_centre_name(r.name) || r.has_altloc) continue;
-        ++stamp;
-        std::int64_t count = 0;
-        for (const atom_record& a : atoms_of(chain, residues[i])) {
-            if (!a.kept) continue;
-            const std::size_t cx = g.cell_along(a.x, g.low_x, g.nx), cy = g.cell_along(a.y, g.low_y, g.ny),
-                              cz = g.cell_along(a.z, g.low_z, g.nz);
-            const std::size_t z0 = cz == 0 ? 0 : cz - 1, z1 = std::min(cz + 1, g.nz - 1);
-            for (std::size_t ix = cx == 0 ? 0 : cx - 1; ix <= std::min(cx + 1, g.nx - 1); ++ix)
-                for (std::size_t iy = cy == 0 ? 0 : cy - 1; iy <= std::min(cy + 1, g.ny - 1); ++iy) {
-                    const std::size_t column = (ix * g.ny + iy) * g.nz;
-                    // The atoms within the cutoff are gathered without a branch, which
-                    // would be mispredicted for one atom in six, then their residues
-                    // counted.
-                    const std::uint32_t from = g.first[column + z0], to = g.first[column + z1 + 1];
-                    std::size_t found = 0;
-                    for (std::uint32_t k = from; k < to; ++k) {
-                        const double ex = a.x - g.x[k], ey = a.y - g.y[k], ez = a.z - g.z[k];
-                        near[found] = g.residue[k];
-                        found += ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff;
-                    }
-                    for (std::size_t n = 0; n < found; ++n)
-                        if (seen[near[n]] != stamp) {
-                            seen[near[n]] = stamp;
-                            ++count;
-                        }
-                }
-        }
-        sum += count;
+        ++c.stamp;
+        for (const atom_record& a : atoms_of(chain, residues[i]))
+            if (a.kept) count_around(g, a, c);
         ++centres;
     }
     if (centres == 0) return std::nullopt;
-    return round3(static_cast<double>(sum) / static_cast<double>(centres));
+    return round3(static_cast<double>(c.count) / static_cast<double>(centres));
 }
 
 // TED's normalised radius of gyration: the mass-weighted Rg of the heavy ATOM-record atoms
