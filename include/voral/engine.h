@@ -125,8 +125,16 @@ public:
             throw;
         }
         const auto& formats = static_cast<typed_state<Row>&>(state).formats;
-        for (std::size_t c = 0; c < formats.size(); ++c)
-            for (std::size_t k = from; k < rows_.size(); ++k) formats[c](rows_[k], texts[c]);
+        text_sizes_.resize(formats.size());
+        for (std::size_t c = 0; c < formats.size(); ++c) text_sizes_[c] = texts[c].size();
+        try {
+            for (std::size_t c = 0; c < formats.size(); ++c)
+                for (std::size_t k = from; k < rows_.size(); ++k) formats[c](rows_[k], texts[c]);
+        } catch (...) {  // neither the unit's rows nor their texts
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from), rows_.end());
+            for (std::size_t c = 0; c < formats.size(); ++c) texts[c].resize(text_sizes_[c]);
+            throw;
+        }
         return rows_.size() - from;
     }
     std::size_t bytes(std::size_t from, std::size_t to) const override {
@@ -143,6 +151,7 @@ public:
 private:
     const run<Row>& run_;
     std::vector<Row> rows_;
+    std::vector<std::size_t> text_sizes_;  // before the unit's texts, kept from unit to unit
 };
 
 template <class Row>

@@ -21,10 +21,6 @@
 
 namespace voral {
 
-namespace pictures {
-class row_scratch;
-}
-
 // A report file that could not be written: the path and the system's reason.
 struct write_error : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -60,7 +56,10 @@ public:
     std::size_t rows() const { return rows_; }
 
 private:
-    static void format_row(const screen_row& row, std::string& run, pictures::row_scratch& scratch);
+    // What one thread's formatting keeps from row to row: the room and ratios of its rows,
+    // and the numberings whose text it has given the writer.
+    struct format_state;
+    static void format_row(const screen_row& row, std::string& run, format_state& state);
     void add_run(std::string_view run);
     int numbering_index(std::uint64_t key, std::string_view json);
 
@@ -70,7 +69,7 @@ private:
     std::size_t rows_ = 0;
     std::string buffer_;  // the page not yet written, taken in large pieces
     std::string one_row_;  // add's row formatted, its room kept from row to row
-    std::unique_ptr<pictures::row_scratch> scratch_;  // add's
+    std::unique_ptr<format_state> state_;  // add's
     // Each distinct numbering once, as the page's JSON of it, with its index; and those
     // texts in index order. Rows refer to the index.
     std::unordered_map<std::string, int> by_text_;

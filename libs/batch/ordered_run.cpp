@@ -41,10 +41,10 @@ constexpr std::size_t largest_block = 256;
 // a worker woken for one block of microsecond units sleeps again before the next.
 constexpr std::size_t blocks_per_wakeup = 4;
 
-// How long the calling thread waits for the block it delivers next before it starts
-// workers for the blocks behind it: far longer than a block of microsecond units takes,
-// far shorter than a slow unit.
-constexpr std::chrono::milliseconds slow_block{2};
+// How long, for each of its units, the calling thread waits for the block it delivers
+// next before it starts workers for the blocks behind it: far longer than a unit of a
+// table or a small file takes, far shorter than a slow unit.
+constexpr std::chrono::milliseconds slow_unit{1};
 
 // The rows a worker made of a block, their texts (one per channel), and where each
 // unit's rows end. Made by one worker and reused by it alone: the rows are freed on the
@@ -64,6 +64,7 @@ struct block {
     bool ready = false;
     std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
     std::size_t input_bytes = 0;  // of its units, counted until the calling thread frees them
+    std::size_t count = 0;        // of its units
 };
 
 // What a thread made is freed by that thread: the units (and the inputs they hold) go
@@ -297,6 +298,7 @@ private:
                 run_.held += foreseen;
                 s.bytes = foreseen;
                 s.input_bytes = input_bytes;
+                s.count = units.size();
                 s.units = std::move(units);
                 run_.queue.push_back(claimed_++);
                 // A worker more only for a backlog that the busy ones leave: units of
@@ -346,7 +348,8 @@ private:
             block& s = run_.slots[run_.next_deliver % run_.slots.size()];
             if (!s.ready) wake_for_queue();
             // A block of slow units: workers for the blocks that wait behind it.
-            while (!run_.next_cv.wait_for(lock, slow_block, [&] { return s.ready; })) start_for_backlog();
+            const auto slow = slow_unit * static_cast<long>(std::max<std::size_t>(s.count, 1));
+            while (!run_.next_cv.wait_for(lock, slow, [&] { return s.ready; })) start_for_backlog();
             taken = std::move(s);
             s = block{};
             ++run_.next_deliver;

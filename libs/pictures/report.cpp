@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "report_assets.h"
 #include "report_data.h"
@@ -32,8 +33,16 @@ constexpr std::size_t report_flush_bytes = 1u << 18;
 
 }  // namespace
 
+struct report_writer::format_state {
+    pictures::row_scratch rows;
+    // The numberings known by a key whose text this thread has given: the writer has met
+    // them by the time it meets a later row of this thread, whose rows it adds in the
+    // order they were formatted, and needs only the key.
+    std::unordered_set<std::uint64_t> sent;
+};
+
 report_writer::report_writer(std::string path, const report_heading& heading)
-    : path_(std::move(path)), scratch_(std::make_unique<pictures::row_scratch>()) {
+    : path_(std::move(path)), state_(std::make_unique<format_state>()) {
     for (std::string_view slot : page_slots)
         if (pictures::report_html.find(slot) == std::string_view::npos)
             throw std::logic_error("report page lacks " + std::string(slot));
@@ -83,15 +92,15 @@ std::uint64_t numbering_key(const domain_map& map) {
 
 }  // namespace
 
-void report_writer::format_row(const screen_row& row, std::string& run, pictures::row_scratch& scratch) {
-    pictures::append_row_fields(run, row, scratch);
+void report_writer::format_row(const screen_row& row, std::string& run, format_state& state) {
+    pictures::append_row_fields(run, row, state.rows);
     run += row_end_mark;
     if (row.map) {
-        char key[24];
-        run.append(key, std::to_chars(key, key + sizeof key, numbering_key(*row.map)).ptr);
+        const std::uint64_t key = numbering_key(*row.map);
+        char text[24];
+        run.append(text, std::to_chars(text, text + sizeof text, key).ptr);
         run += json_mark;
-        // Made here, on the worker, for the first row of its numbering the writer meets.
-        pictures::append_numbering_json(run, numbering_of(*row.map));
+        if (key == 0 || state.sent.insert(key).second) pictures::append_numbering_json(run, numbering_of(*row.map));
     }
     run += '\n';
 }
@@ -99,13 +108,13 @@ void report_writer::format_row(const screen_row& row, std::string& run, pictures
 engine::channel<screen_row> report_writer::channel() {
     using format_fn = std::function<void(const screen_row&, std::string&)>;
     return {[](const screen_row& row, std::string& run) {
-                pictures::row_scratch scratch;
-                format_row(row, run, scratch);
+                format_state state;
+                format_row(row, run, state);
             },
             [this](std::string& run) { add_run(run); },
             [] {
-                return format_fn([scratch = std::make_shared<pictures::row_scratch>()](const screen_row& row, std::string& run) {
-                    format_row(row, run, *scratch);
+                return format_fn([state = std::make_shared<format_state>()](const screen_row& row, std::string& run) {
+                    format_row(row, run, *state);
                 });
             }};
 }
@@ -113,6 +122,7 @@ engine::channel<screen_row> report_writer::channel() {
 int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
     if (key != 0)
         if (const auto at = by_key_.find(key); at != by_key_.end()) return at->second;
+    if (json.empty()) throw std::logic_error("report_writer: a row's numbering came without its text before it was met");
     // A numbering not met by its key: equal numberings, from any file or made for any
     // row, share one entry by their text.
     const auto [at, added] = by_text_.try_emplace(std::string(json), static_cast<int>(by_text_.size()));
@@ -123,7 +133,7 @@ int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
 
 void report_writer::add(const screen_row& row) {
     one_row_.clear();
-    format_row(row, one_row_, *scratch_);
+    format_row(row, one_row_, *state_);
     add_run(one_row_);
 }
 

@@ -134,22 +134,29 @@ TEST(OrderedRun, DeliversEveryUnitsRowsInInputOrderWhateverTheWorkers) {
 }
 
 TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
+    // A failure in unit 2500's work, or in formatting the second of unit 2505's rows: the
+    // texts and rows of the units before it, none of its own.
+    for (const std::size_t fails_in_format : {0u, 1u})
     for (unsigned jobs : {1u, 2u, 4u}) {
+        const std::size_t units_done = fails_in_format ? 2505 : 2500;
         std::string text;
         std::vector<std::string> rows;
         std::size_t text_rows = 0;  // rows whose text was given before them
         std::string second;
         std::size_t second_rows = 0;
         engine::run<screen_row> run = rows_by(
-            [](std::size_t i, unsigned) {
-                if (i == 2500) throw std::runtime_error("worker");
+            [&](std::size_t i, unsigned) {
+                if (i == 2500 && !fails_in_format) throw std::runtime_error("worker");
                 return some_rows(i);
             },
             [&](screen_row&& row) {
                 rows.push_back(row.input);
                 EXPECT_GT(text_rows, rows.size() - 1) << "row " << row.input << " before its text";
             });
-        run.channels = {{[](const screen_row& row, std::string& out) { out += row.input + "\n"; },
+        run.channels = {{[&](const screen_row& row, std::string& out) {
+                             if (fails_in_format && row.input == "2505.1") throw std::runtime_error("format");
+                             out += row.input + "\n";
+                         },
                          [&](std::string& t) {
                              text += t;
                              text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
@@ -163,13 +170,13 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
                          }}};
         EXPECT_THROW(run_rows(numbers(3000), jobs, run), std::runtime_error);
         std::string expected, expected_second;
-        for (const std::string& name : expected_rows(2500)) {
+        for (const std::string& name : expected_rows(units_done)) {
             expected += name + "\n";
             expected_second += "<" + name + ">";
         }
         EXPECT_EQ(text, expected) << jobs << " jobs";
         EXPECT_EQ(second, expected_second) << jobs << " jobs";
-        EXPECT_EQ(rows, expected_rows(2500));
+        EXPECT_EQ(rows, expected_rows(units_done));
     }
 }
 

@@ -175,6 +175,7 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     map->domains = {"d"};
     map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}});
     map->numbering_path = "1abc.dssp";
+    map->numbering_serial = 9;  // a reading of a file
     map->segments = {{0, {1, 'A', ' '}, {2, 'A', ' '}, 0, 1, true}};
     // The heading's texts go in as data: an input's "</script>" cannot end the element.
     report_writer report(path, {{"a</script>.domains"}, {"--dssp", "d"}, "2027-01-04 19:40 UTC"});
@@ -185,11 +186,17 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
         rows[i].domains = 1;
     }
     report.add(rows[0]);
-    // Rows 1 and 2 formatted apart, as a worker does, in one run, and added in order.
+    // Rows 1 and 2 formatted apart, as a worker does, in one run, and added in order:
+    // the worker gives the numbering's text once, the writer knows it by its reading.
     const engine::channel<screen_row> channel = report.channel();
+    const auto format = channel.format_for_worker();
     std::string run;
-    channel.format(rows[1], run);
-    channel.format(rows[2], run);
+    format(rows[1], run);
+    format(rows[2], run);
+    std::string numbering_text;
+    append_numbering_json(numbering_text, *map->numbering);
+    EXPECT_NE(run.find(numbering_text), std::string::npos) << run;
+    EXPECT_EQ(run.find(numbering_text), run.rfind(numbering_text)) << run;
     channel.write(run);
     report.finish();
     const std::string page = test::read_file(path);
