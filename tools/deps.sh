@@ -31,8 +31,9 @@ declare -A packages=(
   [browser]="chromium nodejs"
   # the fuzz targets: clang with its libFuzzer runtime
   [fuzz]="clang libclang-rt-14-dev"
-  # tools/tidy.sh: clang-tidy over the modern folders, compiled as clang compiles them
-  [tidy]="clang clang-tidy-14"
+  # tools/tidy.sh: clang-tidy over the modern folders, compiled as clang compiles them;
+  # tools/format.sh: clang-format, the modern code's layout
+  [tidy]="clang clang-tidy-14 clang-format"
   # the viewers and plots of screened rows: PyMOL, in which the tests run the viewer
   # scripts of `voral screen`, and matplotlib, which voral.plot_domains draws with
   [viewers]="pymol python3-matplotlib"
