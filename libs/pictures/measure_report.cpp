@@ -4,7 +4,7 @@
 
 #include "measure_report_data.h"
 #include "page_file.h"
-#include "page_head.h"
+#include "page_frame.h"
 #include "report_assets.h"
 #include "report_data.h"
 
@@ -12,8 +12,9 @@ namespace voral {
 
 namespace {
 
-// The page's places for what the writer puts in after the head, in the order they come.
-constexpr std::string_view page_slots[] = {"@THRESHOLDS@", "@CHAINS@", "@JS@"};
+// The page's places for what the writer puts in between the head and the foot, in the
+// order they come.
+constexpr std::string_view page_slots[] = {"@THRESHOLDS@", "@CHAINS@"};
 
 std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::measure_report_html, page_slots, k); }
 
@@ -62,10 +63,7 @@ void measure_report_writer::finish() {
     if (rows_ > 0) page += "]]";
     page += ']';
     page.append(piece(2));
-    page.append(pictures::shared_js);
-    page.append(pictures::measure_report_js);
-    page.append(piece(3));
-    file_->finish();
+    pictures::finish_page(*file_, pictures::measure_report_js);
 }
 
 }  // namespace voral

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "page_file.h"
-#include "page_head.h"
+#include "page_frame.h"
 #include "report_assets.h"
 #include "report_data.h"
 
@@ -15,8 +15,9 @@ namespace voral {
 
 namespace {
 
-// The page's places for what the writer puts in after the head, in the order they come.
-constexpr std::string_view page_slots[] = {"@FIELDS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+// The page's places for what the writer puts in between the head and the foot, in the
+// order they come.
+constexpr std::string_view page_slots[] = {"@FIELDS@", "@ROWS@", "@NUMBERINGS@"};
 
 std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::report_html, page_slots, k); }
 
@@ -145,10 +146,7 @@ void report_writer::finish() {
     }
     page += ']';
     page.append(piece(3));
-    page.append(pictures::shared_js);
-    page.append(pictures::report_js);
-    page.append(piece(4));
-    file_->finish();
+    pictures::finish_page(*file_, pictures::report_js);
 }
 
 }  // namespace voral

@@ -6,8 +6,9 @@
 
 namespace voral::pictures {
 
-// The head both reports' pages begin with, before each page's own file.
+// What both reports' pages begin and end with, around each page's own file.
 extern const std::string_view page_head_html;
+extern const std::string_view page_foot_html;
 extern const std::string_view report_html;
 extern const std::string_view report_css;
 extern const std::string_view report_js;

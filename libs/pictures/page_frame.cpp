@@ -1,4 +1,4 @@
-#include "page_head.h"
+#include "page_frame.h"
 
 #include "page_file.h"
 #include "report_assets.h"
@@ -10,6 +10,8 @@ namespace {
 
 // The head's places for what the writer puts in, in the order they come.
 constexpr std::string_view head_slots[] = {"@TITLE@", "@CSS@", "@NAME@", "@HEADING@", "@PALETTE@", "@COLUMNS@"};
+
+constexpr std::string_view foot_slots[] = {"@JS@"};
 
 std::string_view piece(std::size_t k) { return page_piece(page_head_html, head_slots, k); }
 
@@ -31,6 +33,16 @@ void append_page_head(std::string& page, std::string_view title, std::span<const
     page.append(piece(5));
     page.append(columns_json);
     page.append(piece(6));
+}
+
+void finish_page(page_file& file, std::string_view script) {
+    check_page_slots(page_foot_html, foot_slots);
+    std::string& page = file.buffer();
+    page.append(page_piece(page_foot_html, foot_slots, 0));
+    page.append(shared_js);
+    page.append(script);
+    page.append(page_piece(page_foot_html, foot_slots, 1));
+    file.finish();
 }
 
 }  // namespace voral::pictures
