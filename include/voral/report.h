@@ -7,7 +7,6 @@
 // engine the report is one of its channels.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,10 @@
 #include "voral/screen_batch.h"
 
 namespace voral {
+
+namespace pictures {
+class page_file;
+}
 
 // A report file that could not be written: the path and the system's reason.
 struct write_error : std::runtime_error {
@@ -63,11 +66,8 @@ private:
     void add_run(std::string_view run);
     int numbering_index(std::uint64_t key, std::string_view json);
 
-    std::string path_;
-    std::FILE* out_ = nullptr;
-    bool remove_unfinished_ = false;  // out_ is a regular file
+    std::unique_ptr<pictures::page_file> file_;
     std::size_t rows_ = 0;
-    std::string buffer_;  // the page not yet written, taken in large pieces
     std::string one_row_;  // add's row formatted, its room kept from row to row
     std::unique_ptr<format_state> state_;  // add's
     // Each distinct numbering once, as the page's JSON of it, with its index; and those

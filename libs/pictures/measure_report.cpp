@@ -4,6 +4,7 @@
 
 #include "measure_report_data.h"
 #include "page_file.h"
+#include "page_frame.h"
 #include "report_assets.h"
 #include "report_data.h"
 
@@ -11,9 +12,9 @@ namespace voral {
 
 namespace {
 
-// The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@", "@HEADING@", "@PALETTE@", "@COLUMNS@", "@THRESHOLDS@",
-                                           "@CHAINS@", "@JS@"};
+// The page's places for what the writer puts in between the head and the foot, in the
+// order they come.
+constexpr std::string_view page_slots[] = {"@THRESHOLDS@", "@CHAINS@"};
 
 std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::measure_report_html, page_slots, k); }
 
@@ -23,19 +24,14 @@ measure_report_writer::measure_report_writer(std::string path, const report_head
     pictures::check_page_slots(pictures::measure_report_html, page_slots);
     file_ = std::make_unique<pictures::page_file>(std::move(path));
     std::string& page = file_->buffer();
-    page.append(piece(0));
+    std::string columns;
+    pictures::append_measure_columns_json(columns);
     // The screen report's styles, then this page's own.
-    page.append(pictures::report_css);
-    page.append(pictures::measure_report_css);
-    page.append(piece(1));
-    pictures::append_heading_json(page, heading.inputs, heading.options, heading.date);
-    page.append(piece(2));
-    pictures::append_palette_json(page);
-    page.append(piece(3));
-    pictures::append_measure_columns_json(page);
-    page.append(piece(4));
+    const std::string_view styles[] = {pictures::report_css, pictures::measure_report_css};
+    pictures::append_page_head(page, "voral measure report", styles, heading, columns);
+    page.append(piece(0));
     pictures::append_thresholds_json(page);
-    page.append(piece(5));
+    page.append(piece(1));
     page += '[';
 }
 
@@ -66,11 +62,8 @@ void measure_report_writer::finish() {
     std::string& page = file_->buffer();
     if (rows_ > 0) page += "]]";
     page += ']';
-    page.append(piece(6));
-    page.append(pictures::shared_js);
-    page.append(pictures::measure_report_js);
-    page.append(piece(7));
-    file_->finish();
+    page.append(piece(2));
+    pictures::finish_page(*file_, pictures::measure_report_js);
 }
 
 }  // namespace voral

@@ -1,14 +1,13 @@
 #include "voral/report.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
+#include "page_file.h"
+#include "page_frame.h"
 #include "report_assets.h"
 #include "report_data.h"
 
@@ -16,20 +15,11 @@ namespace voral {
 
 namespace {
 
-// The page's places for what the writer puts in, in the order they come.
-constexpr std::string_view page_slots[] = {"@CSS@",  "@HEADING@",     "@PALETTE@", "@COLUMNS@",
-                                           "@FIELDS@", "@ROWS@", "@NUMBERINGS@", "@JS@"};
+// The page's places for what the writer puts in between the head and the foot, in the
+// order they come.
+constexpr std::string_view page_slots[] = {"@FIELDS@", "@ROWS@", "@NUMBERINGS@"};
 
-// The page between slot k - 1 and slot k (k = 0: from the start; k = 8: to the end).
-std::string_view page_piece(std::size_t k) {
-    const std::string_view page = pictures::report_html;
-    const std::size_t from = k == 0 ? 0 : page.find(page_slots[k - 1]) + page_slots[k - 1].size();
-    const std::size_t to = k == std::size(page_slots) ? page.size() : page.find(page_slots[k]);
-    return page.substr(from, to - from);
-}
-
-// Rows are written in pieces of about this size, so that a large report is not held whole.
-constexpr std::size_t report_flush_bytes = 1u << 18;
+std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::report_html, page_slots, k); }
 
 }  // namespace
 
@@ -42,35 +32,21 @@ struct report_writer::format_state {
 };
 
 report_writer::report_writer(std::string path, const report_heading& heading)
-    : path_(std::move(path)), state_(std::make_unique<format_state>()) {
-    for (std::string_view slot : page_slots)
-        if (pictures::report_html.find(slot) == std::string_view::npos)
-            throw std::logic_error("report page lacks " + std::string(slot));
-    out_ = std::fopen(path_.c_str(), "wb");
-    if (!out_) throw write_error(path_ + ": " + std::strerror(errno));
-    struct stat st;
-    remove_unfinished_ = ::fstat(fileno(out_), &st) == 0 && S_ISREG(st.st_mode);
-    buffer_.append(page_piece(0));
-    buffer_.append(pictures::report_css);
-    buffer_.append(page_piece(1));
-    pictures::append_heading_json(buffer_, heading.inputs, heading.options, heading.date);
-    buffer_.append(page_piece(2));
-    pictures::append_palette_json(buffer_);
-    buffer_.append(page_piece(3));
-    pictures::append_columns_json(buffer_);
-    buffer_.append(page_piece(4));
-    pictures::append_fields_json(buffer_);
-    buffer_.append(page_piece(5));
-    buffer_ += '[';
+    : state_(std::make_unique<format_state>()) {
+    pictures::check_page_slots(pictures::report_html, page_slots);
+    file_ = std::make_unique<pictures::page_file>(std::move(path));
+    std::string& page = file_->buffer();
+    std::string columns;
+    pictures::append_columns_json(columns);
+    const std::string_view styles[] = {pictures::report_css};
+    pictures::append_page_head(page, "voral screen report", styles, heading, columns);
+    page.append(piece(0));
+    pictures::append_fields_json(page);
+    page.append(piece(1));
+    page += '[';
 }
 
-// A report not finished (the run failed) is no report: the part written goes, unless
-// it went to a pipe or a device (/dev/stdout), which is not ours to remove.
-report_writer::~report_writer() {
-    if (!out_) return;
-    std::fclose(out_);
-    if (remove_unfinished_) std::remove(path_.c_str());
-}
+report_writer::~report_writer() = default;
 
 namespace {
 
@@ -138,7 +114,8 @@ void report_writer::add(const screen_row& row) {
 }
 
 void report_writer::add_run(std::string_view run) {
-    if (!out_) throw std::logic_error("report_writer::add after finish");
+    if (file_->finished()) throw std::logic_error("report_writer::add after finish");
+    std::string& page = file_->buffer();
     for (std::size_t at = 0; at < run.size();) {
         const std::size_t end = run.find('\n', at);
         const std::string_view line = run.substr(at, end - at);
@@ -150,37 +127,26 @@ void report_writer::add_run(std::string_view run) {
             std::from_chars(line.data() + fields_end + 1, line.data() + json, key);
             index = numbering_index(key, line.substr(json + 1));
         }
-        if (rows_++) buffer_ += ',';
-        buffer_.append(line.substr(0, fields_end));
-        pictures::close_row_json(buffer_, index);
-        if (buffer_.size() >= report_flush_bytes) {
-            std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-            buffer_.clear();
-        }
+        if (rows_++) page += ',';
+        page.append(line.substr(0, fields_end));
+        pictures::close_row_json(page, index);
+        file_->write_if_large();
     }
 }
 
 void report_writer::finish() {
-    if (!out_) throw std::logic_error("report_writer::finish twice");
-    buffer_ += ']';
-    buffer_.append(page_piece(6));
-    buffer_ += '[';
+    if (file_->finished()) throw std::logic_error("report_writer::finish twice");
+    std::string& page = file_->buffer();
+    page += ']';
+    page.append(piece(2));
+    page += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
-        if (k) buffer_ += ",\n";
-        buffer_ += *numberings_[k];
+        if (k) page += ",\n";
+        page += *numberings_[k];
     }
-    buffer_ += ']';
-    buffer_.append(page_piece(7));
-    buffer_.append(pictures::shared_js);
-    buffer_.append(pictures::report_js);
-    buffer_.append(page_piece(8));
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_.clear();
-    bool written = std::fflush(out_) == 0 && !std::ferror(out_);
-    written = std::fclose(out_) == 0 && written;
-    const int error = errno;
-    out_ = nullptr;
-    if (!written) throw write_error(path_ + ": " + std::strerror(error));
+    page += ']';
+    page.append(piece(3));
+    pictures::finish_page(*file_, pictures::report_js);
 }
 
 }  // namespace voral

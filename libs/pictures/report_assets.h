@@ -6,6 +6,9 @@
 
 namespace voral::pictures {
 
+// What both reports' pages begin and end with, around each page's own file.
+extern const std::string_view page_head_html;
+extern const std::string_view page_foot_html;
 extern const std::string_view report_html;
 extern const std::string_view report_css;
 extern const std::string_view report_js;

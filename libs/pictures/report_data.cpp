@@ -278,34 +278,28 @@ public:
     row_room& ratio(float r) { return *this << ratio_text_of(r, ratios_).digits; }
     row_room& shown_ratio(float r) { return *this << ratio_text_of(r, ratios_).shown; }
     // A text as a JSON string, at most escaped_size(s) bytes.
-    row_room& text(std::string_view s) {
-        *p_ = '"';
-        if (char* end = copy_plain_row_text(p_ + 1, s)) {
-            p_ = end;
-            return *this << '"';
-        }
-        std::string escaped;
-        append_json_text(escaped, s);
-        return *this << escaped;
-    }
+    row_room& text(std::string_view s) { return quoted(s, "\"", append_json_text); }
     // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
-    row_room& nested(std::string_view s) {
-        p_[0] = '\\';
-        p_[1] = '"';
-        if (char* end = copy_plain_row_text(p_ + 2, s)) {
-            p_ = end;
-            return *this << "\\\"";
-        }
-        std::string escaped;
-        append_nested_text(escaped, s);
-        return *this << escaped;
-    }
+    row_room& nested(std::string_view s) { return quoted(s, "\\\"", append_nested_text); }
     // Every byte escaped as \u00XX at worst, quotes and brackets around (["..."] for a
     // text that is not UTF-8); once more inside the map.
     static std::size_t escaped_size(std::string_view s) { return 6 * s.size() + 4; }
     static std::size_t nested_size(std::string_view s) { return 2 * escaped_size(s) + 4; }
 
 private:
+    // A text between its level's quotes: copied as it is when plain (the frequent case),
+    // else as that level's escape writes it, quotes included.
+    row_room& quoted(std::string_view s, std::string_view quote, void (*escape)(std::string&, std::string_view)) {
+        std::memcpy(p_, quote.data(), quote.size());
+        if (char* end = copy_plain_row_text(p_ + quote.size(), s)) {
+            p_ = end;
+            return *this << quote;
+        }
+        std::string escaped;
+        escape(escaped, s);
+        return *this << escaped;
+    }
+
     std::string& out_;
     kept_ratios& ratios_;
     char* start_ = nullptr;
