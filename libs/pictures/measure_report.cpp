@@ -14,14 +14,14 @@ namespace {
 
 // The page's places for what the writer puts in between the head and the foot, in the
 // order they come.
-constexpr std::string_view page_slots[] = {"@THRESHOLDS@", "@CHAINS@"};
+constexpr std::string_view measure_slots[] = {"@THRESHOLDS@", "@CHAINS@"};
 
-std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::measure_report_html, page_slots, k); }
+std::string_view measure_piece(std::size_t k) { return pictures::page_piece(pictures::measure_report_html, measure_slots, k); }
 
 }  // namespace
 
 measure_report_writer::measure_report_writer(std::string path, const report_heading& heading) {
-    pictures::check_page_slots(pictures::measure_report_html, page_slots);
+    pictures::check_page_slots(pictures::measure_report_html, measure_slots);
     file_ = std::make_unique<pictures::page_file>(std::move(path));
     std::string& page = file_->buffer();
     std::string columns;
@@ -29,9 +29,9 @@ measure_report_writer::measure_report_writer(std::string path, const report_head
     // The screen report's styles, then this page's own.
     const std::string_view styles[] = {pictures::report_css, pictures::measure_report_css};
     pictures::append_page_head(page, "voral measure report", styles, heading, columns);
-    page.append(piece(0));
+    page.append(measure_piece(0));
     pictures::append_thresholds_json(page);
-    page.append(piece(1));
+    page.append(measure_piece(1));
     page += '[';
 }
 
@@ -62,7 +62,7 @@ void measure_report_writer::finish() {
     std::string& page = file_->buffer();
     if (rows_ > 0) page += "]]";
     page += ']';
-    page.append(piece(2));
+    page.append(measure_piece(2));
     pictures::finish_page(*file_, pictures::measure_report_js);
 }
 

@@ -13,26 +13,26 @@ constexpr std::string_view head_slots[] = {"@TITLE@", "@CSS@", "@NAME@", "@HEADI
 
 constexpr std::string_view foot_slots[] = {"@JS@"};
 
-std::string_view piece(std::size_t k) { return page_piece(page_head_html, head_slots, k); }
+std::string_view head_piece(std::size_t k) { return page_piece(page_head_html, head_slots, k); }
 
 }  // namespace
 
 void append_page_head(std::string& page, std::string_view title, std::span<const std::string_view> styles,
                       const report_heading& heading, std::string_view columns_json) {
     check_page_slots(page_head_html, head_slots);
-    page.append(piece(0));
+    page.append(head_piece(0));
     page.append(title);
-    page.append(piece(1));
+    page.append(head_piece(1));
     for (const std::string_view style : styles) page.append(style);
-    page.append(piece(2));
+    page.append(head_piece(2));
     page.append(title);
-    page.append(piece(3));
+    page.append(head_piece(3));
     append_heading_json(page, heading.inputs, heading.options, heading.date);
-    page.append(piece(4));
+    page.append(head_piece(4));
     append_palette_json(page);
-    page.append(piece(5));
+    page.append(head_piece(5));
     page.append(columns_json);
-    page.append(piece(6));
+    page.append(head_piece(6));
 }
 
 void finish_page(page_file& file, std::string_view script) {

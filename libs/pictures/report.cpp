@@ -17,9 +17,9 @@ namespace {
 
 // The page's places for what the writer puts in between the head and the foot, in the
 // order they come.
-constexpr std::string_view page_slots[] = {"@FIELDS@", "@ROWS@", "@NUMBERINGS@"};
+constexpr std::string_view report_slots[] = {"@FIELDS@", "@ROWS@", "@NUMBERINGS@"};
 
-std::string_view piece(std::size_t k) { return pictures::page_piece(pictures::report_html, page_slots, k); }
+std::string_view report_piece(std::size_t k) { return pictures::page_piece(pictures::report_html, report_slots, k); }
 
 }  // namespace
 
@@ -33,16 +33,16 @@ struct report_writer::format_state {
 
 report_writer::report_writer(std::string path, const report_heading& heading)
     : state_(std::make_unique<format_state>()) {
-    pictures::check_page_slots(pictures::report_html, page_slots);
+    pictures::check_page_slots(pictures::report_html, report_slots);
     file_ = std::make_unique<pictures::page_file>(std::move(path));
     std::string& page = file_->buffer();
     std::string columns;
     pictures::append_columns_json(columns);
     const std::string_view styles[] = {pictures::report_css};
     pictures::append_page_head(page, "voral screen report", styles, heading, columns);
-    page.append(piece(0));
+    page.append(report_piece(0));
     pictures::append_fields_json(page);
-    page.append(piece(1));
+    page.append(report_piece(1));
     page += '[';
 }
 
@@ -138,14 +138,14 @@ void report_writer::finish() {
     if (file_->finished()) throw std::logic_error("report_writer::finish twice");
     std::string& page = file_->buffer();
     page += ']';
-    page.append(piece(2));
+    page.append(report_piece(2));
     page += '[';
     for (std::size_t k = 0; k < numberings_.size(); ++k) {
         if (k) page += ",\n";
         page += *numberings_[k];
     }
     page += ']';
-    page.append(piece(3));
+    page.append(report_piece(3));
     pictures::finish_page(*file_, pictures::report_js);
 }
 
