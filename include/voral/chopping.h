@@ -282,8 +282,10 @@ struct chopping_block {
 // their own). One that comes back later than that, and a line of a one-chain-a-line
 // table whose chain id an earlier line gave (with other chains between), is an error
 // record of its own that names the earlier line: the earlier chain has been given
-// already. Read in blocks, each block is read so; a chain that comes back in a later
-// block is the later case, told by the reader of the blocks (finished_chains).
+// already. Read in blocks, each block is read so, and a one-domain-a-row table is cut
+// only where no chain of the runs of rows just before the cut comes back just after it,
+// so that blocks give the records the whole table gives; a chain that comes back in a
+// later block is the later case, told by the reader of the blocks (finished_chains).
 class chopping_stream {
 public:
     static constexpr std::size_t chains_held = 64;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "field_text.h"
@@ -1442,6 +1443,20 @@ struct chopping_stream::state {
     std::size_t block_bytes = 0;
     bool full = false;   // the block holds block_bytes: it ends where its chain does
     std::optional<std::string> full_chain;  // the chain of the lines since it filled
+    // A one-domain-a-row table is cut only where no chain of the runs of rows just before
+    // the cut comes back in those just after it, so that a chain whose rows come back
+    // within chains_held chains is one record at its first place, as read whole. Runs
+    // outnumber the chains they make, so twice as many are looked at.
+    static constexpr std::size_t runs_looked_at = 2 * chopping_stream::chains_held;
+    struct pending_cut {
+        std::size_t text_size = 0;     // the block's text before the cut
+        std::size_t lines = 0;         // and its lines
+        int line = 0;                  // the number of the line after it
+        std::unordered_set<std::string> before;  // the chains of the runs before it
+        std::size_t runs_after = 0;
+        std::string last_after;  // the chain of the last run after it
+    };
+    std::optional<pending_cut> pending;
 
     // The format, from the lines held, which are then given again as they came.
     template <class Give>
@@ -1502,13 +1517,80 @@ struct chopping_stream::state {
         block = chopping_block{};
         full = false;
         full_chain.reset();
+        pending.reset();
         return done;
+    }
+
+    // The chains of the last runs_looked_at runs of rows of the block.
+    std::unordered_set<std::string> chains_of_last_runs() const {
+        std::unordered_set<std::string> chains;
+        std::optional<std::string> last;
+        std::size_t runs = 0;
+        const std::string_view text = block.text;
+        for (std::size_t end = text.size(); runs < runs_looked_at;) {
+            const std::size_t nl = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+            const std::size_t start = nl == std::string_view::npos ? 0 : nl + 1;
+            std::optional<std::string> chain = chain_of(text.substr(start, end - start), 0);
+            if (chain && chain != last) {
+                ++runs;
+                chains.insert(*chain);
+                last = std::move(chain);
+            }
+            if (start == 0) break;
+            end = start - 1;
+        }
+        return chains;
+    }
+
+    // The block's lines before the pending cut, the rest staying in the block.
+    chopping_block split_at_pending() {
+        chopping_block done;
+        done.line = block.line;
+        done.text = block.text.substr(0, pending->text_size);
+        block.text.erase(0, pending->text_size + 1);
+        if (!block.numbers.empty()) {
+            const auto cut = block.numbers.begin() + static_cast<std::ptrdiff_t>(pending->lines);
+            done.numbers.assign(block.numbers.begin(), cut);
+            block.numbers.erase(block.numbers.begin(), cut);
+        }
+        block.line = pending->line;
+        full = block.text.size() >= block_bytes;
+        full_chain = pending->last_after;
+        pending.reset();
+        return done;
+    }
+
+    // Where a full block of a one-domain-a-row table is cut, before line is added.
+    void cut_rows(std::string_view line, int number, std::vector<chopping_block>& out) {
+        std::optional<std::string> chain = chain_of(line, number);
+        if (!chain) return;
+        if (pending) {
+            if (pending->before.count(*chain)) {
+                pending.reset();  // a chain comes back: not here
+                full_chain = std::move(chain);
+            } else if (*chain != pending->last_after) {
+                pending->last_after = *chain;
+                if (++pending->runs_after > runs_looked_at) out.push_back(split_at_pending());
+            }
+        } else if (!full_chain) {
+            full_chain = std::move(chain);
+        } else if (*chain != *full_chain) {
+            const auto lines = 1 + static_cast<std::size_t>(std::count(block.text.begin(), block.text.end(), '\n'));
+            pending = pending_cut{block.text.size(), lines, number, chains_of_last_runs(), 1, *chain};
+            if (pending->before.count(*chain)) {
+                pending.reset();
+                full_chain = std::move(chain);
+            }
+        }
     }
 
     void cut_line(std::string_view line, int number, std::vector<chopping_block>& out) {
         if (header_row(line)) return;
         if (!chop::data_line(line)) return;  // the gap in the numbers tells where it was
-        if (full) {
+        if (full && chop::per_row(options.format)) {
+            cut_rows(line, number, out);
+            if (block.text.size() >= max_block_bytes) out.push_back(*take_block());
+        } else if (full) {
             std::optional<std::string> chain = chain_of(line, number);
             if (chain && !full_chain) full_chain = std::move(chain);
             else if (chain && *chain != *full_chain) out.push_back(*take_block());

@@ -85,10 +85,10 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     EXPECT_EQ(streamed.back(), "z PASS PASS ");
 }
 
-TEST(ChoppingUnits, RowsThatComeBackInALaterBlockAreAnErrorAtTheirLine) {
-    // Within a block, a one-domain-a-row chain whose rows come back within 64 chains is one
-    // ERROR row at its first place; rows that come back in a later block are told there,
-    // as rows that come back after more chains are, the earlier chain's row being made.
+TEST(ChoppingUnits, RowsThatComeBackAcrossACutAreOneErrorAtTheirFirstPlace) {
+    // A one-domain-a-row chain whose rows come back within 64 chains is one ERROR row at
+    // its first place, however small the blocks the table is cut into: no cut falls
+    // between rows of a chain that come back, so no PASS row of part of it is made.
     const std::string text = "1abcA01 v 1.1 1-50:A\n2abcA01 v 1.1 1-50:A\n1abcA02 v 1.1 60-90:A\n";
     screen_options options;
     options.numbering.kind = numbering_kind::sequential;
@@ -98,8 +98,7 @@ TEST(ChoppingUnits, RowsThatComeBackInALaterBlockAreAnErrorAtTheirLine) {
     const std::string path = dir.write("cath-b.txt", text);
     const std::string back = " ERROR ERROR line 3: chain 1abcA comes back after other chains (its first line is line "
                              "1): a chain's lines stand together";
-    for (const auto& [bytes, rows] : {std::pair{table_block_bytes, std::vector<std::string>{"1abcA" + back, "2abcA PASS PASS "}},
-                                      std::pair{std::size_t{0}, std::vector<std::string>{"1abcA PASS PASS ", "2abcA PASS PASS ", "1abcA" + back}}}) {
+    for (const std::size_t bytes : {table_block_bytes, std::size_t{0}}) {
         std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
         std::vector<std::string> got;
         while (std::optional<input_unit> u = units->next()) {
@@ -107,7 +106,7 @@ TEST(ChoppingUnits, RowsThatComeBackInALaterBlockAreAnErrorAtTheirLine) {
             screen_chopping_unit(std::move(*u), 0, lookup, options, out);
             for (const screen_row& r : out) got.push_back(shown(r));
         }
-        EXPECT_EQ(got, rows) << bytes;
+        EXPECT_EQ(got, (std::vector<std::string>{"1abcA" + back, "2abcA PASS PASS "})) << bytes;
     }
 }
 

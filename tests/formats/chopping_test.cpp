@@ -273,9 +273,9 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
                 for (const chopping_block& b : blocks)
                     for (const chopping_chain& c : read_chopping_block(b, cutter.options())) read.push_back(summary(c));
                 EXPECT_EQ(read, whole) << bytes;
-                if (bytes == 0) {
-                    EXPECT_GE(blocks.size(), 30u);
-                }
+                // A one-chain-a-line table is cut at every chain; a one-domain-a-row table
+                // only with 128 runs of rows on either side of the cut, more than it has.
+                if (bytes == 0) EXPECT_EQ(blocks.size() >= 30u, format == chopping_format::ted);
             }
     }
 }
