@@ -8,31 +8,14 @@
 #   (default build-bench, configured Release here; 1000000 chains)
 set -eu
 source "$(dirname "$0")/build.sh"
+source "$(dirname "$0")/jobs_scratch.sh"
 bench_build "${1:-}" voral_cli
 chains=${2:-1000000}
 voral=$build/tools/voral/voral
 cores=$(nproc)
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-/usr/bin/python3 - "$root/examples" "$scratch" <<'PY'
-import pathlib, sys
-examples, scratch = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-texts = [p.read_text() for p in sorted(examples.glob("*.domains"))]
-(scratch / "d").mkdir()
-names = []
-for i in range(30000):
-    name = f"d/{i:06d}.domains"
-    (scratch / name).write_text(texts[i % len(texts)])
-    names.append(name)
-(scratch / "list30k").write_text("\n".join(names) + "\n")
-PY
-/usr/bin/python3 "$root/bench/ted_table.py" "$chains" 1 > "$scratch/t.tsv"
-cd "$scratch"
-ln -s "$root/examples/dssp" dssp
-ln -s "$root/examples/pdb" pdb
-cp "$root/examples/dssp_files" .
-export VORALDIR=$scratch
+jobs_scratch
+/usr/bin/python3 "$root/bench/ted_table.py" "$chains" 1 > t.tsv
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $cores cores"
 
 best() {  # best COMMAND...: "seconds rss_kb" of the fastest of three rounds

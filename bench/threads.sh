@@ -10,31 +10,14 @@
 # Usage: bench/threads.sh [build-dir] [chains]   (default build-bench, configured Release here; 1000000)
 set -eu
 source "$(dirname "$0")/build.sh"
+source "$(dirname "$0")/jobs_scratch.sh"
 bench_build "${1:-}" voral_cli
 voral=$build/tools/voral/voral
 chains=${2:-1000000}
 cores=$(nproc)
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-/usr/bin/python3 - "$root/examples" "$scratch" <<'PY'
-import pathlib, sys
-examples, scratch = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-texts = [p.read_text() for p in sorted(examples.glob("*.domains"))]
-(scratch / "d").mkdir()
-names = []
-for i in range(30000):
-    name = f"d/{i:06d}.domains"
-    (scratch / name).write_text(texts[i % len(texts)])
-    names.append(name)
-(scratch / "list30k").write_text("\n".join(names) + "\n")
-PY
-/usr/bin/python3 "$root/bench/ted_table.py" "$chains" 1 | gzip -6 > "$scratch/t.tsv.gz"
-cd "$scratch"
-ln -s "$root/examples/dssp" dssp
-ln -s "$root/examples/pdb" pdb
-cp "$root/examples/dssp_files" .
-export VORALDIR=$scratch
+jobs_scratch
+/usr/bin/python3 "$root/bench/ted_table.py" "$chains" 1 | gzip -6 > t.tsv.gz
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $cores cores; table $chains chains, $(du -m t.tsv.gz | cut -f1) MB gzipped"
 
 # timed COMMAND...: "wall_s rss_MB" of one run.
