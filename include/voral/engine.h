@@ -176,7 +176,7 @@ void run_units(const std::vector<input_source>& sources, const screen_options& o
 
 }  // namespace detail
 
-// Runs the units of sources with jobs workers (0: the machine's cores); progress gets
+// Runs the units of sources with jobs workers (0: the CPUs the process may run on); progress gets
 // (units done, units in the run or 0 when not counted), as screen_sources says.
 template <class Row>
 void run_units(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,

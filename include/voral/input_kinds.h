@@ -136,8 +136,8 @@ struct input_source {
     std::string path;
 };
 
-// Screens the units of sources, one after another, with jobs worker threads (0: the
-// machine's cores), each row to sink in input order on the calling thread; only a small
+// Screens the units of sources, one after another, with jobs worker threads (0: the CPUs
+// the process may run on), each row to sink in input order on the calling thread; only a small
 // window of rows and units is held, whatever the sources' size. progress gets (units
 // done, units in the run), the second 0 when the sources were not counted beforehand:
 // they are counted only for a shard or a progress line, and standard input never is

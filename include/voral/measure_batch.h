@@ -45,7 +45,7 @@ std::vector<measure_row> measure_unit(const input_kind& kind, input_unit&& unit,
 
 using measure_sink = std::function<void(measure_row&&)>;
 
-// Measures every unit of sources with jobs worker threads (0: the machine's cores) on the
+// Measures every unit of sources with jobs worker threads (0: the CPUs the process may run on) on the
 // engine (voral/engine.h): each channel formats a row on the worker that measured it and
 // writes the text of a run of rows on the calling thread, in input order, before sink (if
 // any) gets those rows. Shards, progress and the bounds on what waits are the engine's.

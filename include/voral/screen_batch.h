@@ -107,7 +107,7 @@ private:
 // One domain description file ("-" for standard input).
 screen_row screen_file(const std::string& path, const screen_options& options);
 
-// Many files with jobs worker threads (0: the machine's cores); rows in input order.
+// Many files with jobs worker threads (0: the CPUs the process may run on); rows in input order.
 // progress, when given, is called from one thread with the number of rows done.
 std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
                                     const screen_options& options, unsigned jobs,

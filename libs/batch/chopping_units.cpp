@@ -43,9 +43,9 @@ std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_optio
 // The blocks of one table told in order, whichever thread reads each: the chains of the
 // blocks told, to tell a chain of a later block that comes back (with the first line it
 // had), and their count, the place of the next block's first chain. A block is told by
-// its worker once read, with the blocks before it that are not told yet (read there if
-// their own workers have not read them), or, never screened (a shard's blocks before its
-// own, those of a run that stopped), as it is dropped.
+// its worker once read, with the blocks before it that are not told yet (read there,
+// without the lock, if their own workers have not read them yet), or, never screened (a
+// shard's blocks before its own, those of a run that stopped), as it is dropped.
 class table_history {
 public:
     void add(table_block& b) {
@@ -56,17 +56,36 @@ public:
     // Tells every block up to b, b included, that is not told yet; keys, when given, are
     // b's chains' as its worker read them.
     void tell_through(table_block& b, std::optional<std::vector<chain_key>> keys = std::nullopt) {
-        const std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
+        const bool on_worker = keys.has_value();
         if (!b.told && !b.keys && keys) b.keys = std::move(keys);
         while (!b.told && !pending_.empty()) {
             const auto first = pending_.begin();
-            tell(*first->second);
-            pending_.erase(first);
+            if (on_worker && !first->second->keys) {
+                read_outside(lock, first->first);
+            } else {
+                tell(*first->second);
+                pending_.erase(first);
+            }
         }
         if (!b.told) tell(b);
     }
 
 private:
+    // The chains of the block at index, read from a copy of its lines without the lock:
+    // read under it, a block its own worker is still reading held up every worker
+    // behind it. Its worker may hand its chains in meanwhile, or its owner drop it.
+    void read_outside(std::unique_lock<std::mutex>& lock, std::size_t index) {
+        const table_block& front = *pending_.at(index);
+        const chopping_block lines = front.lines;
+        const std::shared_ptr<const chopping_options> reading = front.reading;
+        lock.unlock();
+        std::vector<chain_key> keys = keys_of(lines, *reading);
+        lock.lock();
+        const auto at = pending_.find(index);
+        if (at != pending_.end() && !at->second->keys) at->second->keys = std::move(keys);
+    }
+
     void tell(table_block& b) {
         if (!b.keys) b.keys = keys_of(b.lines, *b.reading);
         b.first_place = chains_;

@@ -1,5 +1,7 @@
 #include "ordered_run.h"
 
+#include "voral/detail/usable_cores.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +18,7 @@ namespace voral::batch {
 
 unsigned worker_count(unsigned jobs, std::size_t count) {
     if (count == 1) return 1;  // without asking the system for its cores
-    if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+    if (jobs == 0) jobs = usable_cores();
     if (count == 0) return jobs;
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, count)));
 }
@@ -264,55 +266,15 @@ private:
     void claim_blocks() {
         std::size_t unwoken = 0;  // blocks queued since a worker was last woken
         while (!exhausted_ && claimed_ < run_.next_deliver + run_.slots.size()) {
-            std::size_t held;
-            {
-                std::lock_guard lock(run_.m);
-                held = run_.held;
-            }
+            const std::size_t held = held_now();
             if (held >= byte_bound_ && claimed_ > run_.next_deliver) break;
-            // Of the workers running, not of those asked for: -j1024 over microsecond
-            // units must not cut them into single units that each start a thread.
-            const std::size_t running = std::max<std::size_t>(1, threads_.size());
-            const std::size_t size = std::clamp<std::size_t>(units_claimed_ / (8 * running), 1, largest_block);
-            std::vector<claimed_unit> units = take_spare();
-            std::size_t foreseen = 0;
-            std::size_t input_bytes = 0;
-            while (units.size() < size &&
-                   (units.empty() || (foreseen < block_bytes_bound_ && held + foreseen < byte_bound_))) {
-                units.emplace_back();
-                if (!next_unit(units.back())) {
-                    units.pop_back();
-                    exhausted_ = true;
-                    break;
-                }
-                foreseen += row_bytes_per_input_byte * units.back().input_bytes;
-                input_bytes += units.back().input_bytes;
-            }
-            if (units.empty()) break;
-            units_claimed_ += units.size();
-            bool start = false;
-            bool wake = false;
-            {
-                std::lock_guard lock(run_.m);
-                block& s = run_.slots[claimed_ % run_.slots.size()];
-                run_.held += foreseen;
-                s.bytes = foreseen;
-                s.input_bytes = input_bytes;
-                s.count = units.size();
-                s.units = std::move(units);
-                run_.queue.push_back(claimed_++);
-                // A worker more only for a backlog that the busy ones leave: units of
-                // microseconds keep a few busy, and a thread too many costs its start,
-                // its caches and their reading (the DSSP files again).
-                start = threads_.size() < workers_ && run_.idle == 0 && run_.starting == 0 &&
-                        run_.queue.size() > threads_.size();
-                if (start) ++run_.starting;
-                wake = run_.idle > 0 && ++unwoken >= blocks_per_wakeup;
-            }
-            if (start) {
+            claimed_block b = claim_block(held);
+            if (b.units.empty()) break;
+            const std::pair<bool, bool> start_wake = queue_block(b, unwoken);
+            if (start_wake.first) {
                 threads_.emplace_back(work_loop, std::ref(run_), static_cast<unsigned>(threads_.size()),
                                       std::cref(rows_));
-            } else if (wake) {
+            } else if (start_wake.second) {
                 run_.work_cv.notify_one();
                 unwoken = 0;
             }
@@ -322,6 +284,64 @@ private:
             std::lock_guard lock(run_.m);
             wake_for_queue();
         }
+    }
+
+    struct claimed_block {
+        std::vector<claimed_unit> units;
+        std::size_t foreseen = 0;  // bytes of their rows
+        std::size_t input_bytes = 0;
+    };
+
+    std::size_t held_now() {
+        std::lock_guard lock(run_.m);
+        return run_.held;
+    }
+
+    // Units for the next block, as many as the run so far asks for and the bytes allow
+    // with held bytes already held; none at the end of the units.
+    claimed_block claim_block(std::size_t held) {
+        // Of the workers running, not of those asked for: -j1024 over microsecond
+        // units must not cut them into single units that each start a thread.
+        const std::size_t running = std::max<std::size_t>(1, threads_.size());
+        const std::size_t size = std::clamp<std::size_t>(units_claimed_ / (8 * running), 1, largest_block);
+        claimed_block b{take_spare()};
+        while (b.units.size() < size &&
+               (b.units.empty() || (b.foreseen < block_bytes_bound_ && held + b.foreseen < byte_bound_))) {
+            b.units.emplace_back();
+            if (!next_unit(b.units.back())) {
+                b.units.pop_back();
+                exhausted_ = true;
+                break;
+            }
+            b.foreseen += row_bytes_per_input_byte * b.units.back().input_bytes;
+            b.input_bytes += b.units.back().input_bytes;
+        }
+        units_claimed_ += b.units.size();
+        return b;
+    }
+
+    // Puts b in the queue; whether to start a worker for it, and else whether to wake one.
+    std::pair<bool, bool> queue_block(claimed_block& b, std::size_t& unwoken) {
+        std::lock_guard lock(run_.m);
+        block& s = run_.slots[claimed_ % run_.slots.size()];
+        run_.held += b.foreseen;
+        s.bytes = b.foreseen;
+        s.input_bytes = b.input_bytes;
+        s.count = b.units.size();
+        s.units = std::move(b.units);
+        run_.queue.push_back(claimed_++);
+        // A worker more only for a backlog that the busy ones leave: units of
+        // microseconds keep a few busy, and a thread too many costs its start,
+        // its caches and their reading (the DSSP files again). Past the CPUs the
+        // process may run on, a worker more only takes time from the others (and
+        // from the calling thread, which claims their units).
+        const bool start = threads_.size() < std::min(workers_, cores_) && run_.idle == 0 && run_.starting == 0 &&
+                           run_.queue.size() > threads_.size();
+        if (start) {
+            ++run_.starting;
+            return {true, false};
+        }
+        return {false, run_.idle > 0 && ++unwoken >= blocks_per_wakeup};
     }
 
     // A worker started for blocks queued that no worker waits for, when the block to
@@ -392,7 +412,7 @@ private:
 
     const claim_fn& claim_;
     const unsigned workers_;
-    const unsigned cores_ = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores_ = usable_cores();
     const rows_of& rows_;
     const std::function<void()>& unit_done_;
     const std::size_t byte_bound_;

@@ -9,12 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "voral/detail/usable_cores.h"
+
 namespace voral::python {
 
 // The threads that n items take in blocks of block: jobs (0: one per core), but no more
 // than their blocks.
 inline unsigned threads_for(std::size_t n, unsigned jobs, std::size_t block) {
-    if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+    if (jobs == 0) jobs = batch::usable_cores();
     return static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(n / block, 1)));
 }
 

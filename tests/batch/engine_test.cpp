@@ -2,6 +2,7 @@
 // the DSSP cache, and screening domains against a numbering.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "screen_one.h"
 #include "shard.h"
 #include "test_support.h"
+#include "voral/detail/usable_cores.h"
 
 namespace voral::batch {
 namespace {
@@ -315,11 +317,40 @@ TEST(OrderedRun, StartsNoMoreWorkersThanUnitsAndNoneForOne) {
         if (count == 1) {
             EXPECT_EQ(threads, std::set{std::this_thread::get_id()}) << "one unit runs on the calling thread";
         }
-        // Slow units, all claimed before the first is done, still spread.
+        // Slow units, all claimed before the first is done, still spread, as far as the
+        // CPUs go.
         if (count == 8) {
-            EXPECT_GT(workers.size(), 4u);
+            EXPECT_GE(workers.size(), std::min<std::size_t>(5, usable_cores()));
         }
     }
+}
+
+// Under `taskset -c 0`: a default -j is one worker, and -j64 starts no second one, for
+// slow units too. The mask is the calling thread's, which the workers inherit.
+TEST(OrderedRun, CountsTheCpusItMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usable_cores(), 1u);
+    EXPECT_EQ(worker_count(0, 0), 1u);
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    run_rows(numbers(8), 64, rows_by(
+                                 [&](std::size_t i, unsigned) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                     std::lock_guard lock(m);
+                                     threads.insert(std::this_thread::get_id());
+                                     return std::vector<screen_row>{numbered(std::to_string(i))};
+                                 },
+                                 [](screen_row&&) {}));
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(usable_cores(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 
 TEST(OrderedRun, AFailureStopsTheRunAndComesOut) {

@@ -215,6 +215,28 @@ def test_stdin_gzip_jobs_and_shards_give_the_same_rows(tmp_path):
         assert [r for _, out, _ in parts for r in all_fields(out)] == all_fields(whole[1])
 
 
+def test_chains_given_again_blocks_later_are_told_at_every_jobs(tmp_path):
+    # 30,000 chains, some hundred blocks of the engine: every 997th line gives the chain
+    # of the line 400 before again (a block or two back), whichever worker reads which.
+    lines, again = [], {}
+    for n in range(1, 30001):
+        k = n - 400 if n % 997 == 0 else n
+        if k != n:
+            again[n] = k
+        lines.append(f"c{k}\t{MD5}\t253\t2\t1-119_210-252,120-209\t0.053\n")
+    packed = tmp_path / "t.tsv.gz"
+    packed.write_bytes(gzip.compress("".join(lines).encode()))
+    base = ["screen", "-q", "--numbering", "sequential", "--chopping-format", "ted", "--choppings", str(packed)]
+    whole = run(base + ["-j1"])
+    got = all_fields(whole[1])
+    assert len(got) == 30000 and [r[0] for r in got] == [f"c{again.get(n, n)}" for n in range(1, 30001)]
+    told = {n: r[4] for n, r in enumerate(got, 1) if r[2] == "ERROR"}
+    assert sorted(told) == sorted(again)
+    assert all(f"(its first line is line {again[n]})" in why for n, why in told.items())
+    for jobs in ("2", "8", "64"):
+        assert run(base + ["-j" + jobs]) == whole, jobs
+
+
 def test_chains_past_the_residue_bound_give_the_same_rows_with_or_without_a_report(tmp_path):
     # Each once asked sequential numbering for up to 2^31 positions: 16 GB under --report.
     table = (f"huge\t{MD5}\t2147483647\t2\t1-119_210-252,120-209\t0.053\n"

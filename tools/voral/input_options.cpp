@@ -288,7 +288,7 @@ CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_opt
                        "The most bytes read from one domain, DSSP or structure file, after inflating gzip (K, M, G: "
                        "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
         ->type_name("SIZE");
-    command.add_option("-j,--jobs", a.jobs, "Worker threads (default: the machine's cores)")
+    command.add_option("-j,--jobs", a.jobs, "Worker threads (default: the CPUs this process may run on)")
         ->type_name("N")
         ->check(CLI::Range(1u, max_jobs));
     command.add_option("--shard", a.shard, "Take only the K-th of N equal slices of the inputs")->type_name("K/N");
