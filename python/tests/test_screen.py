@@ -90,7 +90,7 @@ def test_many_files_in_input_order_with_threads(tmp_path):
     ticker = threading.Thread(target=tick)
     ticker.start()
     t0 = time.perf_counter()
-    voral.screen_many(files * 40, jobs=2, dssp=examples / "dssp")
+    voral.screen_many(files * 400, jobs=2, dssp=examples / "dssp")  # long enough to tick in, under load too
     t1 = time.perf_counter()
     stop.set()
     ticker.join()
