@@ -275,7 +275,9 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
                 EXPECT_EQ(read, whole) << bytes;
                 // A one-chain-a-line table is cut at every chain; a one-domain-a-row table
                 // only with 128 runs of rows on either side of the cut, more than it has.
-                if (bytes == 0) EXPECT_EQ(blocks.size() >= 30u, format == chopping_format::ted);
+                if (bytes == 0) {
+                    EXPECT_EQ(blocks.size() >= 30u, format == chopping_format::ted);
+                }
             }
     }
 }
