@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "page_columns.h"
 #include "voral/detail/ratio_text.h"
 #include "voral/detail/utf8.h"
+#include "voral/measures.h"
+#include "voral/verdict.h"
 #include "voral/row_text.h"
 #include "voral/viewer_scripts.h"
 
@@ -310,13 +313,11 @@ private:
 
 namespace {
 
-// The most bytes a row's fields can take, for its room.
+// The most bytes a row's fields can take, for its room: each column's text escaped, or a
+// number's digits.
 std::size_t most_row_bytes(const screen_row& row) {
-    std::size_t most = 320;
-    for (const std::string_view t : {std::string_view(row.input), std::string_view(row.code),
-                                     std::string_view(row.reason), std::string_view(row.insertion),
-                                     std::string_view(row.host)})
-        most += row_room::escaped_size(t);
+    std::size_t most = 160;
+    for (const row_field<screen_row>& f : row_fields) most += row_room::escaped_size(f.value(row).text) + 32;
     if (row.map) {
         for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
         // A segment's three numbers, and room for its two labels (chain, number of up to
@@ -358,29 +359,56 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
     r << (relative ? "],1]\"" : "]]\"");
 }
 
-// The FAIL columns, or 0 when the row has none.
-void append_failed(row_room& r, const screen_row& row) {
-    if (row.insertion.empty() && !row.insertion_size && row.host.empty() && !row.host_size && !row.ratio &&
-        !row.segments) {
-        r << '0';
-        return;
+bool has_value(field_kind kind, const field_value& v) {
+    switch (kind) {
+        case field_kind::text:
+        case field_kind::text_or_null: return !v.text.empty();
+        case field_kind::verdict: return true;
+        case field_kind::count: return v.number.has_value();
+        case field_kind::ratio: return v.ratio.has_value();
+        case field_kind::decimal: return v.decimal && std::isfinite(*v.decimal);
+        case field_kind::flag: return v.flag.has_value();
     }
-    r << '[';
-    r.text(row.insertion) << ',';
-    r.optional(row.insertion_size) << ',';
-    r.text(row.host) << ',';
-    r.optional(row.host_size) << ',';
-    r << '"';
-    if (row.ratio) r.ratio(*row.ratio);
-    r << "\",";
-    r.optional(row.segments) << ',';
-    if (row.ratio) {
-        r << '"';
-        r.shown_ratio(*row.ratio) << '"';
-    } else {
-        r << '0';
+    return true;
+}
+
+std::size_t verdict_named(std::string_view name) {
+    for (std::size_t k = 0; k < verdict_count; ++k)
+        if (verdict_name(static_cast<verdict>(k)) == name) return k;
+    return 0;
+}
+
+// One column of a row, typed by its kind: a text (a number when it is the start of the
+// row's first column, whose length it is: a PDB code, a chain that is the input, an
+// empty text); a verdict's index; a count's number, a ratio's or decimal's digits as the
+// TSV writes them, a flag; "" for a number the row has none of.
+void append_column(row_room& r, field_kind kind, const field_value& v, std::string_view first, bool plain_first) {
+    switch (kind) {
+        case field_kind::text:
+        case field_kind::text_or_null:
+            if (plain_first && first.starts_with(v.text)) r.number(static_cast<long long>(v.text.size()));
+            else r.text(v.text);
+            return;
+        case field_kind::verdict: r << static_cast<char>('0' + verdict_named(v.text)); return;
+        case field_kind::count:
+            if (v.number) r.number(*v.number);
+            else r << "\"\"";
+            return;
+        case field_kind::ratio:
+            r << '"';
+            if (v.ratio) r.ratio(*v.ratio);
+            r << '"';
+            return;
+        case field_kind::decimal:
+            r << '"';
+            if (v.decimal && std::isfinite(*v.decimal)) r << std::string_view(measure_text(*v.decimal));
+            r << '"';
+            return;
+        case field_kind::flag:
+            if (v.flag) r << (*v.flag ? "true" : "false");
+            else r << "\"\"";
+            return;
     }
-    r << ']';
 }
 
 }  // namespace
@@ -388,26 +416,46 @@ void append_failed(row_room& r, const screen_row& row) {
 void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
     row_room r(out, most_row_bytes(row), *scratch.parts_);
     r << '[';
-    r.text(row.input) << ',';
-    // The code is most often the input's start (a PDB code) or the whole of it (a
-    // chopping table's chain): then its length.
     const bool plain_input = plain_row_text(row.input);
-    if (!row.code.empty() && plain_input && row.input.starts_with(row.code)) r.number(static_cast<long long>(row.code.size()));
-    else r.text(row.code);
-    r << ',';
-    r << static_cast<char>('0' + verdict_index(row.kesto)) << ',';
-    r << static_cast<char>('0' + verdict_index(row.mirel)) << ',';
-    r.text(row.reason) << ',';
+    const std::string_view head = row_fields[0].value(row).text;
+    const bool plain_head = plain_row_text(head);
+    std::array<field_value, row_fields.size()> values;
+    std::array<field_kind, row_fields.size()> kinds;
+    std::size_t count = 0;
+    for (const row_field<screen_row>& f : row_fields) {
+        if (f.when_asked) continue;
+        kinds[count] = f.kind;
+        values[count++] = f.value(row);
+    }
+    r.text(head) << ',';
+    for (std::size_t c = 1; c < count;) {
+        // A run of columns without a value (a row's FAIL columns, most often) as one
+        // negative number, its length.
+        std::size_t run = c;
+        while (run < count && !has_value(kinds[run], values[run])) ++run;
+        if (run - c >= 2) {
+            r.number(-static_cast<long long>(run - c)) << ',';
+            c = run;
+            continue;
+        }
+        append_column(r, kinds[c], values[c], head, plain_head);
+        r << ',';
+        ++c;
+    }
     if (row.map) append_map(r, row, plain_input);
     else r << '0';
     r << ',';
     if (row.candidate_ratio) r.ratio(*row.candidate_ratio);
     else r << '0';
     r << ',';
-    r.optional(row.domains) << ',';
     r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
     r << ',';
-    append_failed(r, row);
+    if (row.ratio) {
+        r << '"';
+        r.shown_ratio(*row.ratio) << '"';
+    } else {
+        r << '0';
+    }
 }
 
 void close_row_json(std::string& out, int numbering) {
@@ -473,15 +521,14 @@ void append_palette_json(std::string& out) {
 namespace {
 
 // The fields of each compact array, in the order append_row_fields, close_row_json and
-// append_numbering_json write them.
+// append_numbering_json write them; a row's follow its columns.
 struct array_fields {
     std::string_view array;
     std::vector<std::string_view> fields;
 };
-const std::array<array_fields, 5> compact_arrays{{
-    {"row", {"input", "code", "kesto", "mirel", "reason", "map", "candidate", "domains", "segments", "failed", "numbering"}},
+const std::array<array_fields, 4> compact_arrays{{
+    {"row", {"map", "candidate", "segments", "shown", "numbering"}},
     {"map", {"domains", "segments", "relative"}},
-    {"failed", {"insertion", "insertionSize", "host", "hostSize", "ratio", "segments", "shown"}},
     {"segment", {"domain", "start", "end", "first", "last"}},
     {"run", {"chain", "number", "count", "insertion"}},
 }};

@@ -19,20 +19,21 @@ namespace voral::pictures {
 // command's) and still show something readable.
 void append_json_text(std::string& out, std::string_view text);
 
-// [input, code, kesto, mirel, reason, map, candidate, domains, segments, fail, numbering]:
-// code a text, or the length of the input's start that it is; verdicts as indexes into
-// "-", "PASS", "FAIL", "ERROR", "NONE"; map 0 or the JSON text (parsed only for the row
-// drawn: a browser parses 100,000 strings in half the time of their arrays) of
-// [[domain ids], [segments]] or, when every id is the input and more, [[what follows the
-// input in each], [segments], 1]; a segment [domain, start, end] or, when
-// its written boundaries are not the labels of its positions, [domain, start, end, first,
-// last]; candidate 0 or kesto's ratio for its insertion candidate; domains the row's
-// number of domains (null when none could be read); segments the number of segments in
-// the map (0 without one); fail 0, or when the row has FAIL columns [insertion,
-// insertion_size, host, host_size, ratio, segments, shown] with null for an empty number,
-// the ratio as the command prints it, and shown the ratio as the reasons write it (0
-// without a ratio); numbering the index of the map's numbering in the page's list, -1
-// without a map.
+// [columns..., map, candidate, segments, shown, numbering]: the columns of row_fields the
+// command writes by default, in order, each typed by its kind: a text as a JSON string,
+// or the length of the first column's start that it is (a code, an empty text); a
+// verdict as its index into "-", "PASS", "FAIL", "ERROR", "NONE"; a count as a number, a
+// ratio or decimal as the text the TSV writes, a flag as true or false, and "" for one
+// without a value; a run of two or more columns without a value as one negative number,
+// minus its length. Then what the map and plots need: map 0 or the JSON text (parsed only
+// for the row drawn: a browser parses 100,000 strings in half the time of their arrays)
+// of [[domain ids], [segments]] or, when every id is the input and more, [[what follows
+// the input in each], [segments], 1]; a segment [domain, start, end] or, when its
+// written boundaries are not the labels of its positions, [domain, start, end, first,
+// last]; candidate 0 or kesto's ratio for its insertion candidate; segments the number
+// of segments in the map (0 without one); shown 0, or the row's ratio as the reasons
+// write it; numbering the index of the map's numbering in the page's list, -1 without a
+// map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
 // What writing rows keeps from row to row, for one thread at a time: the room a row is
@@ -74,7 +75,7 @@ void append_palette_json(std::string& out);
 void append_columns_json(std::string& out);
 
 // The names of the fields of the page's compact arrays, in the order they are written
-// (a row, its map, its FAIL columns, a map's segment, a run of a numbering), by which
+// (a row's after its columns, its map, a map's segment, a run of a numbering), by which
 // the page's script reads them: {"row": [...], "map": [...], ...}.
 void append_fields_json(std::string& out);
 

@@ -86,6 +86,35 @@ function checkOnScreen(page, rows, view, what) {
   }, what);
 }
 
+// Every column of the command's TSV (its header, from the library's table of a row's
+// fields) has a visible head and, in every row on screen, a visible cell holding the
+// row's field: a column added to that table reaches the page's table.
+async function checkEveryColumn(page, header, rows) {
+  const names = header.split('\t');
+  const laidOut = await page.evaluate((names) => {
+    const shown = (e) => Boolean(e) && e.checkVisibility({ visibilityProperty: true, opacityProperty: true }) &&
+      e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0;
+    const view = document.getElementById('viewport').getBoundingClientRect();
+    const onScreen = [...document.querySelectorAll('#spacer > *')].filter((e) => shown(e) &&
+      e.getBoundingClientRect().bottom > view.top && e.getBoundingClientRect().top < view.bottom);
+    const cell = (e, name) => [...e.children].find((c) => c.dataset.column === name);
+    return {
+      heads: names.filter((name) => shown(document.querySelector(`#table-head [data-column="${name}"]`))),
+      rows: onScreen.map((e) => ({ index: Number(e.dataset.index),
+        cells: Object.fromEntries(names.filter((name) => shown(cell(e, name)) || cell(e, name)?.textContent === '')
+          .map((name) => [name, cell(e, name).textContent])) })),
+    };
+  }, names);
+  assert.deepEqual(laidOut.heads, names);
+  assert.ok(laidOut.rows.length > 0);
+  for (const { index, cells } of laidOut.rows) {
+    const c = rows[index].split('\t');
+    if (c.some((field) => /[^\x20-\x7e]|\\/.test(field))) continue;  // bytes the TSV escapes or does not decode
+    assert.deepEqual(cells, Object.fromEntries(names.map((name, k) =>
+      [name, name === 'ratio' && c[k] ? reasonRatio(c) : c[k]])), `row ${index}`);
+  }
+}
+
 // Every filter, on the page and in the TSV, and the rows each leaves on screen.
 async function checkEveryFilter(page, rows, what, sorted = {}) {
   for (const filter of Object.keys(FILTERS)) {
@@ -188,6 +217,7 @@ test('the report of the end-to-end cases, hostile file names among them', async 
   await search(page, '');
   // Domain files name their protein: the code column says more than the input, and shows.
   assert.ok(await page.locator('#table-head [data-column="code"]').isVisible());
+  await checkEveryColumn(page, tsvRows(tsv).header, rows);
   await checkReport(page, errors, tsv);
 
   // Hovering names the residue: the first position of the chain bar is its first residue.

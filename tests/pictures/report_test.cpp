@@ -79,9 +79,11 @@ std::string row_json(const screen_row& row) {
 TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     const screen_row row = failing_row();
     const std::string out = row_json(row);
-    EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why",)"
+    // The columns as the TSV has them (no FAIL segments: ""), then the map, candidate,
+    // segments in the map, the ratio as the reason writes it, numbering.
+    EXPECT_EQ(out, R"(["in.domains","1abc",2,1,"why","1abc-2",3,"1abc-1",8,"2.66666675","",2,)"
                    R"("[[\"1abc-1\",\"1abc-2\"],[[0,0,0],[0,0,3,\"A 0?\",\"A 0?\"],[1,-1,-1,\"A 9\",\"A 12X\"]]]",)"
-                   R"(1.60000002,2,3,["1abc-2",3,"1abc-1",8,"2.66666675",null,"2.67"],3])");
+                   R"(1.60000002,3,"2.67",3])");
     // In two steps, as the workers and the writer make it, twice through one scratch (its
     // room and its ratios kept from row to row).
     row_scratch scratch;
@@ -102,7 +104,9 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     plain.mirel = verdict::none;
     std::string none;
     append_row_json(none, plain, -1);
-    EXPECT_EQ(none, R"(["x","",0,4,"",0,0,null,0,0,-1])");  // no count of domains given
+    // The empty code as the input's start of length 0; the eight columns from the reason
+    // to the count of domains, none with a value, as one run.
+    EXPECT_EQ(none, R"(["x",0,0,4,-8,0,0,0,0,-1])");
 }
 
 // A row's '<' is escaped wherever it stands, so that no row ends the page's data element;
@@ -116,13 +120,14 @@ TEST(ReportData, RowTextsStayDataWhereverTheyStand) {
     screen_row not_utf8 = failing_row();
     not_utf8.input = "in\xff";
     const std::pair<screen_row, std::string> cases[] = {
-        {script_id, R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6","[[\"1abc-1\",\"\\u003c/script\\u003e\"],)"},
+        {script_id, R"(["in.domains","1abc",2,1,"ratio 1.20 > 1.6",)"},
+        {script_id, R"(,"[[\"1abc-1\",\"\\u003c/script\\u003e\"],)"},
         {script_reason, R"(["in.domains","1abc",2,1,"a\u003c/script\u003e\u003c!--\u0026",)"},
         {not_utf8, R"([["in\u00ff"],"1abc",)"},
     };
-    for (const auto& [row, start] : cases) {
+    for (const auto& [row, piece] : cases) {
         const std::string out = row_json(row);
-        EXPECT_TRUE(out.starts_with(start)) << out;
+        EXPECT_NE(out.find(piece), std::string::npos) << out;
     }
 }
 
@@ -135,13 +140,15 @@ TEST(ReportData, RowsShortenTheCodeAndTheIdsByTheInput) {
     screen_row other_code = not_every_id;
     other_code.code = "2xyz";
     const std::pair<screen_row, std::string> cases[] = {
-        {code_starts_input, R"(["1abc",4,2,1,"why","[[\"-1\",\"-2\"],[[0,0,0],)"},
-        {not_every_id, R"(["1abcA",4,2,1,"why","[[\"1abcA01\",\"1abc-2\"],)"},
+        {code_starts_input, R"(["1abc",4,2,1,"why",)"},
+        {code_starts_input, R"(,"[[\"-1\",\"-2\"],[[0,0,0],)"},
+        {not_every_id, R"(["1abcA",4,2,1,"why",)"},
+        {not_every_id, R"(,"[[\"1abcA01\",\"1abc-2\"],)"},
         {other_code, R"(["1abcA","2xyz",)"},
     };
-    for (const auto& [row, start] : cases) {
+    for (const auto& [row, piece] : cases) {
         const std::string out = row_json(row);
-        EXPECT_TRUE(out.starts_with(start)) << out;
+        EXPECT_NE(out.find(piece), std::string::npos) << out;
     }
     const std::string out = row_json(code_starts_input);
     EXPECT_NE(out.find(R"(\"A 12X\"]],1]",)"), std::string::npos) << out;
@@ -164,7 +171,9 @@ TEST(ReportData, RowTextsTakeTheFastFormOnlyWhenPlain) {
                 if (at < length) row.input[at] = bad;
                 std::string out;
                 append_row_json(out, row, -1);
-                EXPECT_TRUE(out.starts_with("[" + loose(json_text(row.input)) + ",\"\",")) << out;
+                // The empty code: the input's start of length 0 when the input is plain.
+                const std::string head = "[" + loose(json_text(row.input)) + ",";
+                EXPECT_TRUE(out.starts_with(head + "0,") || out.starts_with(head + "\"\",")) << out;
             }
 }
 
@@ -202,8 +211,8 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    const std::string expected = R"([["r0","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],["r1","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0],)"
-                             R"(["r2","",0,0,"","[[\"d\"],[[0,0,1]]]",0,1,1,0,0]])";
+    const std::string expected = R"([["r0",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],["r1",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],)"
+                             R"(["r2",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0]])";
     EXPECT_NE(page.find("id=\"voral-rows\">" + expected + "</script>"), std::string::npos);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
     EXPECT_NE(page.find(R"(id="voral-heading">[["a\u003c/script\u003e.domains"],["--dssp","d"],"2027-01-04 19:40 UTC"]</script>)"),
@@ -257,9 +266,9 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
     const std::string page = test::read_file(path);
     const std::string opening = "id=\"voral-rows\">";
     const std::size_t at = page.find(opening) + opening.size();
-    const std::string row = R"(["","",0,0,"","[[],[]]",0,null,0,0,)";
+    const std::string row = R"(["",0,0,0,-8,"[[],[]]",0,0,0,)";
     EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
-              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["","",0,0,"",0,0,null,0,0,-1],)" + row + "2]," +
+              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["",0,0,0,-8,0,0,0,0,-1],)" + row + "2]," +
                   row + "3]," + row + "3]," + row + "3]," + row + "3]," + row + "4]," + row + "4]," + row + "0]]");
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]],\n[[\"B\",1,3]]]</script>"),
               std::string::npos);

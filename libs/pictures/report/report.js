@@ -29,24 +29,36 @@
   let rows = [];
   const numberings = pageData('voral-numberings');
 
-  // The names of the fields of the page's compact arrays, in their order, from the page's
-  // data: their positions, and the arrays by name.
+  // A row holds its columns first (as the writer's table of a row's fields writes them),
+  // then the fields the map and plots read, whose names and order the page's data gives:
+  // their positions, and the arrays by name.
   const FIELDS = JSON.parse(document.getElementById('voral-fields').textContent);
   const positionsOf = (fields) => Object.fromEntries(fields.map((name, k) => [name, k]));
-  const {
-    input: INPUT, code: CODE, kesto: KESTO, mirel: MIREL, reason: REASON, map: MAP, candidate: CANDIDATE,
-    domains: DOMAINS, segments: SEGMENTS, failed: FAILED, numbering: NUMBERING,
-  } = positionsOf(FIELDS.row);
-  const FAIL_FIELDS = FIELDS.failed;
+  const columnNamed = (name) => COLUMNS.findIndex((column) => column.name === name);
+  const INPUT = columnNamed('input'), CODE = columnNamed('code'), KESTO = columnNamed('kesto');
+  const MIREL = columnNamed('mirel'), REASON = columnNamed('reason'), DOMAINS = columnNamed('domains');
+  const { map: MAP, candidate: CANDIDATE, segments: SEGMENTS, shown: SHOWN, numbering: NUMBERING } =
+    Object.fromEntries(FIELDS.row.map((name, k) => [name, COLUMNS.length + k]));
   const SEGMENT_FIELDS = FIELDS.segment;
-  const FAIL_AT = positionsOf(FAIL_FIELDS);
   const MAP_AT = positionsOf(FIELDS.map);
   const RUN_AT = positionsOf(FIELDS.run);
   const named = (array, fields) => Object.fromEntries(fields.map((name, k) => [name, array[k]]));
+  const textColumn = (c) => COLUMNS[c].kind === 'text' || COLUMNS[c].kind === 'text_or_null';
 
-  // A row's FAIL columns by name; null when it has none.
+  // A row as written holds a run of columns without a value as minus its length: each
+  // such column becomes ''.
+  function expandRow(r) {
+    for (let c = 0; c < COLUMNS.length; ++c) {
+      if (typeof r[c] === 'number' && r[c] < 0) r.splice(c, 1, ...new Array(-r[c]).fill(''));
+    }
+  }
+
+  // A row's FAIL columns by name, as the TSV writes them; null when it has none.
   function failed(r) {
-    return r[FAILED] ? named(r[FAILED], FAIL_FIELDS) : null;
+    const value = (name) => columnValue(r, columnNamed(name));
+    if (['insertion', 'host', 'ratio'].every((name) => text(value(name)) === '')) return null;
+    return { insertion: value('insertion'), insertionSize: value('insertion_size'), host: value('host'),
+      hostSize: value('host_size'), ratio: value('ratio'), shown: r[SHOWN] || '' };
   }
 
   // A map's segment by name; labelled when it carries its written boundaries (first, last).
@@ -54,42 +66,26 @@
     return { ...named(s, SEGMENT_FIELDS), labelled: s.length > SEGMENT_FIELDS.indexOf('first') };
   }
 
-  // A row's code: a text, or the length of the input's start that it is.
-  function code(r) {
-    return typeof r[CODE] === 'number' ? r[INPUT].slice(0, r[CODE]) : r[CODE];
-  }
-
-  // The columns of `voral screen --format tsv`, as fields of row r: text fields as
-  // stored, numbers as the command prints them ('' when empty).
+  // The columns of `voral screen --format tsv`, as fields of row r, as the TSV writes
+  // them: a text as stored, or the length of the first column's start that it is;
+  // verdicts by index; numbers as the command prints them ('' when empty).
   function columnValue(r, c) {
-    const f = r[FAILED];
-    switch (COLUMNS[c].name) {
-      case 'input': return r[INPUT];
-      case 'code': return code(r);
-      case 'kesto': return VERDICTS[r[KESTO]];
-      case 'mirel': return VERDICTS[r[MIREL]];
-      case 'reason': return r[REASON];
-      case 'insertion': return f ? f[FAIL_AT.insertion] : '';
-      case 'insertion_size': return f && f[FAIL_AT.insertionSize] !== null ? String(f[FAIL_AT.insertionSize]) : '';
-      case 'host': return f ? f[FAIL_AT.host] : '';
-      case 'host_size': return f && f[FAIL_AT.hostSize] !== null ? String(f[FAIL_AT.hostSize]) : '';
-      case 'ratio': return f ? f[FAIL_AT.ratio] : '';
-      case 'segments': return f && f[FAIL_AT.segments] !== null ? String(f[FAIL_AT.segments]) : '';
-      case 'domains': return r[DOMAINS] === null ? '' : String(r[DOMAINS]);
-    }
-    return '';
+    const v = r[c];
+    if (COLUMNS[c].kind === 'verdict') return VERDICTS[v];
+    if (typeof v === 'number') return textColumn(c) ? r[0].slice(0, v) : String(v);
+    if (typeof v === 'boolean') return v ? 'true' : 'false';
+    return v;
   }
 
   // A column as the table shows it: the ratio as the reasons write it, the rest as the TSV.
   function shownValue(r, c) {
-    if (c === RATIO_COLUMN && r[FAILED] && r[FAILED][FAIL_AT.shown]) return r[FAILED][FAIL_AT.shown];
+    if (c === RATIO_COLUMN && r[SHOWN]) return r[SHOWN];
     return text(columnValue(r, c));
   }
 
   // Whether a row's code is its input whole (a table's chain: the id is both).
   function codeIsInput(r) {
-    return typeof r[CODE] === 'number' ? typeof r[INPUT] === 'string' && r[CODE] === r[INPUT].length
-      : JSON.stringify(r[CODE]) === JSON.stringify(r[INPUT]);
+    return JSON.stringify(columnValue(r, CODE)) === JSON.stringify(r[INPUT]);
   }
 
   // ---------------------------------------------------------------- TSV download
@@ -192,10 +188,7 @@
 
   // A search finds a row by its input, code, reason, insertion or host.
   function matches(r, needle) {
-    for (const t of [r[INPUT], code(r), r[REASON]]) if (text(t).toLowerCase().includes(needle)) return true;
-    const f = r[FAILED];
-    return Boolean(f) && (text(f[FAIL_AT.insertion]).toLowerCase().includes(needle) ||
-      text(f[FAIL_AT.host]).toLowerCase().includes(needle));
+    return COLUMNS.some((_, c) => textColumn(c) && text(columnValue(r, c)).toLowerCase().includes(needle));
   }
 
   let table = null;
@@ -468,6 +461,7 @@
 
   voralShared.run(() => {
     rows = pageData('voral-rows');
+    for (const r of rows) expandRow(r);
     voralShared.drawHeading();
     drawSummary();
     makeTable();
