@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         std::function<std::size_t()> run;
     };
     const std::vector<Reader> readers = {
-        {"fgets", [&] {
+        {"fgets",
+         [&] {
              std::FILE* f = std::fopen(path.c_str(), "r");
              char buf[256];
              std::size_t n = 0;
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
         return v[v.size() / 2];
     };
     const double floor = median(times[0]);
-    std::printf("file: %d residue lines (%zu lines in all) built from %s; median of %d rounds\n",
-                residue_lines, results[0], source.c_str(), repeats);
+    std::printf("file: %d residue lines (%zu lines in all) built from %s; median of %d rounds\n", residue_lines,
+                results[0], source.c_str(), repeats);
     std::printf("%-18s %10s %8s %8s\n", "reader", "ms", "x fgets", "entries");
     for (std::size_t i = 0; i < readers.size(); ++i) {
         const double m = median(times[i]);

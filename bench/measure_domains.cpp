@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         ms.clear();
         for (int k = 0; k < rounds; ++k) {
             const auto t0 = std::chrono::steady_clock::now();
-            sink += static_cast<double>(voral::read_chain_atoms_file(std::string(argv[2]) + "/" + model + ".pdb").atoms.size());
+            sink += static_cast<double>(
+                voral::read_chain_atoms_file(std::string(argv[2]) + "/" + model + ".pdb").atoms.size());
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         std::sort(ms.begin(), ms.end());

@@ -56,10 +56,18 @@ std::size_t atom_count(const voral::chain_atoms& c) { return c.atoms.size(); }
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     std::vector<model_pair> pairs = {
-        {"AlphaFold model AF-P00520 (AlphaFold's mmCIF)", data + "/numbering/AF-P00520-F1-model_v3.cif.gz",
-         data + "/numbering/AF-P00520-F1-model_v3.pdb.gz", "A", {}, {}},
-        {"AlphaFold model A0A004 (AlphaFold's PDB)", data + "/measures/models/A0A004.cif",
-         data + "/measures/models/A0A004.pdb", "", {}, {}},
+        {"AlphaFold model AF-P00520 (AlphaFold's mmCIF)",
+         data + "/numbering/AF-P00520-F1-model_v3.cif.gz",
+         data + "/numbering/AF-P00520-F1-model_v3.pdb.gz",
+         "A",
+         {},
+         {}},
+        {"AlphaFold model A0A004 (AlphaFold's PDB)",
+         data + "/measures/models/A0A004.cif",
+         data + "/measures/models/A0A004.pdb",
+         "",
+         {},
+         {}},
         {"PDB entry 1r19 (mkdssp's mmCIF)", data + "/numbering/1r19.cif.gz", data + "/1r19.pdb", "A", {}, {}},
     };
     for (model_pair& p : pairs) {
@@ -85,7 +93,8 @@ int main(int argc, char** argv) {
          }},
     };
     // Per pair and reader: times of the mmCIF form, of the PDB form; and of cif::read_memory.
-    std::vector<std::vector<std::vector<double>>> cif_ms(pairs.size(), std::vector<std::vector<double>>(readers.size()));
+    std::vector<std::vector<std::vector<double>>> cif_ms(pairs.size(),
+                                                         std::vector<std::vector<double>>(readers.size()));
     auto pdb_ms = cif_ms;
     std::vector<std::vector<double>> parse_ms(pairs.size());
     const auto timed = [](const std::function<std::size_t()>& run, std::size_t& result) {
@@ -110,9 +119,9 @@ int main(int argc, char** argv) {
                 pdb_ms[i][k].push_back(d);
             }
             std::size_t blocks = 0;
-            const double c = timed([&] {
-                return gemmi::cif::read_memory(p.cif.data(), p.cif.size(), p.cif_path.c_str()).blocks.size();
-            }, blocks);
+            const double c = timed(
+                [&] { return gemmi::cif::read_memory(p.cif.data(), p.cif.size(), p.cif_path.c_str()).blocks.size(); },
+                blocks);
             if (r > 0) parse_ms[i].push_back(c);
         }
     }

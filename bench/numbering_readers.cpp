@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
         {"classic DSSP, read_numbering_file", [] { return voral::read_numbering_file(data + "/1r19.dssp"); }},
         {"PDB, read_numbering_file", [] { return voral::read_numbering_file(data + "/1r19.pdb"); }},
         {"mmCIF structure, read_numbering_file", [&] { return voral::read_numbering_file(cif); }},
-        {"mmCIF structure gz, read_numbering_file", [] { return voral::read_numbering_file(data + "/numbering/1r19.cif.gz"); }},
+        {"mmCIF structure gz, read_numbering_file",
+         [] { return voral::read_numbering_file(data + "/numbering/1r19.cif.gz"); }},
         {"mkdssp mmCIF, read_numbering_file", [&] { return voral::read_numbering_file(dssp_cif); }},
-        {"mkdssp mmCIF gz, read_numbering_file", [] { return voral::read_numbering_file(data + "/numbering/1r19.dssp.cif.gz"); }},
+        {"mkdssp mmCIF gz, read_numbering_file",
+         [] { return voral::read_numbering_file(data + "/numbering/1r19.dssp.cif.gz"); }},
     };
     std::vector<std::vector<double>> ms(readers.size());
     for (int r = 0; r <= rounds; ++r) {

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int window = size ? data[0] % 5 : 2;
         int sum, conserved, examined, with_residue;
         const std::vector<voral::cons_class> classes = {{"h", {1, 0, 1, 1, 0}}, {"c", {}}};
-        voral::QAV_cons_test("AILV ", classes, block, n, 1, window, 1, sum, conserved, examined,
-                             with_residue);
+        voral::QAV_cons_test("AILV ", classes, block, n, 1, window, 1, sum, conserved, examined, with_residue);
         voral::QAV_clean_block(block, n, window);
     }
     std::fclose(in);

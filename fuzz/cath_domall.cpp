@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     __builtin_trap();
         for (const voral::domain_loc& d : c.domains) {
             const auto n = static_cast<std::size_t>(d.nobj);
-            if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n ||
-                d.reverse.size() != n || d.length.size() != n || d.id.size() < c.name.size() + 2)
+            if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n || d.reverse.size() != n ||
+                d.length.size() != n || d.id.size() < c.name.size() + 2)
                 __builtin_trap();
         }
     }

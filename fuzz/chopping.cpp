@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (const voral::domain_loc& d : c.domains) {
             const auto n = static_cast<std::size_t>(d.nobj);
-            if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n ||
-                d.reverse.size() != n || d.length.size() != n || d.id.empty())
+            if (d.nobj < 1 || d.type.size() != n || d.start.size() != n || d.end.size() != n || d.reverse.size() != n ||
+                d.length.size() != n || d.id.empty())
                 __builtin_trap();
             for (std::size_t k = 0; k < n; ++k)
                 if (d.start[k].n > d.end[k].n || d.start[k].cid != d.end[k].cid) __builtin_trap();

@@ -22,8 +22,7 @@ bool string_reader_would_end_process(std::string& text, std::FILE* sink) {
     if (!in) return true;
     voral::domain_loc dom;
     int transformed = 0, line = 0;
-    int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line,
-                                               voral::string_reader_dialect());
+    int r = voral::domain_steps::define_domain(dom, transformed, in, sink, line, voral::string_reader_dialect());
     std::fclose(in);
     return r == voral::domain_steps::unclosed;
 }
@@ -42,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int selector : {0, 1}) {
         std::vector<voral::domain_loc> domains;
         int count = 0, transformed = 0;
-        voral::QAV_getdomain(in, domains, count, 64, transformed, scratch.base, selector,
-                             scratch.sink);
+        voral::QAV_getdomain(in, domains, count, 64, transformed, scratch.base, selector, scratch.sink);
         std::rewind(in);
     }
     {

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string sum;
     for (int type = 1; type <= 3; ++type) {
         std::rewind(in);
-        if (QAV_get_dssp_sum(in, first, last, type, sum, type == 2, 50, out) == 0 && sum.size() > 49)
-            __builtin_trap();
+        if (QAV_get_dssp_sum(in, first, last, type, sum, type == 2, 50, out) == 0 && sum.size() > 49) __builtin_trap();
         std::rewind(in);
         if (get_dssp_sum(in, first, last, type, sum, 50, out) == 0 && sum.size() > 50) __builtin_trap();
     }
@@ -41,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Worked out wide and kept 40 below INT_MAX, so that neither end of a stretch overflows
     // for a file whose first index lies at either end of the int range.
     const long long seqno = info.empty() ? 1 : info.front().seqno;
-    const int low = static_cast<int>(
-        std::clamp<long long>(seqno - (size > 1 ? data[1] % 8 : 0), INT_MIN, INT_MAX - 40));
+    const int low =
+        static_cast<int>(std::clamp<long long>(seqno - (size > 1 ? data[1] % 8 : 0), INT_MIN, INT_MAX - 40));
     for (const int start : {low, -2147483647}) {
         const int end = start + (size > 2 ? data[2] % 40 : 10);
         int count = 0;

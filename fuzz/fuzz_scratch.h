@@ -35,8 +35,10 @@ struct FuzzScratch {
         std::string text;
         text.reserve(size);
         for (size_t i = 0; i < size; ++i) {
-            if (data[i] == '@') text += base;
-            else text += static_cast<char>(data[i]);
+            if (data[i] == '@')
+                text += base;
+            else
+                text += static_cast<char>(data[i]);
         }
         return text;
     }

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     ++i;
                     if (!nul && unit->text.find('\0') != std::string::npos && unit->error.empty()) std::abort();
                     std::vector<voral::screen_row> rows;
-                    if (std::string_view(name) == "cath-domall") kind.screen(std::move(*unit), 0, lookup, options, rows);
+                    if (std::string_view(name) == "cath-domall")
+                        kind.screen(std::move(*unit), 0, lookup, options, rows);
                 }
                 if (!gzip && i != expected.size()) std::abort();
             } catch (const voral::read_error&) {

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (parts.atoms || parts.atoms_error != e.what()) __builtin_trap();
     }
     try {
-        if (voral::structure_numbering(text, "in") != parts.numbering || !parts.numbering_error.empty()) __builtin_trap();
+        if (voral::structure_numbering(text, "in") != parts.numbering || !parts.numbering_error.empty())
+            __builtin_trap();
     } catch (const voral::read_error& e) {
         if (parts.numbering_error != e.what()) __builtin_trap();
     }

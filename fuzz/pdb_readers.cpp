@@ -11,8 +11,8 @@
 
 namespace {
 
-void segment(decltype(&voral::QAV_igetca) fn, const std::uint8_t* data, std::size_t size,
-             voral::brookn first, voral::brookn last, int type, int limit, int reverse) {
+void segment(decltype(&voral::QAV_igetca) fn, const std::uint8_t* data, std::size_t size, voral::brookn first,
+             voral::brookn last, int type, int limit, int reverse) {
     std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!in) return;
     std::vector<voral::icoord> coords;
@@ -22,8 +22,8 @@ void segment(decltype(&voral::QAV_igetca) fn, const std::uint8_t* data, std::siz
     static std::FILE* sink = std::fopen("/dev/null", "w");
     const int rc = fn(in, coords, aa, numb, count, first, last, type, limit, reverse, 1000, sink);
     const bool consistent = coords.size() == aa.size() && aa.size() == numb.size() &&
-                            static_cast<std::size_t>(count) == coords.size() &&
-                            (rc == 0 || (rc == -1 && count == 0)) && count <= limit;
+                            static_cast<std::size_t>(count) == coords.size() && (rc == 0 || (rc == -1 && count == 0)) &&
+                            count <= limit;
     if (!consistent) __builtin_trap();
     std::fclose(in);
 }

@@ -76,8 +76,7 @@ bool same(const gemmi::Residue& a, const gemmi::Residue& b) {
 }
 
 bool same(const gemmi::Structure& a, const gemmi::Structure& b) {
-    if (a.name != b.name || a.models.size() != b.models.size() || a.entities.size() != b.entities.size())
-        return false;
+    if (a.name != b.name || a.models.size() != b.models.size() || a.entities.size() != b.entities.size()) return false;
     for (std::size_t e = 0; e < a.entities.size(); ++e)
         if (a.entities[e].name != b.entities[e].name || a.entities[e].entity_type != b.entities[e].entity_type ||
             a.entities[e].subchains != b.entities[e].subchains)

@@ -14,8 +14,8 @@ namespace voral {
 // Coordinates are the package's: integers in thousandths of an ångström.
 struct ca_trace {
     std::vector<icoord> coords;
-    std::string aa;              // one-letter codes, one per atom
-    std::vector<brookn> numb;    // residue numbers as the reader writes them (blank: '_')
+    std::string aa;            // one-letter codes, one per atom
+    std::vector<brookn> numb;  // residue numbers as the reader writes them (blank: '_')
 };
 
 inline constexpr int ca_trace_precision = 1000;

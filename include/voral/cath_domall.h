@@ -23,8 +23,8 @@ namespace voral {
 // "<chain name><two-digit domain number>", e.g. 1cnsA01; every segment SEG_RANGE; chain
 // '0' read as a blank; no structure file name), or, for a malformed line, the reason.
 struct cath_chain {
-    std::string name;   // the chain name as written (1cnsA), or what the line starts with
-    int line = 0;       // 1-based line number in the file
+    std::string name;  // the chain name as written (1cnsA), or what the line starts with
+    int line = 0;      // 1-based line number in the file
     std::vector<domain_loc> domains;
     std::string error;  // empty when the line parsed; else "line N: <what is wrong>"
 };

@@ -11,8 +11,8 @@
 // and a segment without one gets the blank chain ' '. A chain of 2 to 4 letters and
 // digits (ECOD's "SM:1-50", mmCIF-era entries) is read too, but a boundary holds one
 // character: such a chain is given apart (long_chain) and must be the only chain its
-// ranges name; screened against a DSSP numbering (one character a chain) it is an error. NULL, NO_SS, na or an empty string
-// is a chopping without domains, not an error.
+// ranges name; screened against a DSSP numbering (one character a chain) it is an error. NULL, NO_SS, na or an empty
+// string is a chopping without domains, not an error.
 //
 // Tables. Fields are separated by tabs, or by runs of blanks in a line without a tab
 // (generic: or as field_separator says; the comma formats by commas, RFC 4180 quotes
@@ -124,7 +124,7 @@ std::optional<chopping_format> detect_chopping_format(std::span<const std::strin
 // Parsing one chain's chopping.
 struct chopping_parse {
     std::vector<domain_loc> domains;
-    std::string error;  // empty, or why the string is not a chopping (no line number)
+    std::string error;       // empty, or why the string is not a chopping (no line number)
     std::string long_chain;  // a chain of 2 to 4 characters its ranges name (see chopping_chain)
 };
 

@@ -16,8 +16,8 @@ struct domain_file {
     fenro_load load;
     std::string messages;
     std::string error;
-    std::size_t bytes = 0;    // the size of the text read
-    bool any_text = false;    // a line that is not blank or a comment ('#', '%')
+    std::size_t bytes = 0;  // the size of the text read
+    bool any_text = false;  // a line that is not blank or a comment ('#', '%')
 };
 
 // Reads path ("-": standard input). Structure files named in it are found relative to

@@ -14,8 +14,8 @@
 namespace voral {
 
 struct map_segment {
-    int domain = 0;        // index into domain_map::domains
-    brookn first;          // the boundaries as written: chain, number, insertion code
+    int domain = 0;  // index into domain_map::domains
+    brookn first;    // the boundaries as written: chain, number, insertion code
     brookn last;
     // 0-based positions in domain_map::numbering, first and last included; -1 for a
     // boundary the numbering does not hold (then matched is false).
@@ -28,19 +28,19 @@ struct map_segment {
 };
 
 struct domain_map {
-    std::vector<std::string> domains;  // identifiers, in the order written
+    std::vector<std::string> domains;   // identifiers, in the order written
     std::vector<map_segment> segments;  // in the order written, domain by domain
     // One entry per position; a break is break_entry. Shared by the rows of one
     // protein, which a report of many rows keeps once.
     std::shared_ptr<const std::vector<brookn>> numbering;
-    std::string numbering_path;         // the file the numbering came from ("" when none was read)
+    std::string numbering_path;  // the file the numbering came from ("" when none was read)
     // What the numbering is known by, so that a report keeps each once without comparing
     // numberings: the reading of its file (dssp_numbering::serial); for a sequential
     // numbering, which no file holds, its chain and length, with sequential set. 0 and
     // not sequential: not known.
     std::uint64_t numbering_serial = 0;
     bool sequential = false;
-    std::string structure_path;         // the structure file the assignment names, "" when it names none
+    std::string structure_path;  // the structure file the assignment names, "" when it names none
     // Under sequential numbering, which names no chain, the chain of structure_path that
     // a segment without one is of: '\0', the file's own whatever its letter, or the one a
     // chain identifier (1cnsA) names when the file is its entry's (find_structure_file).

@@ -161,7 +161,8 @@ public:
     std::unique_ptr<results> make() const override { return std::make_unique<typed_results<Row>>(run_); }
     std::unique_ptr<worker_state> state() const override {
         auto s = std::make_unique<typed_state<Row>>();
-        for (const channel<Row>& c : run_.channels) s->formats.push_back(c.format_for_worker ? c.format_for_worker() : c.format);
+        for (const channel<Row>& c : run_.channels)
+            s->formats.push_back(c.format_for_worker ? c.format_for_worker() : c.format);
         return s;
     }
     std::size_t channels() const override { return run_.channels.size(); }

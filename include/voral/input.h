@@ -95,9 +95,9 @@ private:
     std::size_t read_content(char* buf, std::size_t n);
     void start();
 
-    int fd_ = -1;              // a file the stream opened, which it closes
-    std::FILE* f_ = nullptr;   // else the stream it was given, or stdin
-    bool at_end_ = false;      // fd_ has given its last byte
+    int fd_ = -1;             // a file the stream opened, which it closes
+    std::FILE* f_ = nullptr;  // else the stream it was given, or stdin
+    bool at_end_ = false;     // fd_ has given its last byte
     std::string name_;
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far

@@ -76,8 +76,8 @@ struct numbering_lookup {
 
     numbering_lookup() = default;
     template <class F>
-        requires std::is_invocable_r_v<const dssp_numbering&, F&, const std::string&>
-    numbering_lookup(F f) : find(std::move(f)) {}  // NOLINT: a function is a lookup without records
+    requires std::is_invocable_r_v<const dssp_numbering&, F&, const std::string&> numbering_lookup(F f)
+        : find(std::move(f)) {}  // NOLINT: a function is a lookup without records
     const dssp_numbering& operator()(const std::string& name) const { return find(name); }
 };
 
@@ -89,10 +89,10 @@ std::vector<numbering_lookup> numbering_lookups(const screen_options& options, u
 // A unit's chain as `voral measure` takes it: its domains, read once, and what the kind's
 // screen_chain takes to screen them (the unit's parsed record).
 struct unit_chain {
-    std::string input;  // a screened row's input: the path, or the chain's name
-    std::string code;   // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
+    std::string input;                // a screened row's input: the path, or the chain's name
+    std::string code;                 // the chain's id, by which its structure is found ("A0A009DWL0", "1cnsA")
     std::vector<domain_loc> domains;  // ids as the input gives them, or <chain>_NN
-    std::string error;  // why no domain could be read (naming the file or the line); then none
+    std::string error;                // why no domain could be read (naming the file or the line); then none
     std::any parsed;
     std::size_t place = 0;  // among the run's inputs
 };
@@ -107,8 +107,8 @@ struct input_kind {
     // none for a unit that is no input (a comment line), one for most, and one a chain
     // for a block of a table's chains. place is the unit's own, which a row of one
     // input takes.
-    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup,
-                   const screen_options& options, std::vector<screen_row>& out);
+    void (*screen)(input_unit&& unit, std::size_t place, const numbering_lookup& lookup, const screen_options& options,
+                   std::vector<screen_row>& out);
     // The chains of a unit for `voral measure`, appended to out as screen's rows are, each
     // with its place; and the row screen gives such a chain, against lookup's numbering.
     void (*chains)(input_unit&& unit, std::size_t place, const screen_options& options, std::vector<unit_chain>& out);
@@ -143,8 +143,8 @@ struct input_source {
 // they are counted only for a shard or a progress line, and standard input never is
 // (a shard of it is read into memory). Throws read_error when a source cannot be read,
 // after the rows of the units before the failure.
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const row_sink& sink, const progress_fn& progress = {});
 
 // The same with rows as text, for a caller that writes them (`voral screen`): each
 // channel (voral/engine.h) formats a row on the worker thread that screened it, on

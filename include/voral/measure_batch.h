@@ -42,7 +42,6 @@ std::vector<measure_row> measure_chain(const input_kind& kind, unit_chain chain,
 std::vector<measure_row> measure_unit(const input_kind& kind, input_unit&& unit, const measure_options& options,
                                       std::size_t place = 0);
 
-
 using measure_sink = std::function<void(measure_row&&)>;
 
 // Measures every unit of sources with jobs worker threads (0: the CPUs the process may run on) on the

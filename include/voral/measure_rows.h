@@ -44,8 +44,8 @@ struct measure_row {
     std::string md5_domain;
     std::optional<double> packing_density;
     std::optional<double> normed_radius_gyration;
-    std::optional<double> avg_plddt;  // to the four decimals TED writes
-    std::optional<bool> globular;     // TED's flag
+    std::optional<double> avg_plddt;        // to the four decimals TED writes
+    std::optional<bool> globular;           // TED's flag
     std::optional<double> compactness;      // G (Å), to the digits that tell its float apart
     std::optional<double> radius_gyration;  // the Cα Rg behind it (Å), likewise
     std::optional<int> dssp_helices;

@@ -68,9 +68,9 @@ structure_parts read_structure_parts(std::string_view text, const std::string& n
 
 // The measures of one domain. A value the domain cannot have is empty, and remark says why.
 struct domain_measures {
-    int nres_domain = 0;   // Σ (end − start + 1) over its segments, as the chopping writes them
+    int nres_domain = 0;  // Σ (end − start + 1) over its segments, as the chopping writes them
     int num_segments = 0;
-    int residues = 0;      // of its residues, those the structure holds with a CA atom
+    int residues = 0;  // of its residues, those the structure holds with a CA atom
     std::string md5_domain;
     std::optional<double> packing_density;
     std::optional<double> normed_radius_gyration;

@@ -46,8 +46,7 @@ inline constexpr char all_chains = '\0';
 // residue number there with a letter in it (mkdssp reads no hybrid-36 number), and
 // "<name>: residue number out of range: <tag> '<value>'" for an mmCIF residue number
 // beyond an int.
-std::vector<brookn> structure_numbering(std::string_view text, const std::string& name,
-                                        char chain = all_chains);
+std::vector<brookn> structure_numbering(std::string_view text, const std::string& name, char chain = all_chains);
 
 // The numbering of mkdssp's mmCIF output: the residues of _dssp_struct_summary when it
 // is there (label_seq_id mapped to author numbers and insertion codes through
@@ -55,8 +54,7 @@ std::vector<brookn> structure_numbering(std::string_view text, const std::string
 // left at 360, as it does after every break), else those of the structure as above.
 // Errors as structure_numbering's, and "<name>: residue <asym> <seq> of
 // _dssp_struct_summary is not in _pdbx_poly_seq_scheme".
-std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name,
-                                         char chain = all_chains);
+std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain = all_chains);
 
 // Entries from the first to the last residue of chain in a numbering, the breaks
 // between them included: what mkdssp writes for that chain alone (anything else between
@@ -70,8 +68,7 @@ std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char c
 // read (read_input's errors, those of limits), is not one of the forms, or its reader
 // refuses it. A structure file is taken whole: a file longer than the 64 KiB head that
 // tells the forms apart, with no PDB record in that head, is refused on it.
-std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits = {},
-                                      char chain = all_chains);
+std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits = {}, char chain = all_chains);
 
 // The same for a structure file (mmCIF or PDB) / for mkdssp's mmCIF output, and for any
 // of the forms. These also throw read_error "<path>: no residue ..." for a file that

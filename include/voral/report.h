@@ -68,7 +68,7 @@ private:
 
     std::unique_ptr<pictures::page_file> file_;
     std::size_t rows_ = 0;
-    std::string one_row_;  // add's row formatted, its room kept from row to row
+    std::string one_row_;                  // add's row formatted, its room kept from row to row
     std::unique_ptr<format_state> state_;  // add's
     // Each distinct numbering once, as the page's JSON of it, with its index; and those
     // texts in index order. Rows refer to the index.

@@ -17,13 +17,13 @@ namespace voral {
 
 // How a field is written.
 enum class field_kind {
-    text,           // a string
-    text_or_null,   // a string, in JSON null when empty
-    verdict,        // verdict_name
-    count,          // an integer; empty (JSON null) when none
-    ratio,          // nine significant digits (batch::ratio_digits); empty (JSON null) when none
-    decimal,        // the shortest decimal that reads back (measure_text); empty (JSON null) when none
-    flag,           // true or false; empty (JSON null) when none
+    text,          // a string
+    text_or_null,  // a string, in JSON null when empty
+    verdict,       // verdict_name
+    count,         // an integer; empty (JSON null) when none
+    ratio,         // nine significant digits (batch::ratio_digits); empty (JSON null) when none
+    decimal,       // the shortest decimal that reads back (measure_text); empty (JSON null) when none
+    flag,          // true or false; empty (JSON null) when none
 };
 
 // "text", "text_or_null", "verdict", "count", "ratio", "decimal", "flag".

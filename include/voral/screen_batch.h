@@ -36,8 +36,8 @@ std::optional<shard_spec> parse_shard(std::string_view text);
 // One row of output. kesto: pass, fail, error or not_run; mirel: the same and none for
 // a file without domains.
 struct screen_row {
-    std::string input;   // the path as given, or the CathDomall chain name
-    std::string code;    // the protein's PDB code ("" when unknown)
+    std::string input;  // the path as given, or the CathDomall chain name
+    std::string code;   // the protein's PDB code ("" when unknown)
     verdict kesto = verdict::not_run;
     verdict mirel = verdict::not_run;
     std::string reason;  // why FAIL or ERROR; under lenient, remarks on what was screened anyway
@@ -109,15 +109,13 @@ screen_row screen_file(const std::string& path, const screen_options& options);
 
 // Many files with jobs worker threads (0: the CPUs the process may run on); rows in input order.
 // progress, when given, is called from one thread with the number of rows done.
-std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
-                                    const screen_options& options, unsigned jobs,
+std::vector<screen_row> screen_many(const std::vector<std::string>& paths, const screen_options& options, unsigned jobs,
                                     const std::function<void(std::size_t)>& progress = {});
 
 // Every chain of a CathDomall file, one row per chain line (a malformed line is an
 // ERROR row naming its line), in file order. Throws read_error when the file itself
 // cannot be read.
-std::vector<screen_row> screen_cath_domall(const std::string& path,
-                                           const screen_options& options, unsigned jobs,
+std::vector<screen_row> screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
                                            const std::function<void(std::size_t)>& progress = {});
 
 // The streaming forms of the two above, for inputs by the million: each row goes to
@@ -127,9 +125,9 @@ std::vector<screen_row> screen_cath_domall(const std::string& path,
 // input is a line that is not blank, comments included.
 using row_sink = std::function<void(screen_row&&)>;
 using progress_fn = std::function<void(std::size_t done, std::size_t total)>;
-void screen_many(const std::vector<std::string>& paths, const screen_options& options,
-                 unsigned jobs, const row_sink& sink, const progress_fn& progress = {});
-void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
-                        const row_sink& sink, const progress_fn& progress = {});
+void screen_many(const std::vector<std::string>& paths, const screen_options& options, unsigned jobs,
+                 const row_sink& sink, const progress_fn& progress = {});
+void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs, const row_sink& sink,
+                        const progress_fn& progress = {});
 
 }  // namespace voral

@@ -21,11 +21,9 @@ namespace voral {
 // The colours of domains, in order, in every picture of a row: the Okabe-Ito palette
 // (safe for the common colour-vision deficiencies) without its black, then again. The
 // viewer scripts give the insertion and host of a FAIL two of them of their own.
-inline constexpr std::array<std::string_view, 7> domain_palette = {
-    "#E69F00", "#56B4E9", "#009E73", "#F0E442", "#0072B2", "#D55E00", "#CC79A7"};
-inline std::string_view domain_colour(std::size_t domain) {
-    return domain_palette[domain % domain_palette.size()];
-}
+inline constexpr std::array<std::string_view, 7> domain_palette = {"#E69F00", "#56B4E9", "#009E73", "#F0E442",
+                                                                   "#0072B2", "#D55E00", "#CC79A7"};
+inline std::string_view domain_colour(std::size_t domain) { return domain_palette[domain % domain_palette.size()]; }
 
 // What a segment of a map covers: the whole structure (ALL), a whole chain (CHAIN c,
 // the chain of its first boundary), or its residues from first to last.

@@ -36,7 +36,9 @@ std::string upper(std::string s) {
 
 bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char other_case(unsigned char c) { return c >= 'a' ? static_cast<char>(ltou(static_cast<char>(c))) : utol(static_cast<char>(c)); }
+char other_case(unsigned char c) {
+    return c >= 'a' ? static_cast<char>(ltou(static_cast<char>(c))) : utol(static_cast<char>(c));
+}
 
 }  // namespace
 
@@ -48,7 +50,7 @@ std::optional<int> find_other_protein(const std::vector<domain_loc>& domains, co
 }
 
 std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains,
-                                            const std::vector<brookn>& numbering) {
+                                          const std::vector<brookn>& numbering) {
     std::array<bool, 256> chain{};
     for (const brookn& b : numbering) chain[b.cid] = true;
     for (std::size_t j = 0; j < domains.size(); ++j) {

@@ -134,8 +134,10 @@ bool regular_file(const std::string& source) {
 class chopping_units : public unit_reader {
 public:
     chopping_units(const std::string& source, const screen_options& options, std::size_t block_bytes)
-        : in_(source, no_limits), lines_(in_, '\n', max_chopping_line, regular_file(source)),
-          stream_(reading_options(options, source), options.table.detect, in_.name()), block_bytes_(block_bytes) {}
+        : in_(source, no_limits),
+          lines_(in_, '\n', max_chopping_line, regular_file(source)),
+          stream_(reading_options(options, source), options.table.detect, in_.name()),
+          block_bytes_(block_bytes) {}
 
     // A line that cannot be read (one over the bound) ends the table: the blocks cut
     // before it are given first, then its error is thrown.
@@ -230,8 +232,8 @@ std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
     return chains;
 }
 
-void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup,
-                          const screen_options& options, std::vector<screen_row>& out) {
+void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup, const screen_options& options,
+                          std::vector<screen_row>& out) {
     std::vector<chopping_chain> chains;
     try {
         chains = read_chopping_unit(unit);

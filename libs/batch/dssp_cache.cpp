@@ -13,8 +13,8 @@ std::size_t footprint(const std::string& code, const dssp_numbering& v) {
 
 }  // namespace
 
-const dssp_numbering& dssp_cache::get(
-    const std::string& code, const std::function<dssp_numbering(const std::string&)>& load) {
+const dssp_numbering& dssp_cache::get(const std::string& code,
+                                      const std::function<dssp_numbering(const std::string&)>& load) {
     ++tick_;
     for (entry& e : entries_) {
         if (e.code == code) {
@@ -37,8 +37,7 @@ const dssp_numbering& dssp_cache::get(
 }
 
 void dssp_cache::make_room(std::size_t bytes) {
-    while (!entries_.empty() &&
-           (entries_.size() >= max_proteins_ || bytes_ + bytes > max_bytes_)) {
+    while (!entries_.empty() && (entries_.size() >= max_proteins_ || bytes_ + bytes > max_bytes_)) {
         auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                        [](const entry& a, const entry& b) { return a.used < b.used; });
         bytes_ -= oldest->bytes;

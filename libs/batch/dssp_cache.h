@@ -14,13 +14,11 @@ namespace voral::batch {
 
 class dssp_cache {
 public:
-    dssp_cache(std::size_t max_proteins, std::size_t max_bytes)
-        : max_proteins_(max_proteins), max_bytes_(max_bytes) {}
+    dssp_cache(std::size_t max_proteins, std::size_t max_bytes) : max_proteins_(max_proteins), max_bytes_(max_bytes) {}
 
     // The numbering of code, loaded with load on a miss. Failures are kept too: within
     // one run a missing file stays missing. The reference holds until the next call.
-    const dssp_numbering& get(const std::string& code,
-                              const std::function<dssp_numbering(const std::string&)>& load);
+    const dssp_numbering& get(const std::string& code, const std::function<dssp_numbering(const std::string&)>& load);
 
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }

@@ -62,7 +62,8 @@ std::string find_in_dir(const std::string& code, const std::string& dir, const c
 // A PDB chain identifier: a PDB code (a digit and three letters or digits) and a chain.
 bool is_pdb_chain_id(const std::string& code) {
     return code.size() == 5 && isdigit(static_cast<unsigned char>(code[0])) &&
-           std::all_of(code.begin() + 1, code.begin() + 4, [](char c) { return isalnum(static_cast<unsigned char>(c)); }) &&
+           std::all_of(code.begin() + 1, code.begin() + 4,
+                       [](char c) { return isalnum(static_cast<unsigned char>(c)); }) &&
            isalnum(static_cast<unsigned char>(code[4]));
 }
 

@@ -18,7 +18,7 @@ namespace voral::batch {
 struct dssp_place {
     std::string dir;
     std::string dirfile;
-    std::string error;  // none can be had: the reason every lookup gives
+    std::string error;   // none can be had: the reason every lookup gives
     read_limits limits;  // of a file read
     std::string structures;
 };
@@ -29,8 +29,8 @@ dssp_place settle_dssp_place(const screen_options& options);
 // tried in this order for each spelling of the code: as given, in lower case, in upper
 // case.
 inline constexpr const char* dssp_names[] = {"%.dssp", "%.dssp.gz", "%.cif", "%.cif.gz", "%.mmcif"};
-inline constexpr const char* structure_names[] = {"%.cif",   "%.cif.gz",   "%.pdb",     "%.pdb.gz",
-                                                  "%.ent",   "%.ent.gz",   "pdb%.ent",  "pdb%.ent.gz"};
+inline constexpr const char* structure_names[] = {"%.cif", "%.cif.gz", "%.pdb",    "%.pdb.gz",
+                                                  "%.ent", "%.ent.gz", "pdb%.ent", "pdb%.ent.gz"};
 
 // The numbering of code: from its DSSP file in place.dir or through place.dirfile, else
 // from its structure file in place.structures. A code of five characters whose first

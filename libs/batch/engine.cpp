@@ -131,7 +131,8 @@ void run_units(const std::vector<input_source>& sources, const screen_options& o
             next.input_bytes = next.unit.text.size();
             return true;
         },
-        workers, rows, [&] {
+        workers, rows,
+        [&] {
             if (progress) progress(++done, in_run);
         });
 }

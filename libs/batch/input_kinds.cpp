@@ -53,13 +53,11 @@ void screen_cath_unit(input_unit&& unit, std::size_t place, const numbering_look
 enum kind_place : std::size_t { domain_file_place = 0, cath_domall_place = 2, choppings_place = 3 };
 
 const std::array kinds{
-    input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false,
-               open_domain_file, screen_domain_file, domain_file_chains, screen_domain_file_chain},
-    input_kind{"files-from", "LIST",
-               "Read the paths of domain files from LIST, one per line ('-': standard input)", false,
-               open_list, screen_domain_file, domain_file_chains, screen_domain_file_chain},
-    input_kind{"cath-domall", "FILE",
-               "Take every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
+    input_kind{"domain-file", "FILE", "Domain description files ('-': standard input)", false, open_domain_file,
+               screen_domain_file, domain_file_chains, screen_domain_file_chain},
+    input_kind{"files-from", "LIST", "Read the paths of domain files from LIST, one per line ('-': standard input)",
+               false, open_list, screen_domain_file, domain_file_chains, screen_domain_file_chain},
+    input_kind{"cath-domall", "FILE", "Take every chain of a CathDomall file (CDF 2.0) instead of domain files", true,
                open_cath_domall, screen_cath_unit, cath_chains_of, screen_cath_chain},
     input_kind{"choppings", "FILE",
                "Take every chain of a chopping table (TED, consensus, TED domains, CATH-B, ECOD, "

@@ -38,8 +38,10 @@ std::string chopping_form(const domain_loc& d) {
     std::string out;
     for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
         if (k > 0) out += '_';
-        if (d.type[k] == SEG_RANGE) out += number_text(d.start[k]) + "-" + number_text(d.end[k]);
-        else out += segment_text(d.type[k], d.start[k], d.end[k]);
+        if (d.type[k] == SEG_RANGE)
+            out += number_text(d.start[k]) + "-" + number_text(d.end[k]);
+        else
+            out += segment_text(d.type[k], d.start[k], d.end[k]);
     }
     return out;
 }
@@ -160,8 +162,7 @@ std::shared_ptr<const chain_plddt> plddt_of(const chain_atoms& atoms) {
 class chain_measurer {
 public:
     chain_measurer(const input_kind& kind, unit_chain& chain, const measure_options& o, std::size_t place)
-        : kind_(kind), c_(chain), o_(o), place_(place),
-          limits_{o.screen.max_input_size, read_limits{}.max_line} {}
+        : kind_(kind), c_(chain), o_(o), place_(place), limits_{o.screen.max_input_size, read_limits{}.max_line} {}
 
     std::vector<measure_row> rows() {
         if (!c_.error.empty() || c_.domains.empty()) return no_domain_rows();
@@ -176,9 +177,7 @@ public:
             keep_atoms(first.path + '\n' + chain, std::move(parts.atoms), parts.atoms_error);
         }
         const dssp_numbering numbering = numbering_of(file, first, parts);
-        const numbering_lookup lookup = [&numbering](const std::string&) -> const dssp_numbering& {
-            return numbering;
-        };
+        const numbering_lookup lookup = [&numbering](const std::string&) -> const dssp_numbering& { return numbering; };
         screened_ = kind_.screen_chain(c_, lookup, o_.screen);
         dssp_ = dssp_of(c_.code, o_, limits_);
         std::vector<measure_row> out;
@@ -191,7 +190,8 @@ private:
     const read_file& read(const structure_place& p) {
         auto [at, fresh] = files_.try_emplace(p.path);
         if (!fresh) return at->second;
-        if (!p.error.empty()) at->second.error = p.error;
+        if (!p.error.empty())
+            at->second.error = p.error;
         else
             try {
                 at->second.text = read_input(p.path, limits_);
@@ -211,8 +211,7 @@ private:
         const read_file& file = read(p);
         std::optional<chain_atoms> found;
         std::string why = file.error;
-        if (why.empty())
-            try {
+        if (why.empty()) try {
                 found = read_chain_atoms(file.text, p.path, chain);
             } catch (const read_error& e) {
                 why = e.what();

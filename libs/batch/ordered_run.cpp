@@ -64,7 +64,7 @@ struct block {
     std::exception_ptr failure;  // of the unit at out->ends.size(): the units before it stand
     unsigned worker = 0;         // that ran it
     bool ready = false;
-    std::size_t bytes = 0;  // counted in shared_run::held: foreseen when claimed, measured once made
+    std::size_t bytes = 0;        // counted in shared_run::held: foreseen when claimed, measured once made
     std::size_t input_bytes = 0;  // of its units, counted until the calling thread frees them
     std::size_t count = 0;        // of its units
 };
@@ -87,8 +87,8 @@ struct shared_run {
     std::condition_variable work_cv;
     std::condition_variable next_cv;
     std::vector<block> slots;
-    std::deque<std::size_t> queue;  // blocks claimed, not yet taken by a worker
-    std::vector<run_units> spent_units;                 // run, for the calling thread to free
+    std::deque<std::size_t> queue;                            // blocks claimed, not yet taken by a worker
+    std::vector<run_units> spent_units;                       // run, for the calling thread to free
     std::vector<std::vector<std::unique_ptr<output>>> spent;  // delivered, for worker w to empty
     std::size_t next_deliver = 0;
     unsigned idle = 0;      // workers waiting for a block
@@ -222,7 +222,11 @@ class threaded_run {
 public:
     threaded_run(const claim_fn& claim, unsigned workers, const rows_of& rows, const std::function<void()>& unit_done,
                  std::size_t byte_bound)
-        : claim_(claim), workers_(workers), rows_(rows), unit_done_(unit_done), byte_bound_(byte_bound),
+        : claim_(claim),
+          workers_(workers),
+          rows_(rows),
+          unit_done_(unit_done),
+          byte_bound_(byte_bound),
           // A block's share of the bytes, so that units of megabytes spread over the
           // workers that can run at once (-j1024 must not cut blocks to a few units).
           block_bytes_bound_(std::max<std::size_t>(1, byte_bound / (4 * std::size_t{std::min(workers, cores_)}))) {
@@ -350,7 +354,8 @@ private:
     // thread more adds no time to compute in, and units slowed by their neighbours (a
     // lock in the C library, a loaded machine) must not start a thread each. Under run_.m.
     void start_for_backlog() {
-        if (run_.queue.size() <= std::size_t{run_.idle} + run_.starting || threads_.size() >= std::min(workers_, cores_))
+        if (run_.queue.size() <= std::size_t{run_.idle} + run_.starting ||
+            threads_.size() >= std::min(workers_, cores_))
             return;
         ++run_.starting;
         threads_.emplace_back(work_loop, std::ref(run_), static_cast<unsigned>(threads_.size()), std::cref(rows_));

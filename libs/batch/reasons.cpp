@@ -9,14 +9,12 @@ namespace voral::batch {
 std::string kesto_reason(const insertion_finding& f, const std::vector<domain_loc>& domains) {
     char text[160];
     std::snprintf(text, sizeof text, " (%lld residues) in the gap of ", f.insertion_size);
-    std::string out = domains[static_cast<std::size_t>(f.insertion)].id + text +
-                      domains[static_cast<std::size_t>(f.host)].id;
-    std::snprintf(text, sizeof text, " (%lld), ratio %s > 1.6", f.host_size,
-                  ratio_text(f.ratio).c_str());
+    std::string out =
+        domains[static_cast<std::size_t>(f.insertion)].id + text + domains[static_cast<std::size_t>(f.host)].id;
+    std::snprintf(text, sizeof text, " (%lld), ratio %s > 1.6", f.host_size, ratio_text(f.ratio).c_str());
     out += text;
     if (ratio_decimals(f.ratio) > 2) {  // why so many digits: the quotient is a float
-        std::snprintf(text, sizeof text, " (%lld/%lld in single precision)", f.host_size,
-                      f.insertion_size);
+        std::snprintf(text, sizeof text, " (%lld/%lld in single precision)", f.host_size, f.insertion_size);
         out += text;
     }
     return out;
@@ -26,8 +24,7 @@ std::string mirel_reason(const domain_loc& lone) {
     return lone.id + " is the only domain, in " + std::to_string(lone.nobj) + " segments";
 }
 
-std::string unmatched_text(const std::vector<segment_ref>& unmatched,
-                           const std::vector<domain_loc>& as_read) {
+std::string unmatched_text(const std::vector<segment_ref>& unmatched, const std::vector<domain_loc>& as_read) {
     constexpr std::size_t named = 5;  // enough to see the pattern, short enough for a row
     std::string out;
     bool whole = false;
@@ -68,17 +65,15 @@ std::string dropped_overlaps(std::size_t count) {
     return std::to_string(count) + " overlapping segment(s) in no run, dropped by kesto";
 }
 
-std::string no_dssp_place() {
-    return "VORALDIR is not set and no DSSP folder or directories file was given";
-}
+std::string no_dssp_place() { return "VORALDIR is not set and no DSSP folder or directories file was given"; }
 
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir) {
     return "no DSSP file " + code + ".dssp in " + dir + " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)";
 }
 
 std::string no_structure_in_dir(const std::string& code, const std::string& dir) {
-    return "no structure file " + code + ".cif in " + dir +
-           " (nor .cif.gz, .pdb, .pdb.gz, .ent, .ent.gz, pdb" + code + ".ent, .ent.gz, the code in any case)";
+    return "no structure file " + code + ".cif in " + dir + " (nor .cif.gz, .pdb, .pdb.gz, .ent, .ent.gz, pdb" + code +
+           ".ent, .ent.gz, the code in any case)";
 }
 
 std::string empty_numbering(const std::string& path, char chain) {
@@ -86,9 +81,8 @@ std::string empty_numbering(const std::string& path, char chain) {
     return which + " in " + path + " that DSSP would number (a polymer residue with N, CA, C and O)";
 }
 
-std::string no_dssp_through(const std::string& code, const std::string& dirfile,
-                            const std::string& lookup_said, const std::vector<std::string>& tried,
-                            std::size_t count) {
+std::string no_dssp_through(const std::string& code, const std::string& dirfile, const std::string& lookup_said,
+                            const std::vector<std::string>& tried, std::size_t count) {
     std::string out = "no DSSP file for " + code + " found through " + dirfile;
     if (!lookup_said.empty()) return out + " (" + lookup_said + ")";
     if (tried.empty()) return out + " (it names no directory: a line is a directory, a prefix and a suffix)";
@@ -106,8 +100,8 @@ std::string unreadable_dssp(const std::string& refused) { return "cannot read DS
 std::string unreadable_structure(const std::string& refused) { return "cannot read structure file " + refused; }
 
 finding duplicate_id(const std::string& id, int first, int second) {
-    std::string error = "two domains named " + id + " (domains " + std::to_string(first) + " and " +
-                        std::to_string(second) + ")";
+    std::string error =
+        "two domains named " + id + " (domains " + std::to_string(first) + " and " + std::to_string(second) + ")";
     std::string remark = error + ", screened as two";
     return {std::move(error), std::move(remark)};
 }
@@ -123,12 +117,12 @@ finding case_folded_chain(const std::string& id, char letter, char other_case, b
                           const std::string& dssp_path) {
     const std::string l(1, letter), o(1, other_case);
     if (both_cases)
-        return {"chain " + l + " of " + id + " is one letter for two chains of " + dssp_path + ", " + l + " and " +
-                    o + ": domain letters are read in upper case",
+        return {"chain " + l + " of " + id + " is one letter for two chains of " + dssp_path + ", " + l + " and " + o +
+                    ": domain letters are read in upper case",
                 "chain " + l + " of " + id + " stands for DSSP chains " + l + " and " + o + ", screened as " + l};
-    return {"chain " + l + " of " + id + " is chain " + o + " in " + dssp_path +
-                ": domain letters are read in upper case",
-            "chain " + l + " of " + id + " is DSSP chain " + o + " only by case"};
+    return {
+        "chain " + l + " of " + id + " is chain " + o + " in " + dssp_path + ": domain letters are read in upper case",
+        "chain " + l + " of " + id + " is DSSP chain " + o + " only by case"};
 }
 
 finding end_before_start(const std::string& id, const std::string& segment) {
@@ -142,19 +136,16 @@ std::string not_sequential_below_one(const std::string& id, const std::string& r
 }
 
 std::string not_sequential_insertion(const std::string& id, const std::string& residue) {
-    return "residue " + residue + " of " + id +
-           " has an insertion code: sequential numbering has none";
+    return "residue " + residue + " of " + id + " has an insertion code: sequential numbering has none";
 }
 
 std::string past_residue_count(const std::string& id, const std::string& residue, int nres) {
-    return "residue " + residue + " of " + id + " is past the chain's " + std::to_string(nres) +
-           " residues";
+    return "residue " + residue + " of " + id + " is past the chain's " + std::to_string(nres) + " residues";
 }
 
 std::string not_sequential_chains(const std::string& id, char chain, char other) {
     const auto name = [](char c) { return c == ' ' ? std::string("blank") : std::string(1, c); };
-    return id + " holds chains " + name(chain) + " and " + name(other) +
-           ": sequential numbering is of one chain";
+    return id + " holds chains " + name(chain) + " and " + name(other) + ": sequential numbering is of one chain";
 }
 
 std::string residue_count_past_bound(long long nres, int bound) {

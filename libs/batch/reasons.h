@@ -32,8 +32,7 @@ std::string mirel_reason(const domain_loc& lone);
 // "1ubi A 1 _ to A 99 _, 1ubi-2 CHAIN B (a whole chain or structure has no boundaries
 // to find)": the unmatched segments named by their boundaries as the file gave them;
 // at most a handful, then how many more.
-std::string unmatched_text(const std::vector<segment_ref>& unmatched,
-                           const std::vector<domain_loc>& as_read);
+std::string unmatched_text(const std::vector<segment_ref>& unmatched, const std::vector<domain_loc>& as_read);
 
 // "<list>:<line>: holds a NUL byte ...": a list line with a NUL in it.
 std::string nul_in_line(const std::string& list, std::size_t line);
@@ -58,9 +57,8 @@ std::string dropped_overlaps(std::size_t count);
 std::string no_dssp_place();
 std::string no_dssp_in_dir(const std::string& code, const std::string& dir);
 // tried: the first candidates the directories file gave, of count in all.
-std::string no_dssp_through(const std::string& code, const std::string& dirfile,
-                            const std::string& lookup_said, const std::vector<std::string>& tried,
-                            std::size_t count);
+std::string no_dssp_through(const std::string& code, const std::string& dirfile, const std::string& lookup_said,
+                            const std::vector<std::string>& tried, std::size_t count);
 std::string no_structure_in_dir(const std::string& code, const std::string& dir);
 // A file that holds no position to place a boundary on ('\0': all its chains).
 std::string empty_numbering(const std::string& path, char chain);

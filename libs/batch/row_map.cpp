@@ -33,16 +33,17 @@ std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_num
         return recent_.front().numbering;
     }
     if (recent_.size() == most_kept) recent_.pop_back();
-    recent_.insert(recent_.begin(), {dssp.serial, dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
+    recent_.insert(recent_.begin(),
+                   {dssp.serial, dssp.path, std::make_shared<const std::vector<brookn>>(dssp.numbering)});
     return recent_.front().numbering;
 }
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp,
                             recent_numberings* recent) {
-    domain_map map = build_domain_map(mapped, written, unmatched,
-                                      recent ? recent->get(dssp) : std::make_shared<const std::vector<brookn>>(dssp.numbering),
-                                      dssp.path);
+    domain_map map = build_domain_map(
+        mapped, written, unmatched,
+        recent ? recent->get(dssp) : std::make_shared<const std::vector<brookn>>(dssp.numbering), dssp.path);
     map.numbering_serial = dssp.serial;
     return map;
 }

@@ -27,7 +27,8 @@ const std::array<row_field<screen_row>, 13> row_fields = {{
 }};
 
 std::string_view field_kind_name(field_kind kind) {
-    constexpr std::array<std::string_view, 7> names{"text", "text_or_null", "verdict", "count", "ratio", "decimal", "flag"};
+    constexpr std::array<std::string_view, 7> names{"text",  "text_or_null", "verdict", "count",
+                                                    "ratio", "decimal",      "flag"};
     return names[static_cast<std::size_t>(kind)];
 }
 
@@ -130,10 +131,14 @@ void append_json_string(std::string& out, std::string_view s) {
 // has no word for it.
 void append_number(std::string& out, const field_value& v) {
     char text[batch::ratio_digits_size];
-    if (v.number) out.append(text, std::to_chars(text, text + sizeof text, *v.number).ptr);
-    else if (v.ratio) out.append(text, batch::ratio_digits(text, *v.ratio));
-    else if (v.decimal && std::isfinite(*v.decimal)) out += measure_text(*v.decimal);
-    else if (v.flag) out += *v.flag ? "true" : "false";
+    if (v.number)
+        out.append(text, std::to_chars(text, text + sizeof text, *v.number).ptr);
+    else if (v.ratio)
+        out.append(text, batch::ratio_digits(text, *v.ratio));
+    else if (v.decimal && std::isfinite(*v.decimal))
+        out += measure_text(*v.decimal);
+    else if (v.flag)
+        out += *v.flag ? "true" : "false";
 }
 
 bool has_number(const field_value& v) {
@@ -147,8 +152,10 @@ bool numeric(field_kind kind) {
 
 void append_json_field(std::string& out, field_kind kind, const field_value& v) {
     if (numeric(kind)) {
-        if (has_number(v)) append_number(out, v);
-        else out += "null";
+        if (has_number(v))
+            append_number(out, v);
+        else
+            out += "null";
     } else if (kind == field_kind::text_or_null && v.text.empty()) {
         out += "null";
     } else {
@@ -200,13 +207,17 @@ void field_line::add(std::string_view name, field_kind kind, const field_value& 
             break;
         case row_format::csv:
             if (!first_) out_ += ',';
-            if (numeric(kind)) append_number(out_, value);
-            else append_csv(out_, value.text);
+            if (numeric(kind))
+                append_number(out_, value);
+            else
+                append_csv(out_, value.text);
             break;
         default:
             if (!first_) out_ += '\t';
-            if (numeric(kind)) append_number(out_, value);
-            else append_tsv(out_, value.text);
+            if (numeric(kind))
+                append_number(out_, value);
+            else
+                append_tsv(out_, value.text);
             break;
     }
     first_ = false;

@@ -46,7 +46,8 @@ namespace {
 void run_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
                  const std::vector<engine::channel<screen_row>>& channels, const row_sink& sink,
                  const progress_fn& progress) {
-    const std::vector<numbering_lookup> lookups = numbering_lookups(options, engine::workers_for(sources, options, jobs));
+    const std::vector<numbering_lookup> lookups =
+        numbering_lookups(options, engine::workers_for(sources, options, jobs));
     engine::run<screen_row> run;
     run.work = [&](input_unit&& unit, const engine::unit_context& at, std::vector<screen_row>& out) {
         const std::size_t from = out.size();
@@ -62,8 +63,8 @@ void run_sources(const std::vector<input_source>& sources, const screen_options&
 
 }  // namespace
 
-void screen_sources(const std::vector<input_source>& sources, const screen_options& options,
-                    unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+void screen_sources(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                    const row_sink& sink, const progress_fn& progress) {
     run_sources(sources, options, jobs, {}, sink, progress);
 }
 
@@ -82,20 +83,21 @@ std::vector<input_source> sources_of(const input_kind& kind, const std::vector<s
     return sources;
 }
 
-std::vector<screen_row> collect(const std::vector<input_source>& sources, const screen_options& options,
-                                unsigned jobs, const std::function<void(std::size_t)>& progress) {
+std::vector<screen_row> collect(const std::vector<input_source>& sources, const screen_options& options, unsigned jobs,
+                                const std::function<void(std::size_t)>& progress) {
     std::vector<screen_row> rows;
     progress_fn p;
     if (progress) p = [&](std::size_t done, std::size_t) { progress(done); };
-    screen_sources(sources, options, jobs, [&](screen_row&& row) { rows.push_back(std::move(row)); }, p);
+    screen_sources(
+        sources, options, jobs, [&](screen_row&& row) { rows.push_back(std::move(row)); }, p);
     return rows;
 }
 
 }  // namespace
 
 std::size_t held_bytes(const screen_row& row) {
-    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.reason.size() +
-                    row.insertion.size() + row.host.size() + row.source.size();
+    std::size_t n = sizeof(screen_row) + row.input.size() + row.code.size() + row.reason.size() + row.insertion.size() +
+                    row.host.size() + row.source.size();
     if (const domain_map* m = row.map.get()) {
         n += sizeof(domain_map) + m->segments.size() * sizeof(map_segment) + m->numbering_path.size() +
              m->structure_path.size();
@@ -111,24 +113,22 @@ screen_row screen_file(const std::string& path, const screen_options& options) {
     return std::move(rows.front());
 }
 
-void screen_many(const std::vector<std::string>& paths, const screen_options& options,
-                 unsigned jobs, const row_sink& sink, const progress_fn& progress) {
+void screen_many(const std::vector<std::string>& paths, const screen_options& options, unsigned jobs,
+                 const row_sink& sink, const progress_fn& progress) {
     screen_sources(sources_of(domain_file_kind(), paths), options, jobs, sink, progress);
 }
 
-std::vector<screen_row> screen_many(const std::vector<std::string>& paths,
-                                    const screen_options& options, unsigned jobs,
+std::vector<screen_row> screen_many(const std::vector<std::string>& paths, const screen_options& options, unsigned jobs,
                                     const std::function<void(std::size_t)>& progress) {
     return collect(sources_of(domain_file_kind(), paths), options, jobs, progress);
 }
 
-void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
-                        const row_sink& sink, const progress_fn& progress) {
+void screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs, const row_sink& sink,
+                        const progress_fn& progress) {
     screen_sources({{&cath_domall_kind(), path}}, options, jobs, sink, progress);
 }
 
-std::vector<screen_row> screen_cath_domall(const std::string& path, const screen_options& options,
-                                           unsigned jobs,
+std::vector<screen_row> screen_cath_domall(const std::string& path, const screen_options& options, unsigned jobs,
                                            const std::function<void(std::size_t)>& progress) {
     return collect({{&cath_domall_kind(), path}}, options, jobs, progress);
 }

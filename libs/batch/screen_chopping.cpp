@@ -27,8 +27,8 @@ screen_row screen_chopping(chopping_chain chain, const numbering_lookup& lookup,
 }
 
 screen_row screen_chopping(chopping_chain chain, const dssp_numbering& numbering, const screen_options& options) {
-    return screen_chopping(std::move(chain), [&numbering](const std::string&) -> const dssp_numbering& { return numbering; },
-                           options);
+    return screen_chopping(
+        std::move(chain), [&numbering](const std::string&) -> const dssp_numbering& { return numbering; }, options);
 }
 
 }  // namespace voral

@@ -12,21 +12,20 @@
 
 namespace voral::batch {
 
-screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
-                       const screen_options& options) {
+screen_row screen_path(const std::string& path, const numbering_lookup& lookup, const screen_options& options) {
     try {
         domain_file file = load_domain_file(path, {options.max_input_size, read_limits{}.max_line});
         if (!file.load.ok) return error_row(path, "", file.error, options);
         // Text without a domain line is no domain file (binary, UTF-16), not an empty one.
         const bool not_domains = file.load.domains.empty() && file.any_text;
-        if (not_domains && !options.checks.lenient) return error_row(path, "", no_domain_line(file.bytes).error, options);
+        if (not_domains && !options.checks.lenient)
+            return error_row(path, "", no_domain_line(file.bytes).error, options);
         // The parser's remark on two domains with one identifier is said by the engine.
         const bool duplicates = find_duplicate_ids(file.load.domains).has_value();
         screen_row row = screen_domains(path, std::move(file.load.domains), lookup, options);
         const std::string messages = duplicates ? std::string() : one_line(file.messages);
         if (not_domains) row.reason += "; " + no_domain_line(file.bytes).remark;
-        if (!messages.empty() && !row.error())
-            row.reason += (row.reason.empty() ? "" : "; ") + messages;
+        if (!messages.empty() && !row.error()) row.reason += (row.reason.empty() ? "" : "; ") + messages;
         return row;
     } catch (const read_error& e) {
         return error_row(path, "", e.what(), options);
@@ -37,10 +36,8 @@ screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
     }
 }
 
-screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup,
-                        const screen_options& options) {
-    if (!chain.error.empty())
-        return error_row(chain.name, chain.name.substr(0, 4), chain.error, options);
+screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup, const screen_options& options) {
+    if (!chain.error.empty()) return error_row(chain.name, chain.name.substr(0, 4), chain.error, options);
     try {
         return screen_domains(chain.name, std::move(chain.domains), lookup, options);
     } catch (const std::bad_alloc&) {

@@ -17,8 +17,7 @@
 
 namespace voral::batch {
 
-screen_row error_row(std::string input, std::string code, std::string reason,
-                     const screen_options& options) {
+screen_row error_row(std::string input, std::string code, std::string reason, const screen_options& options) {
     screen_row row;
     row.input = std::move(input);
     row.code = std::move(code);
@@ -130,7 +129,8 @@ numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const 
     }
     n.file = &lookup(p.code);
     n.error = n.file->error;
-    if (n.error.empty() && p.naming == protein_naming::code_only) give_chain(p.domains, implied_chain(n.file->numbering, p.code));
+    if (n.error.empty() && p.naming == protein_naming::code_only)
+        give_chain(p.domains, implied_chain(n.file->numbering, p.code));
     return n;
 }
 
@@ -172,8 +172,8 @@ private:
 
 // The domains placed on the numbering.
 struct placing {
-    std::vector<segment_ref> unmatched;  // not placed
-    std::shared_ptr<const domain_map> map;       // under keep_map
+    std::vector<segment_ref> unmatched;     // not placed
+    std::shared_ptr<const domain_map> map;  // under keep_map
 };
 
 placing place(std::vector<domain_loc>& domains, const numbering_used& n, written_form& written, bool keep_map,
@@ -185,9 +185,8 @@ placing place(std::vector<domain_loc>& domains, const numbering_used& n, written
         p.map = std::make_shared<const domain_map>(
             build_domain_map(domains, written.boundaries(), p.unmatched, *n.file, records.recent.get()));
     } else {
-        domain_map map =
-            build_domain_map(domains, written.boundaries(), p.unmatched,
-                             shared_sequential_numbering(n.plan, records.sequential.get()), "");
+        domain_map map = build_domain_map(domains, written.boundaries(), p.unmatched,
+                                          shared_sequential_numbering(n.plan, records.sequential.get()), "");
         map.sequential = true;
         p.map = std::make_shared<const domain_map>(std::move(map));
     }
@@ -212,8 +211,8 @@ std::optional<finding> reversed_finding(const std::vector<domain_loc>& placed, c
 // which has no line to name). Judged on the positions, which follow the chain as its
 // numbering stores it, not the residue numbers: insertion codes may run backwards
 // (9H ... 9A 9) and residues may be stored out of order.
-std::optional<std::string> overlap_error(const std::vector<domain_loc>& placed, const placing& p,
-                                         written_form& written, int line) {
+std::optional<std::string> overlap_error(const std::vector<domain_loc>& placed, const placing& p, written_form& written,
+                                         int line) {
     const auto o = find_domain_overlap(placed, residue_order::positions, p.unmatched);
     if (!o) return std::nullopt;
     const std::string overlap = domain_overlap_text(written.domains(), *o);
@@ -231,8 +230,10 @@ std::string give_mirel_verdict(screen_row& row, const std::vector<domain_loc>& d
 // kesto's verdict and numbers on row, from what its test found; its reason when it fails.
 std::string give_kesto_verdict(screen_row& row, const small_insertion_result& found,
                                const std::vector<domain_loc>& domains) {
-    if (found.fail) row.candidate_ratio = found.first.ratio;
-    else if (found.largest.insertion >= 0) row.candidate_ratio = found.largest.ratio;
+    if (found.fail)
+        row.candidate_ratio = found.first.ratio;
+    else if (found.largest.insertion >= 0)
+        row.candidate_ratio = found.largest.ratio;
     row.kesto = found.fail ? verdict::fail : verdict::pass;
     if (!found.fail) return "";
     const insertion_finding& f = found.first;
@@ -311,8 +312,8 @@ screen_row screen_protein(protein p, const numbering_lookup& lookup, const scree
 
 }  // namespace
 
-screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
-                          const numbering_lookup& lookup, const screen_options& options) {
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains, const numbering_lookup& lookup,
+                          const screen_options& options) {
     std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
     return screen_protein(
         {std::move(input), std::move(code), std::move(domains), std::nullopt, protein_naming::each_id, std::nullopt},
@@ -320,8 +321,8 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
 }
 
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
-                              std::optional<int> nres, std::optional<int> overlap_line,
-                              const numbering_lookup& lookup, const screen_options& options) {
+                              std::optional<int> nres, std::optional<int> overlap_line, const numbering_lookup& lookup,
+                              const screen_options& options) {
     return screen_protein(
         {std::move(input), std::move(code), std::move(domains), nres, protein_naming::code_only, overlap_line}, lookup,
         options);

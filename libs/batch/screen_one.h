@@ -16,16 +16,15 @@
 namespace voral::batch {
 
 // A row whose screens that run are all ERROR, for reason.
-screen_row error_row(std::string input, std::string code, std::string reason,
-                     const screen_options& options);
+screen_row error_row(std::string input, std::string code, std::string reason, const screen_options& options);
 
 // Screens domains, as loaded, the way kesto and mirel do: maps their boundaries onto
 // the numbering of the first domain's protein, then runs the tests the options ask for.
 // A boundary not in the numbering, or an assignment the screens would read as
 // something else (assignment_checks.h), makes an ERROR row that says what it is, or
 // under options.checks.lenient the screens' verdict with a remark saying it.
-screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
-                          const numbering_lookup& lookup, const screen_options& options);
+screen_row screen_domains(std::string input, std::vector<domain_loc> domains, const numbering_lookup& lookup,
+                          const screen_options& options);
 
 // The same for the domains of one chain of a chopping table: code is the table's chain id
 // (the numbering's lookup key), the domains' own identifiers are not read for it, and
@@ -33,15 +32,13 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains,
 // domains that hold one position of the numbering make an ERROR row told at that line
 // (the chain's first), whatever options.checks.lenient says.
 screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
-                              std::optional<int> nres, std::optional<int> overlap_line,
-                              const numbering_lookup& lookup, const screen_options& options);
+                              std::optional<int> nres, std::optional<int> overlap_line, const numbering_lookup& lookup,
+                              const screen_options& options);
 
 // A domain description file ("-": standard input) screened. Every failure is an ERROR row.
-screen_row screen_path(const std::string& path, const numbering_lookup& lookup,
-                       const screen_options& options);
+screen_row screen_path(const std::string& path, const numbering_lookup& lookup, const screen_options& options);
 
 // One chain of a CathDomall file: its error as an ERROR row, else its domains screened.
-screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup,
-                        const screen_options& options);
+screen_row screen_chain(cath_chain chain, const numbering_lookup& lookup, const screen_options& options);
 
 }  // namespace voral::batch

@@ -23,9 +23,7 @@ std::optional<numbering_kind> numbering_kind_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string> numbering_kind_names() {
-    return {numbering_kind_words.begin(), numbering_kind_words.end()};
-}
+std::vector<std::string> numbering_kind_names() { return {numbering_kind_words.begin(), numbering_kind_words.end()}; }
 
 std::optional<screen_options_fault> screen_options_problem(const screen_options& options) {
     const check_options& c = options.checks;
@@ -50,10 +48,14 @@ std::optional<ted_levels> parse_ted_levels(std::string_view text) {
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
         const std::string_view level = text.substr(at, comma - at);
-        if (level == "high") out.high = true;
-        else if (level == "medium" || level == "med") out.medium = true;
-        else if (level == "low") out.low = true;
-        else return std::nullopt;
+        if (level == "high")
+            out.high = true;
+        else if (level == "medium" || level == "med")
+            out.medium = true;
+        else if (level == "low")
+            out.low = true;
+        else
+            return std::nullopt;
         at = comma + 1;
     }
     return out;

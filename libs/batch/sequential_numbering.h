@@ -16,8 +16,8 @@ namespace voral::batch {
 
 // The chain and the length of the numbering that holds every range of domains, or why
 // none can: a residue below 1 or with an insertion code, past nres (when given), ranges
-// in two chains, or a numbering of more than max_residues positions. Segments that are no range (a whole chain) are left to the
-// mapping, which finds no boundary of theirs, as in a numbering file.
+// in two chains, or a numbering of more than max_residues positions. Segments that are no range (a whole chain) are
+// left to the mapping, which finds no boundary of theirs, as in a numbering file.
 struct sequential_plan {
     unsigned char chain = ' ';
     int count = 0;  // positions 1..count: nres, else the highest residue named

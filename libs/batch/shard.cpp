@@ -10,8 +10,8 @@ namespace voral::batch {
 
 slice shard_slice(std::size_t total, unsigned shard, unsigned shards) {
     if (shard < 1 || shard > shards)
-        throw std::invalid_argument("shard " + std::to_string(shard) + " of " +
-                                    std::to_string(shards) + " does not exist");
+        throw std::invalid_argument("shard " + std::to_string(shard) + " of " + std::to_string(shards) +
+                                    " does not exist");
     // floor(total * k / shards), split so that no product can overflow.
     auto cut = [&](std::size_t k) { return total / shards * k + total % shards * k / shards; };
     return {cut(shard - 1), cut(shard)};

@@ -9,8 +9,10 @@ unsigned char implied_chain(const std::vector<brookn>& numbering, const std::str
     const unsigned char named = chain_id.size() == 5 ? static_cast<unsigned char>(chain_id[4]) : ' ';
     for (const brookn& b : numbering) {
         if (is_break(b)) continue;
-        if (only == ' ') only = b.cid;
-        else if (b.cid != only) several = true;
+        if (only == ' ')
+            only = b.cid;
+        else if (b.cid != only)
+            several = true;
         has_named = has_named || (named != ' ' && b.cid == named);
     }
     if (!several) return only;

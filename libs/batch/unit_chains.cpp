@@ -43,8 +43,10 @@ void domain_file_chains(input_unit&& unit, std::size_t place, const screen_optio
     }
     try {
         domain_file file = load_domain_file(c.input, {options.max_input_size, read_limits{}.max_line});
-        if (!file.load.ok) c.error = file.error;
-        else c.domains = std::move(file.load.domains);
+        if (!file.load.ok)
+            c.error = file.error;
+        else
+            c.domains = std::move(file.load.domains);
     } catch (const read_error& e) {
         c.error = e.what();
     } catch (const fatal_error& e) {

@@ -15,8 +15,7 @@ void domain_file_chains(input_unit&& unit, std::size_t place, const screen_optio
 screen_row screen_domain_file_chain(const unit_chain& chain, const numbering_lookup& lookup,
                                     const screen_options& options);
 
-void cath_chains_of(input_unit&& unit, std::size_t place, const screen_options& options,
-                    std::vector<unit_chain>& out);
+void cath_chains_of(input_unit&& unit, std::size_t place, const screen_options& options, std::vector<unit_chain>& out);
 screen_row screen_cath_chain(const unit_chain& chain, const numbering_lookup& lookup, const screen_options& options);
 
 void chopping_chains_of(input_unit&& unit, std::size_t place, const screen_options& options,

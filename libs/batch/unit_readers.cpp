@@ -26,7 +26,10 @@ private:
 class record_units : public unit_reader {
 public:
     record_units(const std::string& source, char separator, std::size_t max_length, bool skip_blank)
-        : in_(source, no_limits), records_(in_, separator, max_length), separator_(separator), skip_blank_(skip_blank) {}
+        : in_(source, no_limits),
+          records_(in_, separator, max_length),
+          separator_(separator),
+          skip_blank_(skip_blank) {}
 
     std::optional<input_unit> next() override {
         std::string_view r;
@@ -50,12 +53,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<unit_reader> whole_source(const std::string& source) {
-    return std::make_unique<one_unit>(source);
-}
+std::unique_ptr<unit_reader> whole_source(const std::string& source) { return std::make_unique<one_unit>(source); }
 
-std::unique_ptr<unit_reader> records_of(const std::string& source, char separator,
-                                        std::size_t max_length, bool skip_blank) {
+std::unique_ptr<unit_reader> records_of(const std::string& source, char separator, std::size_t max_length,
+                                        bool skip_blank) {
     return std::make_unique<record_units>(source, separator, max_length, skip_blank);
 }
 

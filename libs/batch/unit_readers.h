@@ -19,7 +19,7 @@ std::unique_ptr<unit_reader> whole_source(const std::string& source);
 // read_error. skip_blank drops records of blanks alone (counted, not given). In lines,
 // a carriage return before the line feed is dropped, and a line holding a NUL becomes a
 // unit whose error says so: such a list was meant to be read with NUL separators.
-std::unique_ptr<unit_reader> records_of(const std::string& source, char separator,
-                                        std::size_t max_length, bool skip_blank);
+std::unique_ptr<unit_reader> records_of(const std::string& source, char separator, std::size_t max_length,
+                                        bool skip_blank);
 
 }  // namespace voral::batch

@@ -22,8 +22,8 @@ ca_trace read_ca_trace(const std::string& path, std::optional<char> chain, const
     brookn first;
     if (chain) first.cid = static_cast<unsigned char>(*chain);
     int count = 0;
-    const int status = QAV_igetca(in, r.coords, r.aa, r.numb, count, first, first,
-                                  chain ? SEG_CHAIN : SEG_ALL, INT_MAX, 0, ca_trace_precision, said.get());
+    const int status = QAV_igetca(in, r.coords, r.aa, r.numb, count, first, first, chain ? SEG_CHAIN : SEG_ALL, INT_MAX,
+                                  0, ca_trace_precision, said.get());
     std::fclose(in);
     if (status != 0) {
         std::string why = one_line(said.str());

@@ -61,7 +61,7 @@ int count(std::string_view s, char letter, const char* what) {
     int v = -1;
     if (s.size() < 2 || s[0] != letter || s[1] == '-' || !to_int(s.substr(1), v))
         throw bad_line{std::string("the number of ") + what + " " + quoted(s) + " is not " + letter +
-                         " followed by a number"};
+                       " followed by a number"};
     return v;
 }
 
@@ -134,9 +134,9 @@ void check_chain(const domain_loc& d, char chain, const std::string& name, int k
             if (b->cid != static_cast<unsigned char>(chain)) {
                 const char written = b->cid == ' ' ? '0' : static_cast<char>(b->cid);
                 throw bad_line{place{"domain", k, static_cast<int>(s) + 1}.text() + " " +
-                                 (b == &d.start[s] ? "starts" : "ends") + " on chain " +
-                                 quoted(std::string_view(&written, 1)) + ", not on the chain " +
-                                 quoted(std::string_view(&chain, 1)) + " of " + name};
+                               (b == &d.start[s] ? "starts" : "ends") + " on chain " +
+                               quoted(std::string_view(&written, 1)) + ", not on the chain " +
+                               quoted(std::string_view(&chain, 1)) + " of " + name};
             }
 }
 
@@ -148,19 +148,18 @@ cath_chain read_chain(std::string_view line, int number_of_line) {
     try {
         const std::string_view name = f.take([] { return std::string("the chain name"); });
         if (name.size() != 5)
-            throw bad_line{"the chain name " + quoted(name) +
-                             " is not 5 characters (PDB code and chain character)"};
+            throw bad_line{"the chain name " + quoted(name) + " is not 5 characters (PDB code and chain character)"};
         const int domains = count(f.take([] { return std::string("the number of domains"); }), 'D', "domains");
-        const int fragments =
-            count(f.take([] { return std::string("the number of fragments"); }), 'F', "fragments");
+        const int fragments = count(f.take([] { return std::string("the number of fragments"); }), 'F', "fragments");
         for (int k = 1; k <= domains; ++k) {
             c.domains.push_back(read_domain(f, c.name, k));
             check_chain(c.domains.back(), name[4], c.name, k);
         }
         for (int k = 1; k <= fragments; ++k) skip_fragment(f, k);
         if (!f.done())
-            throw bad_line{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " + std::to_string(domains) +
-                             " domains and " + std::to_string(fragments) + " fragments counted"};
+            throw bad_line{"extra field " + quoted(f.take([] { return std::string(); })) + " after the " +
+                           std::to_string(domains) + " domains and " + std::to_string(fragments) +
+                           " fragments counted"};
     } catch (const bad_line& e) {
         c.domains.clear();
         c.error = formats::line_error(number_of_line, e.what);

@@ -84,7 +84,8 @@ void shift_numbers(std::vector<domain_loc>& domains, const chopping_options& opt
         for (auto* ends : {&d.start, &d.end})
             for (brookn& r : *ends) {
                 if (r.n == std::numeric_limits<int>::max())
-                    throw bad_line{"the residue number " + std::to_string(r.n) + " counted from 0 is out of range from 1"};
+                    throw bad_line{"the residue number " + std::to_string(r.n) +
+                                   " counted from 0 is out of range from 1"};
                 ++r.n;
             }
 }
@@ -134,17 +135,21 @@ struct named_chains {
     bool one_character = false;
 };
 
-bool is_chain_name(std::string_view s) { return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), is_chain); }
+bool is_chain_name(std::string_view s) {
+    return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), is_chain);
+}
 
 void name_chain(std::string_view chain, std::string_view segment, named_chains& names) {
     if (chain.size() > 1 && names.long_chain.empty()) names.long_chain = std::string(chain);
     names.one_character = names.one_character || chain.size() == 1;
     if (!names.long_chain.empty() && (chain.size() == 1 || chain != names.long_chain))
-        throw bad_line{"segment " + formats::quoted(segment) + " names chain " + formats::quoted(chain) + " beside chain " +
-                       formats::quoted(names.long_chain) + ": a chain of more than one character must be the only chain of its ranges"};
-    if (chain.size() > 1 && names.one_character)
         throw bad_line{"segment " + formats::quoted(segment) + " names chain " + formats::quoted(chain) +
-                       " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
+                       " beside chain " + formats::quoted(names.long_chain) +
+                       ": a chain of more than one character must be the only chain of its ranges"};
+    if (chain.size() > 1 && names.one_character)
+        throw bad_line{
+            "segment " + formats::quoted(segment) + " names chain " + formats::quoted(chain) +
+            " beside a one-character chain: a chain of more than one character must be the only chain of its ranges"};
 }
 
 // A segment with its chain, if any, as "A:" before or ":A" after the range.
@@ -165,9 +170,11 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
             chain = right;
             ok = true;
         } else if (why.empty() && residue_range(right, a, b, why)) {
-            throw bad_line{"the chain " + formats::quoted(left) + " of segment " + formats::quoted(text) + " is not 1 to 4 letters or digits"};
+            throw bad_line{"the chain " + formats::quoted(left) + " of segment " + formats::quoted(text) +
+                           " is not 1 to 4 letters or digits"};
         } else if (why.empty() && residue_range(left, a, b, why)) {
-            throw bad_line{"the chain " + formats::quoted(right) + " of segment " + formats::quoted(text) + " is not 1 to 4 letters or digits"};
+            throw bad_line{"the chain " + formats::quoted(right) + " of segment " + formats::quoted(text) +
+                           " is not 1 to 4 letters or digits"};
         }
     }
     if (!why.empty()) throw bad_line{why + " in segment " + formats::quoted(text)};
@@ -195,8 +202,7 @@ void read_domain_into(domain_loc& d, std::string_view text, std::string id, char
     for (;;) {
         const std::size_t sep = text.find(segment_separator, start);
         const std::string_view seg = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
-        if (seg.empty())
-            throw bad_line{"domain " + d.id + " " + formats::quoted(text) + " has an empty segment"};
+        if (seg.empty()) throw bad_line{"domain " + d.id + " " + formats::quoted(text) + " has an empty segment"};
         read_segment(seg, d, names);
         if (sep == std::string_view::npos) break;
         start = sep + 1;
@@ -260,31 +266,29 @@ std::optional<chopping_format> header_format(std::string_view line) {
     if (f.size() >= 6 && (f[0] == "chain_id" || f[0] == "id") && (f[1] == "sequence_md5" || f[1] == "md5") &&
         names_are(f, {"nres", "ndom", "chopping"}, 2))
         return chopping_format::ted;
-    if (f.size() >= 9 && names_are(f, {"nres", "n_high", "n_med", "n_low"}, 2))
-        return chopping_format::ted_consensus;
+    if (f.size() >= 9 && names_are(f, {"nres", "n_high", "n_med", "n_low"}, 2)) return chopping_format::ted_consensus;
     if (f.size() >= 4 && f[2] == "consensus_level" && f[3] == "chopping") return chopping_format::ted_domains;
     if (f.size() >= 7 && f[0] == "uid" && f[1] == "ecod_domain_id" && names_are(f, {"pdb", "chain", "pdb_range"}, 4))
         return chopping_format::ecod;
     if (f.size() == 1 && f[0] == "uniprot_domain_id") return chopping_format::af_domain_ids;
     if (f.size() == 1 && line.find("chain_id") != std::string_view::npos && line.find(',') != std::string_view::npos) {
         const std::vector<std::string_view> c = split_fields(line, ',');
-        if (column_named(c, "chain_id") > 0 && (column_named(c, "pred_dbounds") > 0 || column_named(c, "true_dbounds") > 0))
+        if (column_named(c, "chain_id") > 0 &&
+            (column_named(c, "pred_dbounds") > 0 || column_named(c, "true_dbounds") > 0))
             return chopping_format::chainsaw_benchmark;
     }
     return std::nullopt;
 }
-
 
 // A line, '\r' dropped, that holds no record of the format: blank, a comment, its header.
 bool holds_none(std::string_view line, chopping_format format) {
     if (skipped(line)) return true;
     // Every header row names one of these columns; a data line seldom holds them, and
     // telling a header costs a split of the line.
-    const bool may_be_header = line.find("chopping") != std::string_view::npos ||
-                               line.find("n_high") != std::string_view::npos ||
-                               line.find("pdb_range") != std::string_view::npos ||
-                               line.find("_dbounds") != std::string_view::npos ||
-                               line.find("uniprot_domain_id") != std::string_view::npos;
+    const bool may_be_header =
+        line.find("chopping") != std::string_view::npos || line.find("n_high") != std::string_view::npos ||
+        line.find("pdb_range") != std::string_view::npos || line.find("_dbounds") != std::string_view::npos ||
+        line.find("uniprot_domain_id") != std::string_view::npos;
     return may_be_header && header_format(line) == format;
 }
 
@@ -369,8 +373,8 @@ std::optional<chopping_format> shape_format(const std::vector<std::string_view>&
     if ((f.size() == 6 || f.size() == 7) && is_md5(f[1]) && to_count(f[2], v) && to_count(f[3], v))
         return chopping_format::ted;
     // Without an md5 (a table written with none), every other field must have its form.
-    if ((f.size() == 6 || f.size() == 7) && !f[0].empty() && !f[1].empty() && to_count(f[2], v) &&
-        to_count(f[3], v) && is_number(f[5]) && (f.size() == 6 || is_number(f[6])) && is_ted_chopping(f[4], v))
+    if ((f.size() == 6 || f.size() == 7) && !f[0].empty() && !f[1].empty() && to_count(f[2], v) && to_count(f[3], v) &&
+        is_number(f[5]) && (f.size() == 6 || is_number(f[6])) && is_ted_chopping(f[4], v))
         return chopping_format::ted;
     if (int ndom = 0; tabs && f.size() == 7 && to_count(f[1], ndom) && to_count(f[2], v) && is_number(f[3]) &&
                       is_number(f[4]) && to_count(f[5], v) && is_ted_chopping(f[6], ndom))
@@ -467,8 +471,8 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
                 md5 = t.md5;
                 c.nres = t.nres;
             } else if (t.md5 != md5) {
-                throw bad_line{"the md5 " + formats::quoted(t.md5) + " disagrees with the " + formats::quoted(md5) + " of line " +
-                               std::to_string(c.line) + ", where chain " + c.id + " begins"};
+                throw bad_line{"the md5 " + formats::quoted(t.md5) + " disagrees with the " + formats::quoted(md5) +
+                               " of line " + std::to_string(c.line) + ", where chain " + c.id + " begins"};
             } else if (t.nres != *c.nres) {
                 throw bad_line{"the residue count " + std::to_string(t.nres) + " disagrees with the " +
                                std::to_string(*c.nres) + " of line " + std::to_string(c.line) + ", where chain " +
@@ -480,7 +484,8 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
             // (once with no domain), not a part of it.
             if (ds.empty())
                 throw bad_line{"the chopping " + formats::quoted(t.chopping) + " gives no domain, but chain " + c.id +
-                               " goes on over lines " + line_span(lines) + ": each of a chain's lines gives some of "
+                               " goes on over lines " + line_span(lines) +
+                               ": each of a chain's lines gives some of "
                                "its domains"};
             for (domain_loc& d : ds) c.domains.push_back(std::move(d));
             counts.push_back(t.ndom);
@@ -507,8 +512,8 @@ chopping_chain read_ted_lines(std::span<const numbered_line> lines, const choppi
 // first: a data line starts with its id, and its first tab ends it.
 std::optional<std::string_view> line_id(std::string_view line) {
     line = without_cr(line);
-    const bool plain_start = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\v' &&
-                             line[0] != '\f' && line[0] != '#';
+    const bool plain_start =
+        !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\v' && line[0] != '\f' && line[0] != '#';
     if (!plain_start && skipped(line)) return std::nullopt;
     if (const void* tab = std::memchr(line.data(), '\t', line.size()))
         return std::string_view(line.data(), static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()));
@@ -524,9 +529,10 @@ void read_consensus(const std::vector<std::string_view>& f, chopping_chain& c, c
     const bool taken[] = {options.high, options.medium, options.low};
     named_chains chains;
     for (int level = 0; level < 3; ++level) {
-        const int n = count_field(f[static_cast<std::size_t>(3 + level)], (std::string("count of ") + names[level] + " domains").c_str());
-        std::vector<domain_loc> ds =
-            read_domains(f[static_cast<std::size_t>(6 + level)], c.id, ',', '_', chains, static_cast<int>(c.domains.size()) + 1);
+        const int n = count_field(f[static_cast<std::size_t>(3 + level)],
+                                  (std::string("count of ") + names[level] + " domains").c_str());
+        std::vector<domain_loc> ds = read_domains(f[static_cast<std::size_t>(6 + level)], c.id, ',', '_', chains,
+                                                  static_cast<int>(c.domains.size()) + 1);
         if (static_cast<std::size_t>(n) != ds.size())
             throw bad_line{std::string("the count of ") + names[level] + " domains " + std::to_string(n) +
                            " disagrees with the " + std::to_string(ds.size()) + " domains of its chopping"};
@@ -548,8 +554,8 @@ void read_generic(const std::vector<std::string_view>& f, chopping_chain& c, con
     if (c.id.empty()) throw bad_line{"the chain id is empty"};
     check_id(id, "chain id");
     named_chains chains;
-    c.domains = read_domains(f[static_cast<std::size_t>(options.chopping_column - 1)], c.id,
-                             options.domain_separator, options.segment_separator, chains);
+    c.domains = read_domains(f[static_cast<std::size_t>(options.chopping_column - 1)], c.id, options.domain_separator,
+                             options.segment_separator, chains);
     c.long_chain = std::move(chains.long_chain);
     check_overlaps(c.domains, options);
 }
@@ -627,8 +633,8 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
     take_id(f[static_cast<std::size_t>(id_at - 1)], c);
     const std::string_view b = f[static_cast<std::size_t>(bounds - 1)], n = f[static_cast<std::size_t>(names_at - 1)];
     if (b.empty() != n.empty())
-        throw bad_line{std::string("the ") + set + "_dbounds " + formats::quoted(b) + " and " + set + "_dnames " + formats::quoted(n) +
-                       " disagree: one is empty"};
+        throw bad_line{std::string("the ") + set + "_dbounds " + formats::quoted(b) + " and " + set + "_dnames " +
+                       formats::quoted(n) + " disagree: one is empty"};
     if (b.empty()) return;  // no domain
     const auto pieces = [](std::string_view t) {
         std::vector<std::string_view> out;
@@ -697,7 +703,8 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
         if (last_domain >= 0 && (r.n < last.n || (r.n == last.n && r.in <= last.in)))
             throw bad_line{"residue " + formats::quoted(pair.substr(0, pair.find(':'))) + " comes after residue " +
                            chopping_text(last) + ": a residue map runs in residue order, each residue once"};
-        const bool follows = last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
+        const bool follows =
+            last_domain == d && (r.n == last.n || (last.n < std::numeric_limits<int>::max() && r.n == last.n + 1));
         if (d != 0 && follows) {
             c.domains[static_cast<std::size_t>(std::find(domain_of.begin(), domain_of.end(), d) - domain_of.begin())]
                 .end.back() = r;
@@ -722,13 +729,14 @@ struct row {
     std::string chain;  // empty when the row gave none (error set)
     int line = 0;
     std::optional<domain_loc> domain;  // nothing for a NULL range or a level not taken
-    int number = 0;     // the domain's number in its chain where the table counts (ted-domains), else 0
-    std::string error;  // "line N: ..."
-    std::string long_chain;  // as chopping_chain's; the rows of a chain must agree on it
+    int number = 0;                    // the domain's number in its chain where the table counts (ted-domains), else 0
+    std::string error;                 // "line N: ..."
+    std::string long_chain;            // as chopping_chain's; the rows of a chain must agree on it
 };
 
 void read_af_domain_id(const std::vector<std::string_view>& f, row& r) {
-    if (f.size() != 1) throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the one of a domain id"};
+    if (f.size() != 1)
+        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the one of a domain id"};
     const std::string_view id = f[0];
     const std::size_t slash = id.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size())
@@ -762,7 +770,8 @@ void read_ted_domain(const std::vector<std::string_view>& f, row& r, const chopp
 
 void read_cath_b(const std::vector<std::string_view>& f, row& r) {
     if (f.size() != 4)
-        throw bad_line{"the line has " + std::to_string(f.size()) + " fields, not the 4 of domain version class ranges"};
+        throw bad_line{"the line has " + std::to_string(f.size()) +
+                       " fields, not the 4 of domain version class ranges"};
     const std::string_view id = f[0];
     int n = 0;
     if (id.size() < 7 || !to_count(id.substr(id.size() - 2), n))
@@ -775,8 +784,9 @@ void read_cath_b(const std::vector<std::string_view>& f, row& r) {
 
 void read_ecod(const std::vector<std::string_view>& f, row& r) {
     if (f.size() < 8)
-        throw bad_line{"the line has " + std::to_string(f.size()) +
-                       " fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"};
+        throw bad_line{
+            "the line has " + std::to_string(f.size()) +
+            " fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"};
     const std::string_view id = f[1], pdb = f[4], chain = f[5];
     if (id.empty()) throw bad_line{"the ECOD domain id is empty"};
     if (!pdb.empty()) {
@@ -786,7 +796,8 @@ void read_ecod(const std::vector<std::string_view>& f, row& r) {
         const std::size_t nd = id.rfind("_nD");
         if (nd == std::string_view::npos || nd == 0 || nd + 3 == id.size() ||
             !std::all_of(id.begin() + static_cast<std::ptrdiff_t>(nd + 3), id.end(), is_digit))
-            throw bad_line{"domain " + formats::quoted(id) + " has neither a PDB code and chain nor a model id ending in _nD<k>"};
+            throw bad_line{"domain " + formats::quoted(id) +
+                           " has neither a PDB code and chain nor a model id ending in _nD<k>"};
         r.chain = std::string(id.substr(0, nd));
     }
     if (is_null(f[6])) throw bad_line{"domain " + std::string(id) + " has no pdb_range"};
@@ -800,16 +811,16 @@ void read_ecod(const std::vector<std::string_view>& f, row& r) {
 
 std::string_view chopping_format_name(chopping_format f) {
     switch (f) {
-    case chopping_format::ted: return "ted";
-    case chopping_format::ted_consensus: return "ted-consensus";
-    case chopping_format::ted_domains: return "ted-domains";
-    case chopping_format::cath_b: return "cath-b";
-    case chopping_format::ecod: return "ecod";
-    case chopping_format::merizo_benchmark: return "merizo-benchmark";
-    case chopping_format::chainsaw_benchmark: return "chainsaw-benchmark";
-    case chopping_format::merizo: return "merizo";
-    case chopping_format::af_domain_ids: return "af-domain-ids";
-    case chopping_format::generic: return "generic";
+        case chopping_format::ted: return "ted";
+        case chopping_format::ted_consensus: return "ted-consensus";
+        case chopping_format::ted_domains: return "ted-domains";
+        case chopping_format::cath_b: return "cath-b";
+        case chopping_format::ecod: return "ecod";
+        case chopping_format::merizo_benchmark: return "merizo-benchmark";
+        case chopping_format::chainsaw_benchmark: return "chainsaw-benchmark";
+        case chopping_format::merizo: return "merizo";
+        case chopping_format::af_domain_ids: return "af-domain-ids";
+        case chopping_format::generic: return "generic";
     }
     return "";
 }
@@ -886,7 +897,9 @@ std::optional<domain_overlap> find_domain_overlap(std::span<const domain_loc> do
     };
     // Positions are of one numbering, whatever the chain: they compare as numbers alone.
     const bool positions = order == residue_order::positions;
-    const auto before = [positions](const brookn& a, const brookn& b) { return positions ? a.n < b.n : chop::before(a, b); };
+    const auto before = [positions](const brookn& a, const brookn& b) {
+        return positions ? a.n < b.n : chop::before(a, b);
+    };
     const auto same_run = [positions](const brookn& a, const brookn& b) { return positions || a.cid == b.cid; };
     std::size_t count = 0;
     for (const domain_loc& d : domains) count += std::min(d.start.size(), d.end.size());
@@ -935,10 +948,12 @@ std::string overlap_by_number(std::string overlap) {
 
 std::string chain_comes_back(std::string_view id, int line, int earlier, bool right_after) {
     if (right_after)
-        return chop::line_error(line, "chain " + std::string(id) + " is given again, no other chain between (its "
-                                          "first line is line " + std::to_string(earlier) +
-                                          "): a chain is one line of this table");
-    return chop::line_error(line, "chain " + std::string(id) + " comes back after other chains (its first line is line " +
+        return chop::line_error(line, "chain " + std::string(id) +
+                                          " is given again, no other chain between (its "
+                                          "first line is line " +
+                                          std::to_string(earlier) + "): a chain is one line of this table");
+    return chop::line_error(line, "chain " + std::string(id) +
+                                      " comes back after other chains (its first line is line " +
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
 
@@ -1017,7 +1032,6 @@ std::string chopping_options_error(const chopping_options& options) {
     return "";
 }
 
-
 namespace {
 namespace chop {
 
@@ -1076,20 +1090,24 @@ std::optional<chopping_chain> read_line(std::string_view line, int number_of_lin
     c.line = number_of_line;
     if (!f.empty()) c.id = formats::shown_id(f[0]);
     // Formats whose id is not the first field, or is none, read it themselves.
-    const bool own_id = options.format == chopping_format::generic ||
-                        options.format == chopping_format::merizo_benchmark ||
-                        options.format == chopping_format::chainsaw_benchmark ||
-                        options.format == chopping_format::merizo;
+    const bool own_id =
+        options.format == chopping_format::generic || options.format == chopping_format::merizo_benchmark ||
+        options.format == chopping_format::chainsaw_benchmark || options.format == chopping_format::merizo;
     try {
         if (!own_id && !f.empty()) check_id(f[0], "chain id");
         if (own_id) {
             if (std::string why = chopping_options_error(options); !why.empty()) throw bad_line{why};
             c.id.clear();
-            if (options.format == chopping_format::generic) read_generic(f, c, options);
-            else if (options.format == chopping_format::merizo_benchmark) read_merizo_benchmark(f, c);
-            else if (options.format == chopping_format::chainsaw_benchmark) read_chainsaw(f, c, options);
-            else if (line.find('\t') != std::string_view::npos) read_merizo_domains(f, c);
-            else read_residue_map(line, c, options);
+            if (options.format == chopping_format::generic)
+                read_generic(f, c, options);
+            else if (options.format == chopping_format::merizo_benchmark)
+                read_merizo_benchmark(f, c);
+            else if (options.format == chopping_format::chainsaw_benchmark)
+                read_chainsaw(f, c, options);
+            else if (line.find('\t') != std::string_view::npos)
+                read_merizo_domains(f, c);
+            else
+                read_residue_map(line, c, options);
             if (options.format != chopping_format::generic) check_overlaps(c.domains, options);
         } else if (c.id.empty()) {
             throw bad_line{"the chain id is empty"};
@@ -1139,8 +1157,8 @@ std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_f
 
 // Lines of one chain (ted's consecutive lines of one id), gathered by first fields.
 struct lines_run {
-    std::string text;  // the lines, '\n' between them
-    int line = 0;      // 1-based number of the first
+    std::string text;          // the lines, '\n' between them
+    int line = 0;              // 1-based number of the first
     std::vector<int> numbers;  // each line's number, where they do not follow on from line
 };
 
@@ -1187,8 +1205,8 @@ public:
 private:
     std::optional<lines_run> run_;
     std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
-    int last_line_ = 0;  // the last line looked at, blank or not
-    int text_last_ = 0;  // the last line of run_'s text
+    int last_line_ = 0;                    // the last line looked at, blank or not
+    int text_last_ = 0;                    // the last line of run_'s text
 };
 
 // One domain row of a one-domain-a-row table; nothing for a line that holds none.
@@ -1240,8 +1258,10 @@ public:
             chopping_chain c;
             c.line = r.line;
             c.error = std::move(r.error);
-            if (current_) held_.push_back(std::move(c));
-            else out.push_back(std::move(c));
+            if (current_)
+                held_.push_back(std::move(c));
+            else
+                out.push_back(std::move(c));
             return out;
         }
         if (current_ && current_->id != r.chain) out = finish(options);
@@ -1264,12 +1284,14 @@ public:
                                              ": a chain's rows stand together, counted from 1");
         if (const std::optional<int> before = ended_.find(r.chain); r.error.empty() && c.line == r.line && before)
             r.error = chain_comes_back(r.chain, r.line, *before);
-        if (c.line == r.line) c.long_chain = r.long_chain;
+        if (c.line == r.line)
+            c.long_chain = r.long_chain;
         else if (r.error.empty() && r.long_chain != c.long_chain)
-            r.error = line_error(r.line, "the ranges of this row and of line " + std::to_string(c.line) + " of chain " +
-                                             r.chain + " name different chains (" + formats::quoted(r.long_chain) + ", " +
-                                             formats::quoted(c.long_chain) +
-                                             "): a chain of more than one character must be the only chain of its ranges");
+            r.error =
+                line_error(r.line, "the ranges of this row and of line " + std::to_string(c.line) + " of chain " +
+                                       r.chain + " name different chains (" + formats::quoted(r.long_chain) + ", " +
+                                       formats::quoted(c.long_chain) +
+                                       "): a chain of more than one character must be the only chain of its ranges");
         last_number_ = r.number;
         if (c.error.empty() && !r.error.empty()) c.error = std::move(r.error);
         if (r.domain) c.domains.push_back(std::move(*r.domain));
@@ -1394,8 +1416,8 @@ private:
     std::string seen_id_;  // of the chain being told
     row_grouper grouper_;
     line_grouper lines_;
-    finished_chains lines_seen_;         // one-chain-a-line tables
-    std::string last_id_;                // of the one-chain-a-line chain before, to tell one given again at once
+    finished_chains lines_seen_;  // one-chain-a-line tables
+    std::string last_id_;         // of the one-chain-a-line chain before, to tell one given again at once
     bool right_after_ = false;
     std::deque<chopping_chain> window_;  // one-domain-a-row tables: finished, held back
     std::size_t window_domains_ = 0;
@@ -1434,14 +1456,14 @@ struct chopping_stream::state {
     chopping_options options;
     std::string name;
     bool recognising = false;
-    std::vector<held_line> held;  // while recognising: the data lines so far
-    bool header_seen = false;     // the first data line, a header row or not
+    std::vector<held_line> held;               // while recognising: the data lines so far
+    bool header_seen = false;                  // the first data line, a header row or not
     std::optional<chop::table_reader> reader;  // reading whole
     // cutting into blocks
     chopping_block block;
     int block_last = 0;  // the number of the block's last line
     std::size_t block_bytes = 0;
-    bool full = false;   // the block holds block_bytes: it ends where its chain does
+    bool full = false;                      // the block holds block_bytes: it ends where its chain does
     std::optional<std::string> full_chain;  // the chain of the lines since it filled
     // A one-domain-a-row table is cut only where no chain of the runs of rows just before
     // the cut comes back in those just after it, so that a chain whose rows come back
@@ -1449,9 +1471,9 @@ struct chopping_stream::state {
     // outnumber the chains they make, so twice as many are looked at.
     static constexpr std::size_t runs_looked_at = 2 * chopping_stream::chains_held;
     struct pending_cut {
-        std::size_t text_size = 0;     // the block's text before the cut
-        std::size_t lines = 0;         // and its lines
-        int line = 0;                  // the number of the line after it
+        std::size_t text_size = 0;               // the block's text before the cut
+        std::size_t lines = 0;                   // and its lines
+        int line = 0;                            // the number of the line after it
         std::unordered_set<std::string> before;  // the chains of the runs before it
         std::size_t runs_after = 0;
         std::string last_after;  // the chain of the last run after it
@@ -1469,7 +1491,8 @@ struct chopping_stream::state {
             std::optional<chopping_format> f = detect_chopping_format(first);
             if (!f) f = chop::most_lines_format(first);
             if (!f)
-                throw read_error(name + ": not a chopping table of a known format by its first lines (name the format: " +
+                throw read_error(name +
+                                 ": not a chopping table of a known format by its first lines (name the format: " +
                                  chopping_format_names() + ")");
             options.format = *f;
         }
@@ -1592,9 +1615,12 @@ struct chopping_stream::state {
             if (block.text.size() >= max_block_bytes) out.push_back(*take_block());
         } else if (full) {
             std::optional<std::string> chain = chain_of(line, number);
-            if (chain && !full_chain) full_chain = std::move(chain);
-            else if (chain && *chain != *full_chain) out.push_back(*take_block());
-            else if (block.text.size() >= max_block_bytes) out.push_back(*take_block());
+            if (chain && !full_chain)
+                full_chain = std::move(chain);
+            else if (chain && *chain != *full_chain)
+                out.push_back(*take_block());
+            else if (block.text.size() >= max_block_bytes)
+                out.push_back(*take_block());
         }
         if (block.line == 0) {
             block.line = number;
@@ -1696,7 +1722,8 @@ std::vector<chopping_chain> read_choppings(std::string_view text, const chopping
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        for (chopping_chain& c : stream.add(text.substr(pos, nl - pos), ++number_of_line)) chains.push_back(std::move(c));
+        for (chopping_chain& c : stream.add(text.substr(pos, nl - pos), ++number_of_line))
+            chains.push_back(std::move(c));
         pos = nl + 1;
     }
     for (chopping_chain& c : stream.finish()) chains.push_back(std::move(c));

@@ -61,8 +61,8 @@ std::string structure_not_found(std::string_view text, const std::string& messag
             tried += ", " + near;
         }
         if (opens) return false;  // this line's file was found: not the one
-        out = "line " + std::to_string(number) + ": structure file " + name + " of " + id +
-              " not found (tried " + tried + ")";
+        out = "line " + std::to_string(number) + ": structure file " + name + " of " + id + " not found (tried " +
+              tried + ")";
         return true;
     });
     return out.empty() ? "structure file of " + id + " not found" : out;
@@ -127,8 +127,7 @@ domain_file load_domain_file(const std::string& path, const read_limits& limits)
     // Read a piece at a time: what a domain file could not hold (a line of a megabyte,
     // /dev/zero) ends the load instead of filling memory.
     input_stream in(path, limits);
-    const std::string folder =
-        path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
+    const std::string folder = path == "-" ? std::string() : std::filesystem::path(path).parent_path().string();
     domain_file out;
     text_watch watch;
     mem_stream said;

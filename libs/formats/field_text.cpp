@@ -93,7 +93,8 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out) {
 
 std::vector<std::string_view> split_fields(std::string_view line, char sep) {
     std::vector<std::string_view> out;
-    out.reserve(sep == ',' ? std::size_t{20} : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+    out.reserve(sep == ',' ? std::size_t{20}
+                           : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
     if (sep == ',') {
         split_csv(line, out);
     } else if (sep == ' ') {

@@ -49,7 +49,8 @@ ascii_copy ascii_stand_in(std::string_view text, const std::string& name) {
         }
     }
     if (out.stand_in == 0)
-        throw read_error(name + ": bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them");
+        throw read_error(
+            name + ": bytes that are not ASCII in a file that holds every byte (~^`|{}@) that could stand for them");
     out.text.assign(text);
     for (char& c : out.text)
         if (static_cast<unsigned char>(c) > 127) c = out.stand_in;
@@ -79,7 +80,8 @@ void check_pdb_placing_columns(std::string_view text, const std::string& name) {
 // A chain name or insertion code that held a byte above 127 in the file.
 void check_stand_in(std::string_view value, char stand_in, const std::string& name, const char* what) {
     if (stand_in != 0 && value.find(stand_in) != std::string::npos)
-        throw read_error(name + ": a " + what + " holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
+        throw read_error(name + ": a " + what +
+                         " holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
 }
 
 namespace {
@@ -123,7 +125,9 @@ bool fits_int(std::string_view field) {
 
 bool dbref2_fits(std::string_view content) {
     if (content.size() < 6 || content[5] != '2') return true;
-    const auto field = [&](std::size_t at) { return at < content.size() ? content.substr(at, 10) : std::string_view(); };
+    const auto field = [&](std::size_t at) {
+        return at < content.size() ? content.substr(at, 10) : std::string_view();
+    };
     return fits_int(field(45)) && fits_int(field(57));
 }
 
@@ -193,7 +197,6 @@ std::string gemmi_safe_pdb(std::string_view text, const std::string& name) {
     return out;
 }
 
-
 bool is_null_value(const std::string& v) { return v == "?" || v == "."; }
 
 namespace {
@@ -235,10 +238,9 @@ bool in_structure_categories(const std::string& tag) { return in_categories(tag,
 
 void keep_structure_categories(gemmi::cif::Block& block) {
     for (gemmi::cif::Item& item : block.items) {
-        const bool kept =
-            (item.type == gemmi::cif::ItemType::Pair && in_structure_categories(item.pair[0])) ||
-            (item.type == gemmi::cif::ItemType::Loop &&
-             std::all_of(item.loop.tags.begin(), item.loop.tags.end(), in_structure_categories));
+        const bool kept = (item.type == gemmi::cif::ItemType::Pair && in_structure_categories(item.pair[0])) ||
+                          (item.type == gemmi::cif::ItemType::Loop &&
+                           std::all_of(item.loop.tags.begin(), item.loop.tags.end(), in_structure_categories));
         if (!kept) item.erase();
     }
 }
@@ -253,9 +255,8 @@ struct int_tag {
     bool residue_number;
 };
 constexpr int_tag int_tags[] = {
-    {"_atom_site.auth_seq_id", true},       {"_atom_site.label_seq_id", true},
-    {"_atom_site.id", false},               {"_atom_site.pdbx_formal_charge", false},
-    {"_atom_site.pdbx_tls_group_id", false},
+    {"_atom_site.auth_seq_id", true},         {"_atom_site.label_seq_id", true},       {"_atom_site.id", false},
+    {"_atom_site.pdbx_formal_charge", false}, {"_atom_site.pdbx_tls_group_id", false},
 };
 
 const int_tag* int_tag_of(const std::string& tag) {
@@ -285,7 +286,8 @@ void check_int_values(const gemmi::cif::Item& item, const std::string& name) {
     const std::size_t width = loop.tags.size();
     for (std::size_t column = 0; column < width; ++column)
         if (const int_tag* t = int_tag_of(loop.tags[column]))
-            for (std::size_t at = column; at < loop.values.size(); at += width) check_int_value(*t, loop.values[at], name);
+            for (std::size_t at = column; at < loop.values.size(); at += width)
+                check_int_value(*t, loop.values[at], name);
 }
 
 void check_int_values(const atom_site_loop& loop, const std::string& name) {

@@ -141,8 +141,9 @@ std::vector<brookn> numbering_in_file(const std::string& path, const read_limits
     // no PDB record (a bomb of blank lines) is refused on its head. A shorter one is
     // read, and refused by the PDB reader when it holds no atom.
     if (form == numbering_form::pdb && head.size() == numbering_head_size && !holds_pdb_record(head))
-        throw read_error(path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB record in its first " +
-                         std::to_string(numbering_head_size / 1024) + " KiB)");
+        throw read_error(
+            path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB record in its first " +
+            std::to_string(numbering_head_size / 1024) + " KiB)");
     return numbering_of_text(read_input(path, limits), path, chain);
 }
 

@@ -48,8 +48,8 @@ char one_letter_code(const std::string& residue) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
 }
 
-void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter,
-                 std::vector<float>& occupancies, written_values& b_factors) {
+void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter, std::vector<float>& occupancies,
+                 written_values& b_factors) {
     atom_residue res;
     res.id = {r.seqid.num.has_value() ? r.seqid.num.value : 0, chain_letter,
               static_cast<unsigned char>(r.seqid.icode == '\0' ? ' ' : r.seqid.icode)};
@@ -66,7 +66,8 @@ void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_
             throw read_error(out.file + ": an atom of residue " + r.seqid.str() +
                              " has a coordinate that is not a number below a million");
         if (!std::isfinite(a.b_iso))
-            throw read_error(out.file + ": an atom of residue " + r.seqid.str() + " has a B-factor that is not a number");
+            throw read_error(out.file + ": an atom of residue " + r.seqid.str() +
+                             " has a B-factor that is not a number");
         atom_record atom;
         atom.x = a.pos.x;
         atom.y = a.pos.y;
@@ -132,12 +133,10 @@ chain_atoms chain_atoms_of(const read_structure& read, const std::string& name, 
     chain_atoms out;
     out.file = name;
     if (chain.empty()) {
-        if (names.size() != 1)
-            throw read_error(name + ": " + std::to_string(names.size()) + " chains, and none named");
+        if (names.size() != 1) throw read_error(name + ": " + std::to_string(names.size()) + " chains, and none named");
         out.name = *names.begin();
     } else {
-        if (names.count(std::string(chain)) == 0)
-            throw read_error(name + ": no chain " + std::string(chain));
+        if (names.count(std::string(chain)) == 0) throw read_error(name + ": no chain " + std::string(chain));
         out.name = chain;
     }
     detail::check_stand_in(out.name, read.stand_in, name, "chain name");

@@ -121,8 +121,8 @@ private:
 
     [[noreturn]] void fail(std::size_t at, const char* why) {
         const std::size_t line_start = at == 0 ? 0 : t_.rfind('\n', at - 1) + 1;  // npos + 1 is 0
-        throw read_error(name_ + ":" + std::to_string(line_of(at)) + ":" + std::to_string(at - line_start + 1) +
-                         ": " + why);
+        throw read_error(name_ + ":" + std::to_string(line_of(at)) + ":" + std::to_string(at - line_start + 1) + ": " +
+                         why);
     }
 
     std::string item_message(int line, const std::string& block, const std::string& why) const {
@@ -180,8 +180,7 @@ private:
                     p_ = q;
                     fail(q, c == '\'' ? "unterminated 'string'" : "unterminated \"string\"");
                 }
-                if (t_[q] == c &&
-                    (q + 1 == t_.size() || is_blank(t_[q + 1]) || t_[q + 1] == '#')) {
+                if (t_[q] == c && (q + 1 == t_.size() || is_blank(t_[q + 1]) || t_[q + 1] == '#')) {
                     p_ = q + 1;
                     break;
                 }
@@ -298,11 +297,12 @@ private:
                 if (cuts.size() == first_cuts) {
                     const std::size_t rest = t_.size() - p_;
                     const std::size_t per_value = std::max<std::size_t>(2, (p_ - values_from) / first_cuts);
-                    cuts.reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16, rest / 2 + 1));  // a value and a blank each at least
+                    cuts.reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16,
+                                                       rest / 2 + 1));  // a value and a blank each at least
                 }
-                cuts.push_back({static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
-            }
-            else if (keep)
+                cuts.push_back(
+                    {static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
+            } else if (keep)
                 values_.push_back(v);
         }
         if (value_count == 0 && !at_end() && !starts_with_keyword(rest())) fail(p_, "parse error");
@@ -418,16 +418,17 @@ double cif_number(std::string_view raw, double nan) {
 }
 
 bool in_categories(std::string_view tag, const std::vector<std::string_view>& categories) {
-    return std::any_of(categories.begin(), categories.end(), [&](std::string_view c) { return starts_with_word(tag, c); });
+    return std::any_of(categories.begin(), categories.end(),
+                       [&](std::string_view c) { return starts_with_word(tag, c); });
 }
 
 void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories) {
     const auto kept = [&](const std::string& tag) { return in_categories(tag, categories); };
     for (gemmi::cif::Block& block : doc.blocks)
         for (gemmi::cif::Item& item : block.items) {
-            const bool keep =
-                (item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0])) ||
-                (item.type == gemmi::cif::ItemType::Loop && std::any_of(item.loop.tags.begin(), item.loop.tags.end(), kept));
+            const bool keep = (item.type == gemmi::cif::ItemType::Pair && kept(item.pair[0])) ||
+                              (item.type == gemmi::cif::ItemType::Loop &&
+                               std::any_of(item.loop.tags.begin(), item.loop.tags.end(), kept));
             if (!keep) item.erase();
         }
 }

@@ -110,9 +110,11 @@ std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& 
             if (!std::isfinite(n->pos.x + n->pos.y + n->pos.z + c->pos.x + c->pos.y + c->pos.z))
                 throw read_error(name + ": residue " + std::to_string(r.seqid.num.has_value() ? r.seqid.num.value : 0) +
                                  " of chain " + ch.name + " has an N or C coordinate that is not a number");
-            const bool continues = last_chain && last_chain->name == ch.name && last_c->pos.dist(n->pos) <= max_peptide_bond;
-            out.add({r.seqid.num.has_value() ? r.seqid.num.value : 0, letter, static_cast<unsigned char>(r.seqid.icode)},
-                    continues);
+            const bool continues =
+                last_chain && last_chain->name == ch.name && last_c->pos.dist(n->pos) <= max_peptide_bond;
+            out.add(
+                {r.seqid.num.has_value() ? r.seqid.num.value : 0, letter, static_cast<unsigned char>(r.seqid.icode)},
+                continues);
             last_chain = &ch;
             last_c = c;
         }
@@ -143,10 +145,10 @@ struct author_residue {
 };
 
 std::map<std::pair<std::string, std::string>, author_residue> author_numbers(gemmi::cif::Block& block,
-                                                                            const std::string& name) {
+                                                                             const std::string& name) {
     std::map<std::pair<std::string, std::string>, author_residue> map;
-    gemmi::cif::Table t = block.find("_pdbx_poly_seq_scheme.",
-                                     {"asym_id", "seq_id", "pdb_seq_num", "pdb_strand_id", "?pdb_ins_code"});
+    gemmi::cif::Table t =
+        block.find("_pdbx_poly_seq_scheme.", {"asym_id", "seq_id", "pdb_seq_num", "pdb_strand_id", "?pdb_ins_code"});
     if (!t.ok()) throw read_error(name + ": _dssp_struct_summary without _pdbx_poly_seq_scheme to number its residues");
     for (auto row : t) {
         // A residue the model lacks may have no number; the summary never names it.
@@ -215,7 +217,8 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
             text, name, writer == mmcif_writer::dssp ? dssp_categories() : detail::structure_categories);
         gemmi::cif::Document& doc = read.doc;
         if (writer == mmcif_writer::dssp && !doc.blocks.empty()) {
-            gemmi::cif::Table summary = doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
+            gemmi::cif::Table summary =
+                doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
         const gemmi::Structure st = detail::structure_of_categories(read, name);
@@ -239,7 +242,8 @@ std::vector<brookn> pdb_numbering(gemmi::Structure& st, const std::string& name,
         gemmi::add_entity_types(st, false);
         drop_microheterogeneity(st);
         if (!has_atoms(st))
-            throw read_error(name + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
+            throw read_error(name +
+                             ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or ATOM record)");
         return numbering_of(st, name, chain, stand_in);
     });
 }

@@ -46,21 +46,63 @@ int column_of(const atom_site_loop& loop, std::string_view tag) {
 bool holds_atom_ids(const atom_site_loop& loop) { return column_of(loop, "id") >= 0; }
 
 // The columns make_structure asks for, in its order; those without '?' it needs.
-enum column { id, group_pdb, symbol, label_atom_id, alt_id, label_comp_id, label_asym_id, label_entity_id,
-              label_seq_id, ins_code, x, y, z, occupancy, b_iso, charge, auth_seq_id, auth_comp_id,
-              auth_asym_id, auth_atom_id, model_num, calc_flag, tls_group_id, hd_mixture, column_count };
-constexpr const char* column_tags[column_count] = {
-    "id", "?group_PDB", "type_symbol", "?label_atom_id", "label_alt_id", "?label_comp_id", "label_asym_id",
-    "?label_entity_id", "?label_seq_id", "?pdbx_PDB_ins_code", "Cartn_x", "Cartn_y", "Cartn_z", "occupancy",
-    "B_iso_or_equiv", "?pdbx_formal_charge", "auth_seq_id", "?auth_comp_id", "?auth_asym_id", "?auth_atom_id",
-    "?pdbx_PDB_model_num", "?calc_flag", "?pdbx_tls_group_id", "?ccp4_hd_mixture"};
+enum column {
+    id,
+    group_pdb,
+    symbol,
+    label_atom_id,
+    alt_id,
+    label_comp_id,
+    label_asym_id,
+    label_entity_id,
+    label_seq_id,
+    ins_code,
+    x,
+    y,
+    z,
+    occupancy,
+    b_iso,
+    charge,
+    auth_seq_id,
+    auth_comp_id,
+    auth_asym_id,
+    auth_atom_id,
+    model_num,
+    calc_flag,
+    tls_group_id,
+    hd_mixture,
+    column_count
+};
+constexpr const char* column_tags[column_count] = {"id",
+                                                   "?group_PDB",
+                                                   "type_symbol",
+                                                   "?label_atom_id",
+                                                   "label_alt_id",
+                                                   "?label_comp_id",
+                                                   "label_asym_id",
+                                                   "?label_entity_id",
+                                                   "?label_seq_id",
+                                                   "?pdbx_PDB_ins_code",
+                                                   "Cartn_x",
+                                                   "Cartn_y",
+                                                   "Cartn_z",
+                                                   "occupancy",
+                                                   "B_iso_or_equiv",
+                                                   "?pdbx_formal_charge",
+                                                   "auth_seq_id",
+                                                   "?auth_comp_id",
+                                                   "?auth_asym_id",
+                                                   "?auth_atom_id",
+                                                   "?pdbx_PDB_model_num",
+                                                   "?calc_flag",
+                                                   "?pdbx_tls_group_id",
+                                                   "?ccp4_hd_mixture"};
 
 // One row of the loop, as gemmi's Table::Row gives it: a value is handed to gemmi's
 // readers as a string (with the NUL after it that some of them read up to).
 class atom_row {
 public:
-    atom_row(const atom_site_loop& loop, const int (&columns)[column_count])
-        : loop_(loop), columns_(columns) {}
+    atom_row(const atom_site_loop& loop, const int (&columns)[column_count]) : loop_(loop), columns_(columns) {}
     void at(std::size_t row) { first_ = row * loop_.tags.size(); }
     bool has(column c) const { return columns_[c] >= 0; }
     bool has2(column c) const {
@@ -68,9 +110,7 @@ public:
         const std::string_view v = raw_text(c);
         return !(v.size() == 1 && (v[0] == '?' || v[0] == '.'));  // gemmi's cif::is_null
     }
-    std::string_view raw_text(column c) const {
-        return loop_.value(first_ + static_cast<std::size_t>(columns_[c]));
-    }
+    std::string_view raw_text(column c) const { return loop_.value(first_ + static_cast<std::size_t>(columns_[c])); }
     // The value as the file writes it, in the room of one of a few scratch strings.
     const std::string& raw(column c, std::size_t room = 0) {
         scratch_[room].assign(raw_text(c));
@@ -227,7 +267,8 @@ gemmi::Structure structure_of_atom_sites(const cif_categories& read) {
             if (loop.block == 0) atoms = &loop;
             later_atoms = later_atoms || loop.block > 0;
         }
-    for (std::size_t i = 1; i < doc.blocks.size(); ++i) later_atoms = later_atoms || doc.blocks[i].has_tag("_atom_site.id");
+    for (std::size_t i = 1; i < doc.blocks.size(); ++i)
+        later_atoms = later_atoms || doc.blocks[i].has_tag("_atom_site.id");
     int columns[column_count];
     bool all_needed = atoms != nullptr;
     for (int c = 0; atoms && c < column_count; ++c) {

@@ -117,8 +117,8 @@ void for_each_atom(const chain_atoms& chain, const std::vector<std::size_t>& res
 
 constexpr double contact_cutoff = 5.0;
 
-// The domain's kept atoms sorted into a box of cells, z fastest, so that the cells of a column along z hold their atoms in one run: those of cell
-// (i, j, k) are x[first[c], first[c + 1]) and so on, c = (i·ny + j)·nz + k.
+// The domain's kept atoms sorted into a box of cells, z fastest, so that the cells of a column along z hold their atoms
+// in one run: those of cell (i, j, k) are x[first[c], first[c + 1]) and so on, c = (i·ny + j)·nz + k.
 struct contact_grid {
     double side = contact_cutoff;
     double low_x = 0, low_y = 0, low_z = 0;  // the first cell's indices (whole numbers)
@@ -200,8 +200,8 @@ contact_grid grid_of(const chain_atoms& chain, const std::vector<std::size_t>& r
 // The residues counted so far for one centre: a residue is new to it when its stamp is not
 // the centre's.
 struct contact_count {
-    std::vector<std::size_t> seen;     // by the domain's residues: the last centre that met it
-    std::vector<std::uint32_t> near;   // room for a run's atoms within the cutoff
+    std::vector<std::size_t> seen;    // by the domain's residues: the last centre that met it
+    std::vector<std::uint32_t> near;  // room for a run's atoms within the cutoff
     std::size_t stamp = 0;
     std::int64_t count = 0;
 };
@@ -286,7 +286,8 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
         Cz += *m * a.z;
     });
     if (massless) {
-        add_remark(remark, "no normed_radius_gyration: element " + (massless->empty() ? std::string("(none)") : *massless) +
+        add_remark(remark, "no normed_radius_gyration: element " +
+                               (massless->empty() ? std::string("(none)") : *massless) +
                                " has no mass in TED's table (C, N, O, S)");
         return std::nullopt;
     }
@@ -325,7 +326,8 @@ void add_compactness(const chain_atoms& chain, const std::vector<std::size_t>& b
         for (const atom_record& a : atoms_of(chain, r)) {
             if (a.hetatm || a.name != "CA" || !(a.altloc == ' ' || a.altloc == 'A' || a.altloc == '1')) continue;
             const float scale = 1000.0f;
-            ca.push_back({static_cast<int>(static_cast<float>(a.x) * scale), static_cast<int>(static_cast<float>(a.y) * scale),
+            ca.push_back({static_cast<int>(static_cast<float>(a.x) * scale),
+                          static_cast<int>(static_cast<float>(a.y) * scale),
                           static_cast<int>(static_cast<float>(a.z) * scale)});
             aa += QAV_a3to1(res.name);
         }

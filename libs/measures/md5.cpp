@@ -33,7 +33,8 @@ void digest_block(std::array<std::uint32_t, 4>& h, const unsigned char* block) {
     std::array<std::uint32_t, 16> m{};
     for (std::size_t i = 0; i < 16; ++i)
         m[i] = static_cast<std::uint32_t>(block[4 * i]) | static_cast<std::uint32_t>(block[4 * i + 1]) << 8U |
-               static_cast<std::uint32_t>(block[4 * i + 2]) << 16U | static_cast<std::uint32_t>(block[4 * i + 3]) << 24U;
+               static_cast<std::uint32_t>(block[4 * i + 2]) << 16U |
+               static_cast<std::uint32_t>(block[4 * i + 3]) << 24U;
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
     for (std::size_t i = 0; i < 64; ++i) {
         std::uint32_t f = 0;
@@ -68,7 +69,8 @@ void digest_block(std::array<std::uint32_t, 4>& h, const unsigned char* block) {
 std::string md5_hex(std::string_view data) {
     std::array<std::uint32_t, 4> h = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
     std::size_t whole = data.size() - data.size() % 64;
-    for (std::size_t i = 0; i < whole; i += 64) digest_block(h, reinterpret_cast<const unsigned char*>(data.data() + i));
+    for (std::size_t i = 0; i < whole; i += 64)
+        digest_block(h, reinterpret_cast<const unsigned char*>(data.data() + i));
     // The tail, the 0x80 byte, zeros and the length in bits fill one or two last blocks.
     std::array<unsigned char, 128> tail{};
     const std::size_t rest = data.size() - whole;

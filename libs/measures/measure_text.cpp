@@ -17,7 +17,8 @@ std::string measure_text(double value) {
     char buf[64];
     const double size = std::fabs(value);
     // repr switches to an exponent below 1e-4 and from 1e16 on.
-    const auto form = size != 0 && (size < 1e-4 || size >= 1e16) ? std::chars_format::scientific : std::chars_format::fixed;
+    const auto form =
+        size != 0 && (size < 1e-4 || size >= 1e16) ? std::chars_format::scientific : std::chars_format::fixed;
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, form);
     std::string text(buf, ec == std::errc() ? end : buf);
     if (form == std::chars_format::fixed && text.find('.') == std::string::npos) text += ".0";

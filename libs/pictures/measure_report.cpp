@@ -16,7 +16,9 @@ namespace {
 // order they come.
 constexpr std::string_view measure_slots[] = {"@THRESHOLDS@", "@CHAINS@"};
 
-std::string_view measure_piece(std::size_t k) { return pictures::page_piece(pictures::measure_report_html, measure_slots, k); }
+std::string_view measure_piece(std::size_t k) {
+    return pictures::page_piece(pictures::measure_report_html, measure_slots, k);
+}
 
 }  // namespace
 

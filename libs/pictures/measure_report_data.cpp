@@ -28,25 +28,29 @@ void append_field_json(std::string& out, field_kind kind, const field_value& v) 
         case field_kind::text_or_null:
         case field_kind::verdict: append_json_text(out, v.text); return;
         case field_kind::count:
-            if (v.number) append_number(out, *v.number);
-            else out += "null";
+            if (v.number)
+                append_number(out, *v.number);
+            else
+                out += "null";
             return;
         case field_kind::ratio:
             if (v.ratio) {
                 char digits[batch::ratio_digits_size];
-                append_json_text(out, std::string_view(digits, static_cast<std::size_t>(batch::ratio_digits(digits, *v.ratio) - digits)));
+                append_json_text(
+                    out,
+                    std::string_view(digits, static_cast<std::size_t>(batch::ratio_digits(digits, *v.ratio) - digits)));
             } else {
                 out += "null";
             }
             return;
         case field_kind::decimal:
             // As the TSV: a value that is not finite is none.
-            if (v.decimal && std::isfinite(*v.decimal)) append_json_text(out, measure_text(*v.decimal));
-            else out += "null";
+            if (v.decimal && std::isfinite(*v.decimal))
+                append_json_text(out, measure_text(*v.decimal));
+            else
+                out += "null";
             return;
-        case field_kind::flag:
-            out += !v.flag ? "null" : *v.flag ? "true" : "false";
-            return;
+        case field_kind::flag: out += !v.flag ? "null" : *v.flag ? "true" : "false"; return;
     }
 }
 
@@ -101,8 +105,10 @@ void append_chain_json(std::string& out, const chain_plddt* chain) {
     out += ",[";
     for (std::size_t k = 0; k < chain->plddt.size(); ++k) {
         if (k) out += ',';
-        if (std::isfinite(chain->plddt[k])) append_number(out, chain->plddt[k]);
-        else out += "null";
+        if (std::isfinite(chain->plddt[k]))
+            append_number(out, chain->plddt[k]);
+        else
+            out += "null";
     }
     out += "]]";
 }

@@ -98,7 +98,8 @@ engine::channel<screen_row> report_writer::channel() {
 int report_writer::numbering_index(std::uint64_t key, std::string_view json) {
     if (key != 0)
         if (const auto at = by_key_.find(key); at != by_key_.end()) return at->second;
-    if (json.empty()) throw std::logic_error("report_writer: a row's numbering came without its text before it was met");
+    if (json.empty())
+        throw std::logic_error("report_writer: a row's numbering came without its text before it was met");
     // A numbering not met by its key: equal numberings, from any file or made for any
     // row, share one entry by their text.
     const auto [at, added] = by_text_.try_emplace(std::string(json), static_cast<int>(by_text_.size()));

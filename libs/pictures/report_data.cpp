@@ -40,8 +40,10 @@ void append_json_char(std::string& out, unsigned char c) {
         case '&':
         case '>': append_escape(out, c); break;
         default:
-            if (c < 0x20 || c == 0x7f) append_escape(out, c);
-            else out += static_cast<char>(c);
+            if (c < 0x20 || c == 0x7f)
+                append_escape(out, c);
+            else
+                out += static_cast<char>(c);
     }
 }
 
@@ -127,8 +129,10 @@ void append_json_text(std::string& out, std::string_view text) {
             continue;
         }
         if (raw) {
-            if (c >= 0x80) append_escape(out, c);
-            else append_json_char(out, c);
+            if (c >= 0x80)
+                append_escape(out, c);
+            else
+                append_json_char(out, c);
             ++i;
             continue;
         }
@@ -386,13 +390,17 @@ void append_column(row_room& r, field_kind kind, const field_value& v, std::stri
     switch (kind) {
         case field_kind::text:
         case field_kind::text_or_null:
-            if (plain_first && first.starts_with(v.text)) r.number(static_cast<long long>(v.text.size()));
-            else r.text(v.text);
+            if (plain_first && first.starts_with(v.text))
+                r.number(static_cast<long long>(v.text.size()));
+            else
+                r.text(v.text);
             return;
         case field_kind::verdict: r << static_cast<char>('0' + verdict_named(v.text)); return;
         case field_kind::count:
-            if (v.number) r.number(*v.number);
-            else r << "\"\"";
+            if (v.number)
+                r.number(*v.number);
+            else
+                r << "\"\"";
             return;
         case field_kind::ratio:
             r << '"';
@@ -405,8 +413,10 @@ void append_column(row_room& r, field_kind kind, const field_value& v, std::stri
             r << '"';
             return;
         case field_kind::flag:
-            if (v.flag) r << (*v.flag ? "true" : "false");
-            else r << "\"\"";
+            if (v.flag)
+                r << (*v.flag ? "true" : "false");
+            else
+                r << "\"\"";
             return;
     }
 }
@@ -442,11 +452,15 @@ void append_row_fields(std::string& out, const screen_row& row, row_scratch& scr
         r << ',';
         ++c;
     }
-    if (row.map) append_map(r, row, plain_input);
-    else r << '0';
+    if (row.map)
+        append_map(r, row, plain_input);
+    else
+        r << '0';
     r << ',';
-    if (row.candidate_ratio) r.ratio(*row.candidate_ratio);
-    else r << '0';
+    if (row.candidate_ratio)
+        r.ratio(*row.candidate_ratio);
+    else
+        r << '0';
     r << ',';
     r.number(row.map ? static_cast<long long>(row.map->segments.size()) : 0);
     r << ',';
@@ -488,8 +502,8 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
             // A run is most often a whole chain: a tight scan (past INT_MAX, next never matches).
             const brookn* q = numbering.data() + p + 1;
             const brookn* const end = numbering.data() + numbering.size();
-            for (long long next = static_cast<long long>(b.n) + 1; q != end && q->cid == b.cid && q->in == ' ' && q->n == next;
-                 ++next)
+            for (long long next = static_cast<long long>(b.n) + 1;
+                 q != end && q->cid == b.cid && q->in == ' ' && q->n == next; ++next)
                 ++q;
             count = static_cast<std::size_t>(q - (numbering.data() + p));
         }

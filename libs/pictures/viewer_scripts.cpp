@@ -130,8 +130,7 @@ bool positions_known(const domain_map& map, int start, int end) {
 // (-1 when unknown): a range of numbers, with the residues of a boundary number that
 // others share listed one by one from the numbering. Empty when that needs positions
 // the numbering does not have.
-std::vector<resi_item> range_items(const domain_map& map, const brookn& first, const brookn& last, int start,
-                                   int end) {
+std::vector<resi_item> range_items(const domain_map& map, const brookn& first, const brookn& last, int start, int end) {
     const bool first_shared = number_is_shared(map, first);
     const bool last_shared = number_is_shared(map, last);
     if (!first_shared && !last_shared) return {{first, last, true}};
@@ -195,9 +194,7 @@ std::vector<script_piece> pieces_of(const domain_map& map, const map_segment& s)
 
 // Chain letters and insertion codes that can stand in a command as they are; anything
 // else would need quoting that the viewers' parsers do not promise, and is not selected.
-bool plain_code(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool plain_code(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool plain_piece(const script_piece& p) {
     if (p.cover == segment_cover::all) return true;
     if (p.chain != ' ' && !plain_code(p.chain)) return false;
@@ -245,7 +242,8 @@ bool path_byte(unsigned char c) {
            std::string_view("._/+-").find(static_cast<char>(c)) != std::string_view::npos;
 }
 bool plain_path(std::string_view path) {
-    return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) { return path_byte(static_cast<unsigned char>(c)); });
+    return !path.empty() &&
+           std::all_of(path.begin(), path.end(), [](char c) { return path_byte(static_cast<unsigned char>(c)); });
 }
 bool quotable_for_chimerax(std::string_view path) {
     return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
@@ -258,7 +256,9 @@ bool quotable_for_chimerax(std::string_view path) {
 // split it at. Python's load still expands '$' and a leading '~', so paths with those
 // are not written at all.
 std::string python_bytes(std::string_view text) { return "b\"" + escaped(text, path_byte, "\\x%02x") + "\""; }
-bool expanded_by_pymol(std::string_view path) { return path.find('$') != std::string_view::npos || path.starts_with('~'); }
+bool expanded_by_pymol(std::string_view path) {
+    return path.find('$') != std::string_view::npos || path.starts_with('~');
+}
 
 std::string header_lines(const screen_row& row) {
     std::string out = "# voral screen: " + comment_text(row.input) + "\n";
@@ -347,8 +347,10 @@ void place_unnamed_chain(const domain_map& map, std::vector<script_piece>& piece
     if (!map.numbering_path.empty()) return;
     for (script_piece& p : pieces) {
         if (p.cover == segment_cover::all || p.chain != ' ') continue;
-        if (map.structure_chain != '\0') p.chain = static_cast<unsigned char>(map.structure_chain);
-        else p.any_chain = true;
+        if (map.structure_chain != '\0')
+            p.chain = static_cast<unsigned char>(map.structure_chain);
+        else
+            p.any_chain = true;
     }
 }
 
@@ -454,7 +456,8 @@ std::string chimerax_piece(const script_piece& p) {
     std::string out = "#1";
     // ChimeraX has no way to name a blank chain in a specifier: such pieces take the
     // residues of that number in every chain, which a one-chain file makes the same.
-    if (p.cover != segment_cover::all && p.chain != ' ' && !p.any_chain) out += std::string("/") + static_cast<char>(p.chain);
+    if (p.cover != segment_cover::all && p.chain != ' ' && !p.any_chain)
+        out += std::string("/") + static_cast<char>(p.chain);
     if (p.cover == segment_cover::range) out += ":" + residue_list(p, viewer::chimerax);
     return out;
 }
@@ -470,22 +473,23 @@ std::string focus_names(const script_plan& plan, std::string_view sep) {
 std::string pymol_load(const std::string& path, const std::string& object) {
     const std::string format = is_mmcif_name(path) ? "cif" : "pdb";
     if (path.empty())
-        return "# The assignment names no structure file: load it as the object '" + object +
-               "' first (load FILE, " + object + "), then run this script.\n";
+        return "# The assignment names no structure file: load it as the object '" + object + "' first (load FILE, " +
+               object + "), then run this script.\n";
     if (plain_path(path)) return "load " + path + ", " + object + ", format=" + format + "\n";
     if (expanded_by_pymol(path))
         return "# PyMOL would expand part of the structure file's path (a dollar sign or a leading tilde): "
-               "load it as the object '" + object + "' first, then run this script: " + comment_text(path) + "\n";
-    return "/cmd.load(__import__(\"os\").fsdecode(" + python_bytes(path) + "), \"" + object + "\", format=\"" +
-           format + "\")\n";
+               "load it as the object '" +
+               object + "' first, then run this script: " + comment_text(path) + "\n";
+    return "/cmd.load(__import__(\"os\").fsdecode(" + python_bytes(path) + "), \"" + object + "\", format=\"" + format +
+           "\")\n";
 }
 
 std::string chimerax_open(const std::string& path) {
     if (path.empty()) return "# The assignment names no structure file: open it first, as model #1.\n";
     if (quotable_for_chimerax(path))
         return "open \"" + path + "\" format " + (is_mmcif_name(path) ? "mmcif" : "pdb") + "\n";
-    return "# Open this structure first, as model #1 (its name cannot be written in a command): " +
-           comment_text(path) + "\n";
+    return "# Open this structure first, as model #1 (its name cannot be written in a command): " + comment_text(path) +
+           "\n";
 }
 
 }  // namespace

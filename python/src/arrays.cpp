@@ -28,8 +28,7 @@ py::array numbering_array(std::span<const brookn> numbering, bool underscore_bla
         throw std::logic_error("voral.RESIDUE_DTYPE does not match the extension");
     py::array out(dtype, std::vector<py::ssize_t>{static_cast<py::ssize_t>(numbering.size())});
     auto* e = static_cast<residue_entry*>(out.mutable_data());
-    for (const brookn& b : numbering)
-        *e++ = {b.n, blank_of(b.cid, underscore_blank), blank_of(b.in, underscore_blank)};
+    for (const brookn& b : numbering) *e++ = {b.n, blank_of(b.cid, underscore_blank), blank_of(b.in, underscore_blank)};
     return out;
 }
 

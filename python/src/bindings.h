@@ -71,8 +71,7 @@ py::str field_text(std::string_view name, std::string_view text);
 // checks its options: voral.Error for both screens off, dssp with dssp_dirs, or a place
 // that cannot serve.
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
-                       bool keep_map);
+                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient, bool keep_map);
 
 // jobs as the engine takes it, 0 (one per core) to max_jobs; else voral.Error naming function.
 unsigned jobs_of(int jobs, const char* function);

@@ -63,7 +63,8 @@ chopping_style style_named(const std::string& style, const std::optional<std::st
     o.chopping_column = 2;
     o.domain_separator = s.domain_separator;
     o.segment_separator = s.segment_separator;
-    if (const std::string why = chopping_options_error(o); !why.empty()) raise_error(std::string(function) + ": " + why);
+    if (const std::string why = chopping_options_error(o); !why.empty())
+        raise_error(std::string(function) + ": " + why);
     return s;
 }
 
@@ -83,8 +84,10 @@ chopping_chain chain_of(std::string_view text, const std::string& chain_id, std:
     c.nres = nres;
     c.line = 0;
     chopping_parse p = parse_with(text, chain_id, style);
-    if (!p.error.empty()) c.error = p.error;
-    else c.domains = std::move(p.domains);
+    if (!p.error.empty())
+        c.error = p.error;
+    else
+        c.domains = std::move(p.domains);
     c.long_chain = std::move(p.long_chain);
     return c;
 }
@@ -157,7 +160,8 @@ given_numbering numbering_of(const py::object& numbering, const char* function) 
     if (!path.load(numbering, false))
         throw py::type_error(std::string(function) +
                              ": numbering must be 'sequential', 'files', a path, or a record with a .residues array, "
-                             "not " + std::string(py::str(py::type::handle_of(numbering).attr("__name__"))));
+                             "not " +
+                             std::string(py::str(py::type::handle_of(numbering).attr("__name__"))));
     g.numbering.path = py::detail::cast_op<fs::path&>(path).string();
     // A word mistyped ('seq') is no file either: one error, not an ERROR row for each chain.
     std::error_code no_matter;
@@ -238,9 +242,8 @@ py::object screen_one_chopping(const std::string& chopping, const py::object& nu
     const chopping_style s = style_named(style, domain_sep, segment_sep, "screen_chopping");
     const std::optional<int> count = nres_of(nres, "screen_chopping");
     const given_numbering g = numbering_of(numbering, "screen_chopping");
-    const screen_options o =
-        screen_choice(kesto, mirel, lenient, keep_map, g, {dssp, dssp_dirs, structures}, max_residues,
-                      "screen_chopping");
+    const screen_options o = screen_choice(kesto, mirel, lenient, keep_map, g, {dssp, dssp_dirs, structures},
+                                           max_residues, "screen_chopping");
     if (g.files && chain_id.empty())
         raise_error("screen_chopping: numbering='files' finds the chain's numbering by its id: give chain_id");
     screen_row r;
@@ -431,7 +434,8 @@ std::vector<block_texts> screen_into(const chopping_batch& batch, const chopping
                                      const screen_options& o, unsigned workers, const std::vector<column>& columns) {
     const std::size_t n = batch.texts.views.size();
     const unsigned threads = threads_for(n, workers, row_block);
-    const std::vector<numbering_lookup> lookups = g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
+    const std::vector<numbering_lookup> lookups =
+        g.files ? numbering_lookups(o, threads) : std::vector<numbering_lookup>{};
     block_texts none;
     none.columns.resize(columns.size());
     std::vector<block_texts> blocks((n + row_block - 1) / row_block, none);
@@ -456,9 +460,8 @@ py::dict screen_many_choppings(const py::object& choppings, const py::object& nu
     const chopping_style s = style_named(style, domain_sep, segment_sep, "screen_chopping_many");
     const unsigned workers = jobs_of(jobs, "screen_chopping_many");
     const given_numbering g = numbering_of(numbering, "screen_chopping_many");
-    const screen_options o =
-        screen_choice(kesto, mirel, lenient, false, g, {dssp, dssp_dirs, structures}, max_residues,
-                      "screen_chopping_many");
+    const screen_options o = screen_choice(kesto, mirel, lenient, false, g, {dssp, dssp_dirs, structures}, max_residues,
+                                           "screen_chopping_many");
     if (g.files && chain_ids.is_none())
         raise_error("screen_chopping_many: numbering='files' finds each chain's numbering by its id: give chain_ids");
     const chopping_batch batch = batch_of(choppings, chain_ids, nres);
@@ -493,11 +496,16 @@ void set_format(table_options& table, const std::optional<std::string>& format,
 
 // sep=: the fields' separator of format='generic', by itself or by name.
 void set_field_separator(table_options& table, const std::string& sep) {
-    if (sep == "," || sep == "comma") table.reading.field_separator = ',';
-    else if (sep == "\t" || sep == "tab") table.reading.field_separator = '\t';
-    else if (sep == " " || sep == "whitespace") table.reading.field_separator = ' ';
-    else raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + sep + "'");
-    if (table.given_format() != chopping_format::generic) raise_error("screen_choppings: sep describes format='generic'");
+    if (sep == "," || sep == "comma")
+        table.reading.field_separator = ',';
+    else if (sep == "\t" || sep == "tab")
+        table.reading.field_separator = '\t';
+    else if (sep == " " || sep == "whitespace")
+        table.reading.field_separator = ' ';
+    else
+        raise_error("screen_choppings: sep must be ',', '\\t' or ' ' (comma, tab, whitespace), not '" + sep + "'");
+    if (table.given_format() != chopping_format::generic)
+        raise_error("screen_choppings: sep describes format='generic'");
 }
 
 // chainsaw_set=: which set of format='chainsaw-benchmark' is read.
@@ -510,12 +518,12 @@ void set_chainsaw_set(table_options& table, const std::string& set) {
 }
 
 std::unique_ptr<chopping_rows> open_rows(const fs::path& path, const std::optional<std::string>& format,
-                                         const std::optional<std::string>& ted_levels,
-                                         std::optional<int> id_column, std::optional<int> chopping_column,
-                                         const std::string& domain_sep, const std::string& segment_sep,
-                                         const std::optional<std::string>& sep, std::optional<bool> header,
-                                         std::optional<int> numbers_from, const std::optional<std::string>& chainsaw_set,
-                                         const std::string& numbering, int jobs, const std::optional<fs::path>& dssp,
+                                         const std::optional<std::string>& ted_levels, std::optional<int> id_column,
+                                         std::optional<int> chopping_column, const std::string& domain_sep,
+                                         const std::string& segment_sep, const std::optional<std::string>& sep,
+                                         std::optional<bool> header, std::optional<int> numbers_from,
+                                         const std::optional<std::string>& chainsaw_set, const std::string& numbering,
+                                         int jobs, const std::optional<fs::path>& dssp,
                                          const std::optional<fs::path>& dssp_dirs,
                                          const std::optional<fs::path>& structures, bool kesto, bool mirel,
                                          bool lenient, bool keep_map, long long max_residues) {
@@ -602,8 +610,9 @@ result a voral.DomainMap in its map field (for voral.plot_domains).
 
     m.def("_chopping_rows", &open_rows, py::arg("path"), py::kw_only(), py::arg("format"), py::arg("ted_levels"),
           py::arg("id_column"), py::arg("chopping_column"), py::arg("domain_sep"), py::arg("segment_sep"),
-          py::arg("sep"), py::arg("header"), py::arg("numbers_from"), py::arg("chainsaw_set"), py::arg("numbering"), py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"),
-          py::arg("kesto"), py::arg("mirel"), py::arg("lenient"), py::arg("keep_map"), py::arg("max_residues"));
+          py::arg("sep"), py::arg("header"), py::arg("numbers_from"), py::arg("chainsaw_set"), py::arg("numbering"),
+          py::arg("jobs"), py::arg("dssp"), py::arg("dssp_dirs"), py::arg("structures"), py::arg("kesto"),
+          py::arg("mirel"), py::arg("lenient"), py::arg("keep_map"), py::arg("max_residues"));
 }
 
 }  // namespace voral::python

@@ -10,9 +10,9 @@ namespace voral::python {
 
 const char* segment_kind(int type) {
     switch (type) {
-    case SEG_ALL: return "all";
-    case SEG_CHAIN: return "chain";
-    default: return "range";
+        case SEG_ALL: return "all";
+        case SEG_CHAIN: return "chain";
+        default: return "range";
     }
 }
 
@@ -26,13 +26,12 @@ py::object domain_record(const domain_loc& d) {
     py::list segments;
     for (int i = 0; i < d.nobj; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        segments.append(record("Segment")(residue(d.start[k]), residue(d.end[k]),
-                                          d.reverse[k] != 0, segment_kind(d.type[k])));
+        segments.append(
+            record("Segment")(residue(d.start[k]), residue(d.end[k]), d.reverse[k] != 0, segment_kind(d.type[k])));
     }
     py::object transformation =
         record("Transformation")(py::make_tuple(row(d.R[0]), row(d.R[1]), row(d.R[2])), row(d.V));
-    return record("Domain")(data_text(d.id), data_text(d.filename), py::tuple(segments),
-                           transformation);
+    return record("Domain")(data_text(d.id), data_text(d.filename), py::tuple(segments), transformation);
 }
 
 namespace {
@@ -53,8 +52,7 @@ py::list read_domains(const fs::path& file, const py::object& log) {
 }  // namespace
 
 void bind_domains(py::module_& m) {
-    m.def("read_domains", &read_domains, py::arg("path"), py::kw_only(),
-          py::arg("log") = py::none(),
+    m.def("read_domains", &read_domains, py::arg("path"), py::kw_only(), py::arg("log") = py::none(),
           R"(Read a domain description file (plain or gzip) as a list of voral.Domain.
 
 Each line names a structure file, a domain identifier and segments in braces:

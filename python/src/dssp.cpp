@@ -31,8 +31,8 @@ py::object table(const dssp_table& t) {
         c(i, 2) = t.ca[k].z;
         b(i) = t.is_break[k];
     }
-    return record("DsspTable")(numbering_array(t.numbering), chars_array(t.aa),
-                               chars_array(t.ss), acc, phi, psi, ca, is_break);
+    return record("DsspTable")(numbering_array(t.numbering), chars_array(t.aa), chars_array(t.ss), acc, phi, psi, ca,
+                               is_break);
 }
 
 py::object read_dssp(const fs::path& path) {

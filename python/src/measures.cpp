@@ -92,8 +92,10 @@ py::dict measure_columns(const py::object& structures, const py::object& choppin
     std::map<std::string, std::vector<std::size_t>> by_path;
     std::vector<row_values> rows(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (paths[i]) by_path[*paths[i]].push_back(i);
-        else rows[i].reason = "no structure";
+        if (paths[i])
+            by_path[*paths[i]].push_back(i);
+        else
+            rows[i].reason = "no structure";
     }
     std::vector<const std::pair<const std::string, std::vector<std::size_t>>*> files;
     for (const auto& entry : by_path) files.push_back(&entry);
@@ -110,9 +112,12 @@ py::dict measure_columns(const py::object& structures, const py::object& choppin
             }
             for (const std::size_t i : indices) {
                 row_domain d = domain_of(texts[i]);
-                if (!atoms) rows[i].reason = failure;
-                else if (!d.domain) rows[i].reason = d.reason;
-                else rows[i].m = measure_domain(*atoms, *d.domain);
+                if (!atoms)
+                    rows[i].reason = failure;
+                else if (!d.domain)
+                    rows[i].reason = d.reason;
+                else
+                    rows[i].m = measure_domain(*atoms, *d.domain);
                 if (rows[i].m) rows[i].reason = rows[i].m->remark;
             }
         });
@@ -296,12 +301,11 @@ void bind_measures(py::module_& m) {
     // The columns of a measure row, as `voral measure` writes them (measure_fields):
     // MeasureRow's fields and the keys of voral.measure's arrays follow them.
     py::tuple columns(measure_columns_table().size());
-    for (std::size_t k = 0; k < columns.size(); ++k)
-        columns[k] = py::str(std::string(measure_columns_table()[k].name));
+    for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = py::str(std::string(measure_columns_table()[k].name));
     m.attr("MEASURE_COLUMNS") = columns;
-    m.def("_measure_table", &measure_table, py::arg("source"), py::kw_only(), py::arg("kind"),
-          py::arg("structures"), py::arg("dssp"), py::arg("jobs"), py::arg("kesto"), py::arg("mirel"),
-          py::arg("format"), py::arg("ted_levels"));
+    m.def("_measure_table", &measure_table, py::arg("source"), py::kw_only(), py::arg("kind"), py::arg("structures"),
+          py::arg("dssp"), py::arg("jobs"), py::arg("kesto"), py::arg("mirel"), py::arg("format"),
+          py::arg("ted_levels"));
     py::class_<measure_stream>(m, "_MeasureRows")
         .def("__iter__", [](py::object self) { return self; })
         .def("__next__", &measure_stream::next)

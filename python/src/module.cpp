@@ -46,9 +46,7 @@ py::str char_text(unsigned char c) {
     return py::reinterpret_steal<py::str>(o);
 }
 
-py::object residue(const brookn& b) {
-    return record("Residue")(b.n, char_text(b.cid), char_text(b.in));
-}
+py::object residue(const brookn& b) { return record("Residue")(b.n, char_text(b.cid), char_text(b.in)); }
 
 void raise_error(const std::string& message) {
     set_error(message);
@@ -71,8 +69,10 @@ PYBIND11_MODULE(_voral, m) {
         } catch (const voral::fatal_error& e) {
             set_error(e.what(), e.status());
         } catch (const voral::read_error& e) {
-            if (e.error_number() != 0) set_file_error(e);
-            else set_error(e.what());
+            if (e.error_number() != 0)
+                set_file_error(e);
+            else
+                set_error(e.what());
         }
     });
     m.attr("__version__") = voral::version();

@@ -23,8 +23,7 @@ public:
     using sink = std::function<void(Row&&)>;
     // run makes the rows, each to the sink it is given, on the stream's thread; record
     // makes a row's Python object. held tells the bytes a row holds.
-    row_stream(std::function<void(const sink&)> run, py::object (*record)(const Row&),
-               std::size_t (*held)(const Row&))
+    row_stream(std::function<void(const sink&)> run, py::object (*record)(const Row&), std::size_t (*held)(const Row&))
         : record_(record), held_(held) {
         worker_ = std::thread([this, run = std::move(run)] { go(run); });
     }

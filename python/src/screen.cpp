@@ -12,8 +12,7 @@
 namespace voral::python {
 
 screen_options options(const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
-                       bool keep_map) {
+                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient, bool keep_map) {
     screen_options o;
     o.checks = {kesto, mirel, lenient};
     o.output.keep_map = keep_map;
@@ -39,8 +38,8 @@ screen_options options(const std::optional<fs::path>& dssp, const std::optional<
 // The worker threads asked for, in the command's range (0: one per core).
 unsigned jobs_of(int jobs, const char* function) {
     if (jobs < 0 || static_cast<unsigned>(jobs) > max_jobs)
-        raise_error(std::string(function) + ": jobs must be 0 (one per core) to " +
-                    std::to_string(max_jobs) + ", not " + std::to_string(jobs));
+        raise_error(std::string(function) + ": jobs must be 0 (one per core) to " + std::to_string(max_jobs) +
+                    ", not " + std::to_string(jobs));
     return static_cast<unsigned>(jobs);
 }
 
@@ -51,8 +50,8 @@ py::object domain_map_record(const domain_map& m) {
     for (const std::string& d : m.domains) domains.append(data_text(d));
     py::list segments;
     for (const map_segment& s : m.segments)
-        segments.append(record("MapSegment")(s.domain, residue(s.first), residue(s.last), s.start, s.end,
-                                             s.matched, segment_kind(s.type)));
+        segments.append(record("MapSegment")(s.domain, residue(s.first), residue(s.last), s.start, s.end, s.matched,
+                                             segment_kind(s.type)));
     return record("DomainMap")(py::tuple(domains), py::tuple(segments), numbering_array(numbering_of(m)),
                                data_text(m.numbering_path), data_text(m.structure_path));
 }
@@ -103,8 +102,8 @@ py::list results(const std::vector<screen_row>& rows) {
 }
 
 py::object screen(const fs::path& domain_file, const std::optional<fs::path>& dssp,
-                  const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures,
-                  bool kesto, bool mirel, bool lenient, bool keep_map) {
+                  const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures, bool kesto,
+                  bool mirel, bool lenient, bool keep_map) {
     const screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
     screen_row r;
     {
@@ -117,8 +116,7 @@ py::object screen(const fs::path& domain_file, const std::optional<fs::path>& ds
 // The paths of any iterable (a list, a generator, ...) as the engine takes them. A
 // single path is refused: iterating over a string would screen its letters.
 std::vector<std::string> paths_of(const py::handle& paths) {
-    if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
-        py::hasattr(paths, "__fspath__"))
+    if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) || py::hasattr(paths, "__fspath__"))
         throw py::type_error("screen_many: paths is one path; give an iterable of paths");
     if (!py::isinstance<py::iterable>(paths))
         throw py::type_error("screen_many: paths must be an iterable of paths, not " +
@@ -155,10 +153,9 @@ const input_kind& kind_named(const std::string& name) {
     raise_error("unknown input kind '" + name + "': the kinds are " + known);
 }
 
-py::list screen_source(const fs::path& source, const std::string& kind, int jobs,
-                       const std::optional<fs::path>& dssp, const std::optional<fs::path>& dssp_dirs,
-                       const std::optional<fs::path>& structures, bool kesto, bool mirel, bool lenient,
-                       bool null_separated, bool keep_map) {
+py::list screen_source(const fs::path& source, const std::string& kind, int jobs, const std::optional<fs::path>& dssp,
+                       const std::optional<fs::path>& dssp_dirs, const std::optional<fs::path>& structures, bool kesto,
+                       bool mirel, bool lenient, bool null_separated, bool keep_map) {
     const input_kind& k = kind_named(kind);
     const unsigned workers = jobs_of(jobs, "screen_source");
     screen_options o = options(dssp, dssp_dirs, structures, kesto, mirel, lenient, keep_map);
@@ -174,8 +171,7 @@ py::list screen_source(const fs::path& source, const std::string& kind, int jobs
 
 py::list kinds() {
     py::list out;
-    for (const input_kind& k : input_kinds())
-        out.append(record("InputKind")(std::string(k.name), std::string(k.help)));
+    for (const input_kind& k : input_kinds()) out.append(record("InputKind")(std::string(k.name), std::string(k.help)));
     return out;
 }
 
@@ -193,9 +189,8 @@ void add_tables(py::module_& m) {
 
 void def_screen(py::module_& m) {
     m.def("screen", &screen, py::arg("domain_file"), py::kw_only(), py::arg("dssp") = py::none(),
-          py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
-          py::arg("kesto") = true, py::arg("mirel") = true,
-          py::arg("lenient") = false, py::arg("keep_map") = false,
+          py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(), py::arg("kesto") = true,
+          py::arg("mirel") = true, py::arg("lenient") = false, py::arg("keep_map") = false,
           R"(Screen one domain description file with kesto and mirel; a voral.ScreenResult.
 
 The DSSP file of the protein (its code is the first four characters of the first
@@ -222,11 +217,9 @@ that is not str or os.PathLike, a flag that is not bool).)");
 }
 
 void def_screen_many(py::module_& m) {
-    m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(),
-          py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
-          py::arg("structures") = py::none(),
-          py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false,
-          py::arg("keep_map") = false,
+    m.def("screen_many", &screen_many_files, py::arg("paths"), py::kw_only(), py::arg("jobs") = 0,
+          py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
+          py::arg("kesto") = true, py::arg("mirel") = true, py::arg("lenient") = false, py::arg("keep_map") = false,
           R"(Screen many domain description files; one voral.ScreenResult each, in input order.
 
 paths is any iterable of paths (a list, a generator); voral.iter_screen gives the rows
@@ -243,10 +236,9 @@ item that is not str or os.PathLike, raises TypeError.)");
 }
 
 void def_screen_source(py::module_& m) {
-    m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall",
-          py::kw_only(), py::arg("jobs") = 0, py::arg("dssp") = py::none(),
-          py::arg("dssp_dirs") = py::none(), py::arg("structures") = py::none(),
-          py::arg("kesto") = true, py::arg("mirel") = true,
+    m.def("screen_source", &screen_source, py::arg("source"), py::arg("kind") = "cath-domall", py::kw_only(),
+          py::arg("jobs") = 0, py::arg("dssp") = py::none(), py::arg("dssp_dirs") = py::none(),
+          py::arg("structures") = py::none(), py::arg("kesto") = true, py::arg("mirel") = true,
           py::arg("lenient") = false, py::arg("null_separated") = false, py::arg("keep_map") = false,
           R"(Screen every input of one source of a kind of voral.input_kinds(); the rows in order.
 

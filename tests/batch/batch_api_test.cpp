@@ -46,10 +46,11 @@ TEST(BatchApi, ScreensFilesInOrderAndCountsProgress) {
 
 TEST(BatchApi, ScreensCathDomallChains) {
     test::TempDir dir;
-    const std::string path = dir.write("CathDomall", "# comment\n"
-                                                     "1hpvA D02 F00  2  A 1 - A 42 -  A 59 - A 99 -  1  A 43 - A 58 -\n"
-                                                     "\n"
-                                                     "1hpvB D01 F00  1  B 1 - B 99 -\n");
+    const std::string path = dir.write("CathDomall",
+                                       "# comment\n"
+                                       "1hpvA D02 F00  2  A 1 - A 42 -  A 59 - A 99 -  1  A 43 - A 58 -\n"
+                                       "\n"
+                                       "1hpvB D01 F00  1  B 1 - B 99 -\n");
     const auto rows = screen_cath_domall(path, from_data(), 2);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].input, "1hpvA");
@@ -75,7 +76,8 @@ TEST(EngineApi, GivesEachUnitsRowsInOrderToTheChannelsAndTheSink) {
     for (std::size_t c = 0; c < 400; ++c) {
         const std::string chain = std::to_string(1000 + c) + "A";
         table += chain + " " + lines[c % 4];
-        for (std::size_t d = 1; d <= c % 4; ++d) expected.push_back(chain + "0" + std::to_string(d) + "@" + std::to_string(c));
+        for (std::size_t d = 1; d <= c % 4; ++d)
+            expected.push_back(chain + "0" + std::to_string(d) + "@" + std::to_string(c));
     }
     const std::string path = dir.write("CathDomall", table);
     engine::run<domain_row> run;

@@ -27,7 +27,7 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
     std::string text = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n";
     for (int k = 2; k <= 16; ++k) text += "s" + std::to_string(k) + m + "1\t1-50\t0.1\n";
-    text += "w" + m + "2\t1-50\t0.1\nw" + m + "2\t60-90\t0.1\n";                     // lines 17-18
+    text += "w" + m + "2\t1-50\t0.1\nw" + m + "2\t60-90\t0.1\n";                             // lines 17-18
     text += "x" + m + "3\t1-50\t0.1\nx" + m + "3\t60-90\t0.1\r\nx" + m + "3\t95-99\t0.1\n";  // 19-21
     text += "# a comment\n\ny" + m + "2\t1-50_120-150\t0.1\ny" + m + "2\t51-90\t0.1\n";
     text += "d" + m + "2\t1-50,60-90\t0.1\nd" + m + "2\t1-50,60-90\t0.1\n";
@@ -78,10 +78,12 @@ TEST(ChoppingUnits, StreamedTedTableGivesTheChainsOfTheWholeText) {
     // Some of them by hand: y's domain 1 hosts domain 2 in its gap, kesto FAILs.
     EXPECT_EQ(streamed[16], "x PASS PASS ");
     EXPECT_EQ(streamed[17].substr(0, 12), "y FAIL PASS ");
-    EXPECT_EQ(streamed[18], "d ERROR ERROR line 26: the domain count 2 disagrees with the 4 domains of chain d's lines 26 to 27");
+    EXPECT_EQ(streamed[18],
+              "d ERROR ERROR line 26: the domain count 2 disagrees with the 4 domains of chain d's lines 26 to 27");
     EXPECT_EQ(streamed[19].substr(0, 22), "n ERROR ERROR line 29:");
-    EXPECT_EQ(streamed[20], "s3 ERROR ERROR line 30: chain s3 comes back after other chains (its first line is line 3): "
-                            "a chain's lines stand together");
+    EXPECT_EQ(streamed[20],
+              "s3 ERROR ERROR line 30: chain s3 comes back after other chains (its first line is line 3): "
+              "a chain's lines stand together");
     EXPECT_EQ(streamed.back(), "z PASS PASS ");
 }
 
@@ -96,8 +98,9 @@ TEST(ChoppingUnits, RowsThatComeBackAcrossACutAreOneErrorAtTheirFirstPlace) {
     const numbering_lookup lookup = [&none](const std::string&) -> const dssp_numbering& { return none; };
     const test::TempDir dir;
     const std::string path = dir.write("cath-b.txt", text);
-    const std::string back = " ERROR ERROR line 3: chain 1abcA comes back after other chains (its first line is line "
-                             "1): a chain's lines stand together";
+    const std::string back =
+        " ERROR ERROR line 3: chain 1abcA comes back after other chains (its first line is line "
+        "1): a chain's lines stand together";
     for (const std::size_t bytes : {table_block_bytes, std::size_t{0}}) {
         std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
         std::vector<std::string> got;

@@ -48,7 +48,11 @@ TEST(Shard, SlicesAreEqualAndAddUpToTheWhole) {
 }
 
 TEST(Shard, ParsesKOfN) {
-    struct Case { const char* text; bool ok; unsigned k = 0, n = 0; };
+    struct Case {
+        const char* text;
+        bool ok;
+        unsigned k = 0, n = 0;
+    };
     for (const Case c : {Case{"1/1", true, 1, 1}, Case{"3/10", true, 3, 10}, Case{"10/10", true, 10, 10},
                          Case{"0/3", false}, Case{"4/3", false}, Case{"1/0", false}, Case{"1", false},
                          Case{"/3", false}, Case{"1/", false}, Case{"-1/3", false}, Case{"+1/3", false},
@@ -139,47 +143,48 @@ TEST(OrderedRun, FormatsRowsOnTheWorkersAndGivesTheTextBeforeTheRows) {
     // A failure in unit 2500's work, or in formatting the second of unit 2505's rows: the
     // texts and rows of the units before it, none of its own.
     for (const std::size_t fails_in_format : {0u, 1u})
-    for (unsigned jobs : {1u, 2u, 4u}) {
-        const std::size_t units_done = fails_in_format ? 2505 : 2500;
-        std::string text;
-        std::vector<std::string> rows;
-        std::size_t text_rows = 0;  // rows whose text was given before them
-        std::string second;
-        std::size_t second_rows = 0;
-        engine::run<screen_row> run = rows_by(
-            [&](std::size_t i, unsigned) {
-                if (i == 2500 && !fails_in_format) throw std::runtime_error("worker");
-                return some_rows(i);
-            },
-            [&](screen_row&& row) {
-                rows.push_back(row.input);
-                EXPECT_GT(text_rows, rows.size() - 1) << "row " << row.input << " before its text";
-            });
-        run.channels = {{[&](const screen_row& row, std::string& out) {
-                             if (fails_in_format && row.input == "2505.1") throw std::runtime_error("format");
-                             out += row.input + "\n";
-                         },
-                         [&](std::string& t) {
-                             text += t;
-                             text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
-                         }},
-                        {[](const screen_row& row, std::string& out) { out += "<" + row.input + ">"; },
-                         [&](std::string& t) {
-                             // The second text of a run comes after the first.
-                             EXPECT_EQ(second_rows, text_rows - static_cast<std::size_t>(std::count(t.begin(), t.end(), '<')));
-                             second += t;
-                             second_rows = text_rows;
-                         }}};
-        EXPECT_THROW(run_rows(numbers(3000), jobs, run), std::runtime_error);
-        std::string expected, expected_second;
-        for (const std::string& name : expected_rows(units_done)) {
-            expected += name + "\n";
-            expected_second += "<" + name + ">";
+        for (unsigned jobs : {1u, 2u, 4u}) {
+            const std::size_t units_done = fails_in_format ? 2505 : 2500;
+            std::string text;
+            std::vector<std::string> rows;
+            std::size_t text_rows = 0;  // rows whose text was given before them
+            std::string second;
+            std::size_t second_rows = 0;
+            engine::run<screen_row> run = rows_by(
+                [&](std::size_t i, unsigned) {
+                    if (i == 2500 && !fails_in_format) throw std::runtime_error("worker");
+                    return some_rows(i);
+                },
+                [&](screen_row&& row) {
+                    rows.push_back(row.input);
+                    EXPECT_GT(text_rows, rows.size() - 1) << "row " << row.input << " before its text";
+                });
+            run.channels = {{[&](const screen_row& row, std::string& out) {
+                                 if (fails_in_format && row.input == "2505.1") throw std::runtime_error("format");
+                                 out += row.input + "\n";
+                             },
+                             [&](std::string& t) {
+                                 text += t;
+                                 text_rows += static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                             }},
+                            {[](const screen_row& row, std::string& out) { out += "<" + row.input + ">"; },
+                             [&](std::string& t) {
+                                 // The second text of a run comes after the first.
+                                 EXPECT_EQ(second_rows,
+                                           text_rows - static_cast<std::size_t>(std::count(t.begin(), t.end(), '<')));
+                                 second += t;
+                                 second_rows = text_rows;
+                             }}};
+            EXPECT_THROW(run_rows(numbers(3000), jobs, run), std::runtime_error);
+            std::string expected, expected_second;
+            for (const std::string& name : expected_rows(units_done)) {
+                expected += name + "\n";
+                expected_second += "<" + name + ">";
+            }
+            EXPECT_EQ(text, expected) << jobs << " jobs";
+            EXPECT_EQ(second, expected_second) << jobs << " jobs";
+            EXPECT_EQ(rows, expected_rows(units_done));
         }
-        EXPECT_EQ(text, expected) << jobs << " jobs";
-        EXPECT_EQ(second, expected_second) << jobs << " jobs";
-        EXPECT_EQ(rows, expected_rows(units_done));
-    }
 }
 
 // The lines of a file, read with or without a thread ahead, and what stopped the reading.
@@ -340,14 +345,15 @@ TEST(OrderedRun, CountsTheCpusItMayRunOn) {
     EXPECT_EQ(worker_count(0, 0), 1u);
     std::mutex m;
     std::set<std::thread::id> threads;
-    run_rows(numbers(8), 64, rows_by(
-                                 [&](std::size_t i, unsigned) {
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                     std::lock_guard lock(m);
-                                     threads.insert(std::this_thread::get_id());
-                                     return std::vector<screen_row>{numbered(std::to_string(i))};
-                                 },
-                                 [](screen_row&&) {}));
+    run_rows(numbers(8), 64,
+             rows_by(
+                 [&](std::size_t i, unsigned) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                     std::lock_guard lock(m);
+                     threads.insert(std::this_thread::get_id());
+                     return std::vector<screen_row>{numbered(std::to_string(i))};
+                 },
+                 [](screen_row&&) {}));
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(threads.size(), 1u);
     EXPECT_EQ(usable_cores(), static_cast<unsigned>(CPU_COUNT(&all)));
@@ -366,9 +372,11 @@ TEST(OrderedRun, AFailureStopsTheRunAndComesOut) {
                                   [&](screen_row&&) { ++delivered; })),
                      std::runtime_error);
         EXPECT_EQ(delivered, expected_rows(50).size()) << "the rows of the units before the failure";
-        EXPECT_THROW(run_rows(numbers(10000), jobs, rows_by(one_row, [](screen_row&& row) {
-                                  if (row.input == "20") throw std::runtime_error("sink");
-                              })),
+        EXPECT_THROW(run_rows(numbers(10000), jobs,
+                              rows_by(one_row,
+                                      [](screen_row&& row) {
+                                          if (row.input == "20") throw std::runtime_error("sink");
+                                      })),
                      std::runtime_error);
         // A source that fails while read (a list cut short) gives the rows before it first.
         for (std::size_t fails_at : {0u, 1u, 300u}) {
@@ -461,18 +469,28 @@ TEST_F(Screen, VerdictsAndTheirReasons) {
         {"one compact domain", {make_domain({{1, 76}}, "1abc")}, verdict::pass, verdict::pass, ""},
         {"the flap of a protease cut out of its core",
          {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
-         verdict::fail, verdict::pass, "1abc-A2 (16 residues) in the gap of 1abc-A1 (83), ratio 5.19 > 1.6"},
+         verdict::fail,
+         verdict::pass,
+         "1abc-A2 (16 residues) in the gap of 1abc-A1 (83), ratio 5.19 > 1.6"},
         {"an insertion as large as its host",
          {make_domain({{1, 30}, {80, 99}}, "1abc-A1"), make_domain({{31, 79}}, "1abc-A2")},
-         verdict::pass, verdict::pass, ""},
+         verdict::pass,
+         verdict::pass,
+         ""},
         {"a lone domain of four abutting pieces",
          {make_domain({{1, 17}, {18, 34}, {35, 59}, {60, 76}}, "1abc")},
-         verdict::pass, verdict::fail, "1abc is the only domain, in 4 segments"},
+         verdict::pass,
+         verdict::fail,
+         "1abc is the only domain, in 4 segments"},
         {"both fail: a lone domain whose gap starts itself",
-         {make_domain({{1, 10}, {20, 30}, {60, 70}, {90, 99}}, "1abc")}, verdict::pass, verdict::fail,
+         {make_domain({{1, 10}, {20, 30}, {60, 70}, {90, 99}}, "1abc")},
+         verdict::pass,
+         verdict::fail,
          "1abc is the only domain, in 4 segments"},
         {"overlapping segments are dropped by kesto, and said so",
-         {make_domain({{1, 10}, {11, 20}, {11, 30}}, "1abc")}, verdict::pass, verdict::pass,
+         {make_domain({{1, 10}, {11, 20}, {11, 30}}, "1abc")},
+         verdict::pass,
+         verdict::pass,
          "1 overlapping segment(s) in no run, dropped by kesto"},
     };
     for (const Case& c : cases) {
@@ -521,7 +539,8 @@ TEST_F(Screen, TheCandidateRatioCoversPassRowsToo) {
         std::vector<domain_loc> domains;
         std::optional<float> candidate;
     } cases[] = {
-        {"a FAIL: its ratio", {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
+        {"a FAIL: its ratio",
+         {make_domain({{1, 42}, {59, 99}}, "1abc-A1"), make_domain({{43, 58}}, "1abc-A2")},
          83.0f / 16.0f},
         {"a PASS: the larger of two gaps' ratios",
          {make_domain({{1, 10}, {31, 40}, {61, 70}}, "1abc-1"), make_domain({{11, 30}}, "1abc-2"),
@@ -529,7 +548,8 @@ TEST_F(Screen, TheCandidateRatioCoversPassRowsToo) {
          30.0f / 19.0f},
         {"a PASS without a gap", {make_domain({{1, 76}}, "1abc")}, std::nullopt},
         {"a gap that a discontinuous domain starts",
-         {make_domain({{1, 10}, {30, 40}}, "1abc-1"), make_domain({{11, 29}, {41, 50}}, "1abc-2")}, std::nullopt},
+         {make_domain({{1, 10}, {30, 40}}, "1abc-1"), make_domain({{11, 29}, {41, 50}}, "1abc-2")},
+         std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(screen(c.domains).candidate_ratio, c.candidate) << c.what;
 }
@@ -595,13 +615,18 @@ TEST_F(Screen, UnmatchedBoundariesAreAnErrorUnlessLenient) {
     // The host's second run is positions 19 to the unmapped 120: 10 + 102 against 9.
     EXPECT_EQ(row.kesto, verdict::fail);
     EXPECT_EQ(row.mirel, verdict::pass);
-    EXPECT_EQ(row.reason, "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
-                          "not in the DSSP numbering, screened as the screens do: " + named);
+    EXPECT_EQ(row.reason,
+              "1abc-3 (9 residues) in the gap of 1abc-1 (112), ratio 12.44 > 1.6; "
+              "not in the DSSP numbering, screened as the screens do: " +
+                  named);
 }
 
 TEST(Reasons, ARatioShowsTheDigitsThatPutItAbove1_6) {
-    const std::pair<float, const char*> cases[] = {
-        {83.0f / 16.0f, "5.19"}, {1.61f, "1.61"}, {1.6001f, "1.6001"}, {8.0f / 5.0f, "1.60000002"}, {1000.0f, "1000.00"}};
+    const std::pair<float, const char*> cases[] = {{83.0f / 16.0f, "5.19"},
+                                                   {1.61f, "1.61"},
+                                                   {1.6001f, "1.6001"},
+                                                   {8.0f / 5.0f, "1.60000002"},
+                                                   {1000.0f, "1000.00"}};
     for (const auto& [ratio, text] : cases) EXPECT_EQ(ratio_text(ratio), text);
 }
 

@@ -39,16 +39,18 @@ TEST(MeasureRows, EachFormatWritesTheTableInOrder) {
     EXPECT_TRUE(measure_header(row_format::csv, true).ends_with(",role,reason,source\r\n"));
     std::string tsv;
     append_measure_row(tsv, published(), row_format::tsv);
-    EXPECT_EQ(tsv, "A0A009DWL0_01\tA0A009DWL0\t36-63\t28\t1\t28\t49c87028d1310d4441cb66e988797dcf\t9.5\t0.418\t"
-                   "57.4225\tfalse\t1.25\t9.0\t\t\tPASS\tFAIL\tlone\t\n");
+    EXPECT_EQ(tsv,
+              "A0A009DWL0_01\tA0A009DWL0\t36-63\t28\t1\t28\t49c87028d1310d4441cb66e988797dcf\t9.5\t0.418\t"
+              "57.4225\tfalse\t1.25\t9.0\t\t\tPASS\tFAIL\tlone\t\n");
     std::string json;
     append_measure_row(json, published(), row_format::jsonl);
-    EXPECT_EQ(json, "{\"domain\":\"A0A009DWL0_01\",\"chain\":\"A0A009DWL0\",\"chopping\":\"36-63\","
-                    "\"nres_domain\":28,\"num_segments\":1,\"residues\":28,"
-                    "\"md5_domain\":\"49c87028d1310d4441cb66e988797dcf\",\"packing_density\":9.5,"
-                    "\"normed_radius_gyration\":0.418,\"avg_plddt\":57.4225,\"globular\":false,"
-                    "\"compactness\":1.25,\"radius_gyration\":9.0,\"dssp_helices\":null,\"dssp_strands\":null,"
-                    "\"kesto\":\"PASS\",\"mirel\":\"FAIL\",\"role\":\"lone\",\"reason\":\"\"}\n");
+    EXPECT_EQ(json,
+              "{\"domain\":\"A0A009DWL0_01\",\"chain\":\"A0A009DWL0\",\"chopping\":\"36-63\","
+              "\"nres_domain\":28,\"num_segments\":1,\"residues\":28,"
+              "\"md5_domain\":\"49c87028d1310d4441cb66e988797dcf\",\"packing_density\":9.5,"
+              "\"normed_radius_gyration\":0.418,\"avg_plddt\":57.4225,\"globular\":false,"
+              "\"compactness\":1.25,\"radius_gyration\":9.0,\"dssp_helices\":null,\"dssp_strands\":null,"
+              "\"kesto\":\"PASS\",\"mirel\":\"FAIL\",\"role\":\"lone\",\"reason\":\"\"}\n");
 }
 
 TEST(MeasureRows, AnErrorRowHasEmptyValuesAndItsTextsEscaped) {

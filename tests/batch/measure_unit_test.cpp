@@ -25,8 +25,8 @@ TEST(MeasureUnit, AChainsRowsShareItsResiduesAndCarryItsVerdicts) {
     o.chain_residues = true;
     // 1hpv's flap (A 43-58) cut out of chain A: a small insertion in the gap of A's core.
     const std::vector<measure_row> rows =
-        measure_unit(cath_domall_kind(), cath_line("1hpvA D02 F00  2  A    1 - A   42 -  A   59 - A   99 -  1  A   43 - A   58 -"),
-                     o, 7);
+        measure_unit(cath_domall_kind(),
+                     cath_line("1hpvA D02 F00  2  A    1 - A   42 -  A   59 - A   99 -  1  A   43 - A   58 -"), o, 7);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].domain, "1hpvA01");
     EXPECT_EQ(rows[0].chopping, "1-42_59-99");

@@ -20,10 +20,10 @@ dssp_place in_dssp(const std::string& dir) { return {dir, "", "", {}, ""}; }
 dssp_place in_structures(const std::string& dir) { return {"", "", "", {}, dir}; }
 
 struct placed {
-    const char* name;      // the file's name in the folder
-    const char* fixture;   // what it holds
-    const char* code;      // the code looked up
-    bool dssp_folder;      // in a DSSP folder, else in a folder of structures
+    const char* name;     // the file's name in the folder
+    const char* fixture;  // what it holds
+    const char* code;     // the code looked up
+    bool dssp_folder;     // in a DSSP folder, else in a folder of structures
 };
 
 // Each name a folder may hold, in each spelling of the code, gives the numbering of the
@@ -115,8 +115,9 @@ TEST(NumberingLookup, FilesWithoutNumbering) {
     test::TempDir dir;
     // Waters alone: a structure without a residue DSSP takes.
     dir.write("1wat.pdb", "HETATM    1  O   HOH A 101       0.000   0.000   0.000  1.00  0.00\n");
-    EXPECT_EQ(load_dssp("1wat", in_structures(dir.path)).error,
-              "no residue in " + dir.file("1wat.pdb") + " that DSSP would number (a polymer residue with N, CA, C and O)");
+    EXPECT_EQ(
+        load_dssp("1wat", in_structures(dir.path)).error,
+        "no residue in " + dir.file("1wat.pdb") + " that DSSP would number (a polymer residue with N, CA, C and O)");
     // What mkdssp writes for an mmCIF input that holds only atom_site.
     fs::copy_file(data_path("numbering/atomsite_only_input.classic.dssp"), dir.path / "1emp.dssp");
     EXPECT_EQ(load_dssp("1emp", in_dssp(dir.path)).error,

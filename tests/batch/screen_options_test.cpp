@@ -35,8 +35,10 @@ TEST(ScreenOptions, TheFirstFaultIsNamedWithItsPlace) {
              o.numbering.structures_dir = folder;
          }),
          std::nullopt, "", ""},
-        {"no screen", with([](screen_options& o) { o.checks = {false, false, true}; }), screen_option::screens, "",
-         "run at least one screen"},
+        {"no screen", with([](screen_options& o) {
+             o.checks = {false, false, true};
+         }),
+         screen_option::screens, "", "run at least one screen"},
         {"no screen comes before a bad place", with([&](screen_options& o) {
              o.checks.kesto = o.checks.mirel = false;
              o.numbering.dssp_dir = missing;
@@ -49,8 +51,8 @@ TEST(ScreenOptions, TheFirstFaultIsNamedWithItsPlace) {
          screen_option::dssp_and_dssp_dirs, "", "give the folder of DSSP files or the directories file, not both"},
         {"a folder not there", with([&](screen_options& o) { o.numbering.dssp_dir = missing; }),
          screen_option::dssp_dir, missing, "no such directory"},
-        {"a file for a folder", with([&](screen_options& o) { o.numbering.dssp_dir = file; }),
-         screen_option::dssp_dir, file, "not a directory"},
+        {"a file for a folder", with([&](screen_options& o) { o.numbering.dssp_dir = file; }), screen_option::dssp_dir,
+         file, "not a directory"},
         {"a folder for a directories file", with([&](screen_options& o) { o.numbering.dssp_dirs = folder; }),
          screen_option::dssp_dirs, folder, "a directory, not a directories file"},
         {"structures not there", with([&](screen_options& o) { o.numbering.structures_dir = missing; }),
@@ -75,10 +77,14 @@ TEST(ScreenOptions, TedLevelsAreReadOrRefused) {
         std::optional<std::array<bool, 3>> levels;  // high, medium, low
     };
     const std::vector<level_case> cases = {
-        {"high", std::array{true, false, false}},     {"high,medium", std::array{true, true, false}},
-        {"med,low", std::array{false, true, true}},   {"low,low", std::array{false, false, true}},
-        {"", std::nullopt},                           {"high,", std::nullopt},
-        {",high", std::nullopt},                      {"High", std::nullopt},
+        {"high", std::array{true, false, false}},
+        {"high,medium", std::array{true, true, false}},
+        {"med,low", std::array{false, true, true}},
+        {"low,low", std::array{false, false, true}},
+        {"", std::nullopt},
+        {"high,", std::nullopt},
+        {",high", std::nullopt},
+        {"High", std::nullopt},
         {"high medium", std::nullopt},
     };
     for (const level_case& c : cases) {

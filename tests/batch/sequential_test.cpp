@@ -76,7 +76,12 @@ TEST(SequentialNumbering, GivesTheVerdictsOfAFileNumberingOneToN) {
 }
 
 TEST(SequentialNumbering, RefusesResiduesItCannotPlace) {
-    struct Case { const char* chopping; std::optional<int> nres; const char* reason; int bound = 100000; };
+    struct Case {
+        const char* chopping;
+        std::optional<int> nres;
+        const char* reason;
+        int bound = 100000;
+    };
     for (const Case& c : {
              Case{"0-50", 100, "residue 0 of c_01 is below 1: sequential numbering starts at 1"},
              Case{"-9--3", std::nullopt, "residue -9 of c_01 is below 1: sequential numbering starts at 1"},
@@ -96,8 +101,7 @@ TEST(SequentialNumbering, RefusesResiduesItCannotPlace) {
         const sequential_plan plan = plan_sequential(chain_of("c", c.chopping, c.nres).domains, c.nres, c.bound);
         EXPECT_EQ(plan.error, c.reason) << c.chopping;
     }
-    const sequential_plan fits =
-        plan_sequential(chain_of("c", "A:3-7,A:9-12", std::nullopt).domains, std::nullopt, 12);
+    const sequential_plan fits = plan_sequential(chain_of("c", "A:3-7,A:9-12", std::nullopt).domains, std::nullopt, 12);
     EXPECT_EQ(fits.error, "");
     EXPECT_EQ(fits.chain, 'A');
     EXPECT_EQ(fits.count, 12);  // without nres, up to the highest residue named
@@ -118,7 +122,10 @@ TEST(SequentialNumbering, AnERRORRowNamesTheResidue) {
 TEST(SequentialNumbering, ChainsPastTheBoundAreTheSameERRORRowWithOrWithoutAMap) {
     screen_options o;
     o.numbering.kind = numbering_kind::sequential;
-    struct Case { const char* chopping; std::optional<int> nres; };
+    struct Case {
+        const char* chopping;
+        std::optional<int> nres;
+    };
     for (const Case& c : {Case{"1-50,60-90", 2147483647}, Case{"1-50,60-2000000000", std::nullopt},
                           Case{"1-50,60-100001", std::nullopt}, Case{"1-50,60-90", 100001}}) {
         o.output.keep_map = false;

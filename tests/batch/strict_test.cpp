@@ -47,12 +47,13 @@ struct Case {
 
 const Case cases[] = {
     {"one identifier twice", "1hpv-A { A 1 _ to A 99 _ }\n1hpv-B { B 1 _ to B 99 _ }\n1hpv-A { A 1 _ to A 9 _ }\n",
-     "1hpv", "two domains named 1hpv-A (domains 1 and 3)", "two domains named 1hpv-A (domains 1 and 3), screened as two"},
+     "1hpv", "two domains named 1hpv-A (domains 1 and 3)",
+     "two domains named 1hpv-A (domains 1 and 3), screened as two"},
     {"domains of two proteins", "1hpv-A { A 1 _ to A 99 _ }\n1ubi { A 1 _ to A 76 _ }\n", "1hpv",
      "domains of more than one protein: 1ubi is of 1ubi, the first domain of 1hpv",
      "domains of more than one protein: 1ubi is of 1ubi, the first domain of 1hpv; all screened in the numbering of 1hpv"},
-    {"codes differing in case are one protein", "1hpv-A { A 1 _ to A 99 _ }\n1HPV-B { B 1 _ to B 99 _ }\n", "1hpv",
-     "", ""},
+    {"codes differing in case are one protein", "1hpv-A { A 1 _ to A 99 _ }\n1HPV-B { B 1 _ to B 99 _ }\n", "1hpv", "",
+     ""},
     {"chain a is read as A, and the file has both", "1hpv-a { a 1 _ to a 99 _ }\n", "A and a",
      "chain A of 1hpv-a is one letter for two chains of $/chain_case/1hpv.dssp, A and a: domain letters are read in upper case",
      "chain A of 1hpv-a stands for DSSP chains A and a, screened as A"},
@@ -136,7 +137,8 @@ TEST(Strict, ADuplicateIsSaidOnce) {
     dir.write("1hpv.pdb", "");
     screen_options lenient;
     lenient.checks.lenient = true;
-    const std::string path = dir.write("d", "1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\n1hpv.pdb 1hpv-A { B 1 _ to B 99 _ }\n");
+    const std::string path =
+        dir.write("d", "1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\n1hpv.pdb 1hpv-A { B 1 _ to B 99 _ }\n");
     EXPECT_EQ(screen_path(path, lookup, lenient).reason, "two domains named 1hpv-A (domains 1 and 2), screened as two");
 }
 
@@ -147,7 +149,9 @@ TEST(LoaderReasons, NameThePathsTriedAndTheLimit) {
     test::TempDir dir;
     dir.write("1hpv.pdb", "");
     const std::string folder = dir.path.string();
-    struct Reason { std::string text, reason; };
+    struct Reason {
+        std::string text, reason;
+    };
     const Reason reasons[] = {
         {"1hpv.pdb 1hpv-A { A 1 _ to A 99 _ }\n# a comment\nmissing.pdb 1hpv-B { B 1 _ to B 99 _ }\n",
          "line 3: structure file missing.pdb of 1hpv-B not found (tried missing.pdb, " + folder + "/missing.pdb)"},
@@ -172,18 +176,24 @@ TEST(DsspSource, AnUnreadableFileGivesTheSystemsReason) {
     const std::string dssp = dir.path / "dssp";
     std::filesystem::create_directories(dssp);
     const std::string dirs = dir.write("dirs", dssp + " _ .dssp\n");
-    struct Form { const char* what; std::function<void(const std::string&)> make; const char* says; };
+    struct Form {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
     std::vector<Form> forms = {
         {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "Is a directory"},
         {"a symbolic link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
          "Too many levels of symbolic links"},
     };
     if (geteuid() != 0)  // root reads whatever the permissions say
-        forms.push_back({"a file without read permission", [](const std::string& p) {
+        forms.push_back({"a file without read permission",
+                         [](const std::string& p) {
                              std::FILE* f = std::fopen(p.c_str(), "w");
                              std::fclose(f);
                              chmod(p.c_str(), 0);
-                         }, "Permission denied"});
+                         },
+                         "Permission denied"});
     for (const Form& f : forms) {
         const std::string path = dssp + "/1hpv.dssp";
         f.make(path);
@@ -200,12 +210,13 @@ TEST(DsspSource, AnUnreadableFileGivesTheSystemsReason) {
         std::filesystem::remove_all(dssp);
         std::filesystem::create_directories(dssp);
     }
-    EXPECT_EQ(load_dssp("1hpv", {dssp, "", "", {}, ""}).error, "no DSSP file 1hpv.dssp in " + dssp +
-                                                          " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)");  // a missing one
-    std::filesystem::create_symlink(dssp + "/absent", dssp + "/1hpv.dssp");  // a dangling link: missing too
-    EXPECT_EQ(load_dssp("1hpv", {"", dirs, "", {}, ""}).error,
-              "no DSSP file for 1hpv found through " + dirs + " (tried " + dssp + "/1hpv.dssp and " + dssp +
-                  "/1HPV.dssp)");
+    EXPECT_EQ(load_dssp("1hpv", {dssp, "", "", {}, ""}).error,
+              "no DSSP file 1hpv.dssp in " + dssp +
+                  " (nor .dssp.gz, .cif, .cif.gz, .mmcif, the code in any case)");  // a missing one
+    std::filesystem::create_symlink(dssp + "/absent", dssp + "/1hpv.dssp");         // a dangling link: missing too
+    EXPECT_EQ(
+        load_dssp("1hpv", {"", dirs, "", {}, ""}).error,
+        "no DSSP file for 1hpv found through " + dirs + " (tried " + dssp + "/1hpv.dssp and " + dssp + "/1HPV.dssp)");
 }
 
 }  // namespace

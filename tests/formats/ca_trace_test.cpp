@@ -39,7 +39,9 @@ TEST(CaTrace, HostileInputStops) {
         {"zeros.gz", gzip(std::string(std::size_t{16} << 20, '\0'), 9), {}, ":1: line longer than 65536 bytes"},
         {"long_line", atom + atom + std::string(70000, ' ') + "\n", {}, ":3: line longer than 65536 bytes"},
         {"caller_line", atom + atom, {0, 80}, ":1: line longer than 80 bytes"},
-        {"capped.gz", gzip(pdb), {pdb.size() - 1, 0},
+        {"capped.gz",
+         gzip(pdb),
+         {pdb.size() - 1, 0},
          ": content larger than the input size cap of " + std::to_string(pdb.size() - 1) + " bytes"},
     };
     for (const auto& c : cases) {

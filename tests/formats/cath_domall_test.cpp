@@ -68,13 +68,14 @@ TEST(CathDomall, SeparatorsLineEndsAndOddButValidLines) {
     const std::string text =
         "  # an indented comment\r\n"
         "1abcB\tD01\tF00\t1\tB\t-5\tA\tB\t10\t-\r\n"  // tabs, CRLF, negative number, insertion code A
-        "2xyzA D00 F01  A 1 - A 9 - (9)\n"         // fragments only: no domain
+        "2xyzA D00 F01  A 1 - A 9 - (9)\n"            // fragments only: no domain
         "3big0 D10 F00" +
         [] {
             std::string s;
             for (int k = 1; k <= 10; ++k) s += " 1 0 " + std::to_string(k) + " - 0 " + std::to_string(k) + " -";
             return s;
-        }() + "\n"
+        }() +
+        "\n"
         "4lowA D01 F00 1 A 2147483647 - A -2147483648 z";  // int limits; no final newline
     const std::vector<cath_chain> chains = read_cath_domall(text);
     ASSERT_EQ(chains.size(), 4u);
@@ -93,12 +94,9 @@ TEST(CathDomall, MalformedLinesAreErrorsAndReadingGoesOn) {
         std::string name;
         std::string error;
     } cases[] = {
-        {"1chmA D02 F00  1  A    2 - A  156 -", "1chmA",
-         "the line ends before the number of segments of domain 2"},
-        {"1chmA D01 F00  1  A    2 - A  156", "1chmA",
-         "domain 1 has 1 segments but the line holds fewer"},
-        {"1chmA D01 F00  2  A    2 - A  156 -  A 160 - A", "1chmA",
-         "domain 1 has 2 segments but the line holds fewer"},
+        {"1chmA D02 F00  1  A    2 - A  156 -", "1chmA", "the line ends before the number of segments of domain 2"},
+        {"1chmA D01 F00  1  A    2 - A  156", "1chmA", "domain 1 has 1 segments but the line holds fewer"},
+        {"1chmA D01 F00  2  A    2 - A  156 -  A 160 - A", "1chmA", "domain 1 has 2 segments but the line holds fewer"},
         {"1chmA D01 F00  1  A    2 - A  156 -  extra", "1chmA",
          "extra field \"extra\" after the 1 domains and 0 fragments counted"},
         {"1chmA D01 F01  1  A    2 - A  156 -  A 157 - A 160 -", "1chmA",

@@ -196,16 +196,17 @@ TEST(Chopping, TedChainOverSeveralLines) {
               2u);
     // The same lines as a block, as a table cut into blocks is read on other threads:
     // the lines' numbers tell the blank and comment lines left out between them.
-    const std::vector<chopping_chain> merged = read_chopping_block(
-        {"A" + m + "2\t1-50\t0.1\r\nA" + m + "2\t60-90\t0.1", 7, {7, 9}}, as(chopping_format::ted));
+    const std::vector<chopping_chain> merged =
+        read_chopping_block({"A" + m + "2\t1-50\t0.1\r\nA" + m + "2\t60-90\t0.1", 7, {7, 9}}, as(chopping_format::ted));
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(summary(merged[0]), "A at 7: A_01: _1_-_50_, A_02: _60_-_90_");
-    const std::vector<chopping_chain> twice = read_chopping_block(
-        {"A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna", 7, {}},
-        as(chopping_format::ted_consensus));
+    const std::vector<chopping_chain> twice =
+        read_chopping_block({"A" + m + "1\t0\t0\t1-50\tna\tna\nA" + m + "1\t0\t0\t60-90\tna\tna", 7, {}},
+                            as(chopping_format::ted_consensus));
     ASSERT_EQ(twice.size(), 2u);
-    EXPECT_EQ(summary(twice[1]), "A at 8: line 8: chain A is given again, no other chain between (its first line is "
-                                 "line 7): a chain is one line of this table");
+    EXPECT_EQ(summary(twice[1]),
+              "A at 8: line 8: chain A is given again, no other chain between (its first line is "
+              "line 7): a chain is one line of this table");
 }
 
 // The blocks a stream cuts, "first line: text [numbers]".
@@ -247,13 +248,15 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
     // (A chain that comes back in a later block is the reader of the blocks' to tell.)
     const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
     std::string ted = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\n";
-    for (int k = 0; k < 30; ++k) ted += "s" + std::to_string(k) + m + "2\t1-50\t0.1\n\ns" + std::to_string(k) + m + "2\t60-90\t0.1\n";
+    for (int k = 0; k < 30; ++k)
+        ted += "s" + std::to_string(k) + m + "2\t1-50\t0.1\n\ns" + std::to_string(k) + m + "2\t60-90\t0.1\n";
     ted += "\tq\n\tq\nx" + m + "1\t1-50\t0.1\n# note\ny" + m + "1\t1-50\t0.1\ny" + m + "1\tNULL\t0.1";
     std::string cath;
     for (int k = 0; k < 30; ++k)
         cath += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\nbad\n" + std::to_string(1000 + k) + "A02 v 1.1 60-90:A\n";
     cath += "1abcA01 v 1.1 1-50:A\n1abcA02 v 1.1 40-90:A";
-    for (const auto& [text, format] : {std::pair{ted, chopping_format::ted}, std::pair{cath, chopping_format::cath_b}}) {
+    for (const auto& [text, format] :
+         {std::pair{ted, chopping_format::ted}, std::pair{cath, chopping_format::cath_b}}) {
         V whole;
         for (const chopping_chain& c : read_choppings(text, as(format))) whole.push_back(summary(c));
         for (const bool recognise : {false, true})
@@ -295,8 +298,10 @@ TEST(Chopping, TablesReadFromFiles) {
         read_choppings_file(odd, {}, true);
         ADD_FAILURE() << "read";
     } catch (const read_error& e) {
-        EXPECT_EQ(std::string(e.what()), odd + ": not a chopping table of a known format by its first lines (name the "
-                                               "format: " + chopping_format_names() + ")");
+        EXPECT_EQ(std::string(e.what()), odd +
+                                             ": not a chopping table of a known format by its first lines (name the "
+                                             "format: " +
+                                             chopping_format_names() + ")");
     }
     EXPECT_EQ(read_choppings_file(odd, as(chopping_format::generic)).size(), 1u);  // named, it is read
     try {
@@ -328,8 +333,9 @@ TEST(Chopping, ConsensusLevels) {
     all.low = true;
     const std::string sorted = slurp("dap_consensus_sorted.tsv");
     const chopping_chain strict = read_choppings(sorted, all)[2];
-    EXPECT_EQ(strict.error,
-              "line 3: domains AF-A0A002-F1-model_v4_02 and AF-A0A002-F1-model_v4_03 both hold residue 2 (judged by residue number and insertion code: the chain's numbering was not at hand)");
+    EXPECT_EQ(
+        strict.error,
+        "line 3: domains AF-A0A002-F1-model_v4_02 and AF-A0A002-F1-model_v4_03 both hold residue 2 (judged by residue number and insertion code: the chain's numbering was not at hand)");
     all.check_overlaps = false;
     const chopping_chain taken = read_choppings(sorted, all)[2];
     EXPECT_EQ(taken.error, "");
@@ -386,8 +392,7 @@ TEST(Chopping, CathBAgreesWithCathDomall) {
 }
 
 TEST(Chopping, EcodLayouts) {
-    const std::vector<chopping_chain> develop =
-        read_choppings(slurp("ecod_develop291.tsv"), as(chopping_format::ecod));
+    const std::vector<chopping_chain> develop = read_choppings(slurp("ecod_develop291.tsv"), as(chopping_format::ecod));
     ASSERT_EQ(develop.size(), 1u);
     EXPECT_EQ(develop[0].error, "");
     EXPECT_EQ(develop[0].id, "5fofA");
@@ -420,9 +425,10 @@ TEST(Chopping, LongChains) {
     EXPECT_EQ(ecod[0].long_chain, "SM");
     EXPECT_EQ(describe(ecod[0].domains), (V{"e6abcSM1: _9_-_163L", "e6abcSM2: _170_-_200_"}));
     EXPECT_EQ(ecod[1].long_chain, "");
-    EXPECT_EQ(ecod[2].error,
-              "line 6: the ranges of this row and of line 5 of chain 6abcB name different chains (\"BB\", \"\"): a chain "
-              "of more than one character must be the only chain of its ranges");
+    EXPECT_EQ(
+        ecod[2].error,
+        "line 6: the ranges of this row and of line 5 of chain 6abcB name different chains (\"BB\", \"\"): a chain "
+        "of more than one character must be the only chain of its ranges");
     // A TED-form string and a CATH-B suffix take it too.
     const chopping_parse p = parse_chopping("AB:1-10_AB:20-30,11-19:AB", "X");
     EXPECT_EQ(p.error, "");
@@ -443,7 +449,9 @@ TEST(Chopping, ChoppingStrings) {
         {"NO_SS", {}, ""},
         {"na", {}, ""},
         {"", {}, ""},
-        {"6-18_296-459,19-156,157-162_192-295", {"X_01: _6_-_18_ _296_-_459_", "X_02: _19_-_156_", "X_03: _157_-_162_ _192_-_295_"}, ""},
+        {"6-18_296-459,19-156,157-162_192-295",
+         {"X_01: _6_-_18_ _296_-_459_", "X_02: _19_-_156_", "X_03: _157_-_162_ _192_-_295_"},
+         ""},
         {"5,7-9_12", {"X_01: _5_-_5_", "X_02: _7_-_9_ _12_-_12_"}, ""},  // bare residues
         {"-1-105", {"X_01: _-1_-_105_"}, ""},
         {"-9--3", {"X_01: _-9_-_-3_"}, ""},
@@ -451,10 +459,14 @@ TEST(Chopping, ChoppingStrings) {
         {"A:1-10_A:20-30,11-19:B", {"X_01: A1_-A10_ A20_-A30_", "X_02: B11_-B19_"}, ""},
         {"1-10,,20-30", {}, "domain X_02 of chopping \"1-10,,20-30\" is empty"},
         {"1-10_", {}, "domain X_01 \"1-10_\" has an empty segment"},
-        {"1-10,20-x", {}, "segment \"20-x\" is not a residue range (a-b or a, numbers with an optional insertion "
-                          "code, an optional chain as A: or :A)"},
-        {"1-2-3", {}, "segment \"1-2-3\" is not a residue range (a-b or a, numbers with an optional insertion "
-                      "code, an optional chain as A: or :A)"},
+        {"1-10,20-x",
+         {},
+         "segment \"20-x\" is not a residue range (a-b or a, numbers with an optional insertion "
+         "code, an optional chain as A: or :A)"},
+        {"1-2-3",
+         {},
+         "segment \"1-2-3\" is not a residue range (a-b or a, numbers with an optional insertion "
+         "code, an optional chain as A: or :A)"},
         {"SM:9-163", {"X_01: _9_-_163_"}, ""},  // its chain given apart: see LongChains
         {"ABCDE:9-163", {}, "the chain \"ABCDE\" of segment \"ABCDE:9-163\" is not 1 to 4 letters or digits"},
         {"9--163", {}, "segment \"9--163\" ends before it starts"},
@@ -470,14 +482,15 @@ TEST(Chopping, ChoppingStrings) {
     EXPECT_EQ(describe(parse_chopping_domain("A:1B-99A,A:100-120", "d").domains), (V{"d: A1B-A99A A100_-A120_"}));
     EXPECT_TRUE(parse_chopping_domain("NULL", "d").domains.empty());
     // Other separators: ';' between domains, '+' between segments.
-    EXPECT_EQ(describe(parse_chopping("1-5+9-12;6-8", "Y", ';', '+').domains), (V{"Y_01: _1_-_5_ _9_-_12_", "Y_02: _6_-_8_"}));
+    EXPECT_EQ(describe(parse_chopping("1-5+9-12;6-8", "Y", ';', '+').domains),
+              (V{"Y_01: _1_-_5_ _9_-_12_", "Y_02: _6_-_8_"}));
 }
 
 TEST(Chopping, Overlaps) {
     auto overlap = [](const char* text) { return chopping_overlap(parse_chopping(text, "X").domains); };
     EXPECT_EQ(overlap("1-50,51-100"), "");
-    EXPECT_EQ(overlap("1-50_80-90,51-79_91-100"), "");                 // interleaved, disjoint
-    EXPECT_EQ(overlap("A:1-50,B:1-50"), "");                           // same numbers, two chains
+    EXPECT_EQ(overlap("1-50_80-90,51-79_91-100"), "");  // interleaved, disjoint
+    EXPECT_EQ(overlap("A:1-50,B:1-50"), "");            // same numbers, two chains
     EXPECT_EQ(overlap("52-60,1-52"), "domains X_01 and X_02 both hold residue 52");
     EXPECT_EQ(overlap("1-100,20-30_150-160,25-40"), "domains X_01 and X_02 both hold residue 20");
     EXPECT_EQ(overlap("1-10_95-120,50-60,100-110"), "domains X_01 and X_03 both hold residue 100");
@@ -492,40 +505,72 @@ TEST(Chopping, MalformedLines) {
         const char* line;
         const char* error;
     } cases[] = {
-        {chopping_format::ted, "A1\tm\t100\t1\t1-50", "the line has 5 fields, not the 6 or 7 of id md5 nres ndom chopping score [time]"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50",
+         "the line has 5 fields, not the 6 or 7 of id md5 nres ndom chopping score [time]"},
         {chopping_format::ted, "A1\tm\tx\t1\t1-50\t0.5", "the residue count \"x\" is not a count"},
         {chopping_format::ted, "A1\tm\t100\t-1\t1-50\t0.5", "the domain count \"-1\" is not a count"},
         {chopping_format::ted, "A1\tm\t100\t1\t1-50\tgood", "the score \"good\" is not a number"},
         {chopping_format::ted, "A1\tm\t100\t1\t1-50\t0.5\tsoon", "the time \"soon\" is not a number"},
-        {chopping_format::ted, "A1\tm\t100\t1\t1-50,40-60\t0.5", "the domain count 1 disagrees with the 2 domains of the chopping"},
-        {chopping_format::ted, "A1\tm\t100\t2\t1-50,40-60\t0.5", "domains A1_01 and A1_02 both hold residue 40 (judged by residue number and insertion code: the chain's numbering was not at hand)"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-50,40-60\t0.5",
+         "the domain count 1 disagrees with the 2 domains of the chopping"},
+        {chopping_format::ted, "A1\tm\t100\t2\t1-50,40-60\t0.5",
+         "domains A1_01 and A1_02 both hold residue 40 (judged by residue number and insertion code: the chain's numbering was not at hand)"},
         {chopping_format::ted, "\tm\t100\t0\tNULL\t0", "the chain id is empty"},
-        {chopping_format::ted, "A1\tm\t100\t1\t1-5\xff\t0.5", "segment \"1-5\\xff\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
-        {chopping_format::ted_consensus, "A1\tm\t100\t1\t0\t0\tna\tna\tna", "the count of high domains 1 disagrees with the 0 domains of its chopping"},
-        {chopping_format::ted_consensus, "A1\tm\t100\t0\t0\t1\tna\tna", "the line has 8 fields, not the 9 of id md5 nres n_high n_med n_low high medium low"},
-        {chopping_format::ted_domains, "A1\tm\thigh\t1-50", "the domain id \"A1\" is not <chain id>_TEDnn or <chain id>_nn"},
-        {chopping_format::ted_domains, "A1_01\tm\tsure\t1-50", "the consensus level \"sure\" is not high, medium, med or low"},
+        {chopping_format::ted, "A1\tm\t100\t1\t1-5\xff\t0.5",
+         "segment \"1-5\\xff\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
+        {chopping_format::ted_consensus, "A1\tm\t100\t1\t0\t0\tna\tna\tna",
+         "the count of high domains 1 disagrees with the 0 domains of its chopping"},
+        {chopping_format::ted_consensus, "A1\tm\t100\t0\t0\t1\tna\tna",
+         "the line has 8 fields, not the 9 of id md5 nres n_high n_med n_low high medium low"},
+        {chopping_format::ted_domains, "A1\tm\thigh\t1-50",
+         "the domain id \"A1\" is not <chain id>_TEDnn or <chain id>_nn"},
+        {chopping_format::ted_domains, "A1_01\tm\tsure\t1-50",
+         "the consensus level \"sure\" is not high, medium, med or low"},
         {chopping_format::ted_domains, "A1_01\tm\thigh\tNULL", "domain A1_01 has no chopping"},
         {chopping_format::ted_domains, "A1_01\tm\thigh", "the line has 3 fields, fewer than 4"},
-        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10", "the line has 3 fields, not the 4 of domain version class ranges"},
-        {chopping_format::cath_b, "10gsA v4_2_0 3.40.30.10 2-78:A", "the domain id \"10gsA\" is not a chain name and a two-digit domain number"},
-        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10 2-78:A;187-208:A", "segment \"2-78:A;187-208:A\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
-        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-10", "the line has 7 fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"},
-        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\t\tA:1-10\tA:1-10", "domain e1abcA1 has a PDB code but no chain"},
-        {chopping_format::ecod, "1\tQ1_F1\tx\t1.1\t\t\t1-10\t1-10", "domain \"Q1_F1\" has neither a PDB code and chain nor a model id ending in _nD<k>"},
-        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tSMALL:9-163\tx", "the chain \"SMALL\" of segment \"SMALL:9-163\" is not 1 to 4 letters or digits"},
-        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tSM:9-163,A:170-180\tx", "segment \"A:170-180\" names chain \"A\" beside chain \"SM\": a chain of more than one character must be the only chain of its ranges"},
-        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tA:1-5,SM:9-163\tx", "segment \"SM:9-163\" names chain \"SM\" beside a one-character chain: a chain of more than one character must be the only chain of its ranges"},
+        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10",
+         "the line has 3 fields, not the 4 of domain version class ranges"},
+        {chopping_format::cath_b, "10gsA v4_2_0 3.40.30.10 2-78:A",
+         "the domain id \"10gsA\" is not a chain name and a two-digit domain number"},
+        {chopping_format::cath_b, "10gsA01 v4_2_0 3.40.30.10 2-78:A;187-208:A",
+         "segment \"2-78:A;187-208:A\" is not a residue range (a-b or a, numbers with an optional insertion code, an optional chain as A: or :A)"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tA:1-10",
+         "the line has 7 fields, fewer than the 8 of uid ecod_domain_id manual_rep t_id pdb chain pdb_range seqid_range"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\t\tA:1-10\tA:1-10",
+         "domain e1abcA1 has a PDB code but no chain"},
+        {chopping_format::ecod, "1\tQ1_F1\tx\t1.1\t\t\t1-10\t1-10",
+         "domain \"Q1_F1\" has neither a PDB code and chain nor a model id ending in _nD<k>"},
+        {chopping_format::ecod, "1\te1abcA1\tx\t1.1\t1abc\tA\tSMALL:9-163\tx",
+         "the chain \"SMALL\" of segment \"SMALL:9-163\" is not 1 to 4 letters or digits"},
+        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tSM:9-163,A:170-180\tx",
+         "segment \"A:170-180\" names chain \"A\" beside chain \"SM\": a chain of more than one character must be the only chain of its ranges"},
+        {chopping_format::ecod, "1\te1abcSM1\tx\t1.1\t1abc\tSM\tA:1-5,SM:9-163\tx",
+         "segment \"SM:9-163\" names chain \"SM\" beside a one-character chain: a chain of more than one character must be the only chain of its ranges"},
     };
     for (const auto& c : cases) {
         // Each bad line between two good ones of its format: reading goes on after it.
         std::string good1, good2;
         switch (c.format) {
-        case chopping_format::ted: good1 = "G1\tm\t9\t1\t1-9\t1"; good2 = "G2\tm\t9\t0\tNULL\t1"; break;
-        case chopping_format::ted_consensus: good1 = "G1\tm\t9\t1\t0\t0\t1-9\tna\tna"; good2 = "G2\tm\t9\t0\t0\t0\tna\tna\tna"; break;
-        case chopping_format::ted_domains: good1 = "G1_01\tm\thigh\t1-9"; good2 = "G2_01\tm\tlow\t1-9"; break;
-        case chopping_format::cath_b: good1 = "1g01A01 v 1.1 1-9:A"; good2 = "1g02A01 v 1.1 1-9:A"; break;
-        default: good1 = "1\te1g01A1\tx\t1\t1g01\tA\tA:1-9\tA:1-9"; good2 = "2\te1g02A1\tx\t1\t1g02\tA\tA:1-9\tA:1-9"; break;
+            case chopping_format::ted:
+                good1 = "G1\tm\t9\t1\t1-9\t1";
+                good2 = "G2\tm\t9\t0\tNULL\t1";
+                break;
+            case chopping_format::ted_consensus:
+                good1 = "G1\tm\t9\t1\t0\t0\t1-9\tna\tna";
+                good2 = "G2\tm\t9\t0\t0\t0\tna\tna\tna";
+                break;
+            case chopping_format::ted_domains:
+                good1 = "G1_01\tm\thigh\t1-9";
+                good2 = "G2_01\tm\tlow\t1-9";
+                break;
+            case chopping_format::cath_b:
+                good1 = "1g01A01 v 1.1 1-9:A";
+                good2 = "1g02A01 v 1.1 1-9:A";
+                break;
+            default:
+                good1 = "1\te1g01A1\tx\t1\t1g01\tA\tA:1-9\tA:1-9";
+                good2 = "2\te1g02A1\tx\t1\t1g02\tA\tA:1-9\tA:1-9";
+                break;
         }
         const std::vector<chopping_chain> chains =
             read_choppings(good1 + "\n" + c.line + "\n" + good2 + "\n", as(c.format));
@@ -578,16 +623,17 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     EXPECT_EQ(summary(ecod_split[0]), "1abcA at 1: line 3: chain 1abcA " + back + "1" + together);
     EXPECT_EQ(ecod_split[1].id, "Q1_F1");
     // A TED domain table that counts again from 1 for a chain that comes back.
-    const std::vector<chopping_chain> recount = read_choppings(
-        "P1_TED01\tm\thigh\t1-50\nP2_TED01\tm\thigh\t1-50\nP1_TED01\tm\thigh\t60-90\n",
-        as(chopping_format::ted_domains));
+    const std::vector<chopping_chain> recount =
+        read_choppings("P1_TED01\tm\thigh\t1-50\nP2_TED01\tm\thigh\t1-50\nP1_TED01\tm\thigh\t60-90\n",
+                       as(chopping_format::ted_domains));
     ASSERT_EQ(recount.size(), 2u);
     EXPECT_EQ(recount[0].error, "line 3: chain P1 " + back + "1" + together);
 
     // Past the chains held back, the earlier chain has been given: the later rows are an
     // error of their own, naming the earlier line still.
     std::string far = "1abcA01 v 1.1 1-50:A\n";
-    for (std::size_t k = 0; k < chopping_stream::chains_held; ++k) far += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\n";
+    for (std::size_t k = 0; k < chopping_stream::chains_held; ++k)
+        far += std::to_string(1000 + k) + "A01 v 1.1 1-50:A\n";
     far += "1abcA02 v 1.1 60-90:A\n";
     const std::vector<chopping_chain> far_split = read_choppings(far, as(chopping_format::cath_b));
     ASSERT_EQ(far_split.size(), chopping_stream::chains_held + 2);
@@ -608,7 +654,9 @@ TEST(Chopping, RowsOfAChainStandTogether) {
     // A row that names no chain does not cut the chain around it in two: its error
     // comes after that chain.
     ASSERT_EQ(cath.size(), 4u);
-    EXPECT_EQ(cath[0].error, "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40 (judged by residue number and insertion code: the chain's numbering was not at hand)");
+    EXPECT_EQ(
+        cath[0].error,
+        "line 1: domains 1abcA01 and 1abcA02 both hold residue A:40 (judged by residue number and insertion code: the chain's numbering was not at hand)");
     EXPECT_EQ(cath[1].id, "2abcA");
     EXPECT_EQ(cath[1].error.substr(0, 31), "line 4: segment \"1-x:A\" is not ");
     EXPECT_EQ(cath[2].error, "");
@@ -638,17 +686,22 @@ TEST(Chopping, FormatDetection) {
         std::optional<chopping_format> format;
     } cases[] = {
         {{"chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence\ttime_sec"}, chopping_format::ted},
-        {{"chain_id\tsequence_md5\tnres\tndom\tchopping\tuncertainty", "5yntA\tx\t300\t1\t3-292\t0.008"}, chopping_format::ted},
+        {{"chain_id\tsequence_md5\tnres\tndom\tchopping\tuncertainty", "5yntA\tx\t300\t1\t3-292\t0.008"},
+         chopping_format::ted},
         {{"O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108,232-314\t0.0401"}, chopping_format::ted},
-        {{"A1L157\tab63df12971e6813b64e4508d3163b9f\t253\t0\t2\t2\tna\t2-120_222-253,121-134_144-210\t2-86,87-134_144-253"}, chopping_format::ted_consensus},
+        {{"A1L157\tab63df12971e6813b64e4508d3163b9f\t253\t0\t2\t2\tna\t2-120_222-253,121-134_144-210\t2-86,87-134_144-253"},
+         chopping_format::ted_consensus},
         {{"uniprot_id\tmd5_domain\tconsensus_level\tchopping\tnres_domain"}, chopping_format::ted_domains},
         {{"A0A009DWL0_01\t49c87028d1310d4441cb66e988797dcf\tmed\t36-63\t28"}, chopping_format::ted_domains},
         {{"AF-Q1-F1-model_v4_TED01\tx\thigh\t1-50"}, chopping_format::ted_domains},
         {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "10gsA01 v4_2_0 3.40.30.10 2-78:A,187-208:A"}, chopping_format::cath_b},
         {{"#uid\tecod_domain_id\tmanual_rep\tt_id\tpdb\tchain\tpdb_range\tseqid_range"}, chopping_format::ecod},
-        {{"# ECOD Domain List", "# Version: v295", "", "uid\tecod_domain_id\tmanual_rep\tf_id\tpdb\tchain\tpdb_range\tseqid_range"}, chopping_format::ecod},
+        {{"# ECOD Domain List", "# Version: v295", "",
+          "uid\tecod_domain_id\tmanual_rep\tf_id\tpdb\tchain\tpdb_range\tseqid_range"},
+         chopping_format::ecod},
         {{"0\te2nmzA1\tTrue\t1.1.1.3\t2nmz\tA\tA:1-99\tA:1-99\tbeta barrels"}, chopping_format::ecod},
-        {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108\t0.04"}, std::nullopt},
+        {{"101mA00 v4_2_0 1.10.490.10 0-153:A", "O75821\tc9692cbaa44f5808cb0e96685a87e652\t320\t2\t17-108\t0.04"},
+         std::nullopt},
         {{"1cnsA D02 F00 2 A 1 - A 87 -"}, std::nullopt},
         {{"1chmA D01 F00  1  A    2 - A  402 -"}, std::nullopt},
         // TED form without an md5: every other field has its form, the count its chopping's.
@@ -727,7 +780,8 @@ TEST(Chopping, GenericColumns) {
         {0, 2, ',', '_', "the id column 0 is not 1 or more"},
         {1, 1, ',', '_', "the id and chopping columns are the same"},
         {1, 2, ',', ',', "the domain and segment separators are the same character"},
-        {1, 2, '-', '_', "the separator \"-\" would be read as part of a range (a digit, letter, '-', ':' or a control character)"},
+        {1, 2, '-', '_',
+         "the separator \"-\" would be read as part of a range (a digit, letter, '-', ':' or a control character)"},
     };
     for (const auto& b : bad) {
         o.id_column = b.id;

@@ -30,9 +30,7 @@ std::string describe(const std::vector<brookn>& numbering) {
     return out;
 }
 
-std::string classic(const std::string& dssp) {
-    return describe(read_dssp_numbering_file(data_path(dssp)));
-}
+std::string classic(const std::string& dssp) { return describe(read_dssp_numbering_file(data_path(dssp))); }
 
 struct same_numbering {
     const char* file;     // read by content
@@ -118,8 +116,8 @@ TEST(Numbering, FormByContent) {
 
 std::string atom(const char* name, const char* res, char chain, int num, double x, const char* record = "ATOM  ") {
     char line[96];
-    std::snprintf(line, sizeof line, "%s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00\n", record, 1, name, res, chain,
-                  num, x, 0.0, 0.0);
+    std::snprintf(line, sizeof line, "%s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00\n", record, 1, name, res,
+                  chain, num, x, 0.0, 0.0);
     return line;
 }
 
@@ -250,12 +248,15 @@ TEST(Numbering, NonAsciiBytesInAtomRecords) {
         std::size_t column;  // 1-based, in the second residue's N
         const char* message;
     } refused[] = {
-        {22, "x.pdb:5: a byte that is not ASCII in column 22 of an atom record, which places its residue (chain, "
-             "number, insertion code or coordinates)"},
-        {26, "x.pdb:5: a byte that is not ASCII in column 26 of an atom record, which places its residue (chain, "
-             "number, insertion code or coordinates)"},
-        {27, "x.pdb:5: a byte that is not ASCII in column 27 of an atom record, which places its residue (chain, "
-             "number, insertion code or coordinates)"},
+        {22,
+         "x.pdb:5: a byte that is not ASCII in column 22 of an atom record, which places its residue (chain, "
+         "number, insertion code or coordinates)"},
+        {26,
+         "x.pdb:5: a byte that is not ASCII in column 26 of an atom record, which places its residue (chain, "
+         "number, insertion code or coordinates)"},
+        {27,
+         "x.pdb:5: a byte that is not ASCII in column 27 of an atom record, which places its residue (chain, "
+         "number, insertion code or coordinates)"},
     };
     for (const auto& r : refused) {
         std::string text = three("ALA");
@@ -283,7 +284,9 @@ TEST(Numbering, NonAsciiBytesInAtomRecords) {
         structure_numbering(cif, "2n0n.cif");
         ADD_FAILURE() << "read";
     } catch (const read_error& e) {
-        EXPECT_STREQ(e.what(), "2n0n.cif: a chain name holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
+        EXPECT_STREQ(
+            e.what(),
+            "2n0n.cif: a chain name holds a byte that is not ASCII, which cannot name a residue of a DSSP numbering");
     }
 }
 
@@ -331,12 +334,13 @@ TEST(Numbering, NumbersBeyondAnIntInMmcif) {
 TEST(Numbering, MmcifCategoriesThatPlaceNoResidue) {
     const std::string cif = test::read_file(data_path("2n0n.dssp.cif"));
     const std::string hostile =
-        cif + "_pdbx_struct_assembly.id 1\n_pdbx_struct_assembly.oligomeric_count 99999999999\n"
-              "_pdbx_struct_assembly_gen.assembly_id 1\n_pdbx_struct_assembly_gen.oper_expression '(1-2000000000)'\n"
-              "_pdbx_struct_assembly_gen.asym_id_list A\n_struct_ref_seq.ref_id 1\n"
-              "_struct_ref_seq.seq_align_beg 99999999999\n_struct_ref_seq.seq_align_end 1\n"
-              "_struct_ref_seq.db_align_beg 1\n_struct_ref_seq.db_align_end 1\n"
-              "_struct_ref.id 1\n_struct_ref.entity_id 1\n_struct_ref.db_name UNP\n_struct_ref.db_code X\n";
+        cif +
+        "_pdbx_struct_assembly.id 1\n_pdbx_struct_assembly.oligomeric_count 99999999999\n"
+        "_pdbx_struct_assembly_gen.assembly_id 1\n_pdbx_struct_assembly_gen.oper_expression '(1-2000000000)'\n"
+        "_pdbx_struct_assembly_gen.asym_id_list A\n_struct_ref_seq.ref_id 1\n"
+        "_struct_ref_seq.seq_align_beg 99999999999\n_struct_ref_seq.seq_align_end 1\n"
+        "_struct_ref_seq.db_align_beg 1\n_struct_ref_seq.db_align_end 1\n"
+        "_struct_ref.id 1\n_struct_ref.entity_id 1\n_struct_ref.db_name UNP\n_struct_ref.db_code X\n";
     EXPECT_EQ(describe(structure_numbering(hostile, "2n0n.cif")), classic("2n0n.dssp"));
 }
 
@@ -399,7 +403,8 @@ TEST(Numbering, Microheterogeneity) {
     EXPECT_EQ(describe(read_numbering_file(data_path("numbering/1ubi_microhet_wwpdb.cif.gz"))), cif);
     // Alternate locations of one residue name are one residue, as ever.
     std::string same = test::read_file(data_path("numbering/1ubi_microhet.pdb"));
-    for (std::size_t at = 0; (at = same.find("BVAL A  30", at)) != std::string::npos;) same.replace(at, 10, "BILE A  30");
+    for (std::size_t at = 0; (at = same.find("BVAL A  30", at)) != std::string::npos;)
+        same.replace(at, 10, "BILE A  30");
     EXPECT_EQ(describe(structure_numbering(same, "1ubi.pdb")), classic("1ubi.dssp"));
 }
 
@@ -411,7 +416,8 @@ TEST(Numbering, MultiCharacterChainOfPdb) {
         structure_numbering(text, "big.pdb");
         ADD_FAILURE() << "read";
     } catch (const read_error& e) {
-        EXPECT_STREQ(e.what(), "big.pdb: chain 'XA' has a name of more than one character, which a DSSP numbering cannot hold");
+        EXPECT_STREQ(e.what(),
+                     "big.pdb: chain 'XA' has a name of more than one character, which a DSSP numbering cannot hold");
     }
 }
 
@@ -440,15 +446,17 @@ TEST(Numbering, RefusedOnItsHead) {
             numbering_in_file(path, small);
             ADD_FAILURE() << "read";
         } catch (const read_error& e) {
-            EXPECT_EQ(e.what(), path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB "
-                                       "record in its first 64 KiB)");
+            EXPECT_EQ(e.what(), path +
+                                    ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB "
+                                    "record in its first 64 KiB)");
         }
     }
     const std::string pdb = test::read_file(data_path("1ubi.pdb"));
     std::string remarks;
     for (int k = 0; k < 2000; ++k) remarks += "REMARK 999 " + std::string(69, 'R') + "\n";
     const std::size_t after_header = pdb.find('\n') + 1;
-    const std::string long_header = dir.write("1ubi.pdb", pdb.substr(0, after_header) + remarks + pdb.substr(after_header));
+    const std::string long_header =
+        dir.write("1ubi.pdb", pdb.substr(0, after_header) + remarks + pdb.substr(after_header));
     EXPECT_EQ(describe(numbering_in_file(long_header, small)), classic("1ubi.dssp"));
 }
 

@@ -57,9 +57,11 @@ std::string describe(const gemmi::Structure& st) {
                               r.label_seq.str().c_str(), r.het_flag, static_cast<int>(r.entity_type));
                 out += line;
                 for (const gemmi::Atom& a : r.atoms) {
-                    std::snprintf(line, sizeof line, "  atom %s alt %d charge %d %s serial %d %.17g %.17g %.17g occ %.9g b %.9g calc %d tls %d\n",
-                                  a.name.c_str(), a.altloc, a.charge, a.element.name(), a.serial, a.pos.x, a.pos.y,
-                                  a.pos.z, a.occ, a.b_iso, static_cast<int>(a.calc_flag), a.tls_group_id);
+                    std::snprintf(
+                        line, sizeof line,
+                        "  atom %s alt %d charge %d %s serial %d %.17g %.17g %.17g occ %.9g b %.9g calc %d tls %d\n",
+                        a.name.c_str(), a.altloc, a.charge, a.element.name(), a.serial, a.pos.x, a.pos.y, a.pos.z,
+                        a.occ, a.b_iso, static_cast<int>(a.calc_flag), a.tls_group_id);
                     out += line;
                 }
             }
@@ -125,10 +127,10 @@ readings structures(const std::string& text) {
 // Every real mmCIF file here, structures and mkdssp's output: gemmi's document and
 // structure.
 TEST(StructureCif, RealFilesReadAsGemmiReadsThem) {
-    for (const char* file : {"2n0n.dssp.cif", "numbering/1hpv.cif.gz", "numbering/1hpv.dssp.cif.gz",
-                             "numbering/1r19.cif.gz", "numbering/1r19.dssp.cif.gz",
-                             "numbering/1ubi_microhet_wwpdb.cif.gz", "numbering/2n0n_utf8.dssp.cif",
-                             "numbering/AF-P00520-F1-model_v3.cif.gz", "measures/models/A0A004.cif"}) {
+    for (const char* file :
+         {"2n0n.dssp.cif", "numbering/1hpv.cif.gz", "numbering/1hpv.dssp.cif.gz", "numbering/1r19.cif.gz",
+          "numbering/1r19.dssp.cif.gz", "numbering/1ubi_microhet_wwpdb.cif.gz", "numbering/2n0n_utf8.dssp.cif",
+          "numbering/AF-P00520-F1-model_v3.cif.gz", "measures/models/A0A004.cif"}) {
         SCOPED_TRACE(file);
         std::string text = read_input(data_path(file));
         // gemmi's grammar refuses bytes above 127 outside quotes; the readers hand it
@@ -150,32 +152,70 @@ TEST(StructureCif, GrammarAsGemmis) {
     const char* cases[] = {
         // quotes end at a quote followed by whitespace, '#' or the end
         "data_x\n_atom_site.a 'x'y'\n_atom_site.b \"q\"#c\n_atom_site.c 'z'",
-        "data_x\n_a 'abc\n", "data_x\n_a \"abc\n", "data_x\n_a ''x\n", "data_x\n_a 'b\x80'\n",
+        "data_x\n_a 'abc\n",
+        "data_x\n_a \"abc\n",
+        "data_x\n_a ''x\n",
+        "data_x\n_a 'b\x80'\n",
         // text fields start with ';' at a line's start, anywhere else ';' starts a value
-        "data_x\n_atom_site.a\n;te\r\nxt\r\n;\n_atom_site.b ;x\n", "data_x\n_a\n;abc\n", "data_x\n_a\n;\n;x\n",
+        "data_x\n_atom_site.a\n;te\r\nxt\r\n;\n_atom_site.b ;x\n",
+        "data_x\n_a\n;abc\n",
+        "data_x\n_a\n;\n;x\n",
         // tags, keywords and names ignore case; a bare data_ and global_ are blocks
-        "DATA_X\nLOOP_ _ATOM_SITE.A 'q' \"r\" STOP_\n_Entity.id 1\n", "data_\n_atom_site.x 1\ndata_y\n",
-        "global_\n_atom_site.x 1\nglobal_\n", "data_x \n global_ \n",
+        "DATA_X\nLOOP_ _ATOM_SITE.A 'q' \"r\" STOP_\n_Entity.id 1\n",
+        "data_\n_atom_site.x 1\ndata_y\n",
+        "global_\n_atom_site.x 1\nglobal_\n",
+        "data_x \n global_ \n",
         // values that are keywords, missing values, tags without whitespace
-        "data_x\n_atom_site.x data_y\n", "data_x\n_atom_site.x\nloop_\n", "data_x\n_a\n_b 1\n", "data_x\n_a\n",
-        "data_x\n_a #c", "data_x\n_a 1\n\n_b", "data_x\n_a $x\n", "data_x\n_\n", "data_x\n_a _b\n",
+        "data_x\n_atom_site.x data_y\n",
+        "data_x\n_atom_site.x\nloop_\n",
+        "data_x\n_a\n_b 1\n",
+        "data_x\n_a\n",
+        "data_x\n_a #c",
+        "data_x\n_a 1\n\n_b",
+        "data_x\n_a $x\n",
+        "data_x\n_\n",
+        "data_x\n_a _b\n",
         // bytes no token holds
-        "data_x\n_a \x01\n", "data_x\n_a b\x01\n", "data_x\x0b", "data_a b\n", "x\n", "", "  # only a comment\n",
+        "data_x\n_a \x01\n",
+        "data_x\n_a b\x01\n",
+        "data_x\x0b",
+        "data_a b\n",
+        "x\n",
+        "",
+        "  # only a comment\n",
         // loops: whole rows, stop_, no values before a keyword or the end, a loop's
         // tags in any category, values cut short
-        "data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1\n", "data_x\nloop_ _a _b 1 2 3\n",
-        "data_x\nloop_\n_a\n", "data_x\nloop_\n_a\n_b 1\n", "data_x\nloop_\n_atom_site.a\nstop_x\n",
-        "data_x\nloop_\n_atom_site.a\n1 2 3 stop_\n_atom_site.b 4", "data_x\nloop_ _a.b _atom_site.c 1 2\n",
-        "data_x\nloop_ _a", "data_x\nloop_", "data_x\nloop_x", "data_x\nstop_\n", "data_x\nloop_ _a 1 b\x01\n",
-        "data_x\nloop_ _a _b 1\n2 x\x01\n", "data_x\nloop_ _a _b\nx\x01\n", "data_x\nloop_ _a _b 1\n2 3 x\x01\n", "data_x\nloop_ _atom_site.a\n;\n;x\n",
+        "data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1\n",
+        "data_x\nloop_ _a _b 1 2 3\n",
+        "data_x\nloop_\n_a\n",
+        "data_x\nloop_\n_a\n_b 1\n",
+        "data_x\nloop_\n_atom_site.a\nstop_x\n",
+        "data_x\nloop_\n_atom_site.a\n1 2 3 stop_\n_atom_site.b 4",
+        "data_x\nloop_ _a.b _atom_site.c 1 2\n",
+        "data_x\nloop_ _a",
+        "data_x\nloop_",
+        "data_x\nloop_x",
+        "data_x\nstop_\n",
+        "data_x\nloop_ _a 1 b\x01\n",
+        "data_x\nloop_ _a _b 1\n2 x\x01\n",
+        "data_x\nloop_ _a _b\nx\x01\n",
+        "data_x\nloop_ _a _b 1\n2 3 x\x01\n",
+        "data_x\nloop_ _atom_site.a\n;\n;x\n",
         // save frames: read, checked and never kept
-        "data_x\nsave_a\n_q 1\nloop_ _z 1\nsave_\n_atom_site.a 1\n", "data_x\nsave_\n", "data_x\nsave_a\nsave_b\n",
-        "data_x\nsave_f\n_a\n_b 1\nsave_\n", "data_x\nsave_f\n_a 1\nsave_\nsave_F\nsave_\n",
+        "data_x\nsave_a\n_q 1\nloop_ _z 1\nsave_\n_atom_site.a 1\n",
+        "data_x\nsave_\n",
+        "data_x\nsave_a\nsave_b\n",
+        "data_x\nsave_f\n_a\n_b 1\nsave_\n",
+        "data_x\nsave_f\n_a 1\nsave_\nsave_F\nsave_\n",
         // names given twice, case ignored
-        "data_x\n_a 1\n_A 2\n", "data_x\n_atom_site.a 1\nloop_ _atom_site.A 2\n", "data_x\n_a 1\ndata_X\n_b 1\n",
+        "data_x\n_a 1\n_A 2\n",
+        "data_x\n_atom_site.a 1\nloop_ _atom_site.A 2\n",
+        "data_x\n_a 1\ndata_X\n_b 1\n",
         "data_x\nloop_\n_a\n_a\n1 2\n",
         // the first of several faults is said, as gemmi says it
-        "data_x\n_a\n_a 1\n_b 'q\n", "data_x\n_a\n_a 1\n", "data_x\n_a 1\n_a 2\ndata_X\n",
+        "data_x\n_a\n_a 1\n_b 'q\n",
+        "data_x\n_a\n_a 1\n",
+        "data_x\n_a 1\n_a 2\ndata_X\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -223,10 +263,10 @@ TEST(StructureCif, AtomsAsMakeStructureMakesThem) {
         "data_x\n" + loop + rows,
         "data_x\n" + pairs + entities,
         "data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n1 C\n",  // tags gemmi needs missing: no atoms
-        "data_x\n" + loop + rows + "data_y\n" + pairs,                   // atoms in a second block
+        "data_x\n" + loop + rows + "data_y\n" + pairs,                  // atoms in a second block
         "data_x\nloop_\n_atom_site.id\n_atom_site.type_symbol\n_atom_site.label_alt_id\n_atom_site.label_asym_id\n"
         "_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n_atom_site.occupancy\n_atom_site.B_iso_or_equiv\n"
-        "_atom_site.auth_seq_id\n1 C . A 1 2 3 1 1 1\n",  // no residue or atom name
+        "_atom_site.auth_seq_id\n1 C . A 1 2 3 1 1 1\n",                            // no residue or atom name
         "data_x\n" + loop + "ATOM 1 N N AB ALA A 1 1 ? 1 2 3 1 1 ? 1 A 1 ? ? ?\n",  // altloc of two letters
         "data_x\n" + loop + "ATOM 1 N N . ALA A 1 1 ? 1 2 3 1 1 ? 1x A 1 ? ? ?\n",  // number that is none
         "data_x\n" + loop + "ATOM 1 N N . ALA A 1 1 b 1 2 3 1 1 ? 1C A 1 ? ? ?\n",  // two insertion codes

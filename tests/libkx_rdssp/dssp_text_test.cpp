@@ -92,7 +92,10 @@ TEST(ClassifyDssp, Forms) {
         {"", dssp_form::no_table},
         {"\n\n", dssp_form::no_table},
         {before_header, dssp_form::no_table},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\n\x01#\xff", 17), dssp_form::no_table},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0\0\n\x01#\xff",
+                     17),
+         dssp_form::no_table},
         {"HEADER    PROTEIN\nATOM      1  N   MET A   1\n", dssp_form::no_table},
     };
     for (const auto& c : cases) EXPECT_EQ(classify_dssp(c.text), c.form) << c.text.substr(0, 40);
@@ -123,9 +126,8 @@ TEST(ReadDsspFile, FilesWithoutATableNameThemselves) {
         {dir.path.string(), dir.path.string() + ": Is a directory"},
         // Cut inside the fifth residue line, which then lacks its coordinates.
         {dir.write("cut.dssp", real.substr(0, real.find("    5    5 A") + 60)),
-         dir.file("cut.dssp") +
-             ":33: residue line without the hydrogen-bond, angle and coordinate columns "
-             "(4 commas and 12 decimal points from column 39 on)"},
+         dir.file("cut.dssp") + ":33: residue line without the hydrogen-bond, angle and coordinate columns "
+                                "(4 commas and 12 decimal points from column 39 on)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(error_of([&] { read_dssp_file(c.path); }), c.message);
@@ -173,7 +175,8 @@ TEST(ReadDsspNumberingFile, SameAsTheTextInMemory) {
             EXPECT_EQ(from_text, get_bn(file)) << c.text;
         }
         EXPECT_EQ(from_file, from_text) << c.text;
-        EXPECT_EQ(file_error.empty() ? "" : file_error.substr(file.size()), text_error.empty() ? "" : text_error.substr(1));
+        EXPECT_EQ(file_error.empty() ? "" : file_error.substr(file.size()),
+                  text_error.empty() ? "" : text_error.substr(1));
     }
 }
 
@@ -199,11 +202,15 @@ TEST(ReadDsspFile, HostileInputStops) {
         // The caller's smaller line limit is kept; a larger one is not.
         {"caller_line", header + std::string(200, ' ') + "\n", {0, 100}, ":2: line longer than 100 bytes"},
         {"caller_larger", header + residue + std::string(70000, 'x'), {0, 1 << 20}, ":3: " + long_line},
-        {"blank_lines.gz", blank_lines, {std::uint64_t{1} << 20, 0},
+        {"blank_lines.gz",
+         blank_lines,
+         {std::uint64_t{1} << 20, 0},
          ": content larger than the input size cap of 1048576 bytes"},
         // mmCIF is read to its end before the verdict: the cap and the line limit still hold.
         {"cif_long", "data_1ABC\n" + std::string(70000, 'x') + "\n_dssp_x\n", {}, ":2: " + long_line},
-        {"cif_capped", gzip("data_1ABC\n" + std::string(std::size_t{4} << 20, '\n')), {std::uint64_t{1} << 20, 0},
+        {"cif_capped",
+         gzip("data_1ABC\n" + std::string(std::size_t{4} << 20, '\n')),
+         {std::uint64_t{1} << 20, 0},
          ": content larger than the input size cap of 1048576 bytes"},
     };
     for (const auto& c : cases) {
@@ -212,7 +219,8 @@ TEST(ReadDsspFile, HostileInputStops) {
         EXPECT_EQ(error_of([&] { read_dssp_numbering_file(path, c.limits); }), path + c.message) << c.name;
     }
     // Lines up to the limit are read.
-    const std::string wide = header + residue.substr(0, residue.size() - 1) + std::string(65536 - residue.size(), ' ') + "\n";
+    const std::string wide =
+        header + residue.substr(0, residue.size() - 1) + std::string(65536 - residue.size(), ' ') + "\n";
     EXPECT_EQ(read_dssp_numbering_file(dir.write("wide", wide)).size(), 1u);
     // The classic readers keep no bound: a line past every default is still a residue.
     EXPECT_EQ(get_bn(dir.write("huge_line", header + residue + std::string(std::size_t{2} << 20, 'x'))).size(), 2u);

@@ -10,9 +10,7 @@
 
 namespace voral {
 
-void PrintTo(const brookn& b, std::ostream* os) {
-    *os << '{' << b.n << ",'" << b.cid << "','" << b.in << "'}";
-}
+void PrintTo(const brookn& b, std::ostream* os) { *os << '{' << b.n << ",'" << b.cid << "','" << b.in << "'}"; }
 
 namespace {
 
@@ -82,19 +80,19 @@ TEST(GetBn, OddFiles) {
     const std::vector<Case> cases = {
         {"no header line", "    1    1 A M\n    2    2 A Q\n", {}},
         {"header line only", header(), {}},
-        {"lines before the header are ignored", "    7    7 A M\n" + header() + row1,
-         {{-3, 'A', ' '}}},
+        {"lines before the header are ignored", "    7    7 A M\n" + header() + row1, {{-3, 'A', ' '}}},
         // Every line after the header is a residue line, even one with '#' in column 3.
-        {"a later # line is a residue line", header() + "  #  RESIDUE AA\n" + row1,
-         {kBreak, {-3, 'A', ' '}}},
+        {"a later # line is a residue line", header() + "  #  RESIDUE AA\n" + row1, {kBreak, {-3, 'A', ' '}}},
         {"blank chain stays blank", header() + "    1  100   X\n", {{100, ' ', ' '}}},
         {"text in the number field is a break", header() + "    1  ABC A M\n", {kBreak}},
-        {"short line: missing columns are blanks", header() + "    1   12\n    2   13A\n",
+        {"short line: missing columns are blanks",
+         header() + "    1   12\n    2   13A\n",
          {{12, ' ', ' '}, {13, ' ', 'A'}}},
         {"empty residue line", header() + "\n", {kBreak}},
         {"last line without newline", header() + "    1    5 C M", {{5, 'C', ' '}}},
         {"carriage returns", header() + "    1    5 \r\n", {{5, ' ', ' '}}},
-        {"line far longer than any buffer", header() + "    1   77 D " + std::string(70000, 'x') + "\n" + row1,
+        {"line far longer than any buffer",
+         header() + "    1   77 D " + std::string(70000, 'x') + "\n" + row1,
          {{77, 'D', ' '}, {-3, 'A', ' '}}},
     };
     for (const Case& c : cases) {
@@ -159,9 +157,8 @@ TEST(IFields, TodaysLayoutIsScanned) {
     const std::string wide = first_residue_line(data_path("1ubi.dssp"));
     ASSERT_EQ(wide.size(), 137u);
     const std::array<range, 16>& t = i_fields(wide);
-    const char* want[16] = {"      0", " 0.0", "    16", "-3.5", "     0", " 0.0", "     2", "-0.4",
-                            "   0.000", " 360.0", " 360.0", " 360.0", " 153.6", "   26.4", "   25.4",
-                            "    2.9"};
+    const char* want[16] = {"      0",  " 0.0",   "    16", "-3.5",   "     0", " 0.0",    "     2",  "-0.4",
+                            "   0.000", " 360.0", " 360.0", " 360.0", " 153.6", "   26.4", "   25.4", "    2.9"};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(strbit(t[i].s, t[i].e, wide), want[i]) << i;
     EXPECT_EQ(t[15].e, 135);
 }

@@ -59,8 +59,7 @@ TEST_P(AgainstBiopython, ResidueByResidue) {
     dblank_ss(ss);
     const std::vector<int> acc = get_acc(path);
     const std::vector<ps> angles = get_phipsi(path);
-    std::vector<hbond> hb[4] = {get_hb(path, "NHO1"), get_hb(path, "ONH1"), get_hb(path, "NHO2"),
-                                get_hb(path, "ONH2")};
+    std::vector<hbond> hb[4] = {get_hb(path, "NHO1"), get_hb(path, "ONH1"), get_hb(path, "NHO2"), get_hb(path, "ONH2")};
     const std::size_t lines = bn.size();
     for (const auto* size : {&n, &acc}) EXPECT_EQ(size->size(), lines);
     EXPECT_EQ(aa.size(), lines);
@@ -189,7 +188,7 @@ TEST(FullReaders, ShortAndOddLines) {
     TempDir dir;
     const std::string path = dir.write("short.dssp",
                                        "  #  RESIDUE\n"
-                                       "    1    1 A M\n"   // ends before the structure column
+                                       "    1    1 A M\n"     // ends before the structure column
                                        "   xx    2 A K  H\n"  // no number in columns 1-5
                                        "    3\n");
     auto run = test::run_captured([&] {
@@ -213,8 +212,8 @@ TEST(GetHb, TypeNames) {
         int pos;
         float energy;
     };
-    for (const Case& c : {Case{"NHO1", 0, 0.0f}, Case{"ONH1", 16, -3.5f}, Case{"NHO2", 0, 0.0f},
-                          Case{"ONH2", 2, -0.4f}}) {
+    for (const Case& c :
+         {Case{"NHO1", 0, 0.0f}, Case{"ONH1", 16, -3.5f}, Case{"NHO2", 0, 0.0f}, Case{"ONH2", 2, -0.4f}}) {
         const hbond h = get_hb(path, c.type)[0];
         EXPECT_EQ(h.pos, c.pos) << c.type;
         EXPECT_FLOAT_EQ(h.energy, c.energy) << c.type;
@@ -226,9 +225,7 @@ TEST(GetHb, TypeNames) {
         EXPECT_EQ(run.what, std::string("Unrecognised hbond type: ") + bad);
     }
     // Without residue lines the name is never looked at.
-    auto run = test::run_captured([&] {
-        std::printf("%zu", get_hb(dir.write("h.dssp", "  #\n"), "bad").size());
-    });
+    auto run = test::run_captured([&] { std::printf("%zu", get_hb(dir.write("h.dssp", "  #\n"), "bad").size()); });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0");
 }
@@ -275,9 +272,8 @@ TEST(Stretch, EmptyAndOutsidePositions) {
         int first, last;
     };
     for (const Case& c : {Case{0, 3}, Case{-4, -5}, Case{198, 200}, Case{7, 5}, Case{300, 299}}) {
-        run = test::run_captured([&] {
-            std::printf("%zu %zu", nget_aa(p, c.first, c.last).size(), nget_ca(p, c.first, c.last).size());
-        });
+        run = test::run_captured(
+            [&] { std::printf("%zu %zu", nget_aa(p, c.first, c.last).size(), nget_ca(p, c.first, c.last).size()); });
         EXPECT_EQ(run.out, "0 0") << c.first << " " << c.last;
         const std::string msg = "ERROR: residue positions " + std::to_string(c.first) + " to " +
                                 std::to_string(c.last) + " lie outside the 199 residue lines of " + p + "\n";
@@ -292,8 +288,8 @@ TEST(Filters, InPlace) {
     struct Case {
         std::string in, disul, dblank;
     };
-    for (const Case& c : {Case{"abC X!", "CCC X!", "abC-X!"}, Case{"", "", ""}, Case{"  ", "  ", "--"},
-                          Case{"zH-", "CH-", "zH-"}}) {
+    for (const Case& c :
+         {Case{"abC X!", "CCC X!", "abC-X!"}, Case{"", "", ""}, Case{"  ", "  ", "--"}, Case{"zH-", "CH-", "zH-"}}) {
         std::string a = c.in, s = c.in;
         EXPECT_EQ(&disul_s(a), &a);
         EXPECT_EQ(a, c.disul);

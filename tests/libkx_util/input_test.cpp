@@ -271,17 +271,19 @@ TEST(ReadLimits, SizeCap) {
         std::uint64_t cap;
         bool over;
     } cases[] = {
-        {"plain_at", text, 11, false},  {"plain_over", text, 10, true},
-        {"gz_at", voral::test::gzip(text), 11, false}, {"gz_over", voral::test::gzip(text), 10, true},
+        {"plain_at", text, 11, false},
+        {"plain_over", text, 10, true},
+        {"gz_at", voral::test::gzip(text), 11, false},
+        {"gz_over", voral::test::gzip(text), 10, true},
         {"two_members_over", voral::test::gzip(text) + voral::test::gzip(text), 21, true},
-        {"bomb", bomb, 1 << 20, true},  {"no_cap", bomb, 0, false},
+        {"bomb", bomb, 1 << 20, true},
+        {"no_cap", bomb, 0, false},
     };
     for (const auto& c : cases) {
         const std::string path = dir.write(c.name, c.bytes);
         const voral::read_limits limits{c.cap, 0};
-        const std::string message = c.over ? path + ": content larger than the input size cap of " +
-                                                 std::to_string(c.cap) + " bytes"
-                                           : "";
+        const std::string message =
+            c.over ? path + ": content larger than the input size cap of " + std::to_string(c.cap) + " bytes" : "";
         auto caught = [](const auto& fn) {
             try {
                 fn();
@@ -331,10 +333,9 @@ TEST(ReadLimits, FirstOverLongLineStops) {
         for (const std::string& bytes : {c.text, voral::test::gzip(c.text)}) {
             const std::string path = dir.write(c.name, bytes);
             const voral::read_limits limits{0, c.max_line};
-            const std::string message =
-                c.bad_line ? path + ":" + std::to_string(c.bad_line) + ": line longer than " +
-                                 std::to_string(c.max_line) + " bytes"
-                           : "";
+            const std::string message = c.bad_line ? path + ":" + std::to_string(c.bad_line) + ": line longer than " +
+                                                         std::to_string(c.max_line) + " bytes"
+                                                   : "";
             std::string whole, streamed, got;
             try {
                 EXPECT_EQ(read_input(path, limits), c.text) << c.name;

@@ -16,7 +16,10 @@ namespace {
 const std::string enoent = std::strerror(ENOENT);
 
 TEST(KXerror, WritesTextThenSystemMessage) {
-    struct Case { const char* text; std::string expected; };
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
     const Case cases[] = {
         {"reading", "reading: " + enoent + "\n"},
         {"", enoent + "\n"},

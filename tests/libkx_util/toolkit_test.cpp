@@ -15,10 +15,10 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 #endif
 
 using namespace voral;
-using voral::test::File;
-using voral::test::text_file;
 using voral::test::catch_fatal;
+using voral::test::File;
 using voral::test::run_captured;
+using voral::test::text_file;
 
 namespace {
 
@@ -48,9 +48,17 @@ TEST(ToolkitAllocation, PlainFormsThrowWithStatusZeroAfterTheirReport) {
     const Case cases[] = {
         {"KXmalloc", [] { KXmalloc(kTooBig); }, "malloc error: " + enomem + "\n"},
         {"KXrealloc", [&] { KXrealloc(block, kTooBig); }, "realloc error: " + enomem + "\n"},
-        {"KXfree", [] { errno = ENOMEM; KXfree(nullptr); },
+        {"KXfree",
+         [] {
+             errno = ENOMEM;
+             KXfree(nullptr);
+         },
          "Attempt to free NULL pointer: " + enomem + "\n"},
-        {"mcheck", [] { errno = ENOMEM; mcheck(nullptr, "ignored"); },
+        {"mcheck",
+         [] {
+             errno = ENOMEM;
+             mcheck(nullptr, "ignored");
+         },
          "malloc/realloc error: " + enomem + "\n"},
     };
     for (const auto& c : cases) {
@@ -151,8 +159,7 @@ TEST(ToolkitSearch, PointersStayInsideTheCallersString) {
         const char* expected;
     };
     const Case cases[] = {
-        {"abd", s + 3}, {"abc", s}, {"d", s + 5}, {"", nullptr}, {"abx", nullptr},
-        {"abcabdX", nullptr},
+        {"abd", s + 3}, {"abc", s}, {"d", s + 5}, {"", nullptr}, {"abx", nullptr}, {"abcabdX", nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(KXstrlocate(s, c.pattern), c.expected) << c.pattern;
     char empty[] = "";
@@ -186,8 +193,11 @@ TEST(ToolkitTokens, GetTokenNeedsADelimiterAfterEveryToken) {
         {"ab,cd,", {"ab", "cd"}},
         {" , ,", {}},
         {"", {}},
-        {std::string("ab\0cd ", 6), {"ab", "cd"}},      // a zero byte delimits
-        {std::string("ab \xff" "cd ", 7), {"ab"}},     // 255 reads as the end
+        {std::string("ab\0cd ", 6), {"ab", "cd"}},  // a zero byte delimits
+        {std::string("ab \xff"
+                     "cd ",
+                     7),
+         {"ab"}},  // 255 reads as the end
     };
     for (const auto& c : cases) {
         auto f = text_file(c.input);

@@ -42,10 +42,8 @@ Read read_getbloc(const std::string& content, int convert = 0) {
 
 // Chains A and D of 1r19, residues 320-390 (71 positions), as Biopython reads them from the PDB file
 // (a dot where the chain has no residue of that number).
-const std::string kChainA = dots_to_blanks(
-    "KVKS..TMTVNIDKNTVPSDLTDSF.IPKIK...GEIIATGTYDNTNKQITYT.TDYVD...NIKAHLKLT");
-const std::string kChainD = dots_to_blanks(
-    "KVKSGDTMTVNIDKNTVPSDLTDS..IPKIKD...EIIATGTYDNTNKQITYT.TDYVD...NIKAHLKLT");
+const std::string kChainA = dots_to_blanks("KVKS..TMTVNIDKNTVPSDLTDSF.IPKIK...GEIIATGTYDNTNKQITYT.TDYVD...NIKAHLKLT");
+const std::string kChainD = dots_to_blanks("KVKSGDTMTVNIDKNTVPSDLTDS..IPKIKD...EIIATGTYDNTNKQITYT.TDYVD...NIKAHLKLT");
 
 TEST(Agetbloc, ReadsTheRealFourChainBlock) {
     File f(std::fopen(voral::test::data_path("align/1r19_abcd.blk").c_str(), "r"));
@@ -161,18 +159,16 @@ TEST(BlockReaders, FailuresAndCapacities) {
     };
     const Case cases[] = {
         {"empty file", "", "Premature end of BLOCK FILE\n", -1, "Premature end of BLOCK FILE\n", 0},
-        {"no block", ">a\n>b\nA B\n", "Premature end of BLOCK FILE\n", -1,
-         "Premature end of BLOCK FILE\n", 0},
-        {"open block", ">a\n*\nA\n", "No terminating * in blocfile\n", -1,
-         "No terminating * in blocfile\n", 0},
+        {"no block", ">a\n>b\nA B\n", "Premature end of BLOCK FILE\n", -1, "Premature end of BLOCK FILE\n", 0},
+        {"open block", ">a\n*\nA\n", "No terminating * in blocfile\n", -1, "No terminating * in blocfile\n", 0},
         {"999 sequences", with_identifiers(999) + "*\n*\n", "", 0, "", 1},
         {"1000 sequences", with_identifiers(1000) + "*\n*\n",
          "Max Number of block file sequences exceeded: 1000\n"
          "Use MAX_NSEQ command to increase value",
          -1, "Max Number of block file sequences exceeded: 1000\n", 0},
         {"1998 positions", with_body(1998), "", 0, "", 1},
-        {"1999 positions", with_body(1999),
-         "Max Sequence length exceeded - use MAX_SEQ_LEN command to increase", -1, "", 0},
+        {"1999 positions", with_body(1999), "Max Sequence length exceeded - use MAX_SEQ_LEN command to increase", -1,
+         "", 0},
     };
     for (const auto& c : cases) {
         auto a = read_agetbloc(c.file);
@@ -181,8 +177,10 @@ TEST(BlockReaders, FailuresAndCapacities) {
         auto g = read_getbloc(c.file);
         EXPECT_EQ(g.status, c.g_status) << c.name;
         EXPECT_EQ(g.out, c.g_out) << c.name;
-        if (c.a_status == 0) EXPECT_GE(a.n, 1) << c.name;
-        else EXPECT_EQ(a.n, -1) << c.name;  // no count for a half-read block
+        if (c.a_status == 0)
+            EXPECT_GE(a.n, 1) << c.name;
+        else
+            EXPECT_EQ(a.n, -1) << c.name;  // no count for a half-read block
     }
     auto full = read_agetbloc(with_body(1998));
     EXPECT_EQ(full.seqs[1].slen, 1999);

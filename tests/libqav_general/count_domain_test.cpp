@@ -14,12 +14,14 @@ TEST(CountDomain, CountsBracesOutsideColumnZeroOnNonCommentLines) {
         {"", 0},
         {"# {ALL}\n%x {ALL}\n", 0},
         {"f a {ALL}\n", 1},
-        {"f a {ALL}", 1},              // no final newline: still counted
-        {" # {ALL}\n", 1},            // '#' later in a line is not a comment mark
-        {"f a {ALL}\n{ALL}\n", 1},    // '{' in column 0 is never counted
-        {"f a {A {B}\n", 2},          // every brace counts
+        {"f a {ALL}", 1},           // no final newline: still counted
+        {" # {ALL}\n", 1},          // '#' later in a line is not a comment mark
+        {"f a {ALL}\n{ALL}\n", 1},  // '{' in column 0 is never counted
+        {"f a {A {B}\n", 2},        // every brace counts
         {"#{\nf a {ALL}\n%\nf b {ALL}\n", 2},
-        {"f a {ALL}\n\xff" "f b {ALL}\n", 2},  // a byte of 255 is an ordinary byte
+        {"f a {ALL}\n\xff"
+         "f b {ALL}\n",
+         2},  // a byte of 255 is an ordinary byte
         {"f a {\xff{\n", 2},
         {"#\xff{\n", 0},
         {std::string("f a {\0{\n", 8), 2},  // a zero byte is an ordinary byte

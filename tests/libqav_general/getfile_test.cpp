@@ -17,7 +17,7 @@ struct LookupCase {
     std::string directories;         // "@" stands for the scratch folder
     std::string code;
     int n;
-    std::string expect;              // relative to the scratch folder, "" for none
+    std::string expect;  // relative to the scratch folder, "" for none
 };
 
 std::string expand(std::string text, const std::string& root) {
@@ -26,36 +26,39 @@ std::string expand(std::string text, const std::string& root) {
 }
 
 TEST(Getfile, SearchesTheDirectoriesFileInOrder) {
-    const std::string long_dir = "a-directory-name-well-beyond-the-old-line-limit/" +
-                                 std::string(120, 'd');
+    const std::string long_dir = "a-directory-name-well-beyond-the-old-line-limit/" + std::string(120, 'd');
     const LookupCase cases[] = {
         {"no prefix or suffix", {"d1/1ubi"}, "@/d1 _ _\n", "1ubi", 4, "d1/1ubi"},
         {"underscore words mean none", {"d1/1ubi"}, "@/d1 _pdb _ent\n", "1ubi", 4, "d1/1ubi"},
         {"prefix and suffix", {"d1/pdb1ubi.ent"}, "@/d1 pdb .ent\n", "1ubi", 4, "d1/pdb1ubi.ent"},
-        {"upper case when only that exists", {"d1/1UBI.dssp"}, "@/d1 _ .dssp\n", "1ubi", 4,
-         "d1/1UBI.dssp"},
-        {"code as given before upper case", {"d1/1UBI.dssp", "d1/1ubi.dssp"}, "@/d1 _ .dssp\n",
-         "1ubi", 4, "d1/1ubi.dssp"},
-        {"first line that yields wins", {"d1/1ubi", "d2/1ubi"}, "@/d2 _ _\n@/d1 _ _\n", "1ubi", 4,
-         "d2/1ubi"},
-        {"later line when the first yields nothing", {"d2/1UBI"}, "@/d1 _ _\n@/d2 _ _\n", "1ubi",
-         4, "d2/1UBI"},
+        {"upper case when only that exists", {"d1/1UBI.dssp"}, "@/d1 _ .dssp\n", "1ubi", 4, "d1/1UBI.dssp"},
+        {"code as given before upper case",
+         {"d1/1UBI.dssp", "d1/1ubi.dssp"},
+         "@/d1 _ .dssp\n",
+         "1ubi",
+         4,
+         "d1/1ubi.dssp"},
+        {"first line that yields wins", {"d1/1ubi", "d2/1ubi"}, "@/d2 _ _\n@/d1 _ _\n", "1ubi", 4, "d2/1ubi"},
+        {"later line when the first yields nothing", {"d2/1UBI"}, "@/d1 _ _\n@/d2 _ _\n", "1ubi", 4, "d2/1UBI"},
         {"only the first n characters", {"d1/1ubi"}, "@/d1 _ _\n", "1ubiA", 4, "d1/1ubi"},
         {"a code shorter than n is used whole", {"d1/ab.x"}, "@/d1 _ .x\n", "ab", 4, "d1/ab.x"},
-        {"short lines are skipped", {"d1/1ubi.dssp"},
-         "\n   \n@/d9\n@/d9 _\n@/d1 _ .dssp\n", "1ubi", 4, "d1/1ubi.dssp"},
-        {"words past the third are ignored", {"d1/1ubi.dssp"}, "@/d1 _ .dssp extra words\n",
-         "1ubi", 4, "d1/1ubi.dssp"},
-        {"tabs, carriage returns, no final newline", {"d1/1ubi.dssp"}, "@/d1\t_\t.dssp\r\n",
-         "1ubi", 4, "d1/1ubi.dssp"},
+        {"short lines are skipped", {"d1/1ubi.dssp"}, "\n   \n@/d9\n@/d9 _\n@/d1 _ .dssp\n", "1ubi", 4, "d1/1ubi.dssp"},
+        {"words past the third are ignored", {"d1/1ubi.dssp"}, "@/d1 _ .dssp extra words\n", "1ubi", 4, "d1/1ubi.dssp"},
+        {"tabs, carriage returns, no final newline", {"d1/1ubi.dssp"}, "@/d1\t_\t.dssp\r\n", "1ubi", 4, "d1/1ubi.dssp"},
         {"long words and lines are read whole",
          {long_dir + "/a-long-prefix-of-many-letters1ubi.a-long-suffix"},
-         "@/" + long_dir + " a-long-prefix-of-many-letters .a-long-suffix\n", "1ubi", 4,
+         "@/" + long_dir + " a-long-prefix-of-many-letters .a-long-suffix\n",
+         "1ubi",
+         4,
          long_dir + "/a-long-prefix-of-many-letters1ubi.a-long-suffix"},
         // A directory of the candidate's name opens too, but is no structure file: it
         // used to shadow the real file on a later line.
-        {"a directory is passed over", {"d1/1ubi.dssp/x", "d2/1ubi.dssp"},
-         "@/d1 _ .dssp\n@/d2 _ .dssp\n", "1ubi", 4, "d2/1ubi.dssp"},
+        {"a directory is passed over",
+         {"d1/1ubi.dssp/x", "d2/1ubi.dssp"},
+         "@/d1 _ .dssp\n@/d2 _ .dssp\n",
+         "1ubi",
+         4,
+         "d2/1ubi.dssp"},
         {"nothing found", {"d1/2abc"}, "@/d1 _ _\n", "1ubi", 4, ""},
         {"empty directories file", {}, "", "1ubi", 4, ""},
     };
@@ -137,8 +140,8 @@ TEST(Newfile, RefusesExistingFilesAndReportsOnStandardOutput) {
         if (f) std::fclose(f);
         std::printf("[%d]", newfile(nowhere, 0) == nullptr);
     });
-    EXPECT_EQ(run.out, "error: file " + old + " already exists\n[1]creating file " + fresh +
-                           ".\n[1][1]creating file " + nowhere + ".\n[1]");
+    EXPECT_EQ(run.out, "error: file " + old + " already exists\n[1]creating file " + fresh + ".\n[1][1]creating file " +
+                           nowhere + ".\n[1]");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::read_file(old), "keep me\n");
     EXPECT_TRUE(std::filesystem::exists(fresh));
@@ -156,8 +159,7 @@ TEST(Oldfile, OpensExistingFilesAndReportsMissingOnes) {
         f = oldfile(old, 1);
         std::printf("[%c]", f ? std::getc(f) : '-');
     });
-    EXPECT_EQ(run.out, "error: file " + absent + " does not exist\n[1]opening file " + old +
-                           ".\n[a][a]");
+    EXPECT_EQ(run.out, "error: file " + absent + " does not exist\n[1]opening file " + old + ".\n[a][a]");
     EXPECT_EQ(run.err, "");
 }
 

@@ -27,8 +27,7 @@ std::string report(const std::string& message) {
 // Fills a[1..n][1..n] from a row-major list.
 void fill(nr::Matrix<float>& a, int n, const std::vector<float>& values) {
     for (int i = 1; i <= n; i++)
-        for (int j = 1; j <= n; j++)
-            a[i][j] = values[static_cast<std::size_t>((i - 1) * n + j - 1)];
+        for (int j = 1; j <= n; j++) a[i][j] = values[static_cast<std::size_t>((i - 1) * n + j - 1)];
 }
 
 }  // namespace

@@ -184,8 +184,7 @@ TEST(ReadSaSched, ReadsPairsToTheEndOfTheFile) {
         auto r = run_captured([&] {
             auto got = read_sa_sched(path);
             if (!got) return;
-            for (const sched_entry& e : *got)
-                std::printf("%a %d\n", static_cast<double>(e.value), e.count);
+            for (const sched_entry& e : *got) std::printf("%a %d\n", static_cast<double>(e.value), e.count);
         });
         std::string expected;
         char buf[64];
@@ -219,9 +218,9 @@ TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {
         {"10.0 100\nhot 5\n", 1, 2},
         {"10.0 100 2.0\n", 1, 1},  // a value without its count
         {"10.0 100\n2.0\n\n", 1, 2},
-        {"10.0 100\n2.0\nx\n", 1, 2},                 // the entry begins on line 2
-        {"1.5 2.5\n", 1, 1},                          // 2, then .5 without a count
-        {"1e 3\n", 0, 1},                             // no exponent after the e
+        {"10.0 100\n2.0\nx\n", 1, 2},  // the entry begins on line 2
+        {"1.5 2.5\n", 1, 1},           // 2, then .5 without a count
+        {"1e 3\n", 0, 1},              // no exponent after the e
         {"0x 3\n", 0, 1},
         {"infin 3\n", 0, 1},
         {"nan(x 3)\n", 0, 1},
@@ -237,8 +236,8 @@ TEST(ReadSaSched, StopsAtAMalformedEntryNamingItsLine) {
             auto got = read_sa_sched(path);
             std::printf("%zu", got ? got->size() : 999u);
         });
-        EXPECT_EQ(r.out, "error: bad schedule entry in " + path + " at line " +
-                             std::to_string(c.line) + "\n" + std::to_string(c.kept))
+        EXPECT_EQ(r.out, "error: bad schedule entry in " + path + " at line " + std::to_string(c.line) + "\n" +
+                             std::to_string(c.kept))
             << c.text;
     }
 }
@@ -250,8 +249,7 @@ TEST(ReadSaSched, ReadsLongLinesWhole) {
     std::FILE* fp = voral::test::text_stream(text);
     auto r = run_captured([&] {
         std::vector<sched_entry> got = read_sa_sched(fp, "long");
-        std::printf("%zu %d %g", got.size(), got[4999].count,
-                    static_cast<double>(got.back().value));
+        std::printf("%zu %d %g", got.size(), got[4999].count, static_cast<double>(got.back().value));
     });
     std::fclose(fp);
     EXPECT_EQ(r.out, "5001 4999 2");

@@ -26,8 +26,8 @@ TEST(Readmdm, ReadsThePublishedPam250) {
         char a, b;
         int score;
     };
-    for (auto p : {Pair{'W', 'W', 17}, Pair{'C', 'C', 12}, Pair{'W', 'C', -8}, Pair{'F', 'Y', 7},
-                   Pair{'A', 'R', -2}, Pair{'D', 'E', 3}, Pair{'*', '*', 1}, Pair{'X', '*', -8}}) {
+    for (auto p : {Pair{'W', 'W', 17}, Pair{'C', 'C', 12}, Pair{'W', 'C', -8}, Pair{'F', 'Y', 7}, Pair{'A', 'R', -2},
+                   Pair{'D', 'E', 3}, Pair{'*', '*', 1}, Pair{'X', '*', -8}}) {
         EXPECT_EQ(lookmdm(index, *m, p.a, p.b), p.score) << p.a << p.b;
         EXPECT_EQ(lookmdm(index, *m, p.b, p.a), p.score) << p.b << p.a;
     }

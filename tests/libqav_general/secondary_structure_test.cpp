@@ -17,10 +17,14 @@ TEST(Chse, SplitsNumberAndInsertionCodeAndShortensTheText) {
         unsigned char ins;
         std::string left;
     } cases[] = {
-        {"27A", 27, 'A', "27"}, {"27", 27, ' ', "27"},  {"-3", -3, ' ', "-3"},
-        {"100z", 100, 'z', "100"}, {"", 0, ' ', ""},   // an empty text is residue 0
-        {"A", 0, 'A', ""},         {" 12", 12, ' ', " 12"},
-        {"99999999999", 0, ' ', "99999999999"},         // beyond int reads as 0
+        {"27A", 27, 'A', "27"},
+        {"27", 27, ' ', "27"},
+        {"-3", -3, ' ', "-3"},
+        {"100z", 100, 'z', "100"},
+        {"", 0, ' ', ""},  // an empty text is residue 0
+        {"A", 0, 'A', ""},
+        {" 12", 12, ' ', " 12"},
+        {"99999999999", 0, ' ', "99999999999"},  // beyond int reads as 0
     };
     for (auto& c : cases) {
         std::string text = c.in;
@@ -37,8 +41,8 @@ TEST(Chse, SplitsNumberAndInsertionCodeAndShortensTheText) {
 namespace {
 
 using voral::test::data_path;
-using voral::test::run_captured;
 using voral::test::read_file;
+using voral::test::run_captured;
 using voral::test::text_stream;
 
 struct Rksum {
@@ -80,8 +84,9 @@ TEST(Getrksum, FillsHelicesStrandsAndTheGapsBetween) {
 TEST(Getrksum, RecordsOutOfOrderOverwriteAndTheStringEndsAtTheHighestResidue) {
     auto [got, out] = rksum_of("HELIX 1 1 ALA 10 LEU 20\nSHEET 1 A 2 VAL 3 ILE 5\n");
     EXPECT_EQ(got.sec, "--EEE----" + std::string(11, 'H'));
-    auto [got2, out2] = rksum_of("HELIX 1 1 ALA 10 LEU 20\nSHEET 1 A 2 VAL 25 ILE 26\n"
-                                 "SHEET 2 A 2 VAL 3 ILE 5\nHELIX 2 2 ALA 8 LEU 9\n");
+    auto [got2, out2] = rksum_of(
+        "HELIX 1 1 ALA 10 LEU 20\nSHEET 1 A 2 VAL 25 ILE 26\n"
+        "SHEET 2 A 2 VAL 3 ILE 5\nHELIX 2 2 ALA 8 LEU 9\n");
     // The fill after strand 3-5 (residues 6 and 7) leaves helix 10-20 standing.
     EXPECT_EQ(got2.sec, "--EEE--" + std::string(2 + 11, 'H') + "----EE");
     EXPECT_EQ(got2.helices, 2);
@@ -124,9 +129,8 @@ TEST(Getrksum, ResidueNineHundredNinetyNineFillsTheWholeString) {
 TEST(GetrksumReal, UbiquitinRecordsInFileOrder) {
     // Expected string worked out by hand from the seven records
     // (tests/data/analysis/README.md).
-    const std::string expected = std::string(7, 'E') + std::string(32, '-') +
-                                 std::string(6, 'E') + "--" + "EEE" + std::string(13, '-') +
-                                 std::string(9, 'E');
+    const std::string expected = std::string(7, 'E') + std::string(32, '-') + std::string(6, 'E') + "--" + "EEE" +
+                                 std::string(13, '-') + std::string(9, 'E');
     auto [got, out] = rksum_of(read_file(data_path("analysis/1ubi_records_nochain.pdb")));
     EXPECT_EQ(got.sec, expected);
     EXPECT_EQ(got.helices, 2);
@@ -151,14 +155,14 @@ TEST(GetseReal, ResidueRangesOfRealDsspFiles) {
         const char* last;
         int s, e;
     } cases[] = {
-        {"1hpv.dssp", 'B', "1", "99", 101, 199},   // chain B after the !* line
+        {"1hpv.dssp", 'B', "1", "99", 101, 199},  // chain B after the !* line
         {"1hpv.dssp", 'A', "1", "99", 1, 99},
-        {"1hpv.dssp", 'A', "ALL", "", 1, 100},     // the break line after A belongs to A
+        {"1hpv.dssp", 'A', "ALL", "", 1, 100},  // the break line after A belongs to A
         {"1hpv.dssp", 'B', "ALL", "", 101, 199},
-        {"2n0n.dssp", 'A', "9", "9A", 9, 10},      // insertion code
-        {"2n0n.dssp", 'A', "2", "5", -1, 5},       // residue 2 is missing: that end is -1
+        {"2n0n.dssp", 'A', "9", "9A", 9, 10},  // insertion code
+        {"2n0n.dssp", 'A', "2", "5", -1, 5},   // residue 2 is missing: that end is -1
         {"2n0n.dssp", 'B', "1", "9", -1, -1},
-        {"2n0n.dssp", 'B', "ALL", "", -1, -1},     // a chain the file does not hold
+        {"2n0n.dssp", 'B', "ALL", "", -1, -1},  // a chain the file does not hold
         {"1r19.dssp", 'A', "277", "277", 1, 1},
     };
     for (auto& c : cases) {

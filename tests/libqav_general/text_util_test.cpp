@@ -17,11 +17,8 @@ TEST(Rmsp, RemovesBlanksOnlyInBothForms) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {" A B  C ", "ABC"},
-        {"ABC", "ABC"},
-        {"", ""},
-        {"    ", ""},
-        {"a\tb\n c", "a\tb\nc"},  // tabs and newlines are not blanks
+        {" A B  C ", "ABC"}, {"ABC", "ABC"},          {"", ""},
+        {"    ", ""},        {"a\tb\n c", "a\tb\nc"},  // tabs and newlines are not blanks
     };
     for (const auto& c : cases) {
         std::string a = c.in, b = c.in;
@@ -39,13 +36,10 @@ TEST(Skiptononspace, StepsToNextTokenOrReports) {
         long expect;  // offset of the result, -1 for null
         bool message;
     } cases[] = {
-        {"HELIX    1", 0, 9, false},
-        {"HELIX    1", 2, 9, false},   // from inside a token
-        {"A 1 _", 1, 2, false},        // at a blank: that run is skipped
-        {"X   ", 0, 4, false},         // only blanks follow: the text's end
-        {"HELIX", 0, -1, true},
-        {"", 0, -1, true},
-        {"A\t1", 0, -1, true},         // a tab is not a separator
+        {"HELIX    1", 0, 9, false}, {"HELIX    1", 2, 9, false},  // from inside a token
+        {"A 1 _", 1, 2, false},                                    // at a blank: that run is skipped
+        {"X   ", 0, 4, false},                                     // only blanks follow: the text's end
+        {"HELIX", 0, -1, true},      {"", 0, -1, true},           {"A\t1", 0, -1, true},  // a tab is not a separator
     };
     for (const auto& c : cases) {
         MemStream msg;
@@ -107,9 +101,7 @@ date_rec date_command(const std::string& tz) {
     return d;
 }
 
-bool same(const date_rec& a, const date_rec& b) {
-    return a.day == b.day && a.month == b.month && a.year == b.year;
-}
+bool same(const date_rec& a, const date_rec& b) { return a.day == b.day && a.month == b.month && a.year == b.year; }
 
 TEST(Getdate, AgreesWithTheDateCommandInTheLocalZone) {
     // Zones 26 hours apart: on any day at least one of them differs from UTC's date,
@@ -139,9 +131,7 @@ TEST(Getdate, LeavesTheWorkingDirectoryAlone) {
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(test::read_file(own), "somebody's file\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -31,10 +31,9 @@ TEST(Aadat, FreeAminoAcidMassesMatchGemmisMonomerTable) {
     struct Row {
         char letter;
         int weight;
-    } rows[] = {{'A', 89},  {'R', 175}, {'N', 132}, {'D', 133}, {'C', 121},
-                {'Q', 146}, {'E', 147}, {'G', 75},  {'H', 156}, {'I', 131},
-                {'L', 131}, {'K', 147}, {'M', 149}, {'F', 165}, {'P', 115},
-                {'S', 105}, {'T', 119}, {'W', 204}, {'Y', 181}, {'V', 117}};
+    } rows[] = {{'A', 89},  {'R', 175}, {'N', 132}, {'D', 133}, {'C', 121}, {'Q', 146}, {'E', 147},
+                {'G', 75},  {'H', 156}, {'I', 131}, {'L', 131}, {'K', 147}, {'M', 149}, {'F', 165},
+                {'P', 115}, {'S', 105}, {'T', 119}, {'W', 204}, {'Y', 181}, {'V', 117}};
     for (auto r : rows) {
         int proton = std::string_view("RHK").find(r.letter) != std::string_view::npos ? 1 : 0;
         EXPECT_EQ(at(QAV_AA_MASS_ALL, r.letter) + proton, r.weight) << r.letter;
@@ -54,11 +53,10 @@ TEST(Aadat, HydrophobicityScalesAreThePublishedScalesTimesTen) {
     struct Row {
         char letter;
         double kd, esg;
-    } rows[] = {{'I', 4.5, 3.1},   {'V', 4.2, 2.6},   {'L', 3.8, 2.8},   {'F', 2.8, 3.7},
-                {'C', 2.5, 2.0},   {'M', 1.9, 3.4},   {'A', 1.8, 1.6},   {'G', -0.4, 1.0},
-                {'S', -0.8, 0.6},  {'W', -0.9, 1.9},  {'Y', -1.3, -0.7}, {'P', -1.6, -0.2},
-                {'H', -3.2, -3.0}, {'E', -3.5, -8.2}, {'Q', -3.5, -4.1}, {'D', -3.5, -9.2},
-                {'N', -3.5, -4.8}, {'K', -3.9, -8.8}, {'R', -4.5, -12.3}};
+    } rows[] = {{'I', 4.5, 3.1},   {'V', 4.2, 2.6},   {'L', 3.8, 2.8},   {'F', 2.8, 3.7},   {'C', 2.5, 2.0},
+                {'M', 1.9, 3.4},   {'A', 1.8, 1.6},   {'G', -0.4, 1.0},  {'S', -0.8, 0.6},  {'W', -0.9, 1.9},
+                {'Y', -1.3, -0.7}, {'P', -1.6, -0.2}, {'H', -3.2, -3.0}, {'E', -3.5, -8.2}, {'Q', -3.5, -4.1},
+                {'D', -3.5, -9.2}, {'N', -3.5, -4.8}, {'K', -3.9, -8.8}, {'R', -4.5, -12.3}};
     for (auto r : rows) {
         EXPECT_EQ(at(QAV_HYDR_KD, r.letter), static_cast<int>(std::lround(r.kd * 10))) << r.letter;
         EXPECT_EQ(at(QAV_HYDR_ESG, r.letter), static_cast<int>(std::lround(r.esg * 10))) << r.letter;

@@ -16,8 +16,7 @@ std::string blanks(std::string s) {
 }
 
 // A 1-based block of the given rows (a dot is a gap), with identifiers s1, s2, ...
-std::vector<seqdat> block(const std::vector<std::string>& rows,
-                          const std::vector<std::string>& ids = {}) {
+std::vector<seqdat> block(const std::vector<std::string>& rows, const std::vector<std::string>& ids = {}) {
     std::vector<seqdat> b(rows.size() + 1);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         b[k + 1].id = k < ids.size() ? ids[k] : "s" + std::to_string(k + 1);
@@ -36,8 +35,7 @@ std::vector<std::string> rows_of(const std::vector<seqdat>& b) {
     return r;
 }
 
-const std::vector<std::string> kExample = {"MKVA..LLSTGAQ..WY", "MKVPE.LLRT...DEWY",
-                                           "M.V...LLSTG....WY"};
+const std::vector<std::string> kExample = {"MKVA..LLSTGAQ..WY", "MKVPE.LLRT...DEWY", "M.V...LLSTG....WY"};
 
 TEST(CleanBlock, RepacksBetweenCoresByWindow) {
     struct Case {
@@ -64,13 +62,12 @@ TEST(CleanBlock, RepacksBetweenCoresByWindow) {
 }
 
 TEST(CleanBlock, SpacersStayOutAndAreCutToTheNewLength) {
-    auto b = block({kExample[0], "XXXXXXXXXXXXXXXXX", kExample[1], kExample[2]},
-                   {"s 1", "spa ce 9", "s 2", "s 3"});
+    auto b = block({kExample[0], "XXXXXXXXXXXXXXXXX", kExample[1], kExample[2]}, {"s 1", "spa ce 9", "s 2", "s 3"});
     QAV_clean_block(b, 4, 2);
     EXPECT_EQ(b[2].id, "space9");
     EXPECT_EQ(b[1].id, "s1");  // every identifier loses its blanks
-    EXPECT_EQ(rows_of(b), (std::vector<std::string>{blanks(".MKVALLSTGAQWY"), "XXXXXXXXXXXXXX",
-                                                    "MKVPELLRTD EWY", blanks("...MVLLST..GWY")}));
+    EXPECT_EQ(rows_of(b), (std::vector<std::string>{blanks(".MKVALLSTGAQWY"), "XXXXXXXXXXXXXX", "MKVPELLRTD EWY",
+                                                    blanks("...MVLLST..GWY")}));
 
     auto spacers = block({"AB.C", "D..E"}, {"space1", "spacer"});
     QAV_clean_block(spacers, 2, 2);
@@ -89,8 +86,7 @@ TEST(FenroCleanBlock, ValuesFollowTheColumns) {
     EXPECT_EQ(rows_of(b)[0], blanks(".MKVALLSTGAQWY"));
     // Columns 5, 13 and 14 went; only the first record is marked outside the cores.
     const std::vector<float> first = {-1, -1, -1, -1, -1, 6, 7, 8, 9, -1, -1, -1, 15, 16};
-    const std::vector<float> second = {100, 101, 102, 103, 104, 106, 107,
-                                       108, 109, 110, 111, 112, 115, 116};
+    const std::vector<float> second = {100, 101, 102, 103, 104, 106, 107, 108, 109, 110, 111, 112, 115, 116};
     EXPECT_EQ(std::vector<float>(data[0].values.begin(), data[0].values.begin() + 14), first);
     EXPECT_EQ(std::vector<float>(data[1].values.begin(), data[1].values.begin() + 14), second);
     EXPECT_EQ(data[1].values.size(), 18u);  // not shortened

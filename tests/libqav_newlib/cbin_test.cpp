@@ -18,8 +18,7 @@ const std::string kPacked =
     "0000000c4100000003410000000a20204341200000006448570000000742000000094120434220000000fa5745"
     "78409224dd";
 // Its line, put together field by field by hand.
-const std::string kLine =
-    "  12 ALA    3 A   10    CA    100 H  TRP    7 B    9 A  CB    250 E  x 4.57 \n";
+const std::string kLine = "  12 ALA    3 A   10    CA    100 H  TRP    7 B    9 A  CB    250 E  x 4.57 \n";
 
 std::string hex(const std::string& bytes) {
     std::string h;
@@ -33,14 +32,13 @@ std::string hex(const std::string& bytes) {
 
 std::string unhex(const std::string& h) {
     std::string s;
-    for (std::size_t i = 0; i < h.size(); i += 2)
-        s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i < h.size(); i += 2) s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
     return s;
 }
 
 int write_example(std::FILE* f) {
-    return QAV_writecbin(12, 'A', 3, {10, 'A', ' '}, " CA ", 100, 'H', 'W', 7, {9, 'B', 'A'},
-                         " CB ", 250, 'E', 'x', 4.567, f);
+    return QAV_writecbin(12, 'A', 3, {10, 'A', ' '}, " CA ", 100, 'H', 'W', 7, {9, 'B', 'A'}, " CB ", 250, 'E', 'x',
+                         4.567, f);
 }
 
 std::string file_bytes(std::FILE* f) {
@@ -83,10 +81,9 @@ TEST(Cbin, WrittenRecordsReadBack) {
     std::FILE* f = std::tmpfile();
     write_example(f);
     // Extremes, a cut name, a padded name, a hetero group and a negative value.
-    QAV_writecbin(INT_MIN, 'h', -1, {-999, '_', '_'}, "OXT1", INT_MAX, ' ', 'c', 0,
-                  {1234, 'z', ' '}, "N", -42, '-', '*', -0.125, f);
-    QAV_writecbin(1, 'G', 2, {3, 'A', ' '}, "CA", 4, 'a', 'G', 5, {6, 'A', ' '}, "LONGNAME", 7,
-                  'b', 'c', 1e6, f);
+    QAV_writecbin(INT_MIN, 'h', -1, {-999, '_', '_'}, "OXT1", INT_MAX, ' ', 'c', 0, {1234, 'z', ' '}, "N", -42, '-',
+                  '*', -0.125, f);
+    QAV_writecbin(1, 'G', 2, {3, 'A', ' '}, "CA", 4, 'a', 'G', 5, {6, 'A', ' '}, "LONGNAME", 7, 'b', 'c', 1e6, f);
     const auto [lines, rc] = read_all(file_bytes(f));
     std::fclose(f);
     ASSERT_EQ(lines.size(), 3u);
@@ -94,8 +91,9 @@ TEST(Cbin, WrittenRecordsReadBack) {
     EXPECT_EQ(lines[1],
               "-2147483648 HET   -1 _ -999 _ OXT1 2147483647    CYH    0 z 1234      N   -42 -  "
               "* -0.12 \n");
-    EXPECT_EQ(lines[2], "   1 GLY    2 A    3     CA     4 a  GLY    5 A    6   LONG     7 b  c "
-                        "1000000.00 \n");
+    EXPECT_EQ(lines[2],
+              "   1 GLY    2 A    3     CA     4 a  GLY    5 A    6   LONG     7 b  c "
+              "1000000.00 \n");
     EXPECT_EQ(rc, 1);
 }
 

@@ -27,8 +27,16 @@ TEST(QavNCr, SmallCasesAndOutsideTheRange) {
         int n, r, expected;
     };
     const Case cases[] = {
-        {5, 2, 10}, {5, 3, 10}, {5, 0, 1},  {5, 5, 1},   {0, 0, 1},  {1, 1, 1},
-        {5, 6, 0},  {5, -1, 0}, {-1, 0, 0}, {-3, -1, 0},
+        {5, 2, 10},
+        {5, 3, 10},
+        {5, 0, 1},
+        {5, 5, 1},
+        {0, 0, 1},
+        {1, 1, 1},
+        {5, 6, 0},
+        {5, -1, 0},
+        {-1, 0, 0},
+        {-3, -1, 0},
         {24, 1, 24},  // a quotient of factorials truncates this to 23
         {30, 15, 155117520},
         {33, 16, 1166803110},  // the largest central coefficient that fits
@@ -67,8 +75,7 @@ TEST(QavComb, EnumeratesSubsetsInLexicographicOrder) {
     auto list3 = QAV_comb(3, 1, 5, cur3, {{9, 9, 9}});
     const std::vector<std::vector<int>> expected = {
         {9, 9, 9},  // the list so far is kept
-        {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1, 3, 5},
-        {1, 4, 5}, {2, 3, 4}, {2, 3, 5}, {2, 4, 5}, {3, 4, 5},
+        {1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1, 3, 5}, {1, 4, 5}, {2, 3, 4}, {2, 3, 5}, {2, 4, 5}, {3, 4, 5},
     };
     EXPECT_EQ(list3, expected);
 }
@@ -86,8 +93,7 @@ TEST(QavComb, CountsAndEdges) {
                 ASSERT_EQ(static_cast<int>(c.size()), k);
                 ASSERT_GE(c.front(), 1);
                 ASSERT_LE(c.back(), n);
-                ASSERT_TRUE(std::adjacent_find(c.begin(), c.end(), std::greater_equal<>()) ==
-                            c.end());
+                ASSERT_TRUE(std::adjacent_find(c.begin(), c.end(), std::greater_equal<>()) == c.end());
                 if (i > 0) {
                     ASSERT_LT(list[i - 1], c);
                 }

@@ -68,13 +68,16 @@ TEST(QavSumGetInfo, FixturesAgreeWithTheirDsspFiles) {
 TEST(QavSumGetInfo, OddLines) {
     const std::string gap(33, ' ');
     std::FILE* f = text_stream("   7 _   -3 _ HET" + gap + "1234*" + std::string(5000, 'x') + "\n" +  // one record
-                               "8 B 12 C cys\n" +        // short: columns 15 on read as blanks
-                               "9\tC\t4\tD\n" +          // tabs are white space
-                               "  10 D    x A ALA\n" +   // no residue number
-                               "\n" +                    // a blank line
+                               "8 B 12 C cys\n" +                     // short: columns 15 on read as blanks
+                               "9\tC\t4\tD\n" +                       // tabs are white space
+                               "  10 D    x A ALA\n" +                // no residue number
+                               "\n" +                                 // a blank line
                                "  11 A    5 _ GLY" + gap + " -12 ");  // no newline, a blank mark
     std::vector<sum_info> info;
-    const test::Run run = run_captured([&] { info = QAV_sum_get_info(f); std::printf("%zu", info.size()); });
+    const test::Run run = run_captured([&] {
+        info = QAV_sum_get_info(f);
+        std::printf("%zu", info.size());
+    });
     EXPECT_EQ(run.out, "6");
     EXPECT_EQ(run.err,
               "warning: sum file lines whose index, chain, residue number and insertion code cannot be read: 2, the "
@@ -92,7 +95,7 @@ TEST(QavSumGetInfo, OddLines) {
     };
     const Want want[] = {
         {7, '_', -3, '_', 'h', 1234, '*'}, {8, 'B', 12, 'C', 'X', 0, ' '}, {9, 'C', 4, 'D', 'X', 0, ' '},
-        {10, 'D', 0, ' ', 'A', 0, ' '},   {0, ' ', 0, ' ', 'X', 0, ' '},   {11, 'A', 5, '_', 'G', -12, ' '},
+        {10, 'D', 0, ' ', 'A', 0, ' '},    {0, ' ', 0, ' ', 'X', 0, ' '},  {11, 'A', 5, '_', 'G', -12, ' '},
     };
     for (std::size_t i = 0; i < info.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -207,16 +210,35 @@ TEST(QavSumGetIndexAcc, Stretches) {
     };
     const Case cases[] = {
         {"inside the file", one_to_twenty, 10, 14, {0, 1, 2, 3, 4}, 5, {100, 110, 120, 130, 140}, ""},
-        {"index 12 missing", numbered({9, 10, 11, 13, 14, 15}), 10, 14, {0, 1, -1, 2, 3}, 4, {100, 110, 130, 140, 0}, ""},
+        {"index 12 missing",
+         numbered({9, 10, 11, 13, 14, 15}),
+         10,
+         14,
+         {0, 1, -1, 2, 3},
+         4,
+         {100, 110, 130, 140, 0},
+         ""},
         {"beyond the file", numbered({1, 2, 3}), 2, 5, {0, 1, -1, -1}, 2, {20, 30, 0, 0}, ""},
         {"one index", one_to_twenty, 20, 20, {0}, 1, {200}, ""},
         {"first after last", one_to_twenty, 5, 4, {}, 0, {}, ""},
         {"file order, not index order", numbered({3, 1, 2}), 1, 3, {1, 2, 0}, 3, {30, 10, 20}, ""},
-        {"indexes written twice", twice, 2, 3, {2, 3}, 4, {20, 30},
+        {"indexes written twice",
+         twice,
+         2,
+         3,
+         {2, 3},
+         4,
+         {20, 30},
          "warning: sum file repeats 2 indexes, the first 2; the last line of each is kept\n"
          "error: sum file holds 2 more records with indexes 2 to 3 than there are indexes; their accessibility is not "
          "stored\n"},
-        {"too many to hold", one_to_twenty, -2147483647, 2147483647, {}, 0, {},
+        {"too many to hold",
+         one_to_twenty,
+         -2147483647,
+         2147483647,
+         {},
+         0,
+         {},
          "error: sum file indexes -2147483647 to 2147483647 are too many to hold\n"
          "error: sum file indexes -2147483647 to 2147483647 are too many to hold\n"},
     };

@@ -48,10 +48,8 @@ TEST(Getfenrodat, ReadsTheRealAccessibilityRows) {
     EXPECT_EQ(r.data[1].kind, 'D');
     // Residues 337-355: 344 has chain A only (no number for D), 345 and 351-353 carry
     // no numbers, 354 chain A only.
-    const std::vector<float> a = {60, 33, 34, 45, 38, 102, 98, 67, -1, 93,
-                                  56, 55, 14, 93, -1, -1, -1, 118, 43};
-    const std::vector<float> d = {78, 47, 47, 31, 37, 97, 134, -1, -1, 98,
-                                  46, 83, 20, 41, -1, -1, -1, -1, 112};
+    const std::vector<float> a = {60, 33, 34, 45, 38, 102, 98, 67, -1, 93, 56, 55, 14, 93, -1, -1, -1, 118, 43};
+    const std::vector<float> d = {78, 47, 47, 31, 37, 97, 134, -1, -1, 98, 46, 83, 20, 41, -1, -1, -1, -1, 112};
     EXPECT_EQ(head(r.data[0], 19), a);
     EXPECT_EQ(head(r.data[1], 19), d);
     EXPECT_EQ(r.data[1].values[35], 63);
@@ -96,7 +94,7 @@ TEST(Getfenrodat, LayoutCases) {
 TEST(Getfenrodat, PrematureEnds) {
     const std::string message = "error: premature end of file\n";
     for (const std::string& file : std::vector<std::string>{"#", ">a\n>b\n AB\n", ">a\n *", ">a\n *\n A\n", "",
-                                   std::string(">a\n\xff *\n *\n")}) {
+                                                            std::string(">a\n\xff *\n *\n")}) {
         auto r = read_text(file);
         EXPECT_EQ(r.status, -1) << file;
         EXPECT_EQ(r.out, message) << file;
@@ -132,16 +130,11 @@ TEST(Getfenrorel, WindowKeepsOnlyLongRuns) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {INT_MIN, {1, 1, 0, 1, 1, 1, 0, 1}},
-        {0, {1, 1, 0, 1, 1, 1, 0, 1}},
-        {1, {1, 1, 0, 1, 1, 1, 0, 1}},
-        {2, {1, 1, 0, 1, 1, 1, 0, 0}},
-        {3, {0, 0, 0, 1, 1, 1, 0, 0}},
-        {4, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {INT_MIN, {1, 1, 0, 1, 1, 1, 0, 1}}, {0, {1, 1, 0, 1, 1, 1, 0, 1}}, {1, {1, 1, 0, 1, 1, 1, 0, 1}},
+        {2, {1, 1, 0, 1, 1, 1, 0, 0}},       {3, {0, 0, 0, 1, 1, 1, 0, 0}}, {4, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(*QAV_getfenrorel({row('S', v)}, 8, 'S', 1.0, c.window), c.expected)
-            << "window " << c.window;
+        EXPECT_EQ(*QAV_getfenrorel({row('S', v)}, 8, 'S', 1.0, c.window), c.expected) << "window " << c.window;
 }
 
 TEST(Getfenrorel, LaterRowOfAKindAndMissingKind) {
@@ -164,8 +157,7 @@ TEST(Getfenrorel, BuriedResiduesOfTheRealFile) {
             if (flags[j]) at.push_back(static_cast<int>(j));
         return at;
     };
-    EXPECT_EQ(ones(*QAV_getfenrorel(r.data, r.nlines, 'A', 30, 1)),
-              (std::vector<int>{12, 21, 23, 29, 30, 34}));
+    EXPECT_EQ(ones(*QAV_getfenrorel(r.data, r.nlines, 'A', 30, 1)), (std::vector<int>{12, 21, 23, 29, 30, 34}));
     EXPECT_EQ(ones(*QAV_getfenrorel(r.data, r.nlines, 'A', 30, 2)), (std::vector<int>{29, 30}));
     EXPECT_EQ(ones(*QAV_getfenrorel(r.data, r.nlines, 'A', 30, 3)), (std::vector<int>{}));
 }

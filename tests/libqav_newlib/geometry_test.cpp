@@ -20,9 +20,11 @@ TEST(Geometry, DistancesOfAThreeFourFiveTriangle) {
 
 TEST(Geometry, PowerDistanceSumsAxisTermsWithoutARoot) {
     const icoord o{0, 0, 0}, p{300, 400, 0};
-    struct Case { int power; float want; };
-    for (const Case c : {Case{2, 25.0f}, Case{1, 7.0f}, Case{0, 3.0f}, Case{-1, 3.0f},
-                         Case{3, 27.0f + 64.0f}}) {
+    struct Case {
+        int power;
+        float want;
+    };
+    for (const Case c : {Case{2, 25.0f}, Case{1, 7.0f}, Case{0, 3.0f}, Case{-1, 3.0f}, Case{3, 27.0f + 64.0f}}) {
         EXPECT_FLOAT_EQ(QAV_ipowdist(o, p, 100, c.power), c.want) << "power " << c.power;
         EXPECT_FLOAT_EQ(QAV_ipowdist(p, o, 100, c.power), c.want) << "power " << c.power;
     }

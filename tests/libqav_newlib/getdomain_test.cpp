@@ -24,8 +24,7 @@ struct Parsed {
     std::string messages;
 };
 
-Parsed parse(const std::string& text, int max = 100, const std::string& base = "/nonexistent",
-             int selector = 0) {
+Parsed parse(const std::string& text, int max = 100, const std::string& base = "/nonexistent", int selector = 0) {
     Parsed p;
     std::FILE* in = text_stream(text);
     MemStream msg;
@@ -52,9 +51,8 @@ std::string segments(const domain_loc& d) {
     for (int k = 0; k < d.nobj; ++k) {
         const brookn &s = d.start[k], &e = d.end[k];
         char buf[96];
-        std::snprintf(buf, sizeof buf, "%s%s%d:%c%d%c|%c%d%c", out.empty() ? "" : " ",
-                      d.reverse[k] ? "~" : "", d.type[k], shown(s.cid), s.n, shown(s.in),
-                      shown(e.cid), e.n, shown(e.in));
+        std::snprintf(buf, sizeof buf, "%s%s%d:%c%d%c|%c%d%c", out.empty() ? "" : " ", d.reverse[k] ? "~" : "",
+                      d.type[k], shown(s.cid), s.n, shown(s.in), shown(e.cid), e.n, shown(e.in));
         out += buf;
     }
     return out;
@@ -69,17 +67,16 @@ TEST(Getdomain, ParsesDescriptors) {
         {"ALL ", "1:?0?|?0?", ""},
         {"ALL", "1:?0?|?0?", descriptor_error},  // no blank after the last keyword
         {"all", "1:?0?|?0?", descriptor_error},
-        {"ALLOW ", "1:?0?|?0?", ""},             // keywords count by prefix
+        {"ALLOW ", "1:?0?|?0?", ""},  // keywords count by prefix
         {"chain b ", "2:B0?|B0?", ""},
-        {"CHAIN _ ", "2:_0?|_0?", ""},           // '_' after CHAIN stays
+        {"CHAIN _ ", "2:_0?|_0?", ""},  // '_' after CHAIN stays
         {"CHAINS A", "2:A0?|A0?", descriptor_error},
         {"A 1 _ to A 99 _", "3:A1.|A99.", ""},
         {"  a 1 a to b 20 c  ", "3:A1A|B20C", ""},
-        {"A -3 _ xyz A +7 _", "3:A-3.|A7.", ""},  // any separator word, signed numbers
+        {"A -3 _ xyz A +7 _", "3:A-3.|A7.", ""},   // any separator word, signed numbers
         {"A 12abc _ to A 7 _", "3:A12.|A7.", ""},  // a number is read as far as it goes
         {"reverse A 5 _ - A 1 _ ALL ", "~3:A5.|A1. 1:?0?|?0?", ""},
-        {"A 1 _ to A 10 _ B 1 _ to B 10 _ REVERSE CHAIN C ALL ",
-         "3:A1.|A10. 3:B1.|B10. ~2:C0?|C0? 1:?0?|?0?", ""},
+        {"A 1 _ to A 10 _ B 1 _ to B 10 _ REVERSE CHAIN C ALL ", "3:A1.|A10. 3:B1.|B10. ~2:C0?|C0? 1:?0?|?0?", ""},
         {"", "", ""},
     };
     for (const auto& c : cases) {
@@ -93,8 +90,8 @@ TEST(Getdomain, ParsesDescriptors) {
 }
 
 TEST(Getdomain, RejectsDescriptorsThatRunOut) {
-    for (std::string descriptors : {"   ", "CHAIN", "A 1 _ to A", "A 1 _ to A 9", "A", "REVERSE",
-                                    "A x _ to A 9 _", "A 1 _ to A 99999999999 _"}) {
+    for (std::string descriptors :
+         {"   ", "CHAIN", "A 1 _ to A", "A 1 _ to A 9", "A", "REVERSE", "A x _ to A 9 _", "A 1 _ to A 99999999999 _"}) {
         Parsed p = parse(pdb() + " 1hpvA {" + descriptors + "}\n");
         EXPECT_EQ(p.result, -1) << descriptors;
         EXPECT_EQ(p.count, -7) << descriptors;
@@ -106,8 +103,7 @@ TEST(Getdomain, KeepsFileNameAndIdentifierAsWrittenAtAnyLength) {
     TempDir dir;
     std::string longfile = dir.write(std::string(150, 'F') + ".pdb", "");
     std::string longid = "1hpvA" + std::string(60, 'x');
-    Parsed p = parse(longfile + "   " + longid + " text before {ALL }\n" + pdb() +
-                     "\tMixedCase {ALL }\n");
+    Parsed p = parse(longfile + "   " + longid + " text before {ALL }\n" + pdb() + "\tMixedCase {ALL }\n");
     ASSERT_EQ(p.result, 0) << p.messages;
     ASSERT_EQ(p.count, 2);
     EXPECT_EQ(p.domains[0].filename, longfile);
@@ -118,7 +114,8 @@ TEST(Getdomain, KeepsFileNameAndIdentifierAsWrittenAtAnyLength) {
 }
 
 TEST(Getdomain, ReadsTransformationBlocks) {
-    Parsed p = parse(pdb() + " 1hpvA {A 1 _ to A 99 _\n"
+    Parsed p = parse(pdb() +
+                     " 1hpvA {A 1 _ to A 99 _\n"
                      " 0 1 0 10.5\n-1 0 0\n -2\n0 0 1 3e1 } trailing words\n" +
                      pdb() + " 1hpvB {CHAIN B }\n");
     ASSERT_EQ(p.result, 0) << p.messages;
@@ -158,21 +155,19 @@ TEST(Getdomain, DropsTheRestOfTheBlocksLastLineAtAnyLength) {
          "0 1 0 1\n-1 0 0 2\n0 0 1 3" + std::string(3000, ' ') + "x" + std::string(3000, 'y') + "\n",
          mat3{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, vec3{1, 2, 3}},
         // One number may end where the next begins, as strtof reads them.
-        {"numbers run together", "2-1+3 4\n0 1 0 5 0 0 1 6e0x" + rule,
-         mat3{{{2, -1, 3}, {0, 1, 0}, {0, 0, 1}}}, vec3{4, 5, 6}},
+        {"numbers run together", "2-1+3 4\n0 1 0 5 0 0 1 6e0x" + rule, mat3{{{2, -1, 3}, {0, 1, 0}, {0, 0, 1}}},
+         vec3{4, 5, 6}},
         // A run of digits far longer than any number is read in bounded pieces; as a
         // whole it would overflow all the same.
         {"an endless run of digits", "0 1 0 1\n-1 0 0 2\n0 0 1 " + std::string(10000, '3') + "\n",
          mat3{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, vec3{1, 2, HUGE_VALF}},
     };
     for (const auto& c : cases) {
-        Parsed p = parse(pdb() + " 1hpvA {ALL \n" + c.block + pdb() + " 1hpvB {ALL }\n" +
-                         pdb() + " bad\n");
+        Parsed p = parse(pdb() + " 1hpvA {ALL \n" + c.block + pdb() + " 1hpvB {ALL }\n" + pdb() + " bad\n");
         EXPECT_EQ(p.result, -1) << c.name;
         const int bad_line = 3 + static_cast<int>(std::count(c.block.begin(), c.block.end(), '\n'));
         EXPECT_EQ(p.messages, "error: line " + std::to_string(bad_line) +
-                                  " of domain file has no \"{\" before its descriptors\n" +
-                                  domain_file_error)
+                                  " of domain file has no \"{\" before its descriptors\n" + domain_file_error)
             << c.name;
         ASSERT_GE(p.domains.size(), 2u) << c.name;
         EXPECT_EQ(p.domains[0].R, c.R) << c.name;
@@ -213,8 +208,7 @@ TEST(Getdomain, SkipsCommentsAndBlankLinesAndNamesBadLines) {
         {"# c\n\n   \n" + good + "%x\n" + pdb() + " 1hpvB ALL\n", -1, -7,
          "error: line 6 of domain file has no \"{\" before its descriptors\n" + domain_file_error},
         {pdb() + "{ALL}\n", -1, -7,
-         "error: line 1 of domain file has no blank between file name and identifier\n" +
-             domain_file_error},
+         "error: line 1 of domain file has no blank between file name and identifier\n" + domain_file_error},
         {good + pdb() + " 1hpvB {ALL }", 0, 1, ""},  // an unfinished last line is not read
         // A byte of value 255 is an ordinary byte: ignored in a comment, part of the text
         // elsewhere (here it spoils the keyword, so the range's tokens run out).
@@ -226,8 +220,8 @@ TEST(Getdomain, SkipsCommentsAndBlankLinesAndNamesBadLines) {
         {pdb() + " 1hpvA {ALL }" + std::string(3000, ' ') + "\n", -1, -7,
          "error: line length in domain file exceeds memory limit\n" + domain_file_error},
         // A NUL would cut the line for every later step: an error of its line.
-        {good + pdb() + " 1hpvB {A 1 _ to A 5 _" + std::string(1, '\0') + " A 9 _ to A 12 _}\n",
-         -1, -7, "error: line 2 of domain file holds a NUL byte\n" + domain_file_error},
+        {good + pdb() + " 1hpvB {A 1 _ to A 5 _" + std::string(1, '\0') + " A 9 _ to A 12 _}\n", -1, -7,
+         "error: line 2 of domain file holds a NUL byte\n" + domain_file_error},
         {"%" + std::string(1, '\0') + "\n" + good, 0, 1, ""},
     };
     for (const auto& c : cases) {
@@ -310,8 +304,8 @@ TEST(Getdomain, FindsMissingStructureFilesThroughTheDirectoriesFile) {
 
 TEST(Getdomain, ReadsARealAssignmentOfTheProteaseDimer) {
     // Both chains of 1hpv (numbered 1-99 each), as two domains and a transformed copy.
-    Parsed p = parse("% HIV protease, one domain per chain\n" + pdb() +
-                     " 1hpvA { A 1 _ to A 99 _ }\n" + pdb() + " 1hpvB { B 1 _ to B 99 _ }\n");
+    Parsed p = parse("% HIV protease, one domain per chain\n" + pdb() + " 1hpvA { A 1 _ to A 99 _ }\n" + pdb() +
+                     " 1hpvB { B 1 _ to B 99 _ }\n");
     ASSERT_EQ(p.result, 0) << p.messages;
     ASSERT_EQ(p.count, 2);
     EXPECT_EQ(segments(p.domains[0]), "3:A1.|A99.");
@@ -319,7 +313,8 @@ TEST(Getdomain, ReadsARealAssignmentOfTheProteaseDimer) {
 }
 
 TEST(Define, CountsLinesAcrossCallsAndSignalsTheEnd) {
-    std::FILE* in = text_stream("# head\n" + pdb() + " a {ALL }\n\n" + pdb() + " b {ALL \n1 0 0 0\n"
+    std::FILE* in = text_stream("# head\n" + pdb() + " a {ALL }\n\n" + pdb() +
+                                " b {ALL \n1 0 0 0\n"
                                 "0 1 0 0 0 0 1 0 }\n");
     MemStream msg;
     domain_loc dom;

@@ -28,8 +28,8 @@ struct Parsed {
 
 enum class Reader { getdomain, getdomain2, newgetdomain };
 
-Parsed parse(Reader reader, const std::string& text, int max = 100,
-             const std::string& base = "/nonexistent", int selector = 0) {
+Parsed parse(Reader reader, const std::string& text, int max = 100, const std::string& base = "/nonexistent",
+             int selector = 0) {
     Parsed p;
     std::FILE* in = text_stream(text);
     MemStream msg;
@@ -40,9 +40,7 @@ Parsed parse(Reader reader, const std::string& text, int max = 100,
         case Reader::getdomain2:
             p.result = QAV_getdomain2(in, p.domains, p.count, max, p.transformed, base, selector, msg);
             break;
-        case Reader::newgetdomain:
-            p.result = QAV_newgetdomain(in, p.domains, p.count, max, p.transformed, msg);
-            break;
+        case Reader::newgetdomain: p.result = QAV_newgetdomain(in, p.domains, p.count, max, p.transformed, msg); break;
     }
     p.messages = msg.str();
     std::fclose(in);
@@ -90,8 +88,8 @@ TEST(Getdomain2, ReadsTheFormatAsTheMainReaderDoes) {
             for (int max : {0, 1, 5}) {
                 Parsed a = parse(Reader::getdomain, text, max, "/nonexistent", selector);
                 Parsed b = parse(Reader::getdomain2, text, max, "/nonexistent", selector);
-                std::string what = text.substr(0, 120) + " selector " +
-                                   std::to_string(selector) + " max " + std::to_string(max);
+                std::string what =
+                    text.substr(0, 120) + " selector " + std::to_string(selector) + " max " + std::to_string(max);
                 EXPECT_EQ(a.result, b.result) << what;
                 EXPECT_EQ(a.count, b.count) << what;
                 EXPECT_EQ(a.transformed, b.transformed) << what;
@@ -136,10 +134,9 @@ TEST(Getdomain2, SelectsTheDirectoriesFileOrNoCheckAtAll) {
 }
 
 TEST(Newgetdomain, ReadsTwoFileNamesThenTheIdentifier) {
-    Parsed p = parse(Reader::newgetdomain,
-                     "# two structures per domain\n" + pdb() + " " + dssp() +
-                         " 1hpvA  words { a 1 _ to A 50 _ REVERSE CHAIN B }\n" + pdb() + " " + pdb() +
-                         " 1hpvB {ALL \n1 0 0 1\n0 1 0 2\n0 0 1 3 }\n");
+    Parsed p = parse(Reader::newgetdomain, "# two structures per domain\n" + pdb() + " " + dssp() +
+                                               " 1hpvA  words { a 1 _ to A 50 _ REVERSE CHAIN B }\n" + pdb() + " " +
+                                               pdb() + " 1hpvB {ALL \n1 0 0 1\n0 1 0 2\n0 0 1 3 }\n");
     ASSERT_EQ(p.result, 0) << p.messages;
     ASSERT_EQ(p.count, 2);
     EXPECT_EQ(p.transformed, 1);
@@ -173,18 +170,13 @@ TEST(Newgetdomain, MissingFilesAreReportedOnStandardOutputWithoutLookup) {
         std::string out;  // standard output
         std::string messages;
     } cases[] = {
-        {pdb() + " missing2.pdb 1abcA {ALL }\n", "error: file missing2.pdb not found\n",
-         domain_file_error},
-        {"missing1.pdb " + pdb() + " 1abcA {ALL }\n", "error: file missing1.pdb not found\n",
-         domain_file_error},
-        {"missing1.pdb missing2.pdb 1abcA {ALL }\n", "error: file missing1.pdb not found\n",
-         domain_file_error},
+        {pdb() + " missing2.pdb 1abcA {ALL }\n", "error: file missing2.pdb not found\n", domain_file_error},
+        {"missing1.pdb " + pdb() + " 1abcA {ALL }\n", "error: file missing1.pdb not found\n", domain_file_error},
+        {"missing1.pdb missing2.pdb 1abcA {ALL }\n", "error: file missing1.pdb not found\n", domain_file_error},
         {pdb() + " " + pdb() + "{ALL}\n", "",
-         "error: line 1 of domain file has no identifier after its two file names\n" +
-             domain_file_error},
+         "error: line 1 of domain file has no identifier after its two file names\n" + domain_file_error},
         {pdb() + " " + pdb() + "{ALL} \t\n", "",
-         "error: line 1 of domain file has no identifier after its two file names\n" +
-             domain_file_error},
+         "error: line 1 of domain file has no identifier after its two file names\n" + domain_file_error},
     };
     for (const auto& c : cases) {
         Parsed p;
@@ -213,8 +205,7 @@ TEST(Newgetdomain, SharesTheMainReadersLimitsAndChecks) {
         {two + "a {ALL }\n" + two + "a {ALL }\n", 5, -1, 2,
          "error: domain identifiers must not be the same\n"
          "       found two copies of a, domains 1 & 2\n"},
-        {two + "a {ALL \n1 0 0\n", 5, -1, -7,
-         "error: transformation missing in domain file\n" + domain_file_error},
+        {two + "a {ALL \n1 0 0\n", 5, -1, -7, "error: transformation missing in domain file\n" + domain_file_error},
         {two + "a {ALL }" + std::string(1990, ' ') + "\n", 5, -1, -7,
          "error: line length in domain file exceeds memory limit\n" + domain_file_error},
     };

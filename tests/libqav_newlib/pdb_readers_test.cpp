@@ -24,12 +24,11 @@ using test::data_path;
 using test::MemStream;
 
 // One PDB coordinate line in the standard columns.
-std::string atom(const char* name, char alt, const char* res, char chain, int num, char icode,
-                 float x, float y, float z, const char* record = "ATOM  ") {
+std::string atom(const char* name, char alt, const char* res, char chain, int num, char icode, float x, float y,
+                 float z, const char* record = "ATOM  ") {
     char b[100];
-    std::snprintf(b, sizeof b, "%s%5d %-4s%c%3s %c%4d%c   %8.3f%8.3f%8.3f  1.00  0.00\n",
-                  record, 1, name, alt, res, chain, num, icode, static_cast<double>(x),
-                  static_cast<double>(y), static_cast<double>(z));
+    std::snprintf(b, sizeof b, "%s%5d %-4s%c%3s %c%4d%c   %8.3f%8.3f%8.3f  1.00  0.00\n", record, 1, name, alt, res,
+                  chain, num, icode, static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
     return b;
 }
 
@@ -57,13 +56,12 @@ struct Read {
 
 using reader_fn = decltype(&QAV_igetca);
 
-Read read_text(reader_fn fn, const std::string& text, brookn first, brookn last, int type,
-               int limit = 1000, int reverse = 0, int precision = 1000) {
+Read read_text(reader_fn fn, const std::string& text, brookn first, brookn last, int type, int limit = 1000,
+               int reverse = 0, int precision = 1000) {
     Read r;
     std::FILE* f = test::text_stream(text);
     MemStream msg;
-    r.rc = fn(f, r.coords, r.aa, r.numb, r.count, first, last, type, limit, reverse, precision,
-              msg);
+    r.rc = fn(f, r.coords, r.aa, r.numb, r.count, first, last, type, limit, reverse, precision, msg);
     r.msg = msg.str();
     std::fclose(f);
     return r;
@@ -78,17 +76,27 @@ std::vector<int> residue_numbers(const Read& r) {
 TEST(PdbReaders, SegmentTypes) {
     const std::string pdb = two_chains();
     const brookn a10{10, 'A', ' '}, a20{20, 'A', ' '}, b1{1, 'B', ' '};
-    struct Case { const char* what; brookn first, last; int type; std::vector<int> want; };
+    struct Case {
+        const char* what;
+        brookn first, last;
+        int type;
+        std::vector<int> want;
+    };
     const std::vector<Case> cases{
-        {"range in chain A, chain B after it", a10, a20, SEG_RANGE,
-         {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-        {"chain A ends at chain B's first Cα", {15, 'A', ' '}, {}, SEG_CHAIN,
+        {"range in chain A, chain B after it", a10, a20, SEG_RANGE, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"chain A ends at chain B's first Cα",
+         {15, 'A', ' '},
+         {},
+         SEG_CHAIN,
          {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
         {"chain B", b1, {}, SEG_CHAIN, {1, 2, 3, 4, 5}},
-        {"range whose end is absent reads to the file's end", {21, 'A', ' '}, {99, 'A', ' '},
-         SEG_RANGE, {21, 22, 1, 2, 3, 4, 5}},
-        {"whole file", {77, 'Q', ' '}, {}, SEG_ALL,
-         {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 1, 2, 3, 4, 5}},
+        {"range whose end is absent reads to the file's end",
+         {21, 'A', ' '},
+         {99, 'A', ' '},
+         SEG_RANGE,
+         {21, 22, 1, 2, 3, 4, 5}},
+        {"whole file", {77, 'Q', ' '}, {}, SEG_ALL, {8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                     18, 19, 20, 21, 22, 1,  2,  3,  4,  5}},
     };
     for (const Case& c : cases) {
         const Read r = read_text(QAV_igetca, pdb, c.first, c.last, c.type);
@@ -111,9 +119,9 @@ TEST(PdbReaders, AbsentFirstResidue) {
     r.numb = {{4, 'A', '_'}};
     std::FILE* f = test::text_stream(two_chains());
     MemStream msg;
-    EXPECT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {3, 'A', ' '}, {20, 'A', ' '},
-                         SEG_RANGE, 1000, 0, 1000, msg),
-              -1);
+    EXPECT_EQ(
+        QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {3, 'A', ' '}, {20, 'A', ' '}, SEG_RANGE, 1000, 0, 1000, msg),
+        -1);
     std::fclose(f);
     EXPECT_EQ(msg.str(), "error: begin of sequence not found in PDB file\n");
     EXPECT_EQ(r.count, 0);
@@ -128,11 +136,11 @@ TEST(PdbReaders, AppendsAfterWhatTheCallerHolds) {
     Read r;
     std::FILE* f = test::text_stream(pdb);
     MemStream msg;
-    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {8, 'A', ' '}, {9, 'A', ' '},
-                         SEG_RANGE, 1000, 0, 1000, msg), 0);
+    ASSERT_EQ(
+        QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {8, 'A', ' '}, {9, 'A', ' '}, SEG_RANGE, 1000, 0, 1000, msg), 0);
     std::rewind(f);
-    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {2, 'B', ' '}, {3, 'B', ' '},
-                         SEG_RANGE, 1000, 1, 1000, msg), 0);
+    ASSERT_EQ(
+        QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {2, 'B', ' '}, {3, 'B', ' '}, SEG_RANGE, 1000, 1, 1000, msg), 0);
     std::fclose(f);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.aa, "AAEE");
@@ -143,20 +151,18 @@ TEST(PdbReaders, ReadsOnFromWhereTheStreamStands) {
     std::FILE* f = test::text_stream(two_chains());
     Read r;
     MemStream msg;
-    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {10, 'A', ' '}, SEG_ALL, 1000,
-                         0, 1000, msg), 0);
+    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {10, 'A', ' '}, SEG_ALL, 1000, 0, 1000, msg), 0);
     // The whole file was read; from its end nothing is found.
-    EXPECT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000,
-                         msg), -1);
+    EXPECT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000, msg), -1);
     std::rewind(f);
-    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {9, 'A', ' '}, {10, 'A', ' '},
-                         SEG_RANGE, 1000, 0, 1000, msg), 0);
+    ASSERT_EQ(
+        QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {9, 'A', ' '}, {10, 'A', ' '}, SEG_RANGE, 1000, 0, 1000, msg),
+        0);
     // The stream stands just after the Cα line of residue 10.
     char next[100];
     ASSERT_TRUE(std::fgets(next, sizeof next, f));
     EXPECT_EQ(std::string(next), atom(" O  ", ' ', "ALA", 'A', 10, ' ', 0, 0, 0));
-    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000,
-                         msg), 0);
+    ASSERT_EQ(QAV_igetca(f, r.coords, r.aa, r.numb, r.count, {}, {}, SEG_ALL, 1000, 0, 1000, msg), 0);
     EXPECT_EQ(r.count, 17);  // residues 11-22 of chain A and 1-5 of chain B
     std::fclose(f);
 }
@@ -182,14 +188,11 @@ TEST(PdbReaders, ReverseExchangesWholeAtoms) {
 }
 
 TEST(PdbReaders, AlternateLocationsCapsAndHeteroAtoms) {
-    const std::string pdb = atom(" CA ", ' ', "ACE", 'A', 0, ' ', 9, 9, 9) +
-                            atom(" CA ", 'B', "SER", 'A', 1, ' ', 5, 5, 5) +
-                            atom(" CA ", 'A', "SER", 'A', 1, ' ', 1, 1, 1) +
-                            atom(" CA ", '1', "THR", 'A', 2, ' ', 2, 2, 2) +
-                            atom(" CA ", '2', "THR", 'A', 2, ' ', 6, 6, 6) +
-                            atom(" CA ", ' ', "MSE", 'A', 3, ' ', 3, 3, 3, "HETATM") +
-                            atom(" CA ", ' ', "FOR", 'A', 4, ' ', 9, 9, 9) +
-                            atom(" CA ", ' ', "LYS", ' ', 5, 'B', -4.5f, 0.25f, -0.0005f);
+    const std::string pdb =
+        atom(" CA ", ' ', "ACE", 'A', 0, ' ', 9, 9, 9) + atom(" CA ", 'B', "SER", 'A', 1, ' ', 5, 5, 5) +
+        atom(" CA ", 'A', "SER", 'A', 1, ' ', 1, 1, 1) + atom(" CA ", '1', "THR", 'A', 2, ' ', 2, 2, 2) +
+        atom(" CA ", '2', "THR", 'A', 2, ' ', 6, 6, 6) + atom(" CA ", ' ', "MSE", 'A', 3, ' ', 3, 3, 3, "HETATM") +
+        atom(" CA ", ' ', "FOR", 'A', 4, ' ', 9, 9, 9) + atom(" CA ", ' ', "LYS", ' ', 5, 'B', -4.5f, 0.25f, -0.0005f);
     const Read r = read_text(QAV_igetca, pdb, {}, {}, SEG_ALL, 1000, 0, 100);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.aa, "STK");
@@ -220,15 +223,14 @@ TEST(PdbReaders, UnreadableAtomLines) {
     for (const std::string& bad : {no_number, bad_x, cut, huge, not_a_number}) {
         const Read r = read_text(QAV_igetca, good + bad, {}, {}, SEG_ALL);
         EXPECT_EQ(r.rc, -1) << bad;
-        EXPECT_EQ(r.msg, "error: unreadable ATOM record in PDB file:\n" +
-                             bad.substr(0, bad.size() - 1) + "\n");
+        EXPECT_EQ(r.msg, "error: unreadable ATOM record in PDB file:\n" + bad.substr(0, bad.size() - 1) + "\n");
         EXPECT_TRUE(r.coords.empty());
     }
     // Lines of other atoms and records are never looked into.
     std::string other = atom(" CB ", ' ', "ALA", 'A', 2, ' ', 1, 2, 3);
     other.replace(30, 24, "garbage");
-    const Read r = read_text(QAV_igetca, good + other + "REMARK\n\n" + std::string(5000, 'x') +
-                                             "\n" + good, {}, {}, SEG_ALL);
+    const Read r =
+        read_text(QAV_igetca, good + other + "REMARK\n\n" + std::string(5000, 'x') + "\n" + good, {}, {}, SEG_ALL);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.count, 2);
 }
@@ -258,8 +260,8 @@ TEST(PdbReaders, AgreesWithGemmiOnRealEntries) {
         std::size_t i = 0;
         while (ref >> chain >> num >> icode >> letter >> xs >> ys >> zs) {
             ASSERT_LT(i, r.numb.size()) << code;
-            EXPECT_EQ(r.numb[i], (brookn{num, static_cast<unsigned char>(chain[0]),
-                                         static_cast<unsigned char>(icode[0])}))
+            EXPECT_EQ(r.numb[i],
+                      (brookn{num, static_cast<unsigned char>(chain[0]), static_cast<unsigned char>(icode[0])}))
                 << code << " atom " << i;
             EXPECT_EQ(r.aa[i], letter) << code << " atom " << i;
             const icoord want{static_cast<int>(std::strtof(xs.c_str(), nullptr) * 1000.0f),
@@ -272,12 +274,12 @@ TEST(PdbReaders, AgreesWithGemmiOnRealEntries) {
         EXPECT_EQ(r.count, static_cast<int>(i)) << code;
     }
     // 1ejg residue 22 is Pro in location A and Ser in B and C: the Pro is read.
-    const Read r = read_text(QAV_igetca, test::read_file(data_path("pdb/1ejg.pdb")),
-                             {21, 'A', ' '}, {23, 'A', ' '}, SEG_RANGE);
+    const Read r =
+        read_text(QAV_igetca, test::read_file(data_path("pdb/1ejg.pdb")), {21, 'A', ' '}, {23, 'A', ' '}, SEG_RANGE);
     EXPECT_EQ(r.aa, "TPE");
     // 2n0n: across the insertion 9A.
-    const Read ins = read_text(QAV_igetca, test::read_file(data_path("pdb/2n0n_M1.pdb")),
-                               {9, 'A', ' '}, {9, 'A', 'A'}, SEG_RANGE);
+    const Read ins =
+        read_text(QAV_igetca, test::read_file(data_path("pdb/2n0n_M1.pdb")), {9, 'A', ' '}, {9, 'A', 'A'}, SEG_RANGE);
     EXPECT_EQ(ins.aa, "EF");
     EXPECT_EQ(ins.numb[1], (brookn{9, 'A', 'A'}));
 }
@@ -288,18 +290,15 @@ float distance_of(const icoord& a, const icoord& b) { return QAV_idist(a, b, 100
 
 TEST(PdbReaders, CbetaWithGlycineBuiltFromItsBackbone) {
     // Ideal backbone geometry for the glycine.
-    std::string pdb = atom(" N  ", ' ', "ALA", 'A', 1, ' ', 0, 0, 0) +
-                      atom(" CA ", ' ', "ALA", 'A', 1, ' ', 1, 0, 0) +
+    std::string pdb = atom(" N  ", ' ', "ALA", 'A', 1, ' ', 0, 0, 0) + atom(" CA ", ' ', "ALA", 'A', 1, ' ', 1, 0, 0) +
                       atom(" CB ", ' ', "ALA", 'A', 1, ' ', 1, 1, 1) +
                       atom(" N  ", ' ', "GLY", 'A', 2, ' ', 2.5f, 0.5f, 0.0f) +
                       atom(" CA ", ' ', "GLY", 'A', 2, ' ', 3.0f, 1.8f, 0.0f) +
                       atom(" C  ", ' ', "GLY", 'A', 2, ' ', 4.5f, 1.8f, 0.0f) +
                       atom(" O  ", ' ', "GLY", 'A', 2, ' ', 5.0f, 2.8f, 0.0f) +
                       atom(" N  ", ' ', "PRO", 'A', 3, ' ', 5, 1, 0) +  // no Cβ
-                      atom(" CA ", ' ', "PRO", 'A', 3, ' ', 6, 1, 0) +
-                      atom(" CB ", 'A', "SER", 'A', 4, ' ', 7, 1, 0) +
-                      atom(" CB ", 'B', "SER", 'A', 4, ' ', 9, 9, 9) +
-                      atom(" CB ", ' ', "VAL", 'A', 5, ' ', 8, 1, 0);
+                      atom(" CA ", ' ', "PRO", 'A', 3, ' ', 6, 1, 0) + atom(" CB ", 'A', "SER", 'A', 4, ' ', 7, 1, 0) +
+                      atom(" CB ", 'B', "SER", 'A', 4, ' ', 9, 9, 9) + atom(" CB ", ' ', "VAL", 'A', 5, ' ', 8, 1, 0);
     const Read r = read_text(QAV_igetcb, pdb, {1, 'A', ' '}, {4, 'A', ' '}, SEG_RANGE);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.aa, "AGS");
@@ -324,17 +323,15 @@ TEST(PdbReaders, GlycineWithoutAUsableBackbone) {
     const Read r = read_text(QAV_igetcb, pdb, {}, {}, SEG_ALL);
     EXPECT_EQ(r.rc, -1);
     EXPECT_EQ(r.msg, "error: unreadable ATOM record in PDB file:\n" +
-                         pdb.substr(pdb.rfind("ATOM"), pdb.size() - pdb.rfind("ATOM") - 1) +
-                         "\n");
+                         pdb.substr(pdb.rfind("ATOM"), pdb.size() - pdb.rfind("ATOM") - 1) + "\n");
 }
 
 TEST(PdbReaders, GlycinePositionsAreItsOwn) {
     // Glycine 1 lacks its C, glycine 2 its N: neither gets a Cβ from the other's atoms.
-    const std::string pdb = atom(" N  ", ' ', "GLY", 'A', 1, ' ', 0, 0, 0) +
-                            atom(" CA ", ' ', "GLY", 'A', 1, ' ', 1, 0, 0) +
-                            atom(" CA ", ' ', "GLY", 'A', 2, ' ', 3, 0, 0) +
-                            atom(" C  ", ' ', "GLY", 'A', 2, ' ', 4, 1, 0) +
-                            atom(" CB ", ' ', "ALA", 'A', 3, ' ', 5, 0, 0);
+    const std::string pdb =
+        atom(" N  ", ' ', "GLY", 'A', 1, ' ', 0, 0, 0) + atom(" CA ", ' ', "GLY", 'A', 1, ' ', 1, 0, 0) +
+        atom(" CA ", ' ', "GLY", 'A', 2, ' ', 3, 0, 0) + atom(" C  ", ' ', "GLY", 'A', 2, ' ', 4, 1, 0) +
+        atom(" CB ", ' ', "ALA", 'A', 3, ' ', 5, 0, 0);
     const Read r = read_text(QAV_igetcb, pdb, {}, {}, SEG_ALL);
     EXPECT_EQ(r.aa, "A");
 }
@@ -349,8 +346,7 @@ TEST(PdbReaders, BuiltCbetaLiesCloseToObservedOnes) {
         if (line.rfind("ATOM  ", 0) != 0 || line.substr(17, 3) == "GLY") continue;
         if (line[16] != ' ' && line[16] != 'A') continue;
         const std::string name = line.substr(12, 4);
-        residues[line.substr(21, 6)][name] = {std::stof(line.substr(30, 8)),
-                                              std::stof(line.substr(38, 8)),
+        residues[line.substr(21, 6)][name] = {std::stof(line.substr(30, 8)), std::stof(line.substr(38, 8)),
                                               std::stof(line.substr(46, 8))};
     }
     std::vector<float> d;
@@ -370,8 +366,7 @@ TEST(PdbReaders, BuiltCbetaLiesCloseToObservedOnes) {
 // ---- Cα atoms from DSSP files ----
 
 // A residue line of the classic 128-column layout, Cα in characters 108-128.
-std::string classic_line(int seq, int num, char icode, char chain, char aa, float x, float y,
-                         float z) {
+std::string classic_line(int seq, int num, char icode, char chain, char aa, float x, float y, float z) {
     char head[40];
     std::snprintf(head, sizeof head, "%5d%5d%c%c %c", seq, num, icode, chain, aa);
     std::string l = head;
@@ -391,8 +386,7 @@ int scaled(const char* text) { return static_cast<int>(std::strtof(text, nullptr
 
 TEST(DsspCalpha, RealFileWithBreakAndInsertion) {
     // tests/data/2n0n.dssp (mkdssp 4.2.2, 136-column lines): residue 2 is a break line.
-    const Read r = read_text(QAV_igetcadssp, test::read_file(data_path("2n0n.dssp")), {}, {},
-                             SEG_ALL);
+    const Read r = read_text(QAV_igetcadssp, test::read_file(data_path("2n0n.dssp")), {}, {}, SEG_ALL);
     ASSERT_EQ(r.rc, 0) << r.msg;
     EXPECT_EQ(r.aa, "HEGKFTSEF");
     EXPECT_EQ(residue_numbers(r), (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 9}));
@@ -414,8 +408,7 @@ TEST(DsspCalpha, ChainsOfARealFile) {
     ASSERT_EQ(a.count, 99);
     EXPECT_EQ(a.numb.front(), (brookn{1, 'A', '_'}));
     EXPECT_EQ(a.numb.back(), (brookn{99, 'A', '_'}));
-    const Read range = read_text(QAV_igetcadssp, dssp, {98, 'A', ' '}, {2, 'B', ' '},
-                                 SEG_RANGE, 1000, 1);
+    const Read range = read_text(QAV_igetcadssp, dssp, {98, 'A', ' '}, {2, 'B', ' '}, SEG_RANGE, 1000, 1);
     EXPECT_EQ(residue_numbers(range), (std::vector<int>{2, 1, 99, 98}));
     EXPECT_EQ(range.coords[1], (icoord{scaled("27.7"), scaled("31.0"), scaled("11.1")}));
 }
@@ -425,15 +418,13 @@ TEST(DsspCalpha, AgreesWithTheDsspColumnReaders) {
         const std::string path = data_path(std::string(code) + ".dssp");
         const std::vector<threed> ca = get_ca(path);
         const std::vector<brookn> bn = get_bn(path);
-        const Read r =
-            read_text(QAV_igetcadssp, test::read_file(path), {}, {}, SEG_ALL, 100000);
+        const Read r = read_text(QAV_igetcadssp, test::read_file(path), {}, {}, SEG_ALL, 100000);
         ASSERT_EQ(r.rc, 0) << code;
         std::size_t k = 0;
         for (std::size_t i = 0; i < bn.size(); ++i) {
             if (bn[i].cid == '!') continue;
             ASSERT_LT(k, r.coords.size()) << code;
-            const icoord want{static_cast<int>(ca[i].x * 1000.0f),
-                              static_cast<int>(ca[i].y * 1000.0f),
+            const icoord want{static_cast<int>(ca[i].x * 1000.0f), static_cast<int>(ca[i].y * 1000.0f),
                               static_cast<int>(ca[i].z * 1000.0f)};
             EXPECT_EQ(r.coords[k], want) << code << " line " << i;
             EXPECT_EQ(r.numb[k].n, bn[i].n) << code << " line " << i;
@@ -444,8 +435,7 @@ TEST(DsspCalpha, AgreesWithTheDsspColumnReaders) {
 }
 
 TEST(DsspCalpha, ClassicLayout) {
-    const std::string dssp = std::string(kHeader) +
-                             classic_line(1, 9999, ' ', 'A', 'c', 1.5f, -2.5f, 1000.0f) +
+    const std::string dssp = std::string(kHeader) + classic_line(1, 9999, ' ', 'A', 'c', 1.5f, -2.5f, 1000.0f) +
                              classic_line(2, 12345, 'B', 'A', 'K', -10.5f, 0.0f, 7.0f);
     const Read r = read_text(QAV_igetcadssp, dssp, {}, {}, SEG_ALL);
     ASSERT_EQ(r.rc, 0) << r.msg;
@@ -459,9 +449,8 @@ TEST(DsspCalpha, ClassicLayout) {
 TEST(DsspCalpha, LinesWithoutAResidueNumberYieldNothing) {
     // A blank line at the end, and one with blanks where the number stands: no residue,
     // as the numbering reader takes them, and the residues around them are read.
-    const std::string dssp = std::string(kHeader) + classic_line(1, 7, ' ', 'A', 'K', 1, 2, 3) +
-                             std::string(40, ' ') + "\n" +
-                             classic_line(3, 8, ' ', 'A', 'L', 4, 5, 6) + "\n";
+    const std::string dssp = std::string(kHeader) + classic_line(1, 7, ' ', 'A', 'K', 1, 2, 3) + std::string(40, ' ') +
+                             "\n" + classic_line(3, 8, ' ', 'A', 'L', 4, 5, 6) + "\n";
     const Read r = read_text(QAV_igetcadssp, dssp, {}, {}, SEG_ALL);
     EXPECT_EQ(r.rc, 0) << r.msg;
     EXPECT_EQ(r.aa, "KL");
@@ -470,16 +459,18 @@ TEST(DsspCalpha, LinesWithoutAResidueNumberYieldNothing) {
 
 TEST(DsspCalpha, WithoutAResidueTable) {
     const std::string line = classic_line(1, 1, ' ', 'A', 'K', 1, 2, 3);
-    struct Case { const char* what; std::string text; };
-    for (const Case& c : {Case{"no #", "HEADER\n" + line}, Case{"empty", ""},
-                          Case{"ends in the # line", "HEADER\n  #  RESIDUE AA"}}) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"no #", "HEADER\n" + line}, Case{"empty", ""}, Case{"ends in the # line", "HEADER\n  #  RESIDUE AA"}}) {
         const Read r = read_text(QAV_igetcadssp, c.text, {}, {}, SEG_ALL);
         EXPECT_EQ(r.rc, -1) << c.what;
         EXPECT_EQ(r.msg, "error: no starting # found in DSSP file\n") << c.what;
         EXPECT_EQ(r.count, 0) << c.what;
     }
-    const Read none = read_text(QAV_igetcadssp, std::string(kHeader) + line, {5, 'A', ' '}, {},
-                                SEG_RANGE);
+    const Read none = read_text(QAV_igetcadssp, std::string(kHeader) + line, {5, 'A', ' '}, {}, SEG_RANGE);
     EXPECT_EQ(none.rc, -1);
     EXPECT_EQ(none.msg, "error: begin of sequence not found in PDB file\n");
     std::string bad = line;
@@ -500,20 +491,18 @@ struct OldRead {
     test::Run run;
 };
 
-OldRead old_read(bool all_classes, const std::string& path, char chain, const char* first,
-                 const char* last, int no_coords, int atom_class) {
+OldRead old_read(bool all_classes, const std::string& path, char chain, const char* first, const char* last,
+                 int no_coords, int atom_class) {
     OldRead o;
     o.chain = chain;
     // The report goes to standard output: the read runs in a child that sends back
     // its results through the captured output after a marker.
     o.run = test::run_captured([&] {
-        const int rc = all_classes ? getallpts(path, o.chain, first, last, o.coords, o.count,
-                                               o.seq, no_coords, atom_class)
-                                   : getpts(path, o.chain, first, last, o.coords, o.count,
-                                            o.seq, no_coords);
+        const int rc = all_classes
+                           ? getallpts(path, o.chain, first, last, o.coords, o.count, o.seq, no_coords, atom_class)
+                           : getpts(path, o.chain, first, last, o.coords, o.count, o.seq, no_coords);
         std::printf("@@%d|%d|%s|%c|%zu", rc, o.count, o.seq.c_str(), o.chain, o.coords.size());
-        for (const vec3& p : o.coords)
-            std::printf("|%.3f,%.3f,%.3f", double(p[0]), double(p[1]), double(p[2]));
+        for (const vec3& p : o.coords) std::printf("|%.3f,%.3f,%.3f", double(p[0]), double(p[1]), double(p[2]));
     });
     const auto at = o.run.out.find("@@");
     EXPECT_NE(at, std::string::npos);
@@ -521,10 +510,13 @@ OldRead old_read(bool all_classes, const std::string& path, char chain, const ch
     o.run.out.resize(at);
     std::istringstream s(tail);
     std::string field;
-    std::getline(s, field, '|'); o.rc = std::stoi(field);
-    std::getline(s, field, '|'); o.count = std::stoi(field);
+    std::getline(s, field, '|');
+    o.rc = std::stoi(field);
+    std::getline(s, field, '|');
+    o.count = std::stoi(field);
     std::getline(s, o.seq, '|');
-    std::getline(s, field, '|'); o.chain = field[0];
+    std::getline(s, field, '|');
+    o.chain = field[0];
     std::getline(s, field, '|');
     while (std::getline(s, field, '|')) {
         vec3 p;
@@ -540,10 +532,8 @@ std::string old_fixture(const test::TempDir& dir) {
         const char* res = i == 2 ? "GLY" : "LYS";
         // Residue 3 lists its Cβ first.
         if (i == 3) s += atom(" CB ", ' ', res, 'A', i, ' ', float(i), 4, 0);
-        s += atom(" N  ", ' ', res, 'A', i, ' ', float(i), 0, 0) +
-             atom(" CA ", ' ', res, 'A', i, ' ', float(i), 1, 0) +
-             atom(" C  ", ' ', res, 'A', i, ' ', float(i), 2, 0) +
-             atom(" O  ", ' ', res, 'A', i, ' ', float(i), 3, 0);
+        s += atom(" N  ", ' ', res, 'A', i, ' ', float(i), 0, 0) + atom(" CA ", ' ', res, 'A', i, ' ', float(i), 1, 0) +
+             atom(" C  ", ' ', res, 'A', i, ' ', float(i), 2, 0) + atom(" O  ", ' ', res, 'A', i, ' ', float(i), 3, 0);
         if (i != 2 && i != 3) s += atom(" CB ", ' ', res, 'A', i, ' ', float(i), 4, 0);
     }
     s += atom(" CA ", ' ', "HIS", 'A', 4, 'A', 4.5f, -12.5f, -100.25f);
@@ -557,9 +547,13 @@ TEST(PdbReaders, OlderReadersTakeOneAtomPerResidue) {
     test::TempDir dir;
     const std::string path = old_fixture(dir);
     // y tells which atom of residues 1 and 3 was taken: N 0, Cα 1, Cβ 4.
-    struct Case { int cls; const char* seq; float y0, y2; };
-    for (const Case c : {Case{1, "KGKKH", 1, 1}, Case{2, "KGKKH", 0, 0}, Case{3, "KGKKH", 0, 4},
-                         Case{4, "KGKKH", 1, 4}, Case{5, "", 0, 0}}) {
+    struct Case {
+        int cls;
+        const char* seq;
+        float y0, y2;
+    };
+    for (const Case c : {Case{1, "KGKKH", 1, 1}, Case{2, "KGKKH", 0, 0}, Case{3, "KGKKH", 0, 4}, Case{4, "KGKKH", 1, 4},
+                         Case{5, "", 0, 0}}) {
         const OldRead o = old_read(true, path, 'A', "ALL", "", 0, c.cls);
         EXPECT_EQ(o.rc, 1);
         EXPECT_EQ(o.seq, c.seq) << "class " << c.cls;
@@ -569,8 +563,10 @@ TEST(PdbReaders, OlderReadersTakeOneAtomPerResidue) {
             EXPECT_FLOAT_EQ(o.coords[0][1], c.y0) << "class " << c.cls;
             EXPECT_FLOAT_EQ(o.coords[2][1], c.y2) << "class " << c.cls;
         }
-        EXPECT_EQ(o.run.out, "File: " + path + ",\nchain: A, all residues.\n"
-                             "Number of atoms considered: " + std::to_string(o.count) + "\n");
+        EXPECT_EQ(o.run.out, "File: " + path +
+                                 ",\nchain: A, all residues.\n"
+                                 "Number of atoms considered: " +
+                                 std::to_string(o.count) + "\n");
     }
     const OldRead h = old_read(true, path, 'A', "ALL", "", 0, 1);
     EXPECT_EQ(h.coords[4], (vec3{4.5f, -12.5f, -100.25f}));
@@ -581,8 +577,9 @@ TEST(PdbReaders, OlderReadersSelectResidues) {
     const std::string path = old_fixture(dir);
     const OldRead range = old_read(true, path, 'A', "2", "4A", 0, 1);
     EXPECT_EQ(range.seq, "GKKH");
-    EXPECT_EQ(range.run.out, "File: " + path + ",\nchain: A, residues: 2 to 4A.\n"
-                             "Number of atoms considered: 4\n");
+    EXPECT_EQ(range.run.out, "File: " + path +
+                                 ",\nchain: A, residues: 2 to 4A.\n"
+                                 "Number of atoms considered: 4\n");
     // '*' is the blank chain, also for the caller.
     const OldRead blank = old_read(true, path, '*', "ALL", "", 1, 1);
     EXPECT_EQ(blank.seq, "W");
@@ -618,9 +615,12 @@ std::vector<std::string> first_model_lines(const std::string& pdb) {
     std::istringstream in(pdb);
     bool inside = false;
     for (std::string l; std::getline(in, l);) {
-        if (l.starts_with("MODEL ")) inside = true;
-        else if (l.starts_with("ENDMDL")) break;
-        else if (inside && l.starts_with("ATOM  ")) lines.push_back(l);
+        if (l.starts_with("MODEL "))
+            inside = true;
+        else if (l.starts_with("ENDMDL"))
+            break;
+        else if (inside && l.starts_with("ATOM  "))
+            lines.push_back(l);
     }
     return lines;
 }
@@ -692,7 +692,8 @@ struct Pipe {
         read = ::fdopen(fd[0], "r");
     }
     ~Pipe() {
-        while (std::fgetc(read) != EOF) {}  // drained, so that the writer can finish
+        while (std::fgetc(read) != EOF) {
+        }  // drained, so that the writer can finish
         std::fclose(read);
         writer.join();
     }
@@ -741,9 +742,12 @@ TEST(PdbReaders, APipeIsLeftJustAfterTheLastLineUsed) {
 }
 
 TEST(PdbReaders, NumberOfAtoms) {
-    struct Case { const char* name; int want; };
-    for (const Case c : {Case{"TRP", 15}, Case{"CYH", 11}, Case{"ALA", 6}, Case{"UNK", 31},
-                         Case{"GLY", 5}, Case{"HOH", 50}, Case{"GLYX", 5}, Case{"GL", 50}}) {
+    struct Case {
+        const char* name;
+        int want;
+    };
+    for (const Case c : {Case{"TRP", 15}, Case{"CYH", 11}, Case{"ALA", 6}, Case{"UNK", 31}, Case{"GLY", 5},
+                         Case{"HOH", 50}, Case{"GLYX", 5}, Case{"GL", 50}}) {
         EXPECT_EQ(numberofats(c.name), c.want) << c.name;
         EXPECT_EQ(QAV_numberofats(c.name), c.want) << c.name;
     }

@@ -46,8 +46,7 @@ TEST(PrintDomain, DescriptorsWithBlanksWrittenAsUnderscores) {
         // Closed at once: " { }" would not read back.
         {"no descriptors", record({}, {}, {}), "/pdb/1abc.pdb 1abcA1 {}\n"},
         {"chain", record({2}, {{0, 'B', '?'}}, {{0, 'B', '?'}}), "/pdb/1abc.pdb 1abcA1 { CHAIN B  }\n"},
-        {"ranges",
-         record({3, 3}, {{-5, ' ', ' '}, {12, 'A', 'C'}}, {{40, ' ', 'A'}, {100, 'B', ' '}}),
+        {"ranges", record({3, 3}, {{-5, ' ', ' '}, {12, 'A', 'C'}}, {{40, ' ', 'A'}, {100, 'B', ' '}}),
          "/pdb/1abc.pdb 1abcA1 { _ -5 _ to _ 40 A  A 12 C to B 100 _  }\n"},
         {"unknown type writes nothing", record({1, 0, 2}, {q, q, {0, 'C', '?'}}, {q, q, q}),
          "/pdb/1abc.pdb 1abcA1 { ALL  CHAIN C  }\n"},
@@ -118,8 +117,7 @@ void expect_round_trip(const std::vector<domain_loc>& written, int trans) {
         EXPECT_EQ(g.end, w.end) << w.id;
         EXPECT_EQ(g.reverse, w.reverse) << w.id;
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j)
-                EXPECT_NEAR(g.R[i][j], trans ? w.R[i][j] : identity3[i][j], 1e-5) << w.id;
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(g.R[i][j], trans ? w.R[i][j] : identity3[i][j], 1e-5) << w.id;
             EXPECT_NEAR(g.V[i], trans ? w.V[i] : 0.0f, 1e-5) << w.id;
         }
     }
@@ -145,7 +143,8 @@ TEST(PrintDomain, SmallRecordsReadBackEqual) {
     for (std::size_t k = 0; k < records.size(); ++k) {
         records[k].filename = file;
         records[k].id = "1ubi" + std::to_string(k);
-        records[k] = with_transformation(records[k], 0.3f * static_cast<float>(k), {12.345678f, -0.000004f, -98.76543f});
+        records[k] =
+            with_transformation(records[k], 0.3f * static_cast<float>(k), {12.345678f, -0.000004f, -98.76543f});
     }
     expect_round_trip(records, 0);
     expect_round_trip(records, 1);
@@ -183,7 +182,8 @@ TEST(PrintDomain, RealNumberingsReadBackEqual) {
             domain_loc d = record(types, start, end, reverse);
             d.filename = voral::test::data_path(code + ".pdb");
             d.id = code + "D" + std::to_string(k + 1);
-            records.push_back(with_transformation(d, -1.1f * static_cast<float>(k), {3.0f * static_cast<float>(k), 0.5f, -77.125f}));
+            records.push_back(
+                with_transformation(d, -1.1f * static_cast<float>(k), {3.0f * static_cast<float>(k), 0.5f, -77.125f}));
         }
         expect_round_trip(records, 0);
         expect_round_trip(records, 1);

@@ -54,10 +54,8 @@ TEST(QavMetrop, DrawsFromRan3AndNotFromQavRan3) {
     ran3(a);
     QAV_ran3(b);
     EXPECT_EQ(QAV_metrop(-0.5f, 1.0f), 1);
-    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[1]))) - 1e-4f, 1.0f),
-              1);
-    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[2]))) + 1e-4f, 1.0f),
-              0);
+    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[1]))) - 1e-4f, 1.0f), 1);
+    EXPECT_EQ(QAV_metrop(static_cast<float>(-std::log(static_cast<double>(ref[2]))) + 1e-4f, 1.0f), 0);
     EXPECT_EQ(ran3(a), ref[3]);
     EXPECT_EQ(QAV_ran3(b), ref[1]);
 }
@@ -68,8 +66,8 @@ TEST(QavReadSaSched, ReadsLikeReadSaSched) {
     std::string bad = dir.write("bad", "10.0 100\n1.0 x\n");
     auto r = run_captured([&] {
         auto g = QAV_read_sa_sched(good);
-        std::printf("%zu %g %d %g %d\n", g->size(), static_cast<double>((*g)[0].value),
-                    (*g)[0].count, static_cast<double>((*g)[1].value), (*g)[1].count);
+        std::printf("%zu %g %d %g %d\n", g->size(), static_cast<double>((*g)[0].value), (*g)[0].count,
+                    static_cast<double>((*g)[1].value), (*g)[1].count);
         std::printf("%zu\n", QAV_read_sa_sched(bad)->size());
         std::printf("%d\n", QAV_read_sa_sched(dir.file("none")).has_value());
     });

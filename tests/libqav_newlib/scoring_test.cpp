@@ -10,8 +10,8 @@
 
 using namespace voral;
 using voral::test::File;
-using voral::test::stdout_of;
 using voral::test::MemStream;
+using voral::test::stdout_of;
 
 namespace {
 
@@ -57,8 +57,7 @@ TEST(DayhoffScore, LettersOutsideTheTablesScoreZero) {
     MemStream out;
     EXPECT_FLOAT_EQ(QAV_dayhoff_score("AB", "BB", aligned, m, index, 1, 0, out), 5);
     EXPECT_FLOAT_EQ(QAV_dayhoff_score("a[-Z@", "AAAAA", aligned, m, index, 1, 0, out), 0);
-    EXPECT_FLOAT_EQ(QAV_dayhoff_score("AB", "AB", aligned, m, std::span<const int>(index.data(), 1),
-                                      1, 0, out),
+    EXPECT_FLOAT_EQ(QAV_dayhoff_score("AB", "AB", aligned, m, std::span<const int>(index.data(), 1), 1, 0, out),
                     3);  // B lies beyond a one-letter index
 }
 
@@ -184,9 +183,9 @@ TEST(Readsolv, RowsOfMValues) {
     struct Case {
         std::string file, out;
     };
-    for (const auto& c : {Case{"", header}, Case{"t\nAB\n", header}, Case{"t\nAB\nx\n", header},
-                          Case{"t\nAB\n-1\n", header}, Case{"t\nAB\n2\n1 2 3\n", values},
-                          Case{"t\nAB\n2\n1 2 x 4\n", values}}) {
+    for (const auto& c :
+         {Case{"", header}, Case{"t\nAB\n", header}, Case{"t\nAB\nx\n", header}, Case{"t\nAB\n-1\n", header},
+          Case{"t\nAB\n2\n1 2 3\n", values}, Case{"t\nAB\n2\n1 2 x 4\n", values}}) {
         File bad(voral::test::text_stream(c.file));
         std::optional<int_matrix> r;
         EXPECT_EQ(stdout_of([&] { r = QAV_readsolv(bad.get(), title, index, n, m); }), c.out) << c.file;
@@ -214,8 +213,8 @@ TEST(DisplayAlign, BlocksUnderARuler) {
     };
     std::string expected;
     for (int b = 0; b < 120; b += 60)
-        expected += ruler(b + 10) + "A(aa  1): " + a1.substr(b, 60) + "\n" + "A(aa  2): " +
-                    a2.substr(b, 60) + "\n" + "B(aa  1): " + b1.substr(b, 60) + "\n\n";
+        expected += ruler(b + 10) + "A(aa  1): " + a1.substr(b, 60) + "\n" + "A(aa  2): " + a2.substr(b, 60) + "\n" +
+                    "B(aa  1): " + b1.substr(b, 60) + "\n\n";
     expected += "Position        130\nA(aa  1): " + a1.substr(120) + "\nA(aa  2): " + a2.substr(120) +
                 "\nB(aa  1): " + b1.substr(120) + "\n\n";
     EXPECT_EQ(out.str(), expected);
@@ -242,8 +241,7 @@ TEST(ConsTest, ConservedColumnsByClass) {
         for (char c : set) m[letters.find(c)] = 1;
         return m;
     };
-    const std::vector<cons_class> classes = {{"hydrophobic", member_of("AILMFVW")},
-                                             {"charged", member_of("DEKR")}};
+    const std::vector<cons_class> classes = {{"hydrophobic", member_of("AILMFVW")}, {"charged", member_of("DEKR")}};
     // Columns: all hydrophobic, all charged, mixed, one gap, V, empty, K R K, S S S.
     const auto block = block_of({"LDA V KS", "LEDLV RS", "IKLLV KS"});
     struct Case {
@@ -261,8 +259,8 @@ TEST(ConsTest, ConservedColumnsByClass) {
     };
     for (const auto& c : cases) {
         int sum = -1, conserved = -1, examined = -1, with_residue = -1;
-        auto flags = QAV_cons_test(letters, classes, block, 3, 2, c.window, c.max_gaps, sum,
-                                   conserved, examined, with_residue);
+        auto flags =
+            QAV_cons_test(letters, classes, block, 3, 2, c.window, c.max_gaps, sum, conserved, examined, with_residue);
         ASSERT_EQ(flags.size(), 108u);
         EXPECT_EQ(std::vector<int>(flags.begin(), flags.begin() + 8), c.flags) << c.window;
         EXPECT_EQ(std::count(flags.begin() + 8, flags.end(), 0), 100);
@@ -276,8 +274,7 @@ TEST(ConsTest, ConservedColumnsByClass) {
     // dash) count as blanks.
     const auto odd = block_of({"LLLLL", "LjJB-", "LLLLL"});
     int sum, conserved, examined, with_residue;
-    auto flags = QAV_cons_test(letters, classes, odd, 3, 2, 1, 0, sum, conserved, examined,
-                               with_residue);
+    auto flags = QAV_cons_test(letters, classes, odd, 3, 2, 1, 0, sum, conserved, examined, with_residue);
     EXPECT_EQ(std::vector<int>(flags.begin(), flags.begin() + 5), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_EQ(examined, 1);
 }

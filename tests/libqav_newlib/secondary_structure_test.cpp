@@ -27,8 +27,10 @@ std::string dssp_state_column(const std::string& name) {
     std::string line, column;
     bool table = false;
     while (std::getline(in, line)) {
-        if (table) column += line.size() > 16 ? line[16] : ' ';
-        else if (line.size() > 2 && line[2] == '#') table = true;
+        if (table)
+            column += line.size() > 16 ? line[16] : ' ';
+        else if (line.size() > 2 && line[2] == '#')
+            table = true;
     }
     return column;
 }
@@ -50,7 +52,7 @@ TEST(Threestate, MapsTheSetsInCoilHelixStrandOrder) {
     } cases[] = {
         {"HGIEB STx", "HGI", "EB", " ST", "HHHBBcccx"},  // x is in no set and stays
         {"HEc", "", "", "", "HEc"},                      // empty sets change nothing
-        {"ST", "c", "", "ST", "HH"},   // a c made from coil letters becomes H
+        {"ST", "c", "", "ST", "HH"},                     // a c made from coil letters becomes H
         // Each test sees what the one before left: the coil test makes E a c, which
         // neither later set holds, and H made from G is then a strand when B holds H.
         {"E", "E", "E", "E", "c"},
@@ -100,14 +102,12 @@ TEST(ExtendBridge, WidensIsolatedBridgesButNeverPositionZero) {
         int max;
         std::string over, out;
     } cases[] = {
-        {"cccBccc", 'B', 2, "c", "cBBBBBc"},
-        {"cBcc", 'B', 5, "c", "cBBB"},
-        {"cccBBccc", 'B', 2, "c", "cBBBBccc"},     // forward walk meets the run itself
-        {"cccBBccc", 'B', 2, "cB", "cBBBBBcc"},    // unless the state is overwritable
-        {"HcBcH", 'B', 3, "c", "HBBBH"},           // a foreign character stops the walk
-        {"ccBccBcc", 'B', 1, "c", "cBBBBBBc"},     // each bridge widened once
-        {"cccBccc", 'B', 0, "c", "cccBccc"},
-        {"B", 'B', 4, "c", "B"},
+        {"cccBccc", 'B', 2, "c", "cBBBBBc"},    {"cBcc", 'B', 5, "c", "cBBB"},
+        {"cccBBccc", 'B', 2, "c", "cBBBBccc"},   // forward walk meets the run itself
+        {"cccBBccc", 'B', 2, "cB", "cBBBBBcc"},  // unless the state is overwritable
+        {"HcBcH", 'B', 3, "c", "HBBBH"},         // a foreign character stops the walk
+        {"ccBccBcc", 'B', 1, "c", "cBBBBBBc"},   // each bridge widened once
+        {"cccBccc", 'B', 0, "c", "cccBccc"},    {"B", 'B', 4, "c", "B"},
     };
     for (auto& c : cases) {
         std::string s = c.in;
@@ -191,14 +191,12 @@ TEST(SmoothsecReal, APolyprolineLetterLeftOutOfTheSetsStopsSmoothing) {
 namespace {
 
 // A domain of residues 1.. of chain A with the given letters, states and coordinates.
-domain_loc made_domain(const std::string& aa, const std::string& sec,
-                       const std::vector<icoord>& coords) {
+domain_loc made_domain(const std::string& aa, const std::string& sec, const std::vector<icoord>& coords) {
     domain_loc d;
     d.aa = aa;
     d.sec = sec;
     d.coords = coords;
-    for (std::size_t i = 0; i < aa.size(); ++i)
-        d.numb.push_back(brookn{static_cast<int>(i) + 1, 'A', '_'});
+    for (std::size_t i = 0; i < aa.size(); ++i) d.numb.push_back(brookn{static_cast<int>(i) + 1, 'A', '_'});
     d.ncoords = static_cast<int>(aa.size());
     return d;
 }
@@ -240,8 +238,7 @@ TEST(Secdef, ElementsFromTheStateString) {
 
 TEST(Secdef, AdjacentRunsAreSeparateElementsAndOnlyHAndBCount) {
     std::string sec = "HHBBxGEHc";
-    auto [el, out] = secdef(made_domain(std::string(sec.size(), 'A'), sec,
-                                        std::vector<icoord>(sec.size())), 0);
+    auto [el, out] = secdef(made_domain(std::string(sec.size(), 'A'), sec, std::vector<icoord>(sec.size())), 0);
     ASSERT_EQ(el.size(), 3u);
     EXPECT_EQ(el[0].next_gap, 0);
     EXPECT_EQ(el[1].next_gap, 3);  // x, G and E are gap positions
@@ -277,11 +274,11 @@ TEST(Secdef, SegmentsLongerThanTheRecordKeepWhatItHolds) {
     auto [el, out] = secdef(d, 1);
     ASSERT_EQ(el.size(), 3u);
     EXPECT_EQ(el[0].type, 'H');
-    EXPECT_EQ(el[1].len, 1);    // only residue 4 is held
-    EXPECT_EQ(el[1].type, ' '); // its middle lies beyond the state string
+    EXPECT_EQ(el[1].len, 1);     // only residue 4 is held
+    EXPECT_EQ(el[1].type, ' ');  // its middle lies beyond the state string
     EXPECT_EQ(el[2].len, 0);
-    EXPECT_NE(out.find("Sec struc    3, from \x20    0 \x20 to \x20    0 \x20,    0 residues"),
-              std::string::npos) << out;
+    EXPECT_NE(out.find("Sec struc    3, from \x20    0 \x20 to \x20    0 \x20,    0 residues"), std::string::npos)
+        << out;
 }
 
 }  // namespace
@@ -296,8 +293,7 @@ domain_loc ubiquitin() {
     EXPECT_NE(pdb, nullptr);
     int count = 0;
     brookn chain{0, 'A', ' '};
-    EXPECT_EQ(QAV_igetca(pdb, d.coords, d.aa, d.numb, count, chain, chain, SEG_CHAIN, 1000, 0,
-                         1000, stdout), 0);
+    EXPECT_EQ(QAV_igetca(pdb, d.coords, d.aa, d.numb, count, chain, chain, SEG_CHAIN, 1000, 0, 1000, stdout), 0);
     std::fclose(pdb);
     d.ncoords = count;
     d.sec = dssp_state_column("1ubi.dssp");
@@ -354,8 +350,9 @@ TEST(SecdefReal, UbiquitinElements) {
     // One report line per element, numbered from 1, residue numbers as the reader
     // stored them (a blank insertion code is _).
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
-    EXPECT_TRUE(out.starts_with("Sec struc    1, from A    2 _ to A    7 _,    6 residues, B, "
-                                "M=      716, AA = QIFVKT, COFM: "))
+    EXPECT_TRUE(
+        out.starts_with("Sec struc    1, from A    2 _ to A    7 _,    6 residues, B, "
+                        "M=      716, AA = QIFVKT, COFM: "))
         << out;
     EXPECT_NE(out.find("Sec struc    6, from A   66 _ to A   71 _"), std::string::npos);
 }
@@ -372,8 +369,8 @@ TEST(SecdefReal, UbiquitinInThreeSegments) {
     };
     ASSERT_EQ(el.size(), std::size(ref));
     for (std::size_t i = 0; i < el.size(); ++i) expect_element(el[i], ref[i]);
-    EXPECT_NE(out.find("Sec struc    3, from A   51 _ to A   76 _,   26 residues, c, M=     2950"),
-              std::string::npos) << out;
+    EXPECT_NE(out.find("Sec struc    3, from A   51 _ to A   76 _,   26 residues, c, M=     2950"), std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 using namespace voral;
 using voral::test::File;
-using voral::test::stdout_of;
 using voral::test::MemStream;
+using voral::test::stdout_of;
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(Readseq, IdentifierTitleAndResidues) {
         {"letters only", four_lines, 1, "P1;1ABC", "Some protein", " MKVLLST"},
         {"blanks kept", four_lines, 0, "P1;1ABC", "Some protein", " MKV LLST"},
         // An identifier ended by a blank takes the rest of its line and the next one.
-        {"title on both lines", "junk\n>id first\nsecond\nAC-d*rest", 0, "id", "firstsecond",
-         " AC-d"},
+        {"title on both lines", "junk\n>id first\nsecond\nAC-d*rest", 0, "id", "firstsecond", " AC-d"},
         {"lower case letters", ">x\nt\na1c*", 1, "x", "t", " ac"},
         {"no star", ">x\nt\nMKV\n", 1, "x", "t", " "},
         {"no title line end", ">x\nt", 1, "x", "t", " "},
@@ -91,11 +90,9 @@ TEST(CompCorrectSeq, MapsFromTheAnchorWhileTheyAgree) {
 }
 
 TEST(CompCorrectSeq, NoSharedStretch) {
-    const std::string message =
-        "error: no matches found between the two sequences\n   may not be the same protein\n";
+    const std::string message = "error: no matches found between the two sequences\n   may not be the same protein\n";
     // ABC shares ABC with XABC, but a stretch ending at the end of a copy is not tried.
-    for (auto [s1, s2, k] : {std::tuple{"MKV", "LLS", 1}, std::tuple{"ABC", "XABC", 3},
-                             std::tuple{"", "AB", 1}}) {
+    for (auto [s1, s2, k] : {std::tuple{"MKV", "LLS", 1}, std::tuple{"ABC", "XABC", 3}, std::tuple{"", "AB", 1}}) {
         std::vector<int> map;
         int count = 0;
         MemStream out;

@@ -61,9 +61,7 @@ domain_loc whole_file() {
     return d;
 }
 
-std::string text_or_empty(const std::optional<double>& v, std::string (*text)(double)) {
-    return v ? text(*v) : "";
-}
+std::string text_or_empty(const std::optional<double>& v, std::string (*text)(double)) { return v ? text(*v) : ""; }
 
 // The pipeline's published rows (final_results.tsv of TED's domain-annotation pipeline):
 // every measure, as text.
@@ -102,7 +100,8 @@ TEST(DomainMeasures, EdgeCasesGiveTheSoundValue) {
         {"baseline", "9.5", "0.418", "57.4225", ""},
         {"no_hydrophobic", "", "0.418", "57.4225", ""},
         {"hydrogens", "9.5", "0.418", "57.4225", ""},  // pipeline 0.376: masses paired with other atoms
-        {"selenium_element", "9.5", "", "57.4225", "no normed_radius_gyration: element SE has no mass in TED's table (C, N, O, S)"},
+        {"selenium_element", "9.5", "", "57.4225",
+         "no normed_radius_gyration: element SE has no mass in TED's table (C, N, O, S)"},
         {"bfactor_100", "9.5", "0.418", "59.0932", ""},  // pipeline 55.5218: 100.00 read as 0.0
         {"hetatm_water", "9.5", "0.415", "57.4225", ""},
         {"altloc", "9.545", "0.418", "57.4876", ""},
@@ -191,11 +190,11 @@ chain_atoms hand_placed_chain(bool with_far_atom) {
         double x, y, z;
     };
     std::vector<placed> at = {
-        {"ALA", -0.5, 0, 0},   // centre
-        {"SER", 4.5, 0, 0},    // 5.0 Å from residue 0, in the next cell along x
-        {"SER", -5.5, 0, 0},   // 5.0 Å from residue 0 on the other side
-        {"GLY", 4.5, 0, 3.0},  // centre, 3 Å from residue 1
-        {"CYS", -0.5, 5.0, 0},  // 5.0 Å from residue 0 along y
+        {"ALA", -0.5, 0, 0},     // centre
+        {"SER", 4.5, 0, 0},      // 5.0 Å from residue 0, in the next cell along x
+        {"SER", -5.5, 0, 0},     // 5.0 Å from residue 0 on the other side
+        {"GLY", 4.5, 0, 3.0},    // centre, 3 Å from residue 1
+        {"CYS", -0.5, 5.0, 0},   // 5.0 Å from residue 0 along y
         {"CYS", -0.5, 0, 5.25},  // 5.25 Å from residue 0: not a contact
     };
     // So far from the rest that the search's box of cells would be too large.

@@ -77,10 +77,11 @@ TEST(MeasureReportData, RowsHoldTheTsvTextsAndTheirSegmentsOnTheChain) {
     row.reason = "no CA in 'A 7'";
     row.role = domain_role::host;
     const std::string json = row_json(row);
-    EXPECT_EQ(json,
-              "[\"\\u003c/script\\u003e\\u003cb id=\\\"x\\\"\\u003e\\u0026amp;\",\"A0A009DXE7\",\"6-101_149-187_180-999\","
-              "96,1,96,\"83446acea50389eb85c1dd22f968bf85\",\"12.0\",null,\"83.3413\",null,null,null,3,null,"
-              "\"PASS\",\"-\",\"host\",\"no CA in 'A 7'\",[[5,100],[148,186],[\"180-999\"]]]");
+    EXPECT_EQ(
+        json,
+        "[\"\\u003c/script\\u003e\\u003cb id=\\\"x\\\"\\u003e\\u0026amp;\",\"A0A009DXE7\",\"6-101_149-187_180-999\","
+        "96,1,96,\"83446acea50389eb85c1dd22f968bf85\",\"12.0\",null,\"83.3413\",null,null,null,3,null,"
+        "\"PASS\",\"-\",\"host\",\"no CA in 'A 7'\",[[5,100],[148,186],[\"180-999\"]]]");
 
     // Without a chain (its structure could not be read), or with a chopping that is none,
     // a row has no segments.
@@ -121,8 +122,9 @@ TEST(MeasureReportData, ChainsCarryEveryResidueAndItsPlddt) {
 TEST(MeasureReportData, ThresholdsAndColumnsComeFromTheLibrary) {
     std::string out;
     append_thresholds_json(out);
-    EXPECT_EQ(out, "[[\"avg_plddt\",70,\"at_least\"],[\"packing_density\",10.333,\"at_least\"],"
-                   "[\"normed_radius_gyration\",0.356,\"below\"]]");
+    EXPECT_EQ(out,
+              "[[\"avg_plddt\",70,\"at_least\"],[\"packing_density\",10.333,\"at_least\"],"
+              "[\"normed_radius_gyration\",0.356,\"below\"]]");
     out.clear();
     append_measure_columns_json(out);
     std::string expected = "[";

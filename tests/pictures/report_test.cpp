@@ -22,7 +22,8 @@ TEST(ReportData, TextStaysDataInsideTheScriptElement) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain/1abc.domains", "\"plain/1abc.domains\""},
         {"a</script><!--&amp;", "\"a\\u003c/script\\u003e\\u003c!--\\u0026amp;\""},
-        {"quote\" back\\ tab\t nl\n cr\r nul" + std::string(1, '\0'), "\"quote\\\" back\\\\ tab\\t nl\\n cr\\u000d nul\\u0000\""},
+        {"quote\" back\\ tab\t nl\n cr\r nul" + std::string(1, '\0'),
+         "\"quote\\\" back\\\\ tab\\t nl\\n cr\\u000d nul\\u0000\""},
         {"line\u2028para\u2029", "\"line\\u2028para\\u2029\""},
         {"caf\u00e9 \u00c5", "\"caf\u00e9 \u00c5\""},
         // Not UTF-8: one character per byte, in an array the script knows as bytes.
@@ -33,9 +34,8 @@ TEST(ReportData, TextStaysDataInsideTheScriptElement) {
 }
 
 TEST(ReportData, NumberingsAreRunsOfConsecutiveNumbers) {
-    const std::vector<brookn> numbering = {{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {5, 'A', ' '},
-                                           {5, 'A', 'B'}, {6, 'A', ' '}, {0, '!', ' '}, {1, 'B', ' '},
-                                           {2, 'B', ' '}, {3, 'C', ' '}};
+    const std::vector<brookn> numbering = {{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {5, 'A', ' '}, {5, 'A', 'B'},
+                                           {6, 'A', ' '}, {0, '!', ' '}, {1, 'B', ' '}, {2, 'B', ' '}, {3, 'C', ' '}};
     std::string out;
     append_numbering_json(out, numbering);
     EXPECT_EQ(out, "[[\"A\",1,3],[\"A\",5,1],[\"A\",5,1,\"B\"],[\"A\",6,1],0,[\"B\",1,2],[\"C\",3,1]]");
@@ -49,7 +49,8 @@ TEST(ReportData, NumberingsAreRunsOfConsecutiveNumbers) {
 screen_row failing_row(std::vector<std::string> ids = {"1abc-1", "1abc-2"}) {
     auto map = std::make_shared<domain_map>();
     map->domains = std::move(ids);
-    map->numbering = std::make_shared<const std::vector<brookn>>(std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {4, 'A', ' '}});
+    map->numbering = std::make_shared<const std::vector<brookn>>(
+        std::vector<brookn>{{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}, {4, 'A', ' '}});
     map->segments = {{0, {1, 'A', ' '}, {1, 'A', ' '}, 0, 0, true},
                      {0, {0, 'A', '?'}, {0, 'A', '?'}, 0, 3, true},  // a CHAIN A: labels differ
                      {1, {9, 'A', ' '}, {12, 'A', 'X'}, -1, -1, false}};
@@ -211,13 +212,17 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
     const std::string page = test::read_file(path);
     EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
     EXPECT_EQ(page.find('@'), std::string::npos) << "a slot left unfilled";
-    const std::string expected = R"([["r0",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],["r1",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],)"
-                             R"(["r2",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0]])";
+    const std::string expected =
+        R"([["r0",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],["r1",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0],)"
+        R"(["r2",0,0,0,-7,1,"[[\"d\"],[[0,0,1]]]",0,1,0,0]])";
     EXPECT_NE(page.find("id=\"voral-rows\">" + expected + "</script>"), std::string::npos);
     EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]]]</script>"), std::string::npos);
-    EXPECT_NE(page.find(R"(id="voral-heading">[["a\u003c/script\u003e.domains"],["--dssp","d"],"2027-01-04 19:40 UTC"]</script>)"),
-              std::string::npos);
-    for (const char* fetch : {"src=", "href=", "https:", "url("}) EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+    EXPECT_NE(
+        page.find(
+            R"(id="voral-heading">[["a\u003c/script\u003e.domains"],["--dssp","d"],"2027-01-04 19:40 UTC"]</script>)"),
+        std::string::npos);
+    for (const char* fetch : {"src=", "href=", "https:", "url("})
+        EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
 }
 
 TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
@@ -226,7 +231,9 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
     // a map has none.
     test::TempDir dir;
     const std::string path = (dir.path / "r.html").string();
-    const auto numbering = [](std::vector<brookn> n) { return std::make_shared<const std::vector<brookn>>(std::move(n)); };
+    const auto numbering = [](std::vector<brookn> n) {
+        return std::make_shared<const std::vector<brookn>>(std::move(n));
+    };
     const auto ab = numbering({{1, 'A', ' '}, {2, 'A', ' '}});
     const std::shared_ptr<const std::vector<brookn>> records[] = {
         ab, numbering({{1, ' ', ' '}}), numbering({{1, 'A', ' '}, {2, 'A', ' '}}), ab, nullptr, numbering({})};
@@ -248,12 +255,12 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
         bool sequential;
     };
     const auto a123 = numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}});
-    for (const keyed& k : {keyed{a123, 7, false}, keyed{numbering({{1, 'B', ' '}}), 7, false},
-                           keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 8, false},
-                           keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 0, true},
-                           keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
-                           keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
-                           keyed{ab, 0, true}}) {
+    for (const keyed& k :
+         {keyed{a123, 7, false}, keyed{numbering({{1, 'B', ' '}}), 7, false},
+          keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 8, false},
+          keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 0, true},
+          keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
+          keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true}, keyed{ab, 0, true}}) {
         screen_row row;
         auto map = std::make_shared<domain_map>();
         map->numbering = k.numbering;
@@ -268,10 +275,13 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
     const std::size_t at = page.find(opening) + opening.size();
     const std::string row = R"(["",0,0,0,-8,"[[],[]]",0,0,0,)";
     EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
-              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["",0,0,0,-8,0,0,0,0,-1],)" + row + "2]," +
-                  row + "3]," + row + "3]," + row + "3]," + row + "3]," + row + "4]," + row + "4]," + row + "0]]");
-    EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]],\n[[\"B\",1,3]]]</script>"),
-              std::string::npos);
+              "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["",0,0,0,-8,0,0,0,0,-1],)" + row +
+                  "2]," + row + "3]," + row + "3]," + row + "3]," + row + "3]," + row + "4]," + row + "4]," + row +
+                  "0]]");
+    EXPECT_NE(
+        page.find(
+            "id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]],\n[[\"B\",1,3]]]</script>"),
+        std::string::npos);
 }
 
 TEST(ReportWriter, AnUnwritablePathFailsAtOnceAndAnUnfinishedReportGoes) {

@@ -72,14 +72,16 @@ TEST(ViewerScripts, SegmentsBecomeSelectionsByChainAndResidue) {
     EXPECT_TRUE(has_line(pml, "load /data/1abc.pdb, 1abc, format=pdb"));
     // The range across chains is cut at the break; B 2 has siblings with insertion codes,
     // so the residues of that number are listed as the numbering has them.
-    EXPECT_TRUE(has_line(pml, "select domain_1abc_1, (1abc and chain A and resi 1-2) or "
-                              "(1abc and chain A and resi 4-5) or (1abc and chain B and resi 1+2)"));
+    EXPECT_TRUE(has_line(pml,
+                         "select domain_1abc_1, (1abc and chain A and resi 1-2) or "
+                         "(1abc and chain A and resi 4-5) or (1abc and chain B and resi 1+2)"));
     EXPECT_TRUE(has_line(pml, "select domain_1abc_3, (1abc and chain B and resi 2A+2B+3)"));
     EXPECT_TRUE(has_line(pml, "set_color voral_domain_1abc_3, [0.000, 0.620, 0.451]"));
     EXPECT_TRUE(has_line(pml, "color voral_domain_1abc_3, domain_1abc_3"));
     EXPECT_TRUE(has_line(pml, "select insertion_1abc_2, (1abc and chain A and resi 3)"));
-    EXPECT_TRUE(has_line(pml, "select host_1abc_1, (1abc and chain A and resi 1-2) or "
-                              "(1abc and chain A and resi 4-5) or (1abc and chain B and resi 1+2)"));
+    EXPECT_TRUE(has_line(pml,
+                         "select host_1abc_1, (1abc and chain A and resi 1-2) or "
+                         "(1abc and chain A and resi 4-5) or (1abc and chain B and resi 1+2)"));
     // The view is of the insertion and host, whose chains are A and B: none is greyed.
     EXPECT_TRUE(has_line(pml, "color grey80, 1abc and not (chain A or chain B)"));
     EXPECT_TRUE(has_line(pml, "orient insertion_1abc_2 or host_1abc_1"));
@@ -98,8 +100,8 @@ TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected
     domain_map m;
     m.domains = {"a b", "a_b", "x"};  // two identifiers that make the same name
     m.numbering = std::make_shared<const std::vector<brookn>>(two_chains());
-    m.numbering_path = "/d/x.dssp";  // names its chains, the blank one too
-    m.segments = {whole(0, SEG_ALL, '?', 0, 10),                  // ALL
+    m.numbering_path = "/d/x.dssp";                                // names its chains, the blank one too
+    m.segments = {whole(0, SEG_ALL, '?', 0, 10),                   // ALL
                   whole(1, SEG_CHAIN, '_', -1, -1),                // CHAIN _: the blank chain
                   seg(1, {-5, ' ', ' '}, {10, ' ', ' '}, -1, -1),  // negative, blank chain
                   seg(2, {9, 'A', ' '}, {9, 'B', ' '}, -1, -1),    // across chains, off the numbering
@@ -107,14 +109,17 @@ TEST(ViewerScripts, WholeChainsBlankChainsNegativeNumbersAndWhatCannotBeSelected
     screen_row row = row_with(m);
     row.code.clear();
     const std::string pml = pymol_script(row);
-    EXPECT_TRUE(has_line(pml, "# The assignment names no structure file: load it as the object 'structure' "
-                              "first (load FILE, structure), then run this script."));
+    EXPECT_TRUE(has_line(pml,
+                         "# The assignment names no structure file: load it as the object 'structure' "
+                         "first (load FILE, structure), then run this script."));
     EXPECT_TRUE(has_line(pml, "select domain_a_b, (structure)"));
-    EXPECT_TRUE(has_line(pml, "select domain_a_b_2, (structure and chain \"\") or "
-                              "(structure and chain \"\" and resi \\-5-10)"));
+    EXPECT_TRUE(has_line(pml,
+                         "select domain_a_b_2, (structure and chain \"\") or "
+                         "(structure and chain \"\" and resi \\-5-10)"));
     EXPECT_TRUE(has_line(pml, "# A 9 to B 9 is not on the numbering, and cannot be selected without it: not selected"));
-    EXPECT_TRUE(has_line(pml, "# %2A 1 to %2A 2 has a chain letter or insertion code the viewers cannot take as "
-                              "written: not selected"));
+    EXPECT_TRUE(has_line(pml,
+                         "# %2A 1 to %2A 2 has a chain letter or insertion code the viewers cannot take as "
+                         "written: not selected"));
     EXPECT_TRUE(has_line(pml, "select domain_x, none"));
 
     const std::string cxc = chimerax_script(row);
@@ -194,10 +199,12 @@ TEST(ViewerScripts, CommentsShowOutsideTextEscaped) {
     }
     // The path goes to PyMOL as bytes through Python, named as the format to read, and
     // to ChimeraX not at all.
-    EXPECT_TRUE(has_line(pymol_script(row), "/cmd.load(__import__(\"os\").fsdecode(b\"/data/my\\x20\\x22file\\x22"
-                                            "\\x3b\\x0arm.pdb\"), \"1abc\", format=\"pdb\")"));
-    EXPECT_TRUE(has_line(chimerax_script(row), "# Open this structure first, as model #1 (its name cannot be written "
-                                               "in a command): /data/my %22file%22%3B%0Arm.pdb"));
+    EXPECT_TRUE(has_line(pymol_script(row),
+                         "/cmd.load(__import__(\"os\").fsdecode(b\"/data/my\\x20\\x22file\\x22"
+                         "\\x3b\\x0arm.pdb\"), \"1abc\", format=\"pdb\")"));
+    EXPECT_TRUE(has_line(chimerax_script(row),
+                         "# Open this structure first, as model #1 (its name cannot be written "
+                         "in a command): /data/my %22file%22%3B%0Arm.pdb"));
 }
 
 TEST(ViewerScripts, TheStructureIsReadInTheFormatItsNameSays) {
@@ -211,8 +218,9 @@ TEST(ViewerScripts, TheStructureIsReadInTheFormatItsNameSays) {
         {"/d/a b,c.pdb", "/cmd.load(__import__(\"os\").fsdecode(b\"/d/a\\x20b\\x2cc.pdb\"), \"1abc\", format=\"pdb\")",
          "open \"/d/a b,c.pdb\" format pdb"},
         // PyMOL would read another path than this one.
-        {"/d/$HOME.pdb", "# PyMOL would expand part of the structure file's path (a dollar sign or a leading tilde): "
-                         "load it as the object '1abc' first, then run this script: /d/%24HOME.pdb",
+        {"/d/$HOME.pdb",
+         "# PyMOL would expand part of the structure file's path (a dollar sign or a leading tilde): "
+         "load it as the object '1abc' first, then run this script: /d/%24HOME.pdb",
          "# Open this structure first, as model #1 (its name cannot be written in a command): /d/%24HOME.pdb"},
     };
     for (const Case& c : cases) {
@@ -239,7 +247,8 @@ TEST(ViewerScripts, TheInsertionAndHostTakeColoursOfTheirOwn) {
     const std::string cxc = chimerax_script(row);
     std::map<std::string, std::string> colour;
     for (const std::string& line : lines_of(cxc))
-        if (line.starts_with("color domain_")) colour[line.substr(6, line.rfind(' ') - 6)] = line.substr(line.rfind(' ') + 1);
+        if (line.starts_with("color domain_"))
+            colour[line.substr(6, line.rfind(' ') - 6)] = line.substr(line.rfind(' ') + 1);
     ASSERT_EQ(colour.size(), 9u) << cxc;
     EXPECT_EQ(colour["domain_1abc_3"], "#0072B2");
     EXPECT_EQ(colour["domain_1abc_6"], "#D55E00");
@@ -296,13 +305,15 @@ TEST(ViewerScripts, SequentialNumberingsUnnamedChainIsTheStructures) {
     // The entry's file of a chain identifier: the chain it names.
     m.structure_chain = 'B';
     row.map = std::make_shared<const domain_map>(m);
-    EXPECT_TRUE(has_line(pymol_script(row), "select insertion_AF_P1_F1_02, (structure_AF_P1_F1 and chain B and resi 2-4)"));
+    EXPECT_TRUE(
+        has_line(pymol_script(row), "select insertion_AF_P1_F1_02, (structure_AF_P1_F1 and chain B and resi 2-4)"));
     EXPECT_TRUE(has_line(chimerax_script(row), "name frozen insertion_AF_P1_F1_02 #1/B:2-4"));
     // A numbering read from a file names its blank chain.
     m.numbering_path = "/d/x.dssp";
     m.structure_chain = '\0';
     row.map = std::make_shared<const domain_map>(m);
-    EXPECT_TRUE(has_line(pymol_script(row), "select insertion_AF_P1_F1_02, (structure_AF_P1_F1 and chain \"\" and resi 2-4)"));
+    EXPECT_TRUE(
+        has_line(pymol_script(row), "select insertion_AF_P1_F1_02, (structure_AF_P1_F1 and chain \"\" and resi 2-4)"));
 }
 
 TEST(ViewerScripts, ARowWithoutAMapSaysSo) {
@@ -320,7 +331,7 @@ TEST(ViewerScripts, TheStructureToOpen) {
     } cases[] = {
         {"/d/1abc.pdb", "/d/1abc.dssp", "/d/1abc.pdb"},
         {"pdb/../pdb/1abc.pdb", "", here + "/pdb/1abc.pdb"},  // scripts run from anywhere
-        {"", "/d/1abc.cif.gz", "/d/1abc.cif.gz"},           // a numbering from a structure
+        {"", "/d/1abc.cif.gz", "/d/1abc.cif.gz"},             // a numbering from a structure
         {"", "/d/pdb1abc.ent", "/d/pdb1abc.ent"},
         {"", "/d/1abc.dssp", ""},
         {"", "/d/1abc.dssp.cif", ""},  // DSSP's own mmCIF form

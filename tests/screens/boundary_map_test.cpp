@@ -14,10 +14,12 @@ namespace voral {
 namespace {
 
 TEST(PdbCode, StemCutToFourCharacters) {
-    struct Case { const char* id; const char* want; };
-    for (const Case c : {Case{"1abc-2", "1abc"}, Case{"1abcA", "1abc"}, Case{"1ab-x", "1ab"},
-                         Case{"1hpv", "1hpv"}, Case{"-1abc", ""}, Case{"", ""},
-                         Case{"1r19A1-2", "1r19"}}) {
+    struct Case {
+        const char* id;
+        const char* want;
+    };
+    for (const Case c : {Case{"1abc-2", "1abc"}, Case{"1abcA", "1abc"}, Case{"1ab-x", "1ab"}, Case{"1hpv", "1hpv"},
+                         Case{"-1abc", ""}, Case{"", ""}, Case{"1r19A1-2", "1r19"}}) {
         EXPECT_EQ(pdb_code(c.id), c.want) << c.id;
     }
 }
@@ -50,20 +52,25 @@ TEST(MapBoundaries, FirstEqualEntryOrReportOncePerSegment) {
     };
     std::vector<Case> cases = {
         {"plain range", segment({1, 'A', ' '}, {3, 'A', ' '}), {0, 'A', ' '}, {2, 'A', ' '}, ""},
-        {"first occurrence wins", segment({3, 'A', ' '}, {3, 'A', ' '}), {2, 'A', ' '},
-         {2, 'A', ' '}, ""},
-        {"across the break", segment({2, 'A', ' '}, {1, 'B', ' '}), {1, 'A', ' '},
-         {4, 'B', ' '}, ""},
-        {"insertion code", segment({2, 'B', 'A'}, {2, 'B', 'A'}), {6, 'B', 'A'}, {6, 'B', 'A'},
-         ""},
-        {"wrong insertion code", segment({1, 'B', ' '}, {1, 'B', 'A'}), {4, 'B', ' '},
-         {1, 'B', 'A'}, "ERROR not matched\n"},
-        {"wrong chain", segment({9, 'A', ' '}, {2, 'C', ' '}), {9, 'A', ' '}, {2, 'C', ' '},
+        {"first occurrence wins", segment({3, 'A', ' '}, {3, 'A', ' '}), {2, 'A', ' '}, {2, 'A', ' '}, ""},
+        {"across the break", segment({2, 'A', ' '}, {1, 'B', ' '}), {1, 'A', ' '}, {4, 'B', ' '}, ""},
+        {"insertion code", segment({2, 'B', 'A'}, {2, 'B', 'A'}), {6, 'B', 'A'}, {6, 'B', 'A'}, ""},
+        {"wrong insertion code",
+         segment({1, 'B', ' '}, {1, 'B', 'A'}),
+         {4, 'B', ' '},
+         {1, 'B', 'A'},
          "ERROR not matched\n"},
-        {"whole structure", segment({0, '?', '?'}, {0, '?', '?'}, SEG_ALL), {0, '?', '?'},
-         {0, '?', '?'}, "ERROR not matched\n"},
-        {"whole chain", segment({0, 'A', '?'}, {0, 'A', '?'}, SEG_CHAIN), {0, 'A', '?'},
-         {0, 'A', '?'}, "ERROR not matched\n"},
+        {"wrong chain", segment({9, 'A', ' '}, {2, 'C', ' '}), {9, 'A', ' '}, {2, 'C', ' '}, "ERROR not matched\n"},
+        {"whole structure",
+         segment({0, '?', '?'}, {0, '?', '?'}, SEG_ALL),
+         {0, '?', '?'},
+         {0, '?', '?'},
+         "ERROR not matched\n"},
+        {"whole chain",
+         segment({0, 'A', '?'}, {0, 'A', '?'}, SEG_CHAIN),
+         {0, 'A', '?'},
+         {0, 'A', '?'},
+         "ERROR not matched\n"},
     };
     for (Case& c : cases) {
         std::vector<domain_loc> domains{c.d};
@@ -88,8 +95,7 @@ TEST(MapBoundaries, FirstEqualEntryOrReportOncePerSegment) {
 }
 
 TEST(MapBoundaries, EverySegmentOfEveryDomainInOrder) {
-    std::vector<domain_loc> domains{test::make_domain({{1, 1}, {7, 8}, {2, 3}}),
-                                    test::make_domain({{3, 2}})};
+    std::vector<domain_loc> domains{test::make_domain({{1, 1}, {7, 8}, {2, 3}}), test::make_domain({{3, 2}})};
     test::MemStream out;
     map_boundaries(domains, numbering, out);
     EXPECT_EQ(out.str(), "ERROR not matched\n");

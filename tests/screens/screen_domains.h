@@ -11,8 +11,7 @@ namespace voral::test {
 
 // A domain of residue-range segments on chain A, no insertion codes; each pair is a
 // segment's first and last number (or position, once mapped).
-inline domain_loc make_domain(std::initializer_list<std::pair<int, int>> segments,
-                              std::string id = "1abc") {
+inline domain_loc make_domain(std::initializer_list<std::pair<int, int>> segments, std::string id = "1abc") {
     domain_loc d;
     d.id = std::move(id);
     for (auto [s, e] : segments) {

@@ -19,8 +19,8 @@ TEST(ScreenFlow, MapsOntoTheRealNumberingAndReportsExhaustedMemory) {
     test::TempDir voraldir;
     voraldir.write("dssp_files", test::data_path("") + " _ .dssp\n");
     const std::string domains = voraldir.write(
-        "x.domains", test::data_path("1hpv.pdb") + " 1hpv-1 { A 1 _ to A 99 _ }\n" +
-                         test::data_path("1hpv.pdb") + " 1hpv-2 { B 1 _ to B 99 _ B 50 _ to B 200 _ }\n");
+        "x.domains", test::data_path("1hpv.pdb") + " 1hpv-1 { A 1 _ to A 99 _ }\n" + test::data_path("1hpv.pdb") +
+                         " 1hpv-2 { B 1 _ to B 99 _ B 50 _ to B 200 _ }\n");
     const test::Run run = test::run_captured([&] {
         setenv("VORALDIR", voraldir.path.c_str(), 1);
         std::string name = "kesto";
@@ -28,8 +28,7 @@ TEST(ScreenFlow, MapsOntoTheRealNumberingAndReportsExhaustedMemory) {
         char* argv[] = {name.data(), arg.data(), nullptr};
         const std::vector<domain_loc> d = screen_flow(2, argv).domain;
         for (const domain_loc& dom : d)
-            for (int k = 0; k < dom.nobj; ++k)
-                std::printf("%s %d-%d\n", dom.id.c_str(), dom.start[k].n, dom.end[k].n);
+            for (int k = 0; k < dom.nobj; ++k) std::printf("%s %d-%d\n", dom.id.c_str(), dom.start[k].n, dom.end[k].n);
         // No handler stands between a failed operator new and its bad_alloc, which
         // kesto and mirel report and end with -1 on (case.out-of-memory runs them).
         std::printf("%s", std::get_new_handler() ? "a new-handler" : "no new-handler");

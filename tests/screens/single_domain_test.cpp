@@ -26,11 +26,9 @@ TEST(SingleDomainTest, Verdicts) {
         {"one domain of three segments", {three}, verdict::pass},
         {"one domain of four segments", {four}, verdict::fail},
         // Segments are counted as listed, not joined.
-        {"four abutting segments", {make_domain({{1, 10}, {11, 20}, {21, 30}, {31, 40}})},
-         verdict::fail},
+        {"four abutting segments", {make_domain({{1, 10}, {11, 20}, {21, 30}, {31, 40}})}, verdict::fail},
         {"two domains, one of ten segments",
-         {make_domain({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16},
-                       {17, 18}, {19, 20}}),
+         {make_domain({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}, {19, 20}}),
           make_domain({{30, 40}})},
          verdict::pass},
         {"two domains of four segments", {four, four}, verdict::pass},

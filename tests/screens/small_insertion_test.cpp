@@ -25,9 +25,11 @@ Runs runs_of(const domain_loc& d) {
 }
 
 TEST(VzaCmpInt, IsTheDifferenceAndKeepsOrderAtTheExtremes) {
-    struct Case { int a, b, want; };
-    for (const Case c : {Case{5, 3, 2}, Case{3, 5, -2}, Case{7, 7, 0},
-                         Case{INT_MAX, -1, INT_MAX}, Case{INT_MIN, 1, INT_MIN}}) {
+    struct Case {
+        int a, b, want;
+    };
+    for (const Case c :
+         {Case{5, 3, 2}, Case{3, 5, -2}, Case{7, 7, 0}, Case{INT_MAX, -1, INT_MAX}, Case{INT_MIN, 1, INT_MIN}}) {
         EXPECT_EQ(vza_cmp_int(&c.a, &c.b), c.want) << c.a << " - " << c.b;
     }
     std::vector<int> v{INT_MAX, 3, INT_MIN, -2, 0};
@@ -46,14 +48,12 @@ TEST(JoinRuns, JoinsAbuttingSegmentsAndReportsLeftovers) {
         {"one segment", make_domain({{0, 49}}), {{0, 49}}, ""},
         {"two abutting", make_domain({{0, 9}, {10, 19}}), {{0, 19}}, ""},
         {"abutting, listed backwards", make_domain({{10, 19}, {0, 9}}), {{0, 19}}, ""},
-        {"grown at both ends over passes", make_domain({{20, 29}, {10, 19}, {30, 39}, {0, 9}}),
-         {{0, 39}}, ""},
+        {"grown at both ends over passes", make_domain({{20, 29}, {10, 19}, {30, 39}, {0, 9}}), {{0, 39}}, ""},
         {"two runs", make_domain({{0, 49}, {80, 129}}), {{0, 49}, {80, 129}}, ""},
         // Starts and ends are sorted separately.
         {"runs listed backwards", make_domain({{80, 129}, {0, 49}}), {{0, 49}, {80, 129}}, ""},
         {"two copies stay two runs", make_domain({{0, 9}, {0, 9}}), {{0, 9}, {0, 9}}, ""},
-        {"overlap left over", make_domain({{0, 9}, {10, 19}, {10, 29}}), {{0, 19}},
-         "error not assinged"},
+        {"overlap left over", make_domain({{0, 9}, {10, 19}, {10, 29}}), {{0, 19}}, "error not assinged"},
         {"segment that follows itself", make_domain({{5, 4}}), {}, "error not assinged"},
         {"no segment", make_domain({}), {}, ""},
     };
@@ -195,7 +195,10 @@ TEST(JoinRuns, JoinsEightyThousandSegments) {
 }
 
 TEST(InsertionTooSmall, ComparesTheSinglePrecisionRatioWithTheDouble) {
-    struct Case { long long size, len; bool_t want; };
+    struct Case {
+        long long size, len;
+        bool_t want;
+    };
     for (const Case c : {Case{100, 30, TRUE}, Case{90, 40, TRUE}, Case{70, 60, FALSE},
                          // 16/10 in single precision lies just above the double 1.6.
                          Case{16, 10, TRUE}, Case{8, 5, TRUE}, Case{3, 2, FALSE},
@@ -219,16 +222,15 @@ TEST(SmallInsertionTest, Verdicts) {
         {"exact 8/5", {make_domain({{0, 7}, {18, 25}}), make_domain({{8, 17}})}, TRUE},
         {"ratio 1.5", {make_domain({{0, 0}, {3, 4}}), make_domain({{1, 2}})}, FALSE},
         {"insertion listed first", {make_domain({{50, 79}}), host}, TRUE},
-        {"abutting host is one run", {make_domain({{0, 9}, {10, 19}}), make_domain({{20, 21}})},
-         FALSE},
+        {"abutting host is one run", {make_domain({{0, 9}, {10, 19}}), make_domain({{20, 21}})}, FALSE},
         {"discontinuous insertion", {host, make_domain({{50, 51}, {60, 61}})}, FALSE},
-        {"insertion need not fill the gap",
-         {host, make_domain({{50, 69}}), make_domain({{70, 79}})}, TRUE},
+        {"insertion need not fill the gap", {host, make_domain({{50, 69}}), make_domain({{70, 79}})}, TRUE},
         {"only the run at the gap's start is tested",
          {make_domain({{0, 9}, {30, 39}}), make_domain({{10, 24}}), make_domain({{25, 29}})},
          FALSE},
         {"a discontinuous domain hit first ends the search",
-         {host, make_domain({{50, 59}, {200, 210}}), make_domain({{50, 79}})}, FALSE},
+         {host, make_domain({{50, 59}, {200, 210}}), make_domain({{50, 79}})},
+         FALSE},
         {"nothing starts the gap", {host, make_domain({{51, 79}})}, FALSE},
         {"no domain", {}, FALSE},
         {"inverted insertion", {host, make_domain({{50, 40}})}, FALSE},
@@ -257,7 +259,9 @@ TEST(SmallInsertionTest, ReportsLeftoversOfEveryDomainRunTogether) {
                                     make_domain({{40, 49}, {50, 59}, {50, 69}})};
     test::MemStream out;
     EXPECT_EQ(small_insertion_test(domains, out), FALSE);
-    EXPECT_EQ(out.str(), "error not assinged" "error not assinged");
+    EXPECT_EQ(out.str(),
+              "error not assinged"
+              "error not assinged");
 }
 
 // The search as the rule states it, pair by pair: hosts in file order, each gap in
@@ -321,10 +325,12 @@ TEST(SmallInsertionTest, IndexedSearchAgreesWithThePairwiseRule) {
         ASSERT_EQ(sink.str(), reports) << "round " << round;
         dropping += found.dropped > 0;
         EXPECT_EQ(std::tie(found.largest.insertion, found.largest.host, found.largest.ratio),
-                  std::tie(largest.insertion, largest.host, largest.ratio)) << "round " << round;
+                  std::tie(largest.insertion, largest.host, largest.ratio))
+            << "round " << round;
         if (!expected) continue;
         EXPECT_EQ(std::tie(found.first.insertion, found.first.host, found.first.ratio),
-                  std::tie(got.insertion, got.host, got.ratio)) << "round " << round;
+                  std::tie(got.insertion, got.host, got.ratio))
+            << "round " << round;
         ++failing;
         EXPECT_EQ(got.insertion, want.insertion) << "round " << round;
         EXPECT_EQ(got.host, want.host) << "round " << round;

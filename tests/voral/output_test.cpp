@@ -28,8 +28,9 @@ TEST(RowFormat, EachFormatWritesOneLinePerRow) {
     fail.host_size = 83;
     fail.ratio = 83.0f / 16.0f;
     fail.domains = 3;
-    EXPECT_EQ(row_header(row_format::tsv),
-              "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\tdomains\n");
+    EXPECT_EQ(
+        row_header(row_format::tsv),
+        "input\tcode\tkesto\tmirel\treason\tinsertion\tinsertion_size\thost\thost_size\tratio\tsegments\tdomains\n");
     EXPECT_EQ(format_row(fail, row_format::tsv),
               "dom/1hpv_flap.domains\t1hpv\tFAIL\tPASS\t1hpv-A2 (16 residues) in the gap of 1hpv-A1 (83), "
               "ratio 5.19 > 1.6\t1hpv-A2\t16\t1hpv-A1\t83\t5.1875\t\t3\n");
@@ -72,18 +73,21 @@ TEST(RowFormat, OddBytesInNamesCannotBreakALine) {
               "\"reason\":\"bad\\r\",\"insertion\":null,\"insertion_size\":null,\"host\":null,"
               "\"host_size\":null,\"ratio\":null,\"segments\":null,\"domains\":null}\n");
     // UTF-8 passes; a byte that is not UTF-8 becomes U+FFFD, so the line stays JSON.
-    struct Case { std::string in, json; };
-    for (const Case& c : {Case{"\xc3\xa9", "\xc3\xa9"}, Case{"\xe2\x82\xac", "\xe2\x82\xac"},
-                          Case{"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"}, Case{"\xff", "\\ufffd"},
-                          Case{"\xc3", "\\ufffd"}, Case{"\xc3(", "\\ufffd("}, Case{"\xc0\xaf", "\\ufffd\\ufffd"},
-                          Case{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, Case{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}}) {
-        const std::string line =
-            format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
+    struct Case {
+        std::string in, json;
+    };
+    for (const Case& c :
+         {Case{"\xc3\xa9", "\xc3\xa9"}, Case{"\xe2\x82\xac", "\xe2\x82\xac"},
+          Case{"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"}, Case{"\xff", "\\ufffd"}, Case{"\xc3", "\\ufffd"},
+          Case{"\xc3(", "\\ufffd("}, Case{"\xc0\xaf", "\\ufffd\\ufffd"}, Case{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},
+          Case{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"}}) {
+        const std::string line = format_row(row(c.in, "", verdict::not_run, verdict::not_run, ""), row_format::jsonl);
         EXPECT_EQ(line.substr(0, line.find(",\"code\"")), "{\"input\":\"" + c.json + "\"") << c.json;
     }
     EXPECT_EQ(row_format_named("xml"), std::nullopt);
     // csv quotes a field only where it must, its quotes doubled.
-    const std::string csv = format_row(row("a,b", "x\"y", verdict::not_run, verdict::not_run, "line\nfeed\r"), row_format::csv);
+    const std::string csv =
+        format_row(row("a,b", "x\"y", verdict::not_run, verdict::not_run, "line\nfeed\r"), row_format::csv);
     EXPECT_EQ(csv.substr(0, csv.find(",-,")), "\"a,b\",\"x\"\"y\"");
     EXPECT_NE(csv.find(",\"line\nfeed\r\","), std::string::npos) << csv;
     EXPECT_TRUE(csv.ends_with("\r\n"));

@@ -71,14 +71,14 @@ TEST(VzmMop, AFailedRequestThrowsAfterTheFatalReportNamingRealloc) {
     for (int which : {0, 1, 2}) {
         void* block = which == 2 ? vzm_malloc(8) : nullptr;
         auto run = catch_fatal([&] {
-            if (which == 0) vzm_malloc(too_much);
-            else vzm_realloc(block, too_much);
+            if (which == 0)
+                vzm_malloc(too_much);
+            else
+                vzm_realloc(block, too_much);
             std::printf("returned");
         });
         std::free(block);  // a failed resize leaves the block as it was
-        EXPECT_EQ(without_sanitizer_notes(run.err),
-                  "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n")
-            << which;
+        EXPECT_EQ(without_sanitizer_notes(run.err), "FATAL ERROR : vz_realloc\nFATAL ERROR : out of memory\n") << which;
         EXPECT_EQ(run.out, "") << which;
         EXPECT_EQ(run.what, "vz_realloc: out of memory") << which;
         EXPECT_EQ(run.status, -1) << which;

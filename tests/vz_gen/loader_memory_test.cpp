@@ -29,8 +29,7 @@ namespace {
 TEST(LoaderMemory, ExhaustionIsTheDocumentedReport) {
     test::TempDir dir;
     std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += test::data_path("1hpv.pdb") + " d" + std::to_string(i) + " {ALL }\n";
+    for (int i = 0; i < 20000; ++i) text += test::data_path("1hpv.pdb") + " d" + std::to_string(i) + " {ALL }\n";
     const std::string path = dir.write("domains", text);
 
     // Reading the file: the text outgrows the limit.

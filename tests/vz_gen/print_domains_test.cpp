@@ -60,7 +60,8 @@ TEST_F(PrintDomains, WithoutScriptOnlyBannerAndDomainLines) {
     EXPECT_EQ(text.str(),
               "\nVORAL DOMAINS\n"
               "pdb1abc.ent 1abcA { A 1 _ to A 2 _ }\n"
-              "pdb1abc.ent 1abc" + std::string(240, 'B') + " { B 5 _ to B 6 _ A 3 X to A 4 _ }\n");
+              "pdb1abc.ent 1abc" +
+                  std::string(240, 'B') + " { B 5 _ to B 6 _ A 3 X to A 4 _ }\n");
 }
 
 TEST_F(PrintDomains, MergedEntryIsWrittenAfterItsHostAndNumberedByIndex) {
@@ -103,8 +104,7 @@ TEST_F(PrintDomains, ElevenEntriesWarnAndColoursRepeatEveryTen) {
               "load pdb2xyz.ent\n"
               "restrict *:B.*\n");
     const std::string seg = "select 1-2 and :A\n";
-    EXPECT_NE(s.find("# domain 1\n" + seg + "colour red\n" + seg + "colour red\n"),
-              std::string::npos);
+    EXPECT_NE(s.find("# domain 1\n" + seg + "colour red\n" + seg + "colour red\n"), std::string::npos);
     EXPECT_EQ(s.find("# domain 4\n"), std::string::npos);
     EXPECT_NE(s.find("# domain 5\n" + seg + "colour purple\n"), std::string::npos);
     EXPECT_NE(s.find("# domain 10\n" + seg + "colour redorange\n"), std::string::npos);
@@ -123,8 +123,7 @@ TEST_F(PrintDomains, ACodeShorterThanFourCharactersIsLoadedWhole) {
     MemStream text;
     MemStream script;
     vzd_print_domains(dl, numbering, text, script, '*');
-    EXPECT_EQ(script.str().substr(0, script.str().find("wireframe")),
-              "#\n# Domains of 1ab\n#\nload pdb1ab.ent\n");
+    EXPECT_EQ(script.str().substr(0, script.str().find("wireframe")), "#\n# Domains of 1ab\n#\nload pdb1ab.ent\n");
 }
 
 TEST_F(PrintDomains, BlankChainsGoUnqualifiedAndSegmentsAcrossChainsAreCut) {
@@ -168,7 +167,10 @@ TEST_F(PrintDomains, StrangeSegmentsWarnOncePerDomainLine) {
     for (const Case& c : cases) {
         auto run = run_captured([&] { vzd_print_domains(c.dl, numbering, stdout, nullptr, '*'); });
         std::size_t n = 0;
-        for (std::size_t p = 0; (p = run.out.find("}\nWARNING : domain has a strange format check pdb file\n", p)) != std::string::npos; ++p) ++n;
+        for (std::size_t p = 0;
+             (p = run.out.find("}\nWARNING : domain has a strange format check pdb file\n", p)) != std::string::npos;
+             ++p)
+            ++n;
         EXPECT_EQ(n, static_cast<std::size_t>(c.warnings)) << c.name << "\n" << run.out;
         EXPECT_EQ(run.out.find("WARNING") == std::string::npos, c.warnings == 0) << c.name;
     }
@@ -186,8 +188,8 @@ struct Exchange {
 // (in this mode it reports how many atoms each selection holds), and returns the
 // exchanges it printed.
 std::vector<Exchange> run_rasmol(const std::filesystem::path& dir, const std::string& script) {
-    std::string cmd = "cd '" + dir.string() + "' && timeout 60 env -u DISPLAY " + rasmol +
-                      " -nodisplay < '" + script + "' 2>&1";
+    std::string cmd =
+        "cd '" + dir.string() + "' && timeout 60 env -u DISPLAY " + rasmol + " -nodisplay < '" + script + "' 2>&1";
     std::string out;
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {{"popen failed", {}}};
@@ -271,7 +273,7 @@ TEST_F(PrintDomains, RasMolSelectsEachSegmentWithinItsChain) {
     dl.bits_left_over = {dom(60, 70, 1), dom(95, 105, 1)};  // the second crosses the chains
     // The segments in the order the script colours them, as residues of 1hpv.pdb.
     const std::vector<std::vector<Residues>> segments = {
-        {{'A', 1, 50}}, {{'B', 50, 99}}, {{'B', 1, 49}},               // domain 1
+        {{'A', 1, 50}},  {{'B', 50, 99}}, {{'B', 1, 49}},                // domain 1
         {{'A', 51, 99}}, {{'A', 60, 70}}, {{'A', 95, 99}, {'B', 1, 5}},  // domain 2
     };
     for (char chain : {'*', 'B'}) {
@@ -298,7 +300,8 @@ TEST_F(PrintDomains, RasMolSelectsEachSegmentWithinItsChain) {
         EXPECT_EQ(voral::test::read_file(path).find("restrict ") == std::string::npos, chain == '*');
     }
     // A script RasMol rejects shows that the check sees its errors.
-    std::string broken = dir.write("broken.spt", "load pdb1hpv.ent\ncolour notacolour\nselect 1-5:A.CA\nload pdb9zzz.ent\nquit\n");
+    std::string broken =
+        dir.write("broken.spt", "load pdb1hpv.ent\ncolour notacolour\nselect 1-5:A.CA\nload pdb9zzz.ent\nquit\n");
     EXPECT_EQ(rasmol_errors(run_rasmol(dir.path, broken)).size(), 3u);
 }
 

@@ -55,29 +55,26 @@ TEST(VzsReadFenro, LoadsOrEndsTheProcess) {
         std::string out, err;
         int status;
     } cases[] = {
-        {"two domains", "% dimer\n" + line("1hpvA", "{ A 1 _ to A 99 _ }") +
-                            line("1hpvB", "{ CHAIN B }"),
+        {"two domains", "% dimer\n" + line("1hpvA", "{ A 1 _ to A 99 _ }") + line("1hpvB", "{ CHAIN B }"),
          "[2 1hpvA 1hpvB]", "", 0},
         {"empty file", "", "[0]", "", 0},
         {"comments with braces", "# {ALL}\n%{ {\n\n", "[0]", "", 0},
-        {"last entry opens in column 0", line("1hpvA") + pdb() + " 1hpvB\n{ALL }\n",
-         "[1 1hpvA]", "", 0},
+        {"last entry opens in column 0", line("1hpvA") + pdb() + " 1hpvB\n{ALL }\n", "[1 1hpvA]", "", 0},
         {"duplicates are reported and loaded", line("1hpvA") + line("1hpvA"),
          "error: domain identifiers must not be the same\n"
          "       found two copies of 1hpvA, domains 1 & 2\n[2 1hpvA 1hpvA]",
          "", 0},
-        {"last line without newline", line("1hpvA") + pdb() + " 1hpvB {ALL }", "",
-         fatal_getdomain, 255},
+        {"last line without newline", line("1hpvA") + pdb() + " 1hpvB {ALL }", "", fatal_getdomain, 255},
         {"bad line", pdb() + " 1hpvB ALL\n" + line("1hpvA"),
-         "error: line 1 of domain file has no \"{\" before its descriptors\n" + domain_file_error,
-         fatal_getdomain, 255},
+         "error: line 1 of domain file has no \"{\" before its descriptors\n" + domain_file_error, fatal_getdomain,
+         255},
         {"missing structure file", "absent.pdb 1abcA {ALL }\n",
          "error: no directories file found\n"
          "% file for 1abcA not found, nor was any corrsponding file\n"
-         "%   found in $FENRODIR\n" + domain_file_error,
+         "%   found in $FENRODIR\n" +
+             domain_file_error,
          fatal_getdomain, 255},
-        {"bytes 252 and 255 in a comment", line("1hpvA") + "# \xfc \xff\n" + line("1hpvB"),
-         "[2 1hpvA 1hpvB]", "", 0},
+        {"bytes 252 and 255 in a comment", line("1hpvA") + "# \xfc \xff\n" + line("1hpvB"), "[2 1hpvA 1hpvB]", "", 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -100,39 +97,32 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
         std::string where, what;  // empty: loads
         std::string ids;
     } cases[] = {
-        {"two domains", "% dimer\n" + line("1hpvA") + line("1hpvB", "{ CHAIN B }"), "", "", "",
-         " 1hpvA 1hpvB"},
+        {"two domains", "% dimer\n" + line("1hpvA") + line("1hpvB", "{ CHAIN B }"), "", "", "", " 1hpvA 1hpvB"},
         {"empty text", "", "", "", "", ""},
         {"duplicates load", line("1hpvA") + line("1hpvB") + line("1hpvA"),
          "error: domain identifiers must not be the same\n"
          "       found two copies of 1hpvA, domains 1 & 3\n",
          "", "", " 1hpvA 1hpvB 1hpvA"},
         {"bad line", "%\n" + pdb() + " 1hpvB ALL\n" + line("1hpvA"),
-         "error: line 2 of domain file has no \"{\" before its descriptors\n" + domain_file_error,
-         "main", "error in getdomain", ""},
-        {"fewer domains than counted", line("1hpvA", "{ALL } {"), "", "main", "error in getdomain",
-         ""},
-        // A NUL used to end the line where it stood, dropping the segments after it.
-        {"NUL in a domain line",
-         line("1hpvA") + line("1hpvB", std::string("{ A 1 _ to A 5 _\0 A 9 _ to A 12 _ }", 35)),
-         "error: line 2 of domain file holds a NUL byte\n" + domain_file_error, "main",
+         "error: line 2 of domain file has no \"{\" before its descriptors\n" + domain_file_error, "main",
          "error in getdomain", ""},
-        {"NUL in a comment is harmless", std::string("#\0\n", 3) + line("1hpvA"), "", "", "",
-         " 1hpvA"},
+        {"fewer domains than counted", line("1hpvA", "{ALL } {"), "", "main", "error in getdomain", ""},
+        // A NUL used to end the line where it stood, dropping the segments after it.
+        {"NUL in a domain line", line("1hpvA") + line("1hpvB", std::string("{ A 1 _ to A 5 _\0 A 9 _ to A 12 _ }", 35)),
+         "error: line 2 of domain file holds a NUL byte\n" + domain_file_error, "main", "error in getdomain", ""},
+        {"NUL in a comment is harmless", std::string("#\0\n", 3) + line("1hpvA"), "", "", "", " 1hpvA"},
         // Counted braces no longer cost a record each before parsing.
-        {"a line of braces", line("1hpvA") + "x " + std::string(5000, '{') + "\n", too_long + domain_file_error,
-         "main", "error in getdomain", ""},
+        {"a line of braces", line("1hpvA") + "x " + std::string(5000, '{') + "\n", too_long + domain_file_error, "main",
+         "error in getdomain", ""},
         // The parser stops after the one counted domain and never reads the long line.
-        {"long comment after the last domain", line("1hpvA") + "#" + std::string(2500, 'x') + "\n",
-         "", "", "", " 1hpvA"},
+        {"long comment after the last domain", line("1hpvA") + "#" + std::string(2500, 'x') + "\n", "", "", "",
+         " 1hpvA"},
         // A second domain is counted, so the parser reads the long line as a line.
-        {"long comment between two domains",
-         line("1hpvA") + "#" + std::string(2500, 'x') + "\n" + line("1hpvB"),
+        {"long comment between two domains", line("1hpvA") + "#" + std::string(2500, 'x') + "\n" + line("1hpvB"),
          too_long + domain_file_error, "main", "error in getdomain", ""},
         // The block's scan stops at the rule and drops the rest of its line, however long.
         {"long rule after a line without its closing brace",
-         line("1hpvA", "{ALL ") + "#" + std::string(2500, '=') + "\n" + line("1hpvB"), "", "", "",
-         " 1hpvA 1hpvB"},
+         line("1hpvA", "{ALL ") + "#" + std::string(2500, '=') + "\n" + line("1hpvB"), "", "", "", " 1hpvA 1hpvB"},
         {"a bad line past the count", line("1hpvA") + "junk\n", "", "", "", " 1hpvA"},
         // The identifiers are checked before the number read is held against the count.
         {"duplicates, and fewer domains than counted", line("1hpvA") + line("1hpvA", "{ALL } {"),
@@ -140,12 +130,12 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
          "       found two copies of 1hpvA, domains 1 & 2\n",
          "main", "error in getdomain", ""},
         // "ALL" right before "}" loads, with the token stepper's remark, once per domain.
-        {"a remark on each of three domains",
-         line("1hpvA", "{ALL}") + line("1hpvB", "{ALL}") + line("1hpvC", "{ALL}"),
-         "error in domain descriptors\nerror in domain descriptors\nerror in domain descriptors\n",
-         "", "", " 1hpvA 1hpvB 1hpvC"},
-        {"byte 255 is text", line("1hpvA") + "\xff" + std::string(3000, '{'),
-         too_long + domain_file_error, "main", "error in getdomain", ""},    };
+        {"a remark on each of three domains", line("1hpvA", "{ALL}") + line("1hpvB", "{ALL}") + line("1hpvC", "{ALL}"),
+         "error in domain descriptors\nerror in domain descriptors\nerror in domain descriptors\n", "", "",
+         " 1hpvA 1hpvB 1hpvC"},
+        {"byte 255 is text", line("1hpvA") + "\xff" + std::string(3000, '{'), too_long + domain_file_error, "main",
+         "error in getdomain", ""},
+    };
     for (const auto& c : cases) {
         TempDir dir;
         const std::string path = dir.write("domains", c.text);
@@ -155,23 +145,22 @@ TEST(VzsParseFenro, BehavesAsTheLoaderDoes) {
             fenro_load r = parse_domain_text(c.text, "", msg);
             std::string ids;
             for (const auto& d : r.domains) ids += " " + d.id;
-            std::string got = msg.str() + "|" + (r.ok ? "ok" : "failed") + "|" + r.where + "|" +
-                              r.what + "|" + ids;
+            std::string got = msg.str() + "|" + (r.ok ? "ok" : "failed") + "|" + r.where + "|" + r.what + "|" + ids;
             std::FILE* out = std::fopen(dir.file("result").c_str(), "w");
             std::fputs(got.c_str(), out);
             std::fclose(out);
         });
         EXPECT_EQ(parsed.out + parsed.err, "") << c.name;
         EXPECT_EQ(test::read_file(dir.file("result")),
-                  c.msg + "|" + (loads ? "ok" : "failed") + "|" + c.where + "|" + c.what + "|" +
-                      (loads ? c.ids : ""))
+                  c.msg + "|" + (loads ? "ok" : "failed") + "|" + c.where + "|" + c.what + "|" + (loads ? c.ids : ""))
             << c.name;
 
         test::Run loaded = load(path, dir.path.string());
-        EXPECT_EQ(loaded.out, c.msg + (loads ? "[" + std::to_string(std::count(c.ids.begin(), c.ids.end(), ' ')) + c.ids + "]" : ""))
+        EXPECT_EQ(
+            loaded.out,
+            c.msg + (loads ? "[" + std::to_string(std::count(c.ids.begin(), c.ids.end(), ' ')) + c.ids + "]" : ""))
             << c.name;
-        EXPECT_EQ(loaded.err, loads ? "" : "FATAL ERROR : " + c.where + "\nFATAL ERROR : " + c.what + "\n")
-            << c.name;
+        EXPECT_EQ(loaded.err, loads ? "" : "FATAL ERROR : " + c.where + "\nFATAL ERROR : " + c.what + "\n") << c.name;
         EXPECT_EQ(loaded.status, loads ? 0 : 255) << c.name;
     }
 }
@@ -182,8 +171,7 @@ TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
     const std::string head = line("1hpvA");
     std::size_t pulled = 0;
     const fenro_reader endless = [&](char* buf, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i, ++pulled)
-            buf[i] = pulled < head.size() ? head[pulled] : 'x';
+        for (std::size_t i = 0; i < n; ++i, ++pulled) buf[i] = pulled < head.size() ? head[pulled] : 'x';
         return n;
     };
     test::MemStream msg;
@@ -209,9 +197,9 @@ TEST(VzsStreamFenro, StopsAtALineBeyondTheLimit) {
     ASSERT_EQ(whole.domains.size(), 1u);
 
     // What the reader throws reaches the caller.
-    EXPECT_THROW(parse_domain_stream([](char*, std::size_t) -> std::size_t { throw std::runtime_error("broken"); },
-                                  "", msg, 0),
-                 std::runtime_error);
+    EXPECT_THROW(
+        parse_domain_stream([](char*, std::size_t) -> std::size_t { throw std::runtime_error("broken"); }, "", msg, 0),
+        std::runtime_error);
 }
 
 TEST(VzsParseFenro, TriesRelativeNamesInTheFolder) {
@@ -252,22 +240,19 @@ TEST(VzsReadFenro, ReadsTheFileOnceAndWhole) {
         std::string out, err;
         int status;
     } cases[] = {
-        {"a directory", [&] { return folder; }, "",
-         "Cannot Open File: " + folder + ": Is a directory\n", 1},
+        {"a directory", [&] { return folder; }, "", "Cannot Open File: " + folder + ": Is a directory\n", 1},
         {"a pipe",
          [&] {
              int fds[2];
              if (pipe(fds) != 0) std::_Exit(3);
              const std::string text = line("1hpvA") + line("1hpvB");
-             if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-                 std::_Exit(3);
+             if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::_Exit(3);
              close(fds[1]);
              return "/dev/fd/" + std::to_string(fds[0]);
          },
          "[2 1hpvA 1hpvB]", "", 0},
         {"/dev/zero", [] { return std::string("/dev/zero"); },
-         "error: line length in domain file exceeds memory limit\n" + domain_file_error,
-         fatal_getdomain, 255},
+         "error: line length in domain file exceeds memory limit\n" + domain_file_error, fatal_getdomain, 255},
     };
     for (const auto& c : cases) {
         test::Run run = run_captured([&] { print_loaded(c.source()); });
@@ -322,8 +307,9 @@ TEST(VzsReadFenro, FallbackLookupWorksWhereTheLiteralRootExists) {
     std::string found = dir.write("pdb/1abc.ent", "");
     std::string other = dir.write("pdb/2xyz.ent", "");
     dir.write("$FENRODIR/fenro.defaults/pdb.directories", dir.file("pdb") + " _ .ent\n");
-    std::string path = dir.write("domains", "absent.pdb 1abcA {A 5 _ to A 9 _}\n"
-                                            "absent.pdb 2xyzA {A 5 _ to A 9 _}\n");
+    std::string path = dir.write("domains",
+                                 "absent.pdb 1abcA {A 5 _ to A 9 _}\n"
+                                 "absent.pdb 2xyzA {A 5 _ to A 9 _}\n");
     test::Run run = run_captured([&] {
         if (chdir(dir.path.c_str()) != 0) std::_Exit(3);
         auto domains = vzs_read_fenro(path);
@@ -335,8 +321,9 @@ TEST(VzsReadFenro, FallbackLookupWorksWhereTheLiteralRootExists) {
 
 TEST(VzsReadFenro, ReturnsTheParsedRecords) {
     TempDir dir;
-    std::string path = dir.write("domains", line("1hpvA", "{REVERSE A 10 _ to A 1 _\n"
-                                                          "1 0 0 1 0 1 0 2 0 0 1 3 }"));
+    std::string path = dir.write("domains", line("1hpvA",
+                                                 "{REVERSE A 10 _ to A 1 _\n"
+                                                 "1 0 0 1 0 1 0 2 0 0 1 3 }"));
     auto domains = vzs_read_fenro(path);
     ASSERT_EQ(domains.size(), 1u);
     const domain_loc& d = domains[0];

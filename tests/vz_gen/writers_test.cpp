@@ -22,8 +22,7 @@ const std::vector<brookn> numbering = {
     {10, 'A', ' '}, {11, 'A', 'B'}, {12, 'A', ' '}, {5, 'B', ' '}, {6, 'B', ' '}, {7, ' ', ' '},
 };
 
-Vzd_Domain dom(const char* id, int s1, int e1, int type = 1, int s2 = 0, int e2 = 0,
-               int assigned = -2) {
+Vzd_Domain dom(const char* id, int s1, int e1, int type = 1, int s2 = 0, int e2 = 0, int assigned = -2) {
     Vzd_Domain d;
     d.start1 = s1;
     d.end1 = e1;
@@ -49,8 +48,7 @@ protected:
 
 TEST_F(Writers, SegmentTextWritesBlanksAsUnderscoresAndTypeTwoTwice) {
     EXPECT_EQ(vzs_write_domain_defn(dom("A", 1, 2), numbering), "A 10 _ to A 11 B ");
-    EXPECT_EQ(vzs_write_domain_defn(dom("A", 1, 2, 2, 4, 6), numbering),
-              "A 10 _ to A 11 B B 5 _ to _ 7 _ ");
+    EXPECT_EQ(vzs_write_domain_defn(dom("A", 1, 2, 2, 4, 6), numbering), "A 10 _ to A 11 B B 5 _ to _ 7 _ ");
     // Only type 2 uses the second segment.
     EXPECT_EQ(vzs_write_domain_defn(dom("A", 3, 3, 3, 4, 6), numbering), "A 12 _ to A 12 _ ");
 }
@@ -65,8 +63,7 @@ TEST_F(Writers, LongPathsAndIdentifiersAreWrittenWhole) {
     std::string id(250, 'i');
     pdb_file = path;
     Vzd_Domain d = dom(id.c_str(), 1, 2);
-    EXPECT_EQ(vzs_write_domain_string(d, numbering),
-              path + " 1abc" + id + " { A 10 _ to A 11 B }\n");
+    EXPECT_EQ(vzs_write_domain_string(d, numbering), path + " 1abc" + id + " { A 10 _ to A 11 B }\n");
     // Many segments make a segment text far beyond any fixed buffer.
     Vzd_Domain_List dl;
     dl.domains.push_back(dom("A", 1, 1));
@@ -78,8 +75,7 @@ TEST_F(Writers, LongPathsAndIdentifiersAreWrittenWhole) {
 
 TEST_F(Writers, MergedEntriesFollowTheirHostThenTheBitsLeftOver) {
     Vzd_Domain_List dl;
-    dl.domains = {dom("D1", 1, 1), dom("D2", 2, 2, 2, 6, 6, 0), dom("D3", 3, 3),
-                  dom("D4", 4, 4, 1, 0, 0, 2)};
+    dl.domains = {dom("D1", 1, 1), dom("D2", 2, 2, 2, 6, 6, 0), dom("D3", 3, 3), dom("D4", 4, 4, 1, 0, 0, 2)};
     dl.bits_left_over = {dom("b1", 5, 5, 2, 6, 6, 0), dom("b2", 6, 6, 1, 0, 0, 2)};
     // D2 and b1 are merged into D1; b1's type 2 brings its second segment too.
     EXPECT_EQ(vzs_write_domain_defn_with_all(dl, 0, numbering),
@@ -88,8 +84,7 @@ TEST_F(Writers, MergedEntriesFollowTheirHostThenTheBitsLeftOver) {
     EXPECT_EQ(vzs_write_domain_defn_with_all(dl, 2, numbering),
               "/data/pdb1abc.ent 1abcD3 { A 12 _ to A 12 _ B 5 _ to B 5 _ _ 7 _ to _ 7 _ }\n");
     // Nothing merged into D4: it is written alone.
-    EXPECT_EQ(vzs_write_domain_defn_with_all(dl, 3, numbering),
-              "/data/pdb1abc.ent 1abcD4 { B 5 _ to B 5 _ }\n");
+    EXPECT_EQ(vzs_write_domain_defn_with_all(dl, 3, numbering), "/data/pdb1abc.ent 1abcD4 { B 5 _ to B 5 _ }\n");
     EXPECT_EQ(vzs_write_domain_string_with_bit(dom("D1", 1, 2), dom("b", 4, 6, 2, 3, 3), numbering),
               "/data/pdb1abc.ent 1abcD1 { A 10 _ to A 11 B B 5 _ to _ 7 _ A 12 _ to A 12 _ }\n");
 }
@@ -105,8 +100,7 @@ TEST_F(Writers, FaultsOfTheCallerAreReportedAndThrown) {
          "FATAL ERROR : vzs_write_domain_string\nFATAL ERROR : segment end outside the residue numbering\n"},
         {"position 0", [] { vzs_write_domain_defn(dom("A", 0, 1), numbering); },
          "FATAL ERROR : vzs_write_domain_string\nFATAL ERROR : segment end outside the residue numbering\n"},
-        {"index past the list",
-         [] { vzs_write_domain_defn_with_all(Vzd_Domain_List{}, 0, numbering); },
+        {"index past the list", [] { vzs_write_domain_defn_with_all(Vzd_Domain_List{}, 0, numbering); },
          "FATAL ERROR : vzs_write_domain_string\nFATAL ERROR : domain index outside the domain list\n"},
         {"code unset",
          [] {
@@ -171,7 +165,9 @@ TEST_F(Writers, CompactnessCommentsByType) {
         {1, "\n" + line + "# A1 Analysing compactness of sub-domains of above domain\n"},
         {2, line + "# A1 Compactness of domain 1.500000\n"},
         {3, line + "# A1 Average compactness > MAX_ALLOWABLE_GLOB\n# A1 Reverting to parent domain above\n"},
-        {4, line + "# A1 One of the sub-domains has compactness > MAX_ALLOWABLE_GLOB\n# A1 Reverting to parent domain above\n"},
+        {4,
+         line +
+             "# A1 One of the sub-domains has compactness > MAX_ALLOWABLE_GLOB\n# A1 Reverting to parent domain above\n"},
         {5, line + "# A1 Average compactness > MAX_ALLOWABLE_GLOB\n"},
         {6, line + "# Combined with domain A1\n"},
         {8, line + "WARNING : Unrecognised comment type\n"},
@@ -186,8 +182,10 @@ TEST_F(Writers, CompactnessCommentsByType) {
 
 TEST_F(Writers, BitCommentsShowTheBitThenItsDomain) {
     auto run = run_captured([] { vzs_bit_comments(dom("b7", 4, 5), dom("A1", 1, 2), numbering); });
-    EXPECT_EQ(run.out, "\n/data/pdb1abc.ent 1abcb7 { B 5 _ to B 6 _ }\n"
-                       "# b7 This \"bit left over\" has been assigned to domain\n" + line);
+    EXPECT_EQ(run.out,
+              "\n/data/pdb1abc.ent 1abcb7 { B 5 _ to B 6 _ }\n"
+              "# b7 This \"bit left over\" has been assigned to domain\n" +
+                  line);
 }
 
 TEST_F(Writers, CommentsAreFlushedBeforeReturning) {
@@ -249,10 +247,9 @@ TEST_F(Writers, DomainLinesReadBackOnARealNumbering) {
         domain_loc all = read_back(vzs_write_domain_defn_with_all(dl, 0, bn));
         EXPECT_EQ(all.id, entry + "A1");
         EXPECT_EQ(all.nobj, 5);
-        EXPECT_EQ(all.start, (std::vector<brookn>{pos(d1.start1), pos(d1.start2), pos(d2.start1),
-                                                  pos(b.start1), pos(b.start2)}));
-        EXPECT_EQ(all.end, (std::vector<brookn>{pos(d1.end1), pos(d1.end2), pos(d2.end1),
-                                                pos(b.end1), pos(b.end2)}));
+        EXPECT_EQ(all.start,
+                  (std::vector<brookn>{pos(d1.start1), pos(d1.start2), pos(d2.start1), pos(b.start1), pos(b.start2)}));
+        EXPECT_EQ(all.end, (std::vector<brookn>{pos(d1.end1), pos(d1.end2), pos(d2.end1), pos(b.end1), pos(b.end2)}));
         EXPECT_EQ(all.type, std::vector<int>(5, 3));
     }
 }

@@ -9,8 +9,8 @@
 #include "voral/globularity.h"
 
 using namespace voral;
-using voral::test::data_path;
 using voral::test::catch_fatal;
+using voral::test::data_path;
 using voral::test::TempDir;
 
 namespace {
@@ -55,8 +55,9 @@ TEST(Globularity, RealDomainsAgreeWithAnIndependentRadiusOfGyration) {
 TEST(Globularity, AChainCutIntoSegmentsMeasuresAsTheWholeChain) {
     const float whole = vz_globularity(description("1ubi.pdb", "CHAIN A"));
     EXPECT_EQ(vz_globularity(description("1ubi.pdb", "A 1 _ to A 76 _")), whole);
-    EXPECT_EQ(vz_globularity(description("1ubi.pdb", "A 1 _ to A 25 _ A 26 _ to A 50 _ "
-                                                     "A 51 _ to A 76 _")),
+    EXPECT_EQ(vz_globularity(description("1ubi.pdb",
+                                         "A 1 _ to A 25 _ A 26 _ to A 50 _ "
+                                         "A 51 _ to A 76 _")),
               whole);
     // Every segment is searched for from the top of the file, in the order given: a
     // segment that comes before the previous one in the file is found all the same. The
@@ -96,8 +97,7 @@ TEST(Globularity, FailuresPrintTheirMessageAndThrowItWithMinusOne) {
         std::string text, out;
     } cases[] = {
         {"/no/such/dir/x.pdb dom {ALL }\n", "error: file /no/such/dir/x.pdb does not exist\n"},
-        {description("1ubi.pdb", "A 200 _ to A 210 _"),
-         "error: begin of sequence not found in PDB file\n"},
+        {description("1ubi.pdb", "A 200 _ to A 210 _"), "error: begin of sequence not found in PDB file\n"},
         {description("1ubi.pdb", "CHAIN B"), "error: begin of sequence not found in PDB file\n"},
         // The reader refuses a line without "{" and says nothing; nor does the measure.
         {data_path("1ubi.pdb") + " dom ALL\n", ""},
@@ -115,8 +115,7 @@ TEST(Globularity, FailuresPrintTheirMessageAndThrowItWithMinusOne) {
         EXPECT_EQ(run.err, "") << c.text;
         // The message is the one printed, or a reason of its own when none was.
         const std::string printed = c.out.empty() ? "" : c.out.substr(0, c.out.size() - 1);
-        EXPECT_EQ(run.what, printed.empty() ? "no domain read from the domain description" : printed)
-            << c.text;
+        EXPECT_EQ(run.what, printed.empty() ? "no domain read from the domain description" : printed) << c.text;
         EXPECT_EQ(run.status, -1) << c.text;
     }
 }

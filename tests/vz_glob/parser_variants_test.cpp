@@ -72,8 +72,10 @@ TEST(DomainString, OnlyUpperCaseKeywordsAndNoReverse) {
         Parsed p = parse("f.pdb d {" + c.descriptors + "}\n");
         EXPECT_EQ(p.result, c.result) << c.descriptors;
         EXPECT_EQ(p.messages, c.messages) << c.descriptors;
-        if (c.result == 0) EXPECT_EQ(p.domains[0].start, c.start) << c.descriptors;
-        else EXPECT_EQ(p.count, -7) << c.descriptors;
+        if (c.result == 0)
+            EXPECT_EQ(p.domains[0].start, c.start) << c.descriptors;
+        else
+            EXPECT_EQ(p.count, -7) << c.descriptors;
     }
 }
 

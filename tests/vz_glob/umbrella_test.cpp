@@ -12,9 +12,7 @@ TEST(Umbrella, StringDomainMapsOntoARealNumbering) {
     std::vector<voral::domain_loc> doms;
     int count = 0, transformed = 0;
     voral::test::MemStream msg;
-    ASSERT_EQ(voral::qavg_getdomain("1ubi.pdb 1ubi {A 1 _ to A 76 _}\n", doms, count, 1,
-                                    transformed, msg),
-              0);
+    ASSERT_EQ(voral::qavg_getdomain("1ubi.pdb 1ubi {A 1 _ to A 76 _}\n", doms, count, 1, transformed, msg), 0);
     ASSERT_EQ(count, 1);
     const auto bn = voral::get_bn(voral::test::data_path("1ubi.dssp"));
     ASSERT_EQ(bn.size(), 76u);

@@ -117,7 +117,8 @@ std::vector<std::string> options_given(const CLI::App& command) {
     std::vector<std::string> out;
     for (const CLI::Option* o : command.get_options()) {
         if (o->count() == 0 || o->get_positional()) continue;
-        const std::string name = o->get_lnames().empty() ? "-" + o->get_snames().front() : "--" + o->get_lnames().front();
+        const std::string name =
+            o->get_lnames().empty() ? "-" + o->get_snames().front() : "--" + o->get_lnames().front();
         bool input = false;
         for (const input_kind& kind : input_kinds()) input = input || name == "--" + std::string(kind.name);
         if (input) continue;
@@ -137,8 +138,10 @@ std::vector<std::string> options_given(const CLI::App& command) {
 // is written: the table's file or standard output (when the rows go there), the report's.
 void check_outputs(const input_args& a, const std::vector<input_source>& sources, const screen_options& options) {
     std::vector<named_output> outputs;
-    if (a.output.empty()) outputs.push_back({"standard output", ""});
-    else outputs.push_back({"-o " + a.output, a.output});
+    if (a.output.empty())
+        outputs.push_back({"standard output", ""});
+    else
+        outputs.push_back({"-o " + a.output, a.output});
     if (!a.report.empty()) outputs.push_back({"--report " + a.report, a.report});
     std::string why;
     try {
@@ -161,18 +164,19 @@ bool owner_given(const input_args& a, std::string_view group) {
     return false;
 }
 
-
 void set_chopping_options(const input_args& a, screen_options& options) {
     const bool generic_given = !a.id_column.empty() || !a.chopping_column.empty() || !a.domain_sep.empty() ||
                                !a.segment_sep.empty() || !a.sep.empty();
-    const bool table_given = generic_given || a.header || a.no_header || !a.numbers_from.empty() ||
-                             !a.chainsaw_set.empty();
+    const bool table_given =
+        generic_given || a.header || a.no_header || !a.numbers_from.empty() || !a.chainsaw_set.empty();
     if (!owner_given(a, "table")) {
         const input_kind& table = owner_of("table");
         if (!a.chopping_format.empty() || !a.ted_levels.empty() || table_given)
-            throw usage_error{"--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
-                              "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
-                              "with --" + std::string(table.name) + " " + std::string(table.value_name)};
+            throw usage_error{
+                "--chopping-format, --ted-levels, --id-column, --chopping-column, --domain-sep, "
+                "--segment-sep, --sep, --header, --no-header, --numbers-from and --chainsaw-set go "
+                "with --" +
+                std::string(table.name) + " " + std::string(table.value_name)};
         return;
     }
     chopping_options& o = options.table.reading;
@@ -186,8 +190,9 @@ void set_chopping_options(const input_args& a, screen_options& options) {
     const std::optional<chopping_format> format = options.table.given_format();
     const bool generic = format == chopping_format::generic;
     if (generic_given && !generic)
-        throw usage_error{"--id-column, --chopping-column, --domain-sep, --segment-sep and --sep describe "
-                          "--chopping-format generic"};
+        throw usage_error{
+            "--id-column, --chopping-column, --domain-sep, --segment-sep and --sep describe "
+            "--chopping-format generic"};
     if (a.header && a.no_header) throw usage_error{"--header and --no-header say opposite things"};
     if (a.header) o.header = true;
     if (a.no_header) o.header = false;
@@ -212,8 +217,8 @@ void set_chopping_options(const input_args& a, screen_options& options) {
                               a.chopping_format};
         const auto levels = parse_ted_levels(a.ted_levels);
         if (!levels)
-            throw usage_error{"--ted-levels wants levels high, medium and low separated by ',', not '" +
-                              a.ted_levels + "'"};
+            throw usage_error{"--ted-levels wants levels high, medium and low separated by ',', not '" + a.ted_levels +
+                              "'"};
         set_ted_levels(*levels, o);
     }
     if (!a.id_column.empty()) o.id_column = column(a.id_column, "--id-column");
@@ -272,9 +277,10 @@ CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_opt
                      "Names in --files-from LIST end with a NUL byte, as find -print0 writes them");
     command.add_flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
     command.add_flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
-    command.add_option("--chopping-format", a.chopping_format,
-                       "Format of the --choppings table: " + chopping_format_names() +
-                           " (default: recognised from its header row or the shape of its lines; generic never is)")
+    command
+        .add_option("--chopping-format", a.chopping_format,
+                    "Format of the --choppings table: " + chopping_format_names() +
+                        " (default: recognised from its header row or the shape of its lines; generic never is)")
         ->type_name("NAME");
     for (const text_option& o : table_options) command.add_option(o.name, a.*o.field, o.help)->type_name(o.value_name);
     command.add_flag("--header", a.header,
@@ -284,9 +290,10 @@ CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_opt
                      "generic table's first line is one when its chopping field holds no digit)");
     CLI::Option* dssp = command.add_option("--dssp", a.dssp_dir, words.dssp)->type_name("DIR");
     command.add_option("--structures", a.structures_dir, words.structures)->type_name("DIR");
-    command.add_option("--max-input-size", a.max_input_size,
-                       "The most bytes read from one domain, DSSP or structure file, after inflating gzip (K, M, G: "
-                       "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
+    command
+        .add_option("--max-input-size", a.max_input_size,
+                    "The most bytes read from one domain, DSSP or structure file, after inflating gzip (K, M, G: "
+                    "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
         ->type_name("SIZE");
     command.add_option("-j,--jobs", a.jobs, "Worker threads (default: the CPUs this process may run on)")
         ->type_name("N")
@@ -296,9 +303,10 @@ CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_opt
     command.add_flag("--source-column", a.source_column,
                      "Add a last column, source, naming the input each row came from (the --choppings table, "
                      "the list, the file), so that rows of several tables can be told apart");
-    command.add_option("-o,--output", a.output,
-                       "Write the rows to FILE instead of standard output (a regular file is replaced "
-                       "once the run ends; it may not be an input or the --report file)")
+    command
+        .add_option("-o,--output", a.output,
+                    "Write the rows to FILE instead of standard output (a regular file is replaced "
+                    "once the run ends; it may not be an input or the --report file)")
         ->type_name("FILE");
     command.add_option("--report", a.report, words.report)->type_name("FILE");
     command.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");

@@ -52,11 +52,11 @@ struct input_args {
 
 // What a command says its shared options do, where the commands differ.
 struct input_option_words {
-    std::string dssp;        // --dssp DIR
-    std::string structures;  // --structures DIR
-    std::string report;      // --report FILE
+    std::string dssp;                  // --dssp DIR
+    std::string structures;            // --structures DIR
+    std::string report;                // --report FILE
     std::vector<std::string> formats;  // --format's names, the first the default
-    std::string format;      // --format
+    std::string format;                // --format
 };
 
 // Declares the shared options on command, into a. Returns --dssp's option, which a

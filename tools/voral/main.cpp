@@ -45,7 +45,7 @@ constexpr const char* screen_usage =
 struct screen_args : cli::input_args {
     bool lenient = false;
     std::string dssp_dirs;
-    std::string only;  // the rows the table keeps: all when empty
+    std::string only;                           // the rows the table keeps: all when empty
     std::optional<std::string> viewer_scripts;  // folder for the scripts of FAIL rows
     std::string numbering = "files";
     int max_residues = screen_options{}.numbering.max_residues;
@@ -58,16 +58,17 @@ using cli::usage_error;
 // error, not the same ERROR on every row.
 void check_numbering_place(const screen_options& options) {
     if (const std::string why = numbering_place_problem(options); !why.empty())
-        throw usage_error{why + "; give --dssp DIR, --dssp-dirs FILE or --structures DIR, set VORALDIR, or "
-                                "number residues with --numbering sequential"};
+        throw usage_error{why +
+                          "; give --dssp DIR, --dssp-dirs FILE or --structures DIR, set VORALDIR, or "
+                          "number residues with --numbering sequential"};
 }
 
 cli::row_choice row_choice_of(const screen_args& a) {
     if (a.only.empty()) return {};
     const auto only = cli::parse_row_choice(a.only);
     if (!only)
-        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" +
-                          a.only + "'"};
+        throw usage_error{"--only wants " + cli::row_choice_names() + " (several separated by ','), not '" + a.only +
+                          "'"};
     return *only;
 }
 
@@ -119,9 +120,10 @@ int run_screen(const screen_args& a) {
     report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (owner_given(a, "table") && single_residue.doubtful())
-        std::fputs("voral: warning: every domain of the table's first rows is a single residue: is the chopping "
-                   "column the right one?\n",
-                   stderr);
+        std::fputs(
+            "voral: warning: every domain of the table's first rows is a single residue: is the chopping "
+            "column the right one?\n",
+            stderr);
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fputs(cli::summary(tally, options.checks.kesto, options.checks.mirel, seconds).c_str(), stderr);
@@ -145,31 +147,35 @@ void add_screen_options(CLI::App& screen, screen_args& a) {
                     "otherwise (one identifier twice, several proteins, chain letters matched by case, "
                     "segments ending before they start), the screens' own treatment (a verdict, what was "
                     "found named in the reason) instead of an ERROR row");
-    screen.add_option("--numbering", a.numbering,
-                      "Where residue numbers are placed: files (default; DSSP or structure files found by --dssp, "
-                      "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
-                      "AlphaFold models, chains numbered 1..N)")
+    screen
+        .add_option("--numbering", a.numbering,
+                    "Where residue numbers are placed: files (default; DSSP or structure files found by --dssp, "
+                    "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
+                    "AlphaFold models, chains numbered 1..N)")
         ->type_name("KIND")
         ->check(CLI::IsMember(numbering_kind_names()));
-    screen.add_option("--max-residues", a.max_residues,
-                      "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
-                      "named); a longer chain is an ERROR row (default " +
-                          std::to_string(screen_options{}.numbering.max_residues) + ")")
+    screen
+        .add_option("--max-residues", a.max_residues,
+                    "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
+                    "named); a longer chain is an ERROR row (default " +
+                        std::to_string(screen_options{}.numbering.max_residues) + ")")
         ->type_name("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-    screen.add_option("--dssp-dirs", a.dssp_dirs,
-                      "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
+    screen
+        .add_option("--dssp-dirs", a.dssp_dirs,
+                    "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
         ->type_name("FILE")
         ->excludes(dssp);
-    screen.add_option("--only", a.only,
-                      "Write only the rows of these kinds, several separated by ',': " +
-                          cli::row_choice_meanings() +
-                          ". The summary and the exit status count every row; the report and the viewer "
-                          "scripts take every row, as without it")
+    screen
+        .add_option("--only", a.only,
+                    "Write only the rows of these kinds, several separated by ',': " + cli::row_choice_meanings() +
+                        ". The summary and the exit status count every row; the report and the viewer "
+                        "scripts take every row, as without it")
         ->type_name("ROWS");
-    screen.add_option("--viewer-scripts", a.viewer_scripts,
-                      "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
-                      "FAIL row into DIR (made if missing), NAME from the row's input")
+    screen
+        .add_option("--viewer-scripts", a.viewer_scripts,
+                    "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
+                    "FAIL row into DIR (made if missing), NAME from the row's input")
         ->type_name("DIR");
 }
 

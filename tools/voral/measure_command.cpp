@@ -1,6 +1,5 @@
 #include "measure_command.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +17,7 @@ namespace {
 // Rows counted for the summary line.
 struct measure_tally {
     std::size_t rows = 0;
-    std::size_t errors = 0;  // rows whose measures or screens are ERROR
+    std::size_t errors = 0;      // rows whose measures or screens are ERROR
     std::size_t unmeasured = 0;  // of those, rows without measures
 
     void add(const measure_row& row) {
@@ -56,11 +55,11 @@ int run_measure(const measure_args& a) {
     set_input_options(a, options.screen);
     const std::vector<input_source> sources = sources_of(a);
     // A table's chains (a kind whose units are its own file's) name no structure file.
-    if (a.structures_dir.empty() && std::any_of(sources.begin(), sources.end(), [](const input_source& s) {
-            return s.kind->alone;
-        }))
-        throw usage_error{"a table names no structure file: give --structures DIR, the folder of its chains' "
-                          "structures"};
+    if (a.structures_dir.empty() &&
+        std::any_of(sources.begin(), sources.end(), [](const input_source& s) { return s.kind->alone; }))
+        throw usage_error{
+            "a table names no structure file: give --structures DIR, the folder of its chains' "
+            "structures"};
     check_outputs(a, sources, options.screen);
     const row_format format = *row_format_named(a.format);
     report_output<measure_report_writer> report;
@@ -83,9 +82,8 @@ int run_measure(const measure_args& a) {
         tally.add(row);
         if (report) report->add(row);
     };
-    run_into(table, a.quiet, [&](const progress_fn& progress) {
-        measure_sources(sources, options, a.jobs, channels, sink, progress);
-    });
+    run_into(table, a.quiet,
+             [&](const progress_fn& progress) { measure_sources(sources, options, a.jobs, channels, sink, progress); });
     report.finish();
     if (!a.quiet) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

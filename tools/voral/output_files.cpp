@@ -109,8 +109,7 @@ std::string lexical_place(const std::string& path) {
 // Names of open descriptors, whose file is what the caller opened (a pipe, a file it
 // appends to): written in place, never replaced.
 bool names_descriptor(std::string_view path) {
-    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") ||
-           path.starts_with("/proc/");
+    return path == "/dev/stdout" || path == "/dev/stderr" || path.starts_with("/dev/fd/") || path.starts_with("/proc/");
 }
 
 // Lists of domain files: their units are paths of inputs.
@@ -145,9 +144,10 @@ std::string one_file_twice(const output_files& f) {
     const std::vector<named_output>& outputs = f.outputs;
     for (std::size_t i = 0; i < outputs.size(); ++i)
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            const bool one = f.ids[i] && f.ids[j] ? f.ids[i]->same(*f.ids[j])
-                             : !f.ids[i] && !f.ids[j] && !outputs[i].path.empty() && !outputs[j].path.empty() &&
-                                   lexical_place(outputs[i].path) == lexical_place(outputs[j].path);
+            const bool one = f.ids[i] && f.ids[j]
+                                 ? f.ids[i]->same(*f.ids[j])
+                                 : !f.ids[i] && !f.ids[j] && !outputs[i].path.empty() && !outputs[j].path.empty() &&
+                                       lexical_place(outputs[i].path) == lexical_place(outputs[j].path);
             if (one) return outputs[i].label + " and " + outputs[j].label + " are one file";
         }
     return "";

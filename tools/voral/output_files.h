@@ -61,7 +61,7 @@ private:
     std::string write_path_;  // the temporary file, or path_ when written in place
     int fd_ = -1;             // the temporary file, until stream() takes it
     std::FILE* stream_ = nullptr;
-    int slot_ = -1;  // its place among the files a signal removes
+    int slot_ = -1;          // its place among the files a signal removes
     bool truncate_ = false;  // a regular file written in place: its folder takes no new file
     bool committed_ = false;
 };

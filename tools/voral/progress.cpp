@@ -12,8 +12,8 @@ std::string progress_text(std::size_t done, std::size_t total, double seconds) {
         std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "  %.0f/s", rate);
     } else if (rate > 0 && n > 0) {
         const auto left = static_cast<long long>(static_cast<double>(total - done) / rate + 0.5);
-        std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "  %.0f/s  %lld:%02lld left",
-                      rate, left / 60, left % 60);
+        std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "  %.0f/s  %lld:%02lld left", rate,
+                      left / 60, left % 60);
     }
     return text;
 }

@@ -30,8 +30,7 @@ std::string counts_text(std::string_view screen, const std::array<std::size_t, v
 
 std::string summary(const tally& t, bool kesto, bool mirel, double seconds) {
     char text[256];
-    std::snprintf(text, sizeof text, "voral: %zu input%s in %.2f s", t.inputs,
-                  t.inputs == 1 ? "" : "s", seconds);
+    std::snprintf(text, sizeof text, "voral: %zu input%s in %.2f s", t.inputs, t.inputs == 1 ? "" : "s", seconds);
     std::string out = text;
     if (kesto) out += counts_text("kesto", t.kesto, {verdict::pass, verdict::fail, verdict::error});
     if (mirel) out += counts_text("mirel", t.mirel, {verdict::pass, verdict::fail, verdict::none, verdict::error});

@@ -13,7 +13,7 @@ namespace voral::cli {
 // Verdicts counted over a run, for the summary line.
 struct tally {
     std::size_t inputs = 0;
-    std::size_t errors = 0;  // rows with an ERROR
+    std::size_t errors = 0;                          // rows with an ERROR
     std::array<std::size_t, verdict_count> kesto{};  // by verdict_index
     std::array<std::size_t, verdict_count> mirel{};
     void add(const screen_row& row);
