@@ -39,6 +39,10 @@ struct field_value {
     std::optional<bool> flag;
 };
 
+// Whether a field of kind holds a value: a text not empty, a number that is there (a
+// decimal that is finite); a verdict always does. What is written empty, or null, where not.
+bool field_has_value(field_kind kind, const field_value& v);
+
 // A field's value of each kind, for the tables' entries.
 inline field_value text_value(std::string_view s) {
     field_value v;

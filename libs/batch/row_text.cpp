@@ -141,10 +141,6 @@ void append_number(std::string& out, const field_value& v) {
         out += *v.flag ? "true" : "false";
 }
 
-bool has_number(const field_value& v) {
-    return v.number || v.ratio || (v.decimal && std::isfinite(*v.decimal)) || v.flag;
-}
-
 bool numeric(field_kind kind) {
     return kind == field_kind::count || kind == field_kind::ratio || kind == field_kind::decimal ||
            kind == field_kind::flag;
@@ -152,7 +148,7 @@ bool numeric(field_kind kind) {
 
 void append_json_field(std::string& out, field_kind kind, const field_value& v) {
     if (numeric(kind)) {
-        if (has_number(v))
+        if (field_has_value(kind, v))
             append_number(out, v);
         else
             out += "null";
@@ -246,6 +242,19 @@ void append_row(std::string& out, const screen_row& row, row_format format, bool
         case row_format::text: append_sentence(out, row); return;
         default: append_fields(out, std::span<const row_field<screen_row>>(row_fields), row, format, source_column);
     }
+}
+
+bool field_has_value(field_kind kind, const field_value& v) {
+    switch (kind) {
+        case field_kind::text:
+        case field_kind::text_or_null: return !v.text.empty();
+        case field_kind::verdict: return true;
+        case field_kind::count: return v.number.has_value();
+        case field_kind::ratio: return v.ratio.has_value();
+        case field_kind::decimal: return v.decimal && std::isfinite(*v.decimal);
+        case field_kind::flag: return v.flag.has_value();
+    }
+    return true;
 }
 
 }  // namespace voral

@@ -363,19 +363,6 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
     r << (relative ? "],1]\"" : "]]\"");
 }
 
-bool has_value(field_kind kind, const field_value& v) {
-    switch (kind) {
-        case field_kind::text:
-        case field_kind::text_or_null: return !v.text.empty();
-        case field_kind::verdict: return true;
-        case field_kind::count: return v.number.has_value();
-        case field_kind::ratio: return v.ratio.has_value();
-        case field_kind::decimal: return v.decimal && std::isfinite(*v.decimal);
-        case field_kind::flag: return v.flag.has_value();
-    }
-    return true;
-}
-
 std::size_t verdict_named(std::string_view name) {
     for (std::size_t k = 0; k < verdict_count; ++k)
         if (verdict_name(static_cast<verdict>(k)) == name) return k;
@@ -442,7 +429,7 @@ void append_row_fields(std::string& out, const screen_row& row, row_scratch& scr
         // A run of columns without a value (a row's FAIL columns, most often) as one
         // negative number, its length.
         std::size_t run = c;
-        while (run < count && !has_value(kinds[run], values[run])) ++run;
+        while (run < count && !field_has_value(kinds[run], values[run])) ++run;
         if (run - c >= 2) {
             r.number(-static_cast<long long>(run - c)) << ',';
             c = run;
