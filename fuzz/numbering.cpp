@@ -1,9 +1,8 @@
 // Bytes as a file a numbering is read from: the first byte picks the chain to take (or
-// all chains), the rest is read as a structure (mmCIF or PDB), as mkdssp's mmCIF and as a
-// file of any form by content. Every failure is a read_error naming the input; a
-// numbering made from a structure never starts or ends with a break nor holds two in a
-// row (a classic file's breaks are its own), and one chain's numbering holds that chain
-// only.
+// all chains), the rest is read as a structure (mmCIF or PDB), as mkdssp's mmCIF, as a
+// DSSP file's secondary structure and as a file of any form by content. Every failure is a read_error naming the input;
+// a numbering made from a structure never starts or ends with a break nor holds two in a row (a classic file's breaks
+// are its own), and one chain's numbering holds that chain only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     reading("in", [&] { check(voral::structure_numbering(text, "in", chain), chain); });
     reading("in", [&] { check(voral::mmcif_dssp_numbering(text, "in", chain), chain); });
+    reading("in", [&] {
+        // Either form's table has one code and one break mark per entry.
+        const voral::dssp_table t = voral::read_dssp_secondary(text, "in");
+        if (t.ss.size() != t.numbering.size() || t.is_break.size() != t.numbering.size()) __builtin_trap();
+    });
     const std::string& path = scratch_file(text);
     reading(path, [&] { check(voral::numbering_in_file(path, {}, chain), chain, false); });
     return 0;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "voral/dssp_text.h"
 #include "voral/input.h"
 #include "voral/rdssp.h"
 
@@ -55,6 +56,15 @@ std::vector<brookn> structure_numbering(std::string_view text, const std::string
 // Errors as structure_numbering's, and "<name>: residue <asym> <seq> of
 // _dssp_struct_summary is not in _pdbx_poly_seq_scheme".
 std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain = all_chains);
+
+// A DSSP file's residues and their secondary-structure codes, in either form mkdssp writes:
+// a classic file read as read_dssp_table reads it, or mkdssp's mmCIF with
+// _dssp_struct_summary, whose table has mmcif_dssp_numbering's entries (all chains), the
+// summary's secondary_structure codes in ss (' ' for '.' and at breaks) and is_break;
+// its aa, acc, phipsi and ca are left empty. Throws read_dssp_table's errors, and for
+// mmCIF without the summary (mkdssp's default, whose _struct_conf counts an isolated
+// bridge as a strand) "<name>: mkdssp's mmCIF without _dssp_struct_summary, ...".
+dssp_table read_dssp_secondary(std::string_view text, const std::string& name);
 
 // Entries from the first to the last residue of chain in a numbering, the breaks
 // between them included: what mkdssp writes for that chain alone (anything else between

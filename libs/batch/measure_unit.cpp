@@ -138,7 +138,7 @@ dssp_reading dssp_of(const std::string& code, const measure_options& o, const re
         return out;
     }
     try {
-        out.table = read_dssp_table(read_input(f.path, limits), f.path);
+        out.table = read_dssp_secondary(read_input(f.path, limits), f.path);
     } catch (const read_error& e) {
         out.why_not = no_dssp_counts(e.what());
     }

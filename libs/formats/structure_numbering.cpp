@@ -11,6 +11,7 @@
 #include <gemmi/polyheur.hpp>
 
 #include "structure_text.h"
+#include "voral/dssp_text.h"
 #include "voral/numbering.h"
 
 namespace voral {
@@ -80,9 +81,12 @@ void drop_microheterogeneity(gemmi::Structure& st) {
 // Numbering, a break before every residue that does not continue the one before it.
 class numbering_builder {
 public:
-    void add(const brookn& residue, bool continues) {
-        if (!out_.empty() && !continues) out_.push_back(break_entry);
+    // Whether a break went in before the residue.
+    bool add(const brookn& residue, bool continues) {
+        const bool broken = !out_.empty() && !continues;
+        if (broken) out_.push_back(break_entry);
         out_.push_back(residue);
+        return broken;
     }
     std::vector<brookn> take() { return std::move(out_); }
 
@@ -136,6 +140,12 @@ bool has_seqres(const gemmi::Structure& st) {
     return false;
 }
 
+// The summary's secondary_structure value as one code: '.' (none), '?' and anything that is
+// not one character are ' '.
+char summary_code(const std::string& value) {
+    return value.size() == 1 && value[0] != '.' && value[0] != '?' ? value[0] : ' ';
+}
+
 // Where a residue of the summary, by label_asym_id and label_seq_id, stands in the
 // author's numbering.
 struct author_residue {
@@ -163,8 +173,10 @@ std::map<std::pair<std::string, std::string>, author_residue> author_numbers(gem
     return map;
 }
 
+// codes, where given, gets each entry's secondary-structure code (row[3]; ' ' for none
+// and at breaks), as a classic DSSP file's column 17 holds it.
 std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Table& summary, const std::string& name,
-                                      char chain, char stand_in) {
+                                      char chain, char stand_in, std::string* codes = nullptr) {
     const auto authors = author_numbers(block, name);
     numbering_builder out;
     std::string last_asym;
@@ -186,7 +198,12 @@ std::vector<brookn> summary_numbering(gemmi::cif::Block& block, gemmi::cif::Tabl
         double angle = 0;
         std::from_chars(phi.data(), phi.data() + phi.size(), angle);
         const bool continues = any && asym == last_asym && angle != 360.0;
-        out.add({a.number, chain_letter(a.chain, name), static_cast<unsigned char>(a.icode)}, continues);
+        const bool broken =
+            out.add({a.number, chain_letter(a.chain, name), static_cast<unsigned char>(a.icode)}, continues);
+        if (codes) {
+            if (broken) codes->push_back(' ');
+            codes->push_back(summary_code(row[3]));
+        }
         last_asym = asym;
         any = true;
     }
@@ -223,6 +240,30 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
         }
         const gemmi::Structure st = detail::structure_of_categories(read, name);
         return numbering_of(st, name, chain, copy.stand_in);
+    });
+}
+
+// The summary's residues with their codes, as a DSSP table holds them.
+dssp_table summary_table(std::string_view original, const std::string& name) {
+    const ascii_copy copy = ascii_stand_in(original, name);
+    const std::string_view text = copy.text.empty() ? original : std::string_view(copy.text);
+    return gemmi_reading(name, [&] {
+        detail::cif_categories read = detail::read_cif_categories(text, name, dssp_categories());
+        gemmi::cif::Document& doc = read.doc;
+        const auto no_summary = [&name] {
+            return read_error(name +
+                              ": mkdssp's mmCIF without _dssp_struct_summary, whose elements are not DSSP's; write it "
+                              "with `mkdssp --output-format mmcif --write-experimental` or `--output-format dssp`");
+        };
+        if (doc.blocks.empty()) throw no_summary();
+        gemmi::cif::Table summary = doc.blocks.front().find(
+            "_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi", "secondary_structure"});
+        if (!summary.ok()) throw no_summary();
+        dssp_table out;
+        out.numbering = summary_numbering(doc.blocks.front(), summary, name, all_chains, copy.stand_in, &out.ss);
+        out.is_break.reserve(out.numbering.size());
+        for (const brookn& r : out.numbering) out.is_break.push_back(r == break_entry);
+        return out;
     });
 }
 
@@ -265,6 +306,11 @@ std::vector<brookn> detail::numbering_of_structure(read_structure& read, const s
 
 std::vector<brookn> mmcif_dssp_numbering(std::string_view text, const std::string& name, char chain) {
     return mmcif_numbering(text, name, chain, mmcif_writer::dssp);
+}
+
+dssp_table read_dssp_secondary(std::string_view text, const std::string& name) {
+    if (classify_dssp(text) == dssp_form::mmcif) return summary_table(text, name);
+    return read_dssp_table(text, name);
 }
 
 }  // namespace voral

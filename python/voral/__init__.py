@@ -475,7 +475,8 @@ def measure(source, kind: str = "choppings", *, structures=None, dssp=None, jobs
     them), 'cath-domall', 'files-from' (a list of domain files) or 'domain-file'.
     structures is the folder of the chains' structures (mmCIF or PDB, gzip or not, found by
     the chain's id as `voral screen --structures` finds them); domain files may name their
-    own instead. dssp is a folder of classic DSSP files for the DSSP counts. jobs worker
+    own instead. dssp is a folder of DSSP files (classic, or mkdssp's mmCIF with its
+    _dssp_struct_summary) for the DSSP counts. jobs worker
     threads (0: one per core) measure without the interpreter's lock. kesto and mirel
     choose the screens whose verdicts the rows carry.
 

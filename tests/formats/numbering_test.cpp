@@ -80,6 +80,38 @@ TEST(Numbering, EachReaderOnItsForm) {
     EXPECT_EQ(describe(read_mmcif_dssp_numbering_file(data_path("numbering/1hpv.cif.gz"))), classic("1hpv.dssp"));
 }
 
+// mkdssp's two forms of one run, its classic file and its mmCIF with the summary, give the
+// same residues and codes; its default mmCIF, whose elements are _struct_conf ranges, none.
+TEST(Numbering, SecondaryStructureOfEitherDsspForm) {
+    const struct {
+        const char* mmcif;
+        const char* classic;
+    } pairs[] = {{"numbering/1r19.dssp.cif.gz", "1r19.dssp"},
+                 {"numbering/1hpv.dssp.cif.gz", "1hpv.dssp"},
+                 {"measures/dssp_mmcif/A0A009DWF5.cif.gz", "measures/dssp/A0A009DWF5.dssp"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.mmcif);
+        const dssp_table want = read_dssp_file(data_path(p.classic));
+        const dssp_table got = read_dssp_secondary(read_input(data_path(p.mmcif)), p.mmcif);
+        EXPECT_EQ(describe(got.numbering), describe(want.numbering));
+        EXPECT_EQ(got.is_break, want.is_break);
+        std::string codes = want.ss;  // a break line's column 17 may hold anything
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (want.is_break[i]) codes[i] = ' ';
+        EXPECT_EQ(got.ss, codes);
+        EXPECT_NE(got.ss.find_first_of("HE"), std::string::npos);
+        const dssp_table classic_read = read_dssp_secondary(read_input(data_path(p.classic)), p.classic);
+        EXPECT_EQ(classic_read.ss, want.ss);
+    }
+    try {
+        read_dssp_secondary(read_input(data_path("numbering/1r19.cif.gz")), "1r19.cif");
+        FAIL() << "mkdssp's default mmCIF gave a table";
+    } catch (const read_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("1r19.cif: mkdssp's mmCIF without _dssp_struct_summary", 0), 0u)
+            << e.what();
+    }
+}
+
 // One chain alone is the stretch of its residues in the whole numbering, the breaks
 // inside it included: 1r19 has four chains and breaks inside them.
 TEST(Numbering, OneChain) {

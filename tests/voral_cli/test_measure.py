@@ -174,6 +174,30 @@ def test_dssp_counts_come_from_the_chains_dssp_file_and_are_empty_without_one():
     assert "\t4\t5\tPASS" in out.splitlines()[2]
 
 
+def test_dssp_counts_from_mkdssps_mmcif_summary_equal_its_classic_files(tmp_path):
+    # The same mkdssp run wrote both forms of A0A009DWF5 and A0A009DXE7 (tests/data/README.md).
+    for name in ("A0A009DWF5", "A0A009DXE7"):
+        shutil.copy(MEASURES / "dssp_mmcif" / f"{name}.cif.gz", tmp_path)
+    # mkdssp's default mmCIF (_struct_conf, no summary) is refused with a remark.
+    shutil.copy(DATA / "numbering" / "1r19.cif.gz", tmp_path / "A0A009DWL0.cif.gz")
+    args = ["measure", "--choppings", str(PUBLISHED), "--structures", str(MODELS), "-q"]
+    _, classic, _ = run(args + ["--dssp", str(MEASURES / "dssp")])
+    status, out, err = run(args + ["--dssp", str(tmp_path)])
+    assert status == 0, err
+    want = {r["domain"]: r for r in table(classic)}
+    chains = {}
+    for r in table(out):
+        chains[r["chain"]] = chains.get(r["chain"], 0) + 1
+        if r["chain"] in ("A0A009DWF5", "A0A009DXE7"):
+            assert (r["dssp_helices"], r["dssp_strands"]) == (want[r["domain"]]["dssp_helices"],
+                                                              want[r["domain"]]["dssp_strands"])
+            assert r["dssp_helices"] != "" and r["reason"] == want[r["domain"]]["reason"]
+        elif r["chain"] == "A0A009DWL0":
+            assert (r["dssp_helices"], r["dssp_strands"]) == ("", "")
+            assert "mkdssp's mmCIF without _dssp_struct_summary" in r["reason"]
+    assert chains["A0A009DWF5"] + chains["A0A009DXE7"] >= 2 and chains["A0A009DWL0"] >= 1
+
+
 def test_domain_files_take_the_structure_each_domain_names(tmp_path):
     (tmp_path / "models").mkdir()
     shutil.copy(MODELS / "A0A009DXE7.pdb", tmp_path / "models")
