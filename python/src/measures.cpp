@@ -309,6 +309,7 @@ void bind_measures(py::module_& m) {
     py::class_<measure_stream>(m, "_MeasureRows")
         .def("__iter__", [](py::object self) { return self; })
         .def("__next__", &measure_stream::next)
+        .def("cancel", &measure_stream::cancel)
         .def("close", &measure_stream::close);
     m.def("_measure_rows", &open_measure, py::arg("source"), py::kw_only(), py::arg("kind"), py::arg("structures"),
           py::arg("dssp"), py::arg("jobs"), py::arg("kesto"), py::arg("mirel"), py::arg("format"),

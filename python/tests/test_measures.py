@@ -1,5 +1,8 @@
 """TED's per-domain measures of a pandas column, against the published rows of TED's
 domain-annotation pipeline (tests/data/measures, see its README)."""
+import gzip
+import io
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -107,8 +110,45 @@ def test_a_stream_left_early_ends_its_run():
     (lambda: voral.measure(TABLE, structures=MODELS, jobs=-1), voral.Error),
     (lambda: voral.measure(TABLE, structures="/nonexistent"), voral.Error),
     (lambda: voral.measure(MEASURES / "nonexistent.tsv", structures=MODELS), voral.Error),
-    (lambda: voral.measure(open(TABLE), structures=MODELS), TypeError),
+    (lambda: voral.measure(7, structures=MODELS), TypeError),
+    (lambda: voral.measure(io.StringIO(""), kind="domain-file", structures=MODELS), voral.Error),
 ])
 def test_measure_refuses_bad_arguments(call, error):
     with pytest.raises(error):
         call()
+
+
+class FailingReader(io.StringIO):
+    """Gives its first line, then fails."""
+
+    def read(self, size=-1):
+        if self.tell() == 0:
+            return super().readline()
+        raise OSError("the disk went away")
+
+
+def test_measure_reads_file_objects_as_it_reads_their_path():
+    text = TABLE.read_bytes()
+    want = voral.measure(TABLE, structures=MODELS, dataframe=True)
+    with open(TABLE) as f:
+        got = voral.measure(f, structures=MODELS, jobs=2, dataframe=True)
+    pd.testing.assert_frame_equal(got, want)
+    # gzip bytes, filtered on the frame's index as a user would
+    picked = voral.measure(io.BytesIO(gzip.compress(text)), structures=MODELS, dataframe=True)
+    globular = picked[picked.globular.astype(bool)]
+    assert list(globular.index) == list(want[want.globular.astype(bool)].index)
+    assert (globular.md5_domain == want.md5_domain[globular.index]).all()
+    streamed = list(voral.measure(io.StringIO(text.decode()), structures=MODELS, stream=True))
+    assert [r.domain for r in streamed] == list(want.domain)
+    with pytest.raises(voral.Error, match=r"^<StringIO>: not a chopping table"):
+        voral.measure(io.StringIO("what\tis\nthis\n"), structures=MODELS)
+
+
+def test_a_file_object_that_fails_is_an_error_after_the_rows_before():
+    lines = TABLE.read_text().splitlines(keepends=True)
+    with pytest.raises(voral.Error, match="^measure: reading <FailingReader> failed: the disk went away"):
+        voral.measure(FailingReader("".join(lines)), structures=MODELS)
+    rows = voral.measure(FailingReader("".join(lines)), structures=MODELS, stream=True)
+    with pytest.raises(voral.Error, match="^measure: reading <FailingReader> failed"):
+        for _ in rows:
+            pass

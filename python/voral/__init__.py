@@ -470,7 +470,9 @@ def measure(source, kind: str = "choppings", *, structures=None, dssp=None, jobs
     """TED's measures of every domain of one source, as `voral measure` gives them: a row
     per domain, in input order.
 
-    source is a path (or '-' for standard input) of kind 'choppings' (a chopping table,
+    source is a path (or '-' for standard input), or a file object open for reading (text
+    or binary, plain or gzip, read as a stream; not for 'domain-file'), of kind
+    'choppings' (a chopping table,
     any format, plain or gzip: format and ted_levels as voral.screen_choppings takes
     them), 'cath-domall', 'files-from' (a list of domain files) or 'domain-file'.
     structures is the folder of the chains' structures (mmCIF or PDB, gzip or not, found by
@@ -490,16 +492,26 @@ def measure(source, kind: str = "choppings", *, structures=None, dssp=None, jobs
         df = voral.measure("ted.tsv.gz", structures="models", dataframe=True)
         df[df.globular & (df.avg_plddt >= 70)]
     """
-    if not isinstance(source, (str, os.PathLike)):
-        raise TypeError(f"measure: source must be a path (str or os.PathLike), not {type(source).__name__}")
+    fed = not isinstance(source, (str, os.PathLike)) and callable(getattr(source, "read", None))
+    if not fed and not isinstance(source, (str, os.PathLike)):
+        raise TypeError(f"measure: source must be a path (str or os.PathLike) or a file object, not "
+                        f"{type(source).__name__}")
+    if fed and kind == "domain-file":
+        raise Error("measure: a domain file names its structures by paths beside it: give its path, "
+                    "not a file object")
     options = dict(kind=kind, structures=structures, dssp=dssp, jobs=jobs, kesto=kesto, mirel=mirel,
                    format=format, ted_levels=ted_levels)
     if stream:
         if dataframe:
             raise Error("measure: stream=True gives MeasureRows; dataframe=True goes without it")
+        if fed:
+            return _StreamRows(source, "measure", lambda pipe: _measure_rows(pipe, **options))
         return _measure_rows(source, **options)
     pandas = _pandas("measure(dataframe=True)") if dataframe else None
-    columns = _measure_table(source, **options)
+    if fed:
+        columns = _fed_table(source, "measure", lambda pipe: _measure_table(pipe, **options))
+    else:
+        columns = _measure_table(source, **options)
     return pandas.DataFrame(columns, copy=False) if dataframe else columns
 
 
@@ -549,40 +561,36 @@ def screen_choppings(path, *, format: Optional[str] = None,
     if isinstance(path, (str, bytes, os.PathLike)):
         return _chopping_rows(path, **options)
     if callable(getattr(path, "read", None)):
-        return _StreamRows(path, options)
+        return _StreamRows(path, "screen_choppings", lambda pipe: _chopping_rows(pipe, **options))
     raise TypeError("screen_choppings: path must be a path (str or os.PathLike) or a file object, not "
                     + type(path).__name__)
 
 
-class _StreamRows:
-    """The rows of a table read from a file object: a thread copies what it reads into a
-    pipe, which the screens read as they read a file."""
+class _Feeder:
+    """A thread that copies what a file object reads into a pipe, which the library reads
+    as it reads a file (path: /dev/fd/N). what names the caller in messages."""
 
-    def __init__(self, stream, options):
-        self._name = getattr(stream, "name", None)
-        if not isinstance(self._name, str):
-            self._name = f"<{type(stream).__name__}>"
-        read, write = os.pipe()
-        self._read = read
-        self._pipe = f"/dev/fd/{read}"
-        self._open = False
-        try:
-            self._rows = _chopping_rows(self._pipe, **options)
-        except BaseException:
-            os.close(read)
-            os.close(write)
-            raise
+    def __init__(self, stream, what):
+        self.what = what
+        self.name = getattr(stream, "name", None)
+        if not isinstance(self.name, str):
+            self.name = f"<{type(stream).__name__}>"
+        self._read, self._write = os.pipe()
+        self.path = f"/dev/fd/{self._read}"
+        self._stream = stream
         self._stop = threading.Event()
         self._failure = []
-        self._feeder = threading.Thread(target=self._feed, args=(stream, write), daemon=True,
-                                        name="voral.screen_choppings feeder")
-        self._feeder.start()
-        self._open = True
+        self._thread = None
+        self.on_failure = lambda: None  # what stops the reader when the stream fails
 
-    def _feed(self, stream, fd):
+    def start(self):
+        self._thread = threading.Thread(target=self._feed, daemon=True, name=f"voral.{self.what} feeder")
+        self._thread.start()
+
+    def _feed(self):
         try:
             while not self._stop.is_set():
-                chunk = stream.read(1 << 16)
+                chunk = self._stream.read(1 << 16)
                 if not chunk:
                     break
                 if isinstance(chunk, str):
@@ -591,47 +599,106 @@ class _StreamRows:
                     raise TypeError(f"read() gave {type(chunk).__name__}, not str or bytes")
                 view = memoryview(chunk)
                 while view:
-                    view = view[os.write(fd, view):]
+                    view = view[os.write(self._write, view):]
         except BrokenPipeError:
-            pass  # the screens stopped reading
+            pass  # the reader stopped reading
         except BaseException as e:  # noqa: B902 -- said when the rows are taken
-            # The rows of the lines before stay; the chain the failure cut is not screened.
+            # The rows of the lines before stay; the chain the failure cut is not read.
             self._failure.append(e)
-            self._rows.cancel()
+            self.on_failure()
         finally:
-            os.close(fd)
+            os.close(self._write)
+            self._write = None
+
+    def join(self):
+        if self._thread is not None:
+            self._thread.join()
+
+    def failed(self):
+        """voral.Error for a failure to read the stream, which the reader saw as its end."""
+        if self._failure:
+            return Error(f"{self.what}: reading {self.name} failed: {self._failure[0]}")
+        return None
+
+    def named(self, e):
+        return Error(str(e).replace(self.path, self.name))
+
+    def close(self):
+        self._stop.set()
+        if self._thread is None and self._write is not None:
+            os.close(self._write)
+            self._write = None
+        os.close(self._read)
+
+
+class _StreamRows:
+    """The rows of a run that reads a file object through a _Feeder: open_rows(path) starts
+    the run on the feeder's pipe."""
+
+    def __init__(self, stream, what, open_rows):
+        self._feeder = _Feeder(stream, what)
+        self._open = False
+        try:
+            self._rows = open_rows(self._feeder.path)
+        except BaseException:
+            self._feeder.close()
+            raise
+        self._feeder.on_failure = self._rows.cancel
+        self._feeder.start()
+        self._open = True
 
     def __iter__(self):
         return self
 
-    def __next__(self) -> ScreenResult:
+    def __next__(self):
         if not self._open:
             raise StopIteration
         try:
             return next(self._rows)
         except (StopIteration, Error) as e:
-            # A failure to read the stream comes first: the screens saw it as the table's end.
+            # A failure to read the stream comes first: the run saw it as the source's end.
             if isinstance(e, StopIteration):
                 self._feeder.join()
             self.close()
-            if self._failure:
-                raise Error(f"screen_choppings: reading {self._name} failed: {self._failure[0]}") \
-                    from self._failure[0]
+            failed = self._feeder.failed()
+            if failed:
+                raise failed from self._feeder._failure[0]
             if isinstance(e, StopIteration):
                 raise
-            raise Error(str(e).replace(self._pipe, self._name)) from None
+            raise self._feeder.named(e) from None
 
     def close(self):
         if not self._open:
             return
         self._open = False
-        self._stop.set()
         self._rows.close()  # the run ends; then nothing reads the pipe, and the copying stops
-        os.close(self._read)
+        self._feeder.close()
 
     def __del__(self):
         if getattr(self, "_open", False):
             self.close()
+
+
+def _fed_table(stream, what, read_table):
+    """read_table(path) run on a file object through a _Feeder (it must read without the
+    interpreter's lock, which the feeder needs)."""
+    feeder = _Feeder(stream, what)
+    feeder.start()
+    error = None
+    try:
+        table = read_table(feeder.path)
+    except Error as e:
+        error = feeder.named(e)
+    finally:
+        feeder.close()  # a copy still waiting on the pipe then stops
+        feeder.join()
+    # A failure to read the stream comes first: the run saw it as the source's end.
+    failed = feeder.failed()
+    if failed:
+        raise failed from feeder._failure[0]
+    if error:
+        raise error from None
+    return table
 
 
 from ._plot import DOMAIN_PALETTE, plot_domains  # noqa: E402

@@ -226,7 +226,7 @@ class MeasureRow(NamedTuple):
     @property
     def error(self) -> bool: ...
 
-def measure(source: _Path, kind: _InputKindName = "choppings", *, structures: Optional[_Path] = None,
+def measure(source: Union[_Path, IO[str], IO[bytes]], kind: _InputKindName = "choppings", *, structures: Optional[_Path] = None,
             dssp: Optional[_Path] = None, jobs: int = 0, kesto: bool = True, mirel: bool = True,
             format: Optional[_ChoppingFormat] = None, ted_levels: Optional[str] = None, stream: bool = False,
             dataframe: bool = False) -> Any:
