@@ -146,6 +146,22 @@ TEST(StructureCif, RealFilesReadAsGemmiReadsThem) {
     }
 }
 
+// The tables of a reading are kept by the thread for the next one once it goes: a
+// reading made while another lives (a large file's, then a small one's) has tables of
+// its own, and each still gives its own structure.
+TEST(StructureCif, ReadingsAliveTogetherKeepTheirOwnTables) {
+    const std::string large = read_input(data_path("numbering/1r19.cif.gz"));
+    const std::string small = read_input(data_path("measures/models/A0A004.cif"));
+    const std::string large_alone =
+        describe(detail::structure_of_atom_sites(detail::read_cif_categories(large, "f", structure_categories)));
+    const std::string small_alone =
+        describe(detail::structure_of_atom_sites(detail::read_cif_categories(small, "f", structure_categories)));
+    const detail::cif_categories first = detail::read_cif_categories(large, "f", structure_categories);
+    const detail::cif_categories second = detail::read_cif_categories(small, "f", structure_categories);
+    EXPECT_EQ(describe(detail::structure_of_atom_sites(second)), small_alone);
+    EXPECT_EQ(describe(detail::structure_of_atom_sites(first)), large_alone);
+}
+
 // The grammar's corners: each text is read as gemmi reads it, or refused with gemmi's
 // message at gemmi's line and column.
 TEST(StructureCif, GrammarAsGemmis) {

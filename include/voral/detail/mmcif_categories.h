@@ -12,6 +12,8 @@
 
 #include <gemmi/cifdoc.hpp>
 
+#include "voral/detail/file_text.h"
+
 namespace gemmi {
 struct Structure;
 }  // namespace gemmi
@@ -31,14 +33,15 @@ struct atom_site_loop {
     std::string_view text;  // what its values are cut from
     std::vector<std::string_view> tags;
     // Each value as where it starts in text and its length: half the room of a view,
-    // for the hundreds of thousands of values of a large structure.
+    // for the hundreds of thousands of values of a large structure, in storage the
+    // thread keeps for the next file's.
     struct cut {
         std::uint32_t at, size;
     };
-    std::vector<cut> cuts;
+    kept_vector<cut> cuts;
 
-    std::size_t size() const { return cuts.size(); }
-    std::string_view value(std::size_t i) const { return text.substr(cuts[i].at, cuts[i].size); }
+    std::size_t size() const { return cuts->size(); }
+    std::string_view value(std::size_t i) const { return text.substr((*cuts)[i].at, (*cuts)[i].size); }
 };
 
 // What read_cif_categories keeps of a text, which must outlive it.
