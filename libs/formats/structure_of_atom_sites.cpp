@@ -143,7 +143,45 @@ residue_key key_of(const gemmi::ResidueId& rid) {
     return {rid.seqid.num.value, static_cast<char>(rid.seqid.icode | 0x20), rid.name};
 }
 
-void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count]) {
+// An atom's values but for its residue's: all of them, or (numbering) its name, location,
+// charge and element, and the coordinates of N and C, all the numbering reads of an atom
+// (the charge read for its errors: gemmi refuses one that is not a whole number).
+gemmi::Atom atom_of(atom_row& row, column atom_id, atom_values values) {
+    gemmi::Atom atom;
+    atom.name = row.str(atom_id);
+    atom.altloc = gemmi::cif::as_char(row.raw(alt_id), '\0');
+    atom.charge = static_cast<signed char>(row.has2(charge) ? gemmi::cif::as_int(row.raw(charge)) : 0);
+    atom.element = gemmi::Element(row.str(symbol));
+    if (values == atom_values::numbering) {
+        if (atom.name == "N" || atom.name == "C") {
+            atom.pos.x = row.number(x);
+            atom.pos.y = row.number(y);
+            atom.pos.z = row.number(z);
+        }
+        return atom;
+    }
+    atom.serial = gemmi::string_to_int(row.raw(id), false);
+    if (row.has2(calc_flag)) {
+        const std::string& cf = row.raw(calc_flag);
+        if (cf[0] == 'c') atom.calc_flag = gemmi::CalcFlag::Calculated;
+        if (cf[0] == 'd') atom.calc_flag = cf[1] == 'u' ? gemmi::CalcFlag::Dummy : gemmi::CalcFlag::Determined;
+    }
+    if (row.has2(tls_group_id)) {
+        const char* str = row.raw(tls_group_id).c_str();
+        const char* endptr = nullptr;
+        const int tls_id = gemmi::no_sign_atoi(str, &endptr);
+        if (endptr != str) atom.tls_group_id = static_cast<short>(tls_id);
+    }
+    atom.pos.x = row.number(x);
+    atom.pos.y = row.number(y);
+    atom.pos.z = row.number(z);
+    atom.occ = static_cast<float>(row.number(occupancy, 1.0));
+    atom.b_iso = static_cast<float>(row.number(b_iso, 50.0));
+    return atom;
+}
+
+void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count],
+               atom_values values) {
     atom_row row(loop, columns);
     const int width = static_cast<int>(loop.tags.size());
     const std::size_t rows = loop.size() / static_cast<std::size_t>(width);
@@ -205,28 +243,7 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
                 }
             }
         }
-        gemmi::Atom atom;
-        atom.name = row.str(atom_id);
-        atom.altloc = gemmi::cif::as_char(row.raw(alt_id), '\0');
-        atom.charge = static_cast<signed char>(row.has2(charge) ? gemmi::cif::as_int(row.raw(charge)) : 0);
-        atom.element = gemmi::Element(row.str(symbol));
-        atom.serial = gemmi::string_to_int(row.raw(id), false);
-        if (row.has2(calc_flag)) {
-            const std::string& cf = row.raw(calc_flag);
-            if (cf[0] == 'c') atom.calc_flag = gemmi::CalcFlag::Calculated;
-            if (cf[0] == 'd') atom.calc_flag = cf[1] == 'u' ? gemmi::CalcFlag::Dummy : gemmi::CalcFlag::Determined;
-        }
-        if (row.has2(tls_group_id)) {
-            const char* str = row.raw(tls_group_id).c_str();
-            const char* endptr = nullptr;
-            const int tls_id = gemmi::no_sign_atoi(str, &endptr);
-            if (endptr != str) atom.tls_group_id = static_cast<short>(tls_id);
-        }
-        atom.pos.x = row.number(x);
-        atom.pos.y = row.number(y);
-        atom.pos.z = row.number(z);
-        atom.occ = static_cast<float>(row.number(occupancy, 1.0));
-        atom.b_iso = static_cast<float>(row.number(b_iso, 50.0));
+        const gemmi::Atom atom = atom_of(row, atom_id, values);
         resi->atoms.emplace_back(atom);
         if (row.has(hd_mixture) && atom.element.elem == gemmi::El::H)
             gemmi::impl::apply_hd_mixture(resi, row.number(hd_mixture));
@@ -258,7 +275,7 @@ void add_entities(gemmi::Structure& st, gemmi::cif::Block& block) {
 
 }  // namespace
 
-gemmi::Structure structure_of_atom_sites(const cif_categories& read) {
+gemmi::Structure structure_of_atom_sites(const cif_categories& read, atom_values values) {
     const gemmi::cif::Document& doc = read.doc;
     const atom_site_loop* atoms = nullptr;
     bool later_atoms = false;
@@ -283,7 +300,7 @@ gemmi::Structure structure_of_atom_sites(const cif_categories& read) {
     gemmi::Structure st;
     st.input_format = gemmi::CoorFormat::Mmcif;
     st.name = block.name;
-    add_atoms(st, *atoms, columns);
+    add_atoms(st, *atoms, columns, values);
     add_entities(st, block);
     gemmi::impl::fill_residue_entity_type(st);
     st.setup_cell_images();

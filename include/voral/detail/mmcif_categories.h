@@ -80,10 +80,15 @@ bool in_categories(std::string_view tag, const std::vector<std::string_view>& ca
 // doc's blocks that it would not keep is erased (as gemmi erases, in place).
 void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories);
 
+// What of each atom's values is read: all of them, or those a DSSP numbering reads (the
+// name, alternate location, charge and element of every atom, the coordinates of N and C
+// only; every other number is left as a new gemmi::Atom has it). Both refuse alike.
+enum class atom_values { all, numbering };
+
 // The structure gemmi's make_structure makes of the document of read, which holds only
 // the structure categories: its models, chains, residues and atoms, its entities and the
-// residues' entity types (what the structure readers take of it). Throws what gemmi
-// throws.
-gemmi::Structure structure_of_atom_sites(const cif_categories& read);
+// residues' entity types (what the structure readers take of it), with the atoms' values
+// of values. Throws what gemmi throws.
+gemmi::Structure structure_of_atom_sites(const cif_categories& read, atom_values values = atom_values::all);
 
 }  // namespace voral::detail
