@@ -180,6 +180,20 @@ gemmi::Atom atom_of(atom_row& row, column atom_id, atom_values values) {
     return atom;
 }
 
+// How many rows from row r on write the model, chain and residue as row r does (at least
+// 1): the atoms a residue is given there, room for which is made at once rather than by
+// the vector's doublings, each a copy of its atoms.
+std::size_t rows_alike(const atom_site_loop& loop, std::size_t r, std::size_t rows, const int (&keys)[5]) {
+    const std::size_t width = loop.tags.size();
+    std::size_t n = 1;
+    for (; r + n < rows; ++n)
+        for (const int k : keys)
+            if (k >= 0 && loop.value((r + n) * width + static_cast<std::size_t>(k)) !=
+                              loop.value(r * width + static_cast<std::size_t>(k)))
+                return n;
+    return n;
+}
+
 void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count],
                atom_values values) {
     atom_row row(loop, columns);
@@ -199,6 +213,8 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
     // comes back to a chain once it has started another.
     std::unordered_map<residue_key, std::size_t, residue_key_hash> residues;
     std::string_view last_asym, last_residue[3];
+    const int alike[5] = {columns[model_num], columns[asym_id], columns[comp_id], columns[auth_seq_id],
+                          columns[ins_code]};
     for (std::size_t r = 0; r < rows; ++r) {
         row.at(r);
         if (row.has(model_num) && row.raw_text(model_num) != model->name) {
@@ -230,6 +246,7 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
             const auto [found, added] = residues.try_emplace(key_of(rid), chain->residues.size());
             if (added) chain->residues.emplace_back(rid);
             resi = &chain->residues[found->second];
+            resi->atoms.reserve(resi->atoms.size() + rows_alike(loop, r, rows, alike));
             if (resi->atoms.empty()) {
                 if (row.has2(label_seq_id)) resi->label_seq = gemmi::cif::as_int(row.raw(label_seq_id));
                 resi->subchain = row.str(label_asym_id);
