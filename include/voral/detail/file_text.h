@@ -5,10 +5,11 @@
 // A structure file is read whole and cut into tables as large as itself, one file after
 // another on each worker. Given fresh each time, that storage comes from glibc as fresh
 // pages (a buffer of a megabyte is past its mmap threshold, or is trimmed off the heap
-// when freed), and the page faults of the text and the cuts of an mmCIF file cost about
-// half of what reading its structure costs. Kept on the thread instead, the same pages
-// serve every file. What a thread keeps is bounded: a buffer that grew past its bound
-// for one large file is released once that file is read.
+// when freed): the page faults of the text and the cuts of an mmCIF file cost up to a
+// quarter of the time of reading its numbering, and more for gzip, whose buffer grows as
+// it is inflated. Kept on the thread instead, the same pages serve every file. What a
+// thread keeps is bounded: a buffer that grew past its bound for one large file is
+// released once that file is read.
 
 #include <cstddef>
 #include <memory>

@@ -87,8 +87,8 @@ enum class atom_values { all, numbering };
 
 // The structure gemmi's make_structure makes of the document of read, which holds only
 // the structure categories: its models, chains, residues and atoms, its entities and the
-// residues' entity types (what the structure readers take of it), with the atoms' values
-// of values. Throws what gemmi throws.
+// residues' entity types (what the structure readers take of it), with the values of
+// its atoms that values names. Throws what gemmi throws.
 gemmi::Structure structure_of_atom_sites(const cif_categories& read, atom_values values = atom_values::all);
 
 }  // namespace voral::detail
