@@ -2,6 +2,7 @@
 // file mkdssp wrote from the same structure: every position, break lines included.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -78,6 +79,17 @@ TEST(Numbering, EachReaderOnItsForm) {
     EXPECT_EQ(describe(read_mmcif_dssp_numbering_file(data_path("numbering/1r19.dssp.cif.gz"))), classic("1r19.dssp"));
     // Without _dssp_struct_summary the residues are the structure's.
     EXPECT_EQ(describe(read_mmcif_dssp_numbering_file(data_path("numbering/1hpv.cif.gz"))), classic("1hpv.dssp"));
+}
+
+// Standard input is read once, whole, into the buffer a file's head and rest are read
+// into: a structure after a larger file on the same thread is its own numbering.
+TEST(Numbering, StandardInputAfterALargerFile) {
+    auto run = test::run_captured([] {
+        const std::string want = describe(read_numbering_file(data_path("numbering/1r19.dssp.cif.gz")));
+        std::FILE* in = std::freopen(data_path("numbering/1hpv.cif.gz").c_str(), "rb", stdin);
+        if (in && !want.empty() && describe(numbering_in_file("-")) == classic("1hpv.dssp")) std::fputs("same", stdout);
+    });
+    EXPECT_EQ(run.out, "same");
 }
 
 // One chain alone is the stretch of its residues in the whole numbering, the breaks
