@@ -2,7 +2,8 @@
 // parser: both refuse it with one message, or both keep the same items of the structure
 // categories (gemmi's with the others erased). Where both read it, the structure built
 // from the atom_site loop is the one gemmi's make_structure builds, or both refuse it
-// with one message. Bytes above 127 are made '~' first, as the structure readers hand
+// with one message, and so is what a numbering reads of the structure built for one.
+// Bytes above 127 are made '~' first, as the structure readers hand
 // gemmi stand-ins for them; values of the columns gemmi reads into an int (which it
 // overflows on) are kept to eight digits, as the readers' guards refuse longer ones.
 #include <algorithm>
@@ -58,24 +59,31 @@ bool same(const gemmi::cif::Document& a, const gemmi::cif::Document& b) {
 
 bool same_number(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-bool same(const gemmi::Atom& a, const gemmi::Atom& b) {
-    return a.name == b.name && a.altloc == b.altloc && a.charge == b.charge && a.element == b.element &&
-           a.serial == b.serial && same_number(a.pos.x, b.pos.x) && same_number(a.pos.y, b.pos.y) &&
+using voral::detail::atom_values;
+
+// With atom_values::numbering, what a numbering reads of an atom only.
+bool same(const gemmi::Atom& a, const gemmi::Atom& b, atom_values values) {
+    const bool kept = a.name == b.name && a.altloc == b.altloc && a.charge == b.charge && a.element == b.element;
+    if (values == atom_values::numbering)
+        return kept &&
+               (!(a.name == "N" || a.name == "C") ||
+                (same_number(a.pos.x, b.pos.x) && same_number(a.pos.y, b.pos.y) && same_number(a.pos.z, b.pos.z)));
+    return kept && a.serial == b.serial && same_number(a.pos.x, b.pos.x) && same_number(a.pos.y, b.pos.y) &&
            same_number(a.pos.z, b.pos.z) && same_number(a.occ, b.occ) && same_number(a.b_iso, b.b_iso) &&
            a.calc_flag == b.calc_flag && a.tls_group_id == b.tls_group_id;
 }
 
-bool same(const gemmi::Residue& a, const gemmi::Residue& b) {
+bool same(const gemmi::Residue& a, const gemmi::Residue& b, atom_values values) {
     if (!(a.name == b.name && a.seqid.num == b.seqid.num && a.seqid.icode == b.seqid.icode &&
           a.subchain == b.subchain && a.entity_id == b.entity_id && a.label_seq == b.label_seq &&
           a.het_flag == b.het_flag && a.entity_type == b.entity_type && a.atoms.size() == b.atoms.size()))
         return false;
     for (std::size_t i = 0; i < a.atoms.size(); ++i)
-        if (!same(a.atoms[i], b.atoms[i])) return false;
+        if (!same(a.atoms[i], b.atoms[i], values)) return false;
     return true;
 }
 
-bool same(const gemmi::Structure& a, const gemmi::Structure& b) {
+bool same(const gemmi::Structure& a, const gemmi::Structure& b, atom_values values = atom_values::all) {
     if (a.name != b.name || a.models.size() != b.models.size() || a.entities.size() != b.entities.size()) return false;
     for (std::size_t e = 0; e < a.entities.size(); ++e)
         if (a.entities[e].name != b.entities[e].name || a.entities[e].entity_type != b.entities[e].entity_type ||
@@ -88,7 +96,7 @@ bool same(const gemmi::Structure& a, const gemmi::Structure& b) {
             const gemmi::Chain &p = x.chains[c], &q = y.chains[c];
             if (p.name != q.name || p.residues.size() != q.residues.size()) return false;
             for (std::size_t r = 0; r < p.residues.size(); ++r)
-                if (!same(p.residues[r], q.residues[r])) return false;
+                if (!same(p.residues[r], q.residues[r], values)) return false;
         }
     }
     return true;
@@ -159,5 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (gemmi_error != our_error) __builtin_trap();
     if (our_error.empty() && !same(a, b)) __builtin_trap();
+    // Read for a numbering: the same refusal, and what a numbering reads the same.
+    std::string numbering_error;
+    try {
+        b = voral::detail::structure_of_atom_sites(read, atom_values::numbering);
+    } catch (const std::exception& e) {
+        numbering_error = e.what();
+    }
+    if (numbering_error != our_error) __builtin_trap();
+    if (our_error.empty() && !same(a, b, atom_values::numbering)) __builtin_trap();
     return 0;
 }

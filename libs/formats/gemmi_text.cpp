@@ -326,11 +326,11 @@ gemmi::Structure read_pdb_safely(std::string_view original, const std::string& n
     });
 }
 
-gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name) {
+gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name, atom_values values) {
     if (read.doc.blocks.empty()) throw read_error(name + ": no mmCIF data block");
     keep_structure_categories(read.doc.blocks.front());
     check_int_values(read, name);
-    return gemmi_reading(name, [&] { return structure_of_atom_sites(read); });
+    return gemmi_reading(name, [&] { return structure_of_atom_sites(read, values); });
 }
 
 }  // namespace voral::detail

@@ -66,6 +66,7 @@ gemmi::Structure read_pdb_safely(std::string_view text, const std::string& name,
 
 // The structure of the first block of what read_cif_categories read, behind those
 // guards.
-gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name);
+gemmi::Structure structure_of_categories(cif_categories& read, const std::string& name,
+                                         atom_values values = atom_values::all);
 
 }  // namespace voral::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "voral/detail/file_text.h"
 #include "voral/dssp_text.h"
 
 namespace voral {
@@ -50,19 +51,6 @@ bool holds_pdb_record(std::string_view head) {
 bool blank_or_comment(std::string_view line) {
     const std::size_t at = line.find_first_not_of(" \t\r\n");
     return at == std::string_view::npos || line[at] == '#';
-}
-
-std::string head_of(const std::string& path, const read_limits& limits) {
-    input_stream in(path, limits);
-    std::string head(numbering_head_size, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const std::size_t n = in.read(head.data() + got, head.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
-    head.resize(got);
-    return head;
 }
 
 std::vector<brookn> numbering_of_text(std::string_view text, const std::string& name, char chain) {
@@ -128,9 +116,13 @@ std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char c
 }
 
 std::vector<brookn> numbering_in_file(const std::string& path, const read_limits& limits, char chain) {
+    // The head and then the rest of a structure file are read into this thread's kept
+    // buffer, from one opening.
+    input_stream in(path, limits);
+    detail::file_text text(in);
     // Standard input can be read only once: whole, then told apart.
-    if (path == "-") return numbering_of_text(read_input(path, limits), path, chain);
-    const std::string head = head_of(path, limits);
+    if (path == "-") return numbering_of_text(text.read_all(), path, chain);
+    const std::string_view head = text.read_to(numbering_head_size).substr(0, numbering_head_size);
     const numbering_form form = classify_numbering(head);
     if (form == numbering_form::classic_dssp) {
         // Classic DSSP is read as a stream, a line at a time, as the screens read it.
@@ -144,15 +136,28 @@ std::vector<brookn> numbering_in_file(const std::string& path, const read_limits
         throw read_error(
             path + ": not a DSSP, mmCIF or PDB file (no DSSP residue table, data block or PDB record in its first " +
             std::to_string(numbering_head_size / 1024) + " KiB)");
-    return numbering_of_text(read_input(path, limits), path, chain);
+    return numbering_of_text(text.read_all(), path, chain);
 }
 
+namespace {
+
+// A structure's reader of text over the whole of a file, in this thread's kept buffer.
+template <class Reader>
+std::vector<brookn> read_whole(const std::string& path, const read_limits& limits, Reader&& reader) {
+    input_stream in(path, limits);
+    detail::file_text text(in);
+    return with_residues(reader(text.read_all(), path), path, "structure");
+}
+
+}  // namespace
+
 std::vector<brookn> read_structure_numbering_file(const std::string& path, const read_limits& limits) {
-    return with_residues(structure_numbering(read_input(path, limits), path), path, "structure");
+    return read_whole(path, limits, [](std::string_view t, const std::string& p) { return structure_numbering(t, p); });
 }
 
 std::vector<brookn> read_mmcif_dssp_numbering_file(const std::string& path, const read_limits& limits) {
-    return with_residues(mmcif_dssp_numbering(read_input(path, limits), path), path, "structure");
+    return read_whole(path, limits,
+                      [](std::string_view t, const std::string& p) { return mmcif_dssp_numbering(t, p); });
 }
 
 std::vector<brookn> read_numbering_file(const std::string& path, const read_limits& limits) {

@@ -101,7 +101,7 @@ private:
     // Lines counted up to counted_at, for the line numbers of kept items.
     std::size_t counted_at_ = 0;
     int counted_lines_ = 1;
-    std::vector<std::string_view> values_;  // a kept loop's values, before they are stored
+    kept_vector<std::string_view> values_;  // a kept loop's values, before they are stored
     std::vector<std::string_view> tags_;    // a loop's tags
 
     bool at_end() const { return p_ >= t_.size(); }
@@ -221,9 +221,11 @@ private:
         return true;
     }
 
-    void note_tag(seen_names& seen, std::string_view tag, int line, const std::string& block) {
+    // The line of a tag named twice is counted only then: counting the lines up to
+    // every loop would be a pass over the text.
+    void note_tag(seen_names& seen, std::string_view tag, std::size_t at, const std::string& block) {
         if (!seen.tags.insert(lower(tag)).second && duplicate_.empty())
-            duplicate_ = item_message(line, block, "duplicate tag " + std::string(tag));
+            duplicate_ = item_message(line_of(at), block, "duplicate tag " + std::string(tag));
     }
 
     // A tag and its value, items the block's or a frame's (keep: a block's, whose
@@ -238,10 +240,10 @@ private:
         if (has_value && !whitespace_or_end()) fail(p_, "parse error");
         if (!has_value && !at_line_start(p_)) fail(p_, "parse error");
         const bool keep = items && kept(tag);
-        const int line = keep || seen || !has_value ? line_of(from) : 0;
+        const int line = keep || !has_value ? line_of(from) : 0;
         if (!has_value && missing_value_.empty())
             missing_value_ = item_message(line, block, std::string(tag) + " has no value");
-        if (seen) note_tag(*seen, tag, line, block);
+        if (seen) note_tag(*seen, tag, from, block);
         if (keep) {
             items->emplace_back(std::string(tag));
             items->back().line_number = line;
@@ -271,11 +273,11 @@ private:
         }
         if (tags_.empty()) fail(p_, "parse error");
         const std::size_t tag_count = tags_.size();
-        values_.clear();
+        values_->clear();
         // A loop of atoms keeps its values as cuts of the text (a text too long for
         // them has its atoms stored as any other loop).
         atom_sites = atom_sites && keep && t_.size() <= std::numeric_limits<std::uint32_t>::max();
-        std::vector<atom_site_loop::cut> cuts;
+        kept_vector<atom_site_loop::cut> cuts;
         constexpr std::size_t first_cuts = 256;
         const std::size_t values_from = p_;
         std::size_t value_count = 0;
@@ -294,16 +296,16 @@ private:
                 // Once a few rows have shown how long a value is, room for the rest of
                 // the text as that many values more, so that the cuts are written once
                 // (not copied at each doubling) in pages touched once.
-                if (cuts.size() == first_cuts) {
+                if (cuts->size() == first_cuts) {
                     const std::size_t rest = t_.size() - p_;
                     const std::size_t per_value = std::max<std::size_t>(2, (p_ - values_from) / first_cuts);
-                    cuts.reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16,
-                                                       rest / 2 + 1));  // a value and a blank each at least
+                    cuts->reserve(first_cuts + std::min(rest / per_value / 8 * 9 + 16,
+                                                        rest / 2 + 1));  // a value and a blank each at least
                 }
-                cuts.push_back(
+                cuts->push_back(
                     {static_cast<std::uint32_t>(v.data() - t_.data()), static_cast<std::uint32_t>(v.size())});
             } else if (keep)
-                values_.push_back(v);
+                values_->push_back(v);
         }
         if (value_count == 0 && !at_end() && !starts_with_keyword(rest())) fail(p_, "parse error");
         if (starts_with_word(rest(), "stop_")) {
@@ -312,9 +314,9 @@ private:
             if (!whitespace_or_end()) p_ = stop_at;
         }
         if (value_count % tag_count != 0) fail(from, "Wrong number of values in the loop");
-        const int line = keep || seen ? line_of(from) : 0;
+        const int line = keep ? line_of(from) : 0;
         if (seen)
-            for (const std::string_view tag : tags_) note_tag(*seen, tag, line, block);
+            for (const std::string_view tag : tags_) note_tag(*seen, tag, from, block);
         if (!keep) return true;
         if (atom_sites) {
             out_.atom_sites.push_back({out_.doc.blocks.size() - 1, items->size(), line, t_, tags_, std::move(cuts)});
@@ -324,8 +326,8 @@ private:
         items->back().line_number = line;
         gemmi::cif::Loop& stored = items->back().loop;
         stored.tags.assign(tags_.begin(), tags_.end());
-        stored.values.reserve(values_.size());
-        for (const std::string_view value : values_) stored.values.emplace_back(value);
+        stored.values.reserve(values_->size());
+        for (const std::string_view value : *values_) stored.values.emplace_back(value);
         return true;
     }
 

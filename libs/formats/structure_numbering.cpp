@@ -238,7 +238,7 @@ std::vector<brookn> mmcif_numbering(std::string_view original, const std::string
                 doc.blocks.front().find("_dssp_struct_summary.", {"label_asym_id", "label_seq_id", "phi"});
             if (summary.ok()) return summary_numbering(doc.blocks.front(), summary, name, chain, copy.stand_in);
         }
-        const gemmi::Structure st = detail::structure_of_categories(read, name);
+        const gemmi::Structure st = detail::structure_of_categories(read, name, detail::atom_values::numbering);
         return numbering_of(st, name, chain, copy.stand_in);
     });
 }

@@ -143,7 +143,59 @@ residue_key key_of(const gemmi::ResidueId& rid) {
     return {rid.seqid.num.value, static_cast<char>(rid.seqid.icode | 0x20), rid.name};
 }
 
-void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count]) {
+// An atom's values but for its residue's: all of them, or (numbering) its name, location,
+// charge and element, and the coordinates of N and C, all the numbering reads of an atom
+// (the charge read for its errors: gemmi refuses one that is not a whole number).
+gemmi::Atom atom_of(atom_row& row, column atom_id, atom_values values) {
+    gemmi::Atom atom;
+    atom.name = row.str(atom_id);
+    atom.altloc = gemmi::cif::as_char(row.raw(alt_id), '\0');
+    atom.charge = static_cast<signed char>(row.has2(charge) ? gemmi::cif::as_int(row.raw(charge)) : 0);
+    atom.element = gemmi::Element(row.str(symbol));
+    if (values == atom_values::numbering) {
+        if (atom.name == "N" || atom.name == "C") {
+            atom.pos.x = row.number(x);
+            atom.pos.y = row.number(y);
+            atom.pos.z = row.number(z);
+        }
+        return atom;
+    }
+    atom.serial = gemmi::string_to_int(row.raw(id), false);
+    if (row.has2(calc_flag)) {
+        const std::string& cf = row.raw(calc_flag);
+        if (cf[0] == 'c') atom.calc_flag = gemmi::CalcFlag::Calculated;
+        if (cf[0] == 'd') atom.calc_flag = cf[1] == 'u' ? gemmi::CalcFlag::Dummy : gemmi::CalcFlag::Determined;
+    }
+    if (row.has2(tls_group_id)) {
+        const char* str = row.raw(tls_group_id).c_str();
+        const char* endptr = nullptr;
+        const int tls_id = gemmi::no_sign_atoi(str, &endptr);
+        if (endptr != str) atom.tls_group_id = static_cast<short>(tls_id);
+    }
+    atom.pos.x = row.number(x);
+    atom.pos.y = row.number(y);
+    atom.pos.z = row.number(z);
+    atom.occ = static_cast<float>(row.number(occupancy, 1.0));
+    atom.b_iso = static_cast<float>(row.number(b_iso, 50.0));
+    return atom;
+}
+
+// How many rows from row r on write the model, chain and residue as row r does (at least
+// 1): the atoms a residue is given there, room for which is made at once rather than by
+// the vector's doublings, each a copy of its atoms.
+std::size_t rows_alike(const atom_site_loop& loop, std::size_t r, std::size_t rows, const int (&keys)[5]) {
+    const std::size_t width = loop.tags.size();
+    std::size_t n = 1;
+    for (; r + n < rows; ++n)
+        for (const int k : keys)
+            if (k >= 0 && loop.value((r + n) * width + static_cast<std::size_t>(k)) !=
+                              loop.value(r * width + static_cast<std::size_t>(k)))
+                return n;
+    return n;
+}
+
+void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&columns)[column_count],
+               atom_values values) {
     atom_row row(loop, columns);
     const int width = static_cast<int>(loop.tags.size());
     const std::size_t rows = loop.size() / static_cast<std::size_t>(width);
@@ -161,6 +213,8 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
     // comes back to a chain once it has started another.
     std::unordered_map<residue_key, std::size_t, residue_key_hash> residues;
     std::string_view last_asym, last_residue[3];
+    const int alike[5] = {columns[model_num], columns[asym_id], columns[comp_id], columns[auth_seq_id],
+                          columns[ins_code]};
     for (std::size_t r = 0; r < rows; ++r) {
         row.at(r);
         if (row.has(model_num) && row.raw_text(model_num) != model->name) {
@@ -192,6 +246,7 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
             const auto [found, added] = residues.try_emplace(key_of(rid), chain->residues.size());
             if (added) chain->residues.emplace_back(rid);
             resi = &chain->residues[found->second];
+            resi->atoms.reserve(resi->atoms.size() + rows_alike(loop, r, rows, alike));
             if (resi->atoms.empty()) {
                 if (row.has2(label_seq_id)) resi->label_seq = gemmi::cif::as_int(row.raw(label_seq_id));
                 resi->subchain = row.str(label_asym_id);
@@ -205,28 +260,7 @@ void add_atoms(gemmi::Structure& st, const atom_site_loop& loop, const int (&col
                 }
             }
         }
-        gemmi::Atom atom;
-        atom.name = row.str(atom_id);
-        atom.altloc = gemmi::cif::as_char(row.raw(alt_id), '\0');
-        atom.charge = static_cast<signed char>(row.has2(charge) ? gemmi::cif::as_int(row.raw(charge)) : 0);
-        atom.element = gemmi::Element(row.str(symbol));
-        atom.serial = gemmi::string_to_int(row.raw(id), false);
-        if (row.has2(calc_flag)) {
-            const std::string& cf = row.raw(calc_flag);
-            if (cf[0] == 'c') atom.calc_flag = gemmi::CalcFlag::Calculated;
-            if (cf[0] == 'd') atom.calc_flag = cf[1] == 'u' ? gemmi::CalcFlag::Dummy : gemmi::CalcFlag::Determined;
-        }
-        if (row.has2(tls_group_id)) {
-            const char* str = row.raw(tls_group_id).c_str();
-            const char* endptr = nullptr;
-            const int tls_id = gemmi::no_sign_atoi(str, &endptr);
-            if (endptr != str) atom.tls_group_id = static_cast<short>(tls_id);
-        }
-        atom.pos.x = row.number(x);
-        atom.pos.y = row.number(y);
-        atom.pos.z = row.number(z);
-        atom.occ = static_cast<float>(row.number(occupancy, 1.0));
-        atom.b_iso = static_cast<float>(row.number(b_iso, 50.0));
+        const gemmi::Atom atom = atom_of(row, atom_id, values);
         resi->atoms.emplace_back(atom);
         if (row.has(hd_mixture) && atom.element.elem == gemmi::El::H)
             gemmi::impl::apply_hd_mixture(resi, row.number(hd_mixture));
@@ -258,7 +292,7 @@ void add_entities(gemmi::Structure& st, gemmi::cif::Block& block) {
 
 }  // namespace
 
-gemmi::Structure structure_of_atom_sites(const cif_categories& read) {
+gemmi::Structure structure_of_atom_sites(const cif_categories& read, atom_values values) {
     const gemmi::cif::Document& doc = read.doc;
     const atom_site_loop* atoms = nullptr;
     bool later_atoms = false;
@@ -283,7 +317,7 @@ gemmi::Structure structure_of_atom_sites(const cif_categories& read) {
     gemmi::Structure st;
     st.input_format = gemmi::CoorFormat::Mmcif;
     st.name = block.name;
-    add_atoms(st, *atoms, columns);
+    add_atoms(st, *atoms, columns, values);
     add_entities(st, block);
     gemmi::impl::fill_residue_entity_type(st);
     st.setup_cell_images();

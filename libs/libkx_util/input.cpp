@@ -22,8 +22,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
+#include "voral/detail/file_text.h"
 #include "voral/detail/gzip_inflater.h"
 
 namespace voral {
@@ -263,44 +266,71 @@ namespace {
 // each window of max_line bytes from a line's start must hold its line feed, so the scan
 // jumps from the last line feed of one window to the next and costs a call per window, not
 // per line. The line's number is counted only for the message.
-std::size_t check_lines(const std::string& data, std::size_t line_start, std::size_t end,
-                        const std::string& name, std::size_t max_line) {
+std::size_t check_lines(const char* data, std::size_t line_start, std::size_t end, const std::string& name,
+                        std::size_t max_line) {
     while (end - line_start > max_line) {
-        const void* nl = memrchr(data.data() + line_start, '\n', max_line);
+        const void* nl = memrchr(data + line_start, '\n', max_line);
         if (!nl) {
-            const auto before = std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
+            const auto before = std::count(data, data + line_start, '\n');
             line_too_long(name, before + 1, max_line);
         }
-        line_start = static_cast<std::size_t>(static_cast<const char*>(nl) - data.data()) + 1;
+        line_start = static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
     }
     return line_start;
 }
 
-// The whole content: a regular file in one piece of its own size (+ 1: the end is seen at
-// once), a pipe or inflated data in growing pieces. The buffer never grows past the cap:
-// at the cap, one more byte read aside tells whether the content goes over it.
-std::string read_all(input_stream& in) {
+// Content read into room (a std::string, or a file_text's buffer) from have on, until it
+// holds want bytes or the content ends; what it holds. A regular file comes in one piece
+// of its own size (+ 1: the end is seen at once), a pipe or inflated data in growing
+// pieces. The room never grows past the cap: at the cap, one more byte read aside tells
+// whether the content goes over it.
+template <class Room>
+std::size_t read_into(input_stream& in, Room& room, std::size_t have, std::size_t want, std::size_t& line_start) {
     const read_limits& limits = in.limits();
-    const std::size_t hint = in.size_hint();
     std::size_t most = SIZE_MAX;
     if (limits.max_size > 0 && limits.max_size < SIZE_MAX) most = static_cast<std::size_t>(limits.max_size);
-    std::string data;
-    std::size_t have = 0;
-    std::size_t line_start = 0;  // where the line being read began
-    for (;;) {
+    std::size_t hint = 0;
+    while (have < want) {
         if (have == most) {
             char probe;
             if (in.read(&probe, 1) == 0) break;  // over the cap, read() throws
         }
-        if (have == data.size())
-            data.resize(std::min(most, std::max(hint > 0 ? hint + 1 : std::size_t{1} << 16, data.size() * 2)));
-        const std::size_t got = in.read(data.data() + have, data.size() - have);
+        if (have == room.size()) {
+            if (hint == 0) hint = in.size_hint() + 1;  // 1: not known
+            room.grow(std::min(most, std::max(hint > 1 ? hint : std::size_t{1} << 16, room.size() * 2)), have);
+        }
+        const std::size_t got = in.read(room.data() + have, std::min(room.size(), want) - have);
         if (got == 0) break;
         have += got;
-        if (limits.max_line > 0) line_start = check_lines(data, line_start, have, in.name(), limits.max_line);
+        if (limits.max_line > 0) line_start = check_lines(room.data(), line_start, have, in.name(), limits.max_line);
     }
-    data.resize(have);
+    return have;
+}
+
+struct string_room {
+    std::string& s;
+    char* data() { return s.data(); }
+    std::size_t size() const { return s.size(); }
+    void grow(std::size_t n, std::size_t) { s.resize(n); }
+};
+
+std::string read_all(input_stream& in) {
+    std::string data;
+    string_room room{data};
+    std::size_t line_start = 0;
+    data.resize(read_into(in, room, 0, SIZE_MAX, line_start));
     return data;
+}
+
+// The buffer of file_text this thread keeps for the next.
+struct kept_bytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+};
+
+kept_bytes& kept_text() {
+    thread_local kept_bytes kept;
+    return kept;
 }
 
 }  // namespace
@@ -314,6 +344,47 @@ std::string read_input(const std::string& path, const read_limits& limits) {
     input_stream in(path, limits);
     return read_all(in);
 }
+
+namespace detail {
+
+// Grown without zeroing: every byte of it that is read is written first.
+struct file_text_room {
+    file_text& t;
+    char* data() { return t.bytes_.get(); }
+    std::size_t size() const { return t.capacity_; }
+    void grow(std::size_t n, std::size_t have) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(n);
+        if (have > 0) std::memcpy(bigger.get(), t.bytes_.get(), have);
+        t.bytes_ = std::move(bigger);
+        t.capacity_ = n;
+    }
+};
+
+file_text::file_text(input_stream& in) : in_(in) {
+    kept_bytes& kept = kept_text();
+    bytes_ = std::move(kept.bytes);
+    capacity_ = std::exchange(kept.capacity, 0);
+}
+
+file_text::~file_text() {
+    kept_bytes& kept = kept_text();
+    if (capacity_ > kept.capacity && capacity_ <= kept_text_bytes) {
+        kept.bytes = std::move(bytes_);
+        kept.capacity = capacity_;
+    }
+}
+
+std::string_view file_text::read_to(std::size_t n) {
+    file_text_room room{*this};
+    size_ = read_into(in_, room, size_, n, line_start_);
+    return text();
+}
+
+std::string_view file_text::read_all() { return read_to(SIZE_MAX); }
+
+std::size_t kept_text_capacity() { return kept_text().capacity; }
+
+}  // namespace detail
 
 // The block starts small and uninitialised: the screens read one DSSP file per run, and
 // zero-filling a large block costs more page faults than the reading.

@@ -2,6 +2,7 @@
 // file mkdssp wrote from the same structure: every position, break lines included.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ TEST(Numbering, SecondaryStructureOfEitherDsspForm) {
         EXPECT_EQ(std::string(e.what()).rfind("1r19.cif: mkdssp's mmCIF without _dssp_struct_summary", 0), 0u)
             << e.what();
     }
+}
+
+// Standard input is read once, whole, into the buffer a file's head and rest are read
+// into: a structure after a larger file on the same thread is its own numbering.
+TEST(Numbering, StandardInputAfterALargerFile) {
+    auto run = test::run_captured([] {
+        const std::string want = describe(read_numbering_file(data_path("numbering/1r19.dssp.cif.gz")));
+        std::FILE* in = std::freopen(data_path("numbering/1hpv.cif.gz").c_str(), "rb", stdin);
+        if (in && !want.empty() && describe(numbering_in_file("-")) == classic("1hpv.dssp")) std::fputs("same", stdout);
+    });
+    EXPECT_EQ(run.out, "same");
 }
 
 // One chain alone is the stretch of its residues in the whole numbering, the breaks

@@ -44,7 +44,8 @@ std::string describe(const gemmi::cif::Document& doc) {
     return out;
 }
 
-std::string describe(const gemmi::Structure& st) {
+// With atom_values::numbering, what a numbering reads of an atom only.
+std::string describe(const gemmi::Structure& st, detail::atom_values values = detail::atom_values::all) {
     std::string out = "structure " + st.name + "\n";
     char line[320];
     for (const gemmi::Model& m : st.models) {
@@ -57,6 +58,14 @@ std::string describe(const gemmi::Structure& st) {
                               r.label_seq.str().c_str(), r.het_flag, static_cast<int>(r.entity_type));
                 out += line;
                 for (const gemmi::Atom& a : r.atoms) {
+                    if (values == detail::atom_values::numbering) {
+                        const bool placing = a.name == "N" || a.name == "C";
+                        std::snprintf(line, sizeof line, "  atom %s alt %d charge %d %s %.17g %.17g %.17g\n",
+                                      a.name.c_str(), a.altloc, a.charge, a.element.name(), placing ? a.pos.x : 0.0,
+                                      placing ? a.pos.y : 0.0, placing ? a.pos.z : 0.0);
+                        out += line;
+                        continue;
+                    }
                     std::snprintf(
                         line, sizeof line,
                         "  atom %s alt %d charge %d %s serial %d %.17g %.17g %.17g occ %.9g b %.9g calc %d tls %d\n",
@@ -75,9 +84,11 @@ std::string describe(const gemmi::Structure& st) {
     return out;
 }
 
-// Both readings of text, or the message of each that refuses it.
+// Both readings of text, or the message of each that refuses it; for a structure, also
+// what a numbering reads of each (ours read for a numbering).
 struct readings {
     std::string gemmi, ours;
+    std::string gemmi_numbering, ours_numbering;
 };
 
 readings documents(const std::string& text) {
@@ -110,16 +121,21 @@ readings structures(const std::string& text) {
         gemmi::cif::Document doc = gemmi::cif::read_memory(text.data(), text.size(), "f");
         detail::erase_other_categories(doc, structure_categories);
         keep_whole_loops(doc.blocks.at(0));
-        r.gemmi = describe(gemmi::make_structure(doc));
+        const gemmi::Structure st = gemmi::make_structure(doc);
+        r.gemmi = describe(st);
+        r.gemmi_numbering = describe(st, detail::atom_values::numbering);
     } catch (const std::exception& e) {
-        r.gemmi = std::string("refused: ") + e.what();
+        r.gemmi = r.gemmi_numbering = std::string("refused: ") + e.what();
     }
-    try {
-        detail::cif_categories read = detail::read_cif_categories(text, "f", structure_categories);
-        keep_whole_loops(read.doc.blocks.at(0));
-        r.ours = describe(detail::structure_of_atom_sites(read));
-    } catch (const std::exception& e) {
-        r.ours = std::string("refused: ") + e.what();
+    for (const detail::atom_values values : {detail::atom_values::all, detail::atom_values::numbering}) {
+        std::string& out = values == detail::atom_values::all ? r.ours : r.ours_numbering;
+        try {
+            detail::cif_categories read = detail::read_cif_categories(text, "f", structure_categories);
+            keep_whole_loops(read.doc.blocks.at(0));
+            out = describe(detail::structure_of_atom_sites(read, values), values);
+        } catch (const std::exception& e) {
+            out = std::string("refused: ") + e.what();
+        }
     }
     return r;
 }
@@ -142,8 +158,25 @@ TEST(StructureCif, RealFilesReadAsGemmiReadsThem) {
         EXPECT_EQ(d.ours.rfind("refused", 0), std::string::npos);
         const readings s = structures(text);
         EXPECT_EQ(s.ours, s.gemmi);
+        EXPECT_EQ(s.ours_numbering, s.gemmi_numbering);
         EXPECT_NE(s.ours.find("  atom "), std::string::npos);
     }
+}
+
+// The tables of a reading are kept by the thread for the next one once it goes: a
+// reading made while another lives (a large file's, then a small one's) has tables of
+// its own, and each still gives its own structure.
+TEST(StructureCif, ReadingsAliveTogetherKeepTheirOwnTables) {
+    const std::string large = read_input(data_path("numbering/1r19.cif.gz"));
+    const std::string small = read_input(data_path("measures/models/A0A004.cif"));
+    const std::string large_alone =
+        describe(detail::structure_of_atom_sites(detail::read_cif_categories(large, "f", structure_categories)));
+    const std::string small_alone =
+        describe(detail::structure_of_atom_sites(detail::read_cif_categories(small, "f", structure_categories)));
+    const detail::cif_categories first = detail::read_cif_categories(large, "f", structure_categories);
+    const detail::cif_categories second = detail::read_cif_categories(small, "f", structure_categories);
+    EXPECT_EQ(describe(detail::structure_of_atom_sites(second)), small_alone);
+    EXPECT_EQ(describe(detail::structure_of_atom_sites(first)), large_alone);
 }
 
 // The grammar's corners: each text is read as gemmi reads it, or refused with gemmi's
@@ -270,11 +303,13 @@ TEST(StructureCif, AtomsAsMakeStructureMakesThem) {
         "data_x\n" + loop + "ATOM 1 N N AB ALA A 1 1 ? 1 2 3 1 1 ? 1 A 1 ? ? ?\n",  // altloc of two letters
         "data_x\n" + loop + "ATOM 1 N N . ALA A 1 1 ? 1 2 3 1 1 ? 1x A 1 ? ? ?\n",  // number that is none
         "data_x\n" + loop + "ATOM 1 N N . ALA A 1 1 b 1 2 3 1 1 ? 1C A 1 ? ? ?\n",  // two insertion codes
+        "data_x\n" + loop + "ATOM 1 N N . ALA A 1 1 ? 1 2 3 1 1 x 1 A 1 ? ? ?\n",   // a charge that is no number
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         const readings s = structures(text);
         EXPECT_EQ(s.ours, s.gemmi);
+        EXPECT_EQ(s.ours_numbering, s.gemmi_numbering);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "voral/detail/file_text.h"
 #include "voral/detail/gzip_inflater.h"
 #include "voral/input.h"
 
@@ -26,6 +27,13 @@ std::string read_in_steps(const std::string& path, std::size_t step) {
     std::string out, block(step, '\0');
     while (const std::size_t got = in.read(block.data(), step)) out.append(block, 0, got);
     return out;
+}
+
+// The content of path read whole into this thread's kept buffer.
+std::string read_kept(const std::string& path, const voral::read_limits& limits = {}) {
+    voral::input_stream in(path, limits);
+    voral::detail::file_text text(in);
+    return std::string(text.read_all());
 }
 
 // The message read_input throws for path, or "" when it reads. A stream read in small
@@ -124,6 +132,62 @@ TEST(InputStream, SizeHint) {
 
 // Lines of any length, NUL bytes kept, the last without its newline; rest() hands on
 // what is left, unfinished line included.
+// One thread's files, read one after another into the buffer it keeps: each gives its own
+// content whatever the one before held (longer, gzip, empty), a head and then the rest
+// give the whole, and a reading made while another lives has its own buffer.
+TEST(FileText, KeptBufferServesEachFileWhole) {
+    TempDir dir;
+    const std::string longer = plain + plain + plain;
+    const std::string files[][2] = {
+        {dir.write("longer", longer), longer},
+        {dir.write("plain", plain), plain},
+        {data_path("1ubi.dssp.gz"), plain},
+        {dir.write("empty", ""), ""},
+        {dir.write("longer.gz", voral::test::gzip(longer)), longer},
+        {dir.write("short", "abc"), "abc"},
+    };
+    for (const auto& [path, content] : files) EXPECT_EQ(read_kept(path), content) << path;
+
+    voral::input_stream in(files[0][0]);
+    voral::detail::file_text text(in);
+    EXPECT_EQ(text.read_to(100), longer.substr(0, 100));
+    {
+        voral::input_stream other_in(files[1][0]);
+        voral::detail::file_text other(other_in);
+        EXPECT_EQ(other.read_all(), plain);
+        EXPECT_NE(other.text().data(), text.text().data());
+    }
+    EXPECT_EQ(text.read_all(), longer);
+}
+
+// What a thread keeps is bounded: a buffer grown past the bound for one large file (a
+// gzip one, grown as it inflates) is released once that file is read, and so is a table
+// past its bound; below the bounds the larger storage is kept for the next.
+TEST(FileText, WhatAThreadKeepsIsBounded) {
+    using voral::detail::kept_text_bytes;
+    TempDir dir;
+    EXPECT_EQ(read_kept(dir.write("plain", plain)), plain);
+    EXPECT_GE(voral::detail::kept_text_capacity(), plain.size());
+    EXPECT_LE(voral::detail::kept_text_capacity(), kept_text_bytes);
+    const std::string large = dir.write("large.gz", voral::test::gzip(std::string(kept_text_bytes + 1, '\n'), 9));
+    EXPECT_EQ(read_kept(large).size(), kept_text_bytes + 1);
+    EXPECT_LT(voral::detail::kept_text_capacity(), kept_text_bytes);
+
+    using table = voral::detail::kept_vector<char>;
+    {
+        table t;
+        t->reserve(1000);
+    }
+    EXPECT_GE(table::kept_capacity(), 1000u);
+    {
+        table t;
+        EXPECT_TRUE(t->empty());
+        EXPECT_GE(t->capacity(), 1000u);  // the kept storage
+        t->reserve(voral::detail::kept_table_bytes + 1);
+    }
+    EXPECT_EQ(table::kept_capacity(), 0u);
+}
+
 TEST(LineReader, LinesOfAnyLengthAndTheRest) {
     TempDir dir;
     const std::string long_line = std::string(40000, 'x') + "\n";
@@ -293,6 +357,7 @@ TEST(ReadLimits, SizeCap) {
             return std::string();
         };
         EXPECT_EQ(caught([&] { read_input(path, limits); }), message) << c.name;
+        EXPECT_EQ(caught([&] { read_kept(path, limits); }), message) << c.name;
         EXPECT_EQ(caught([&] {
                       voral::input_stream in(path, limits);
                       voral::line_reader lines(in);
@@ -336,11 +401,16 @@ TEST(ReadLimits, FirstOverLongLineStops) {
             const std::string message = c.bad_line ? path + ":" + std::to_string(c.bad_line) + ": line longer than " +
                                                          std::to_string(c.max_line) + " bytes"
                                                    : "";
-            std::string whole, streamed, got;
+            std::string whole, kept, streamed, got;
             try {
                 EXPECT_EQ(read_input(path, limits), c.text) << c.name;
             } catch (const read_error& e) {
                 whole = e.what();
+            }
+            try {
+                EXPECT_EQ(read_kept(path, limits), c.text) << c.name;
+            } catch (const read_error& e) {
+                kept = e.what();
             }
             try {
                 voral::input_stream in(path, limits);
@@ -351,6 +421,7 @@ TEST(ReadLimits, FirstOverLongLineStops) {
                 streamed = e.what();
             }
             EXPECT_EQ(whole, message) << c.name;
+            EXPECT_EQ(kept, message) << c.name;
             EXPECT_EQ(streamed, message) << c.name;
         }
     }

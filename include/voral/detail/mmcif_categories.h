@@ -12,6 +12,8 @@
 
 #include <gemmi/cifdoc.hpp>
 
+#include "voral/detail/file_text.h"
+
 namespace gemmi {
 struct Structure;
 }  // namespace gemmi
@@ -31,14 +33,15 @@ struct atom_site_loop {
     std::string_view text;  // what its values are cut from
     std::vector<std::string_view> tags;
     // Each value as where it starts in text and its length: half the room of a view,
-    // for the hundreds of thousands of values of a large structure.
+    // for the hundreds of thousands of values of a large structure, in storage the
+    // thread keeps for the next file's.
     struct cut {
         std::uint32_t at, size;
     };
-    std::vector<cut> cuts;
+    kept_vector<cut> cuts;
 
-    std::size_t size() const { return cuts.size(); }
-    std::string_view value(std::size_t i) const { return text.substr(cuts[i].at, cuts[i].size); }
+    std::size_t size() const { return cuts->size(); }
+    std::string_view value(std::size_t i) const { return text.substr((*cuts)[i].at, (*cuts)[i].size); }
 };
 
 // What read_cif_categories keeps of a text, which must outlive it.
@@ -77,10 +80,15 @@ bool in_categories(std::string_view tag, const std::vector<std::string_view>& ca
 // doc's blocks that it would not keep is erased (as gemmi erases, in place).
 void erase_other_categories(gemmi::cif::Document& doc, const std::vector<std::string_view>& categories);
 
+// What of each atom's values is read: all of them, or those a DSSP numbering reads (the
+// name, alternate location, charge and element of every atom, the coordinates of N and C
+// only; every other number is left as a new gemmi::Atom has it). Both refuse alike.
+enum class atom_values { all, numbering };
+
 // The structure gemmi's make_structure makes of the document of read, which holds only
 // the structure categories: its models, chains, residues and atoms, its entities and the
-// residues' entity types (what the structure readers take of it). Throws what gemmi
-// throws.
-gemmi::Structure structure_of_atom_sites(const cif_categories& read);
+// residues' entity types (what the structure readers take of it), with the values of
+// its atoms that values names. Throws what gemmi throws.
+gemmi::Structure structure_of_atom_sites(const cif_categories& read, atom_values values = atom_values::all);
 
 }  // namespace voral::detail
