@@ -26,7 +26,7 @@ bool is_hydrogen(const atom_record& a) { return a.element == "H" || a.element ==
 
 bool is_alpha_carbon(const atom_record& a) { return a.name == "CA" && a.element == "C"; }
 
-std::optional<double> atomic_mass(const std::string& element) {
+std::optional<double> atomic_mass(const short_name<2>& element) {
     if (element == "C") return 12.0107;
     if (element == "N") return 14.0067;
     if (element == "O") return 15.9994;
