@@ -5,7 +5,9 @@
 // domain of it is measured from that one reading.
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -30,7 +32,14 @@ public:
     // A longer text does not fit: the reader refuses it first.
     constexpr explicit short_name(std::string_view s) {
         if (s.size() > N) throw std::length_error("a name of more than " + std::to_string(N) + " characters");
-        for (std::size_t i = 0; i < s.size(); ++i) chars_[i] = s[i];
+        if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+            for (std::size_t i = 0; i < s.size(); ++i) chars_[i] = s[i];
+        } else {
+            // Made in a register and stored whole: bytes stored one by one and then read as
+            // a word stall the read.
+            const std::uint64_t w = word_of(s);
+            std::memcpy(chars_.data(), &w, N);
+        }
     }
     constexpr short_name& operator=(std::string_view s) { return *this = short_name(s); }
 
@@ -42,18 +51,21 @@ public:
     operator std::string() const { return std::string(view()); }
     constexpr bool empty() const { return chars_[0] == '\0'; }
 
-    // memcmp of a constant size is a compare of words, where std::array's is a call.
-    friend bool operator==(const short_name& a, const short_name& b) {
-        return std::memcmp(a.chars_.data(), b.chars_.data(), N) == 0;
-    }
-    bool operator==(std::string_view s) const {
-        if (s.size() > N) return false;
-        std::array<char, N> padded{};
-        std::memcpy(padded.data(), s.data(), s.size());
-        return std::memcmp(chars_.data(), padded.data(), N) == 0;
-    }
+    // Compared as one word each: the compiler loads a name's bytes as a word and folds a
+    // literal's into a constant (a word made through memory instead stalls the load).
+    friend constexpr bool operator==(const short_name& a, const short_name& b) { return a.word() == b.word(); }
+    constexpr bool operator==(std::string_view s) const { return s.size() <= N && word() == word_of(s); }
 
 private:
+    static_assert(N <= 8, "a short name is compared as one 64-bit word");
+    static constexpr std::uint64_t word_of(std::string_view s) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < s.size() && i < N; ++i)
+            w |= std::uint64_t{static_cast<unsigned char>(s[i])} << (8 * i);
+        return w;
+    }
+    constexpr std::uint64_t word() const { return word_of(std::string_view(chars_.data(), N)); }
+
     std::array<char, N> chars_{};
 };
 

@@ -1,6 +1,7 @@
 // The atoms of one chain of a PDB or mmCIF structure, read with gemmi, as the per-domain
 // measures take them.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -71,10 +72,8 @@ char one_letter_code(const std::string& residue) {
 // PDB's names have at most four characters; an mmCIF name that a record cannot hold, or
 // that holds a NUL, is no atom any measure knows, and is refused rather than cut.
 short_name<8> atom_name(const std::string& name, const std::string& file, const gemmi::Residue& r) {
-    if (name.size() <= short_name<8>::capacity) {
-        const short_name<8> out(name);
-        if (out.view().size() == name.size()) return out;
-    }
+    if (name.size() <= short_name<8>::capacity && std::find(name.begin(), name.end(), '\0') == name.end())
+        return short_name<8>(name);
     throw read_error(file + ": an atom of residue " + r.seqid.str() + " has a name of more than " +
                      std::to_string(short_name<8>::capacity) + " characters or a NUL byte");
 }

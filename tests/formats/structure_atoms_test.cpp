@@ -46,9 +46,8 @@ TEST(StructureAtoms, BFactorsAreWhatTheirTextReadsAs) {
     std::string pdb;
     char line[96];
     for (int i = 1; i <= residues; ++i) {
-        std::snprintf(line, sizeof line,
-                      "ATOM  %5d  CA  ALA A%4d    %8.3f%8.3f%8.3f  1.00%6.2f           C\n", i, i, i % 97 * 1.5,
-                      i % 89 * 1.5, i / 97 * 1.5, i * 0.01);
+        std::snprintf(line, sizeof line, "ATOM  %5d  CA  ALA A%4d    %8.3f%8.3f%8.3f  1.00%6.2f           C\n", i, i,
+                      i % 97 * 1.5, i % 89 * 1.5, i / 97 * 1.5, i * 0.01);
         pdb += line;
     }
     for (int pass = 0; pass < 2; ++pass) {
