@@ -5,10 +5,8 @@
 // domain of it is measured from that one reading.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,14 +30,10 @@ public:
     // A longer text does not fit: the reader refuses it first.
     constexpr explicit short_name(std::string_view s) {
         if (s.size() > N) throw std::length_error("a name of more than " + std::to_string(N) + " characters");
-        if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
-            for (std::size_t i = 0; i < s.size(); ++i) chars_[i] = s[i];
-        } else {
-            // Made in a register and stored whole: bytes stored one by one and then read as
-            // a word stall the read.
-            const std::uint64_t w = word_of(s);
-            std::memcpy(chars_.data(), &w, N);
-        }
+        // Made in a register, which the compiler stores whole: bytes copied one by one and
+        // then read as a word stall the read.
+        const std::uint64_t w = word_of(s);
+        for (std::size_t i = 0; i < N; ++i) chars_[i] = static_cast<char>(w >> (8 * i));
     }
     constexpr short_name& operator=(std::string_view s) { return *this = short_name(s); }
 
@@ -55,6 +49,9 @@ public:
     // literal's into a constant (a word made through memory instead stalls the load).
     friend constexpr bool operator==(const short_name& a, const short_name& b) { return a.word() == b.word(); }
     constexpr bool operator==(std::string_view s) const { return s.size() <= N && word() == word_of(s); }
+    // Spelled out for the files that include gemmi, C++17 under clang.
+    friend constexpr bool operator!=(const short_name& a, const short_name& b) { return !(a == b); }
+    constexpr bool operator!=(std::string_view s) const { return !(*this == s); }
 
 private:
     static_assert(N <= 8, "a short name is compared as one 64-bit word");

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -43,7 +43,9 @@ double remembered_written_value(float v) {
     };
     constexpr unsigned table_bits = 12;
     thread_local std::array<entry, std::size_t{1} << table_bits> made{};
-    const auto bits = std::bit_cast<std::uint32_t>(v);
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
     entry& e = made[(bits * 2654435761U) >> (32 - table_bits)];
     if (!e.made || e.bits != bits) e = {bits, true, written_value(v)};
     return e.value;
