@@ -85,11 +85,10 @@ void drop_microheterogeneity(gemmi::Structure& st) {
             for (std::size_t i = 0; i < rs.size();) {
                 std::size_t j = i + 1;
                 while (j < rs.size() && rs[j].seqid == rs[i].seqid) ++j;
+                // Most positions hold one residue: their atoms need no look.
                 bool names = false, altlocs = false;
-                for (std::size_t k = i; k < j; ++k) {
-                    names = names || rs[k].name != rs[i].name;
-                    altlocs = altlocs || has_altloc(rs[k]);
-                }
+                for (std::size_t k = i + 1; k < j; ++k) names = names || rs[k].name != rs[i].name;
+                for (std::size_t k = i; names && k < j; ++k) altlocs = altlocs || has_altloc(rs[k]);
                 if (names && altlocs)
                     for (std::size_t k = i; k < j; ++k) rs[k].entity_type = gemmi::EntityType::NonPolymer;
                 i = j;
