@@ -1,12 +1,12 @@
 // Packing density's counts (packing.h), decided residue pair by residue pair rather than
-// atom by atom. Two residues can touch only if their boxes (the bounds of their atoms'
-// coordinates) lie within the cutoff, and an atom can touch a residue only if it lies
-// within the cutoff of the residue's box. Both bounds are computed as the exact test
-// computes a distance: per axis a difference of doubles, squared, summed in the same
-// order. Rounding is monotone, so a bound never exceeds the distance that test computes
-// for any pair of atoms in the boxes, and no pair it accepts is skipped. The pairs left
-// are tested atom by atom, stopping at the first within the cutoff; a pair of two centres
-// is decided once, for both.
+// atom by atom. Each residue has a box, the bounds of its atoms' coordinates. A residue
+// can touch a centre only if its box meets the centre's box widened by the cutoff (and a
+// slack), and an atom can touch a residue only if it lies in that residue's widened box:
+// bounds that provably hold every pair the exact test accepts (see widened). The pairs
+// left are tested atom by atom, exactly as the rule says, and a pair of two centres is
+// decided once, for both. Residues are found in a grid of cells by their boxes' low
+// corners. The filters are compares gathered without a branch: on this data a branch
+// the coordinates decide is mispredicted often enough to cost more than the work saved.
 
 #include "packing.h"
 
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace voral::detail {
 
@@ -27,12 +28,17 @@ constexpr double cutoff_squared = cutoff * cutoff;
 // left out of the grid, whose cells it would widen, and met by every centre instead.
 constexpr double wide_extent = 15.0;
 
+// Added to the cutoff where a box is widened: far above any rounding of the sums made
+// with it (the differences the test accepts are at most 5 Å).
+constexpr double slack = 1e-6;
+
+// The grid's cells (Å): smaller, a centre visits more runs of cells, each ending in a
+// mispredicted branch; larger, more residues it cannot meet. 13 Å measured best, 5 Å
+// 12% slower.
+constexpr double cell_side = 13;
+
 // dx·dx + dy·dy + dz·dz, in the order the rule sums them.
 double squared_sum(double dx, double dy, double dz) { return dx * dx + dy * dy + dz * dz; }
-
-// How far v lies outside [lo, hi], or 0. For any w in [lo, hi], lo − v ≤ w − v and
-// v − hi ≤ v − w, orders that rounding keeps: never above |v − w| as computed.
-double outside(double v, double lo, double hi) { return std::max(0.0, std::max(lo - v, v - hi)); }
 
 struct box {
     double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
@@ -41,7 +47,9 @@ struct box {
                     -std::numeric_limits<double>::infinity()};
 };
 
-// The gap between two boxes, as the squared distance the exact test would compute at best.
+// The gap between two boxes, squared as the exact test squares a distance. For v in one
+// and w in the other, the gap along an axis is never above |v − w| as computed (lo − v ≤
+// w − v, an order rounding keeps), so nor is the sum above the test's.
 double gap_squared(const box& a, const box& b) {
     double g[3];
     for (int d = 0; d < 3; ++d) g[d] = std::max(0.0, std::max(b.lo[d] - a.hi[d], a.lo[d] - b.hi[d]));
@@ -53,8 +61,9 @@ double gap_squared(const box& a, const box& b) {
 struct packed_atoms {
     std::vector<double> x, y, z;
     std::vector<std::uint32_t> first;
-    std::vector<box> boxes;   // residue i's; empty (lo above hi) where it has no atom
-    std::vector<char> centre;  // whether residue i is a centre
+    std::vector<box> boxes;      // residue i's; empty (lo above hi) where it has no atom
+    std::vector<char> centre;    // whether residue i is a centre
+    std::size_t most_atoms = 0;  // of a residue
 };
 
 packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
@@ -62,6 +71,11 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
     p.boxes.resize(residues.size());
     p.centre.resize(residues.size());
     p.first.reserve(residues.size() + 1);
+    std::size_t atoms = 0;
+    for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
+    p.x.reserve(atoms);
+    p.y.reserve(atoms);
+    p.z.reserve(atoms);
     for (std::size_t i = 0; i < residues.size(); ++i) {
         const atom_residue& r = chain.residues[residues[i]];
         p.centre[i] = packing_centre(r);
@@ -81,39 +95,74 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
         }
     }
     p.first.push_back(static_cast<std::uint32_t>(p.x.size()));
+    for (std::size_t i = 0; i < residues.size(); ++i)
+        p.most_atoms = std::max<std::size_t>(p.most_atoms, p.first[i + 1] - p.first[i]);
     return p;
 }
 
 bool has_atoms(const packed_atoms& p, std::uint32_t r) { return p.first[r] < p.first[r + 1]; }
 
-// Whether an atom of residue r lies within the cutoff of an atom of residue s.
-bool touch(const packed_atoms& p, std::uint32_t r, std::uint32_t s) {
-    const box& near = p.boxes[s];
-    const std::uint32_t s_from = p.first[s], s_to = p.first[s + 1];
+// A box widened by the cutoff and a slack far above any rounding of the sums. If the
+// exact test accepts v and w, w in [lo, hi], then |v − w| ≤ 5 + a rounding, so v lies
+// above lo − (5 + slack) and below hi + (5 + slack); a double above a number is above
+// its rounding too, so v lies within the widened box as computed.
+struct widened {
+    double lo[3], hi[3];
+    explicit widened(const box& b) {
+        for (int d = 0; d < 3; ++d) {
+            lo[d] = b.lo[d] - (cutoff + slack);
+            hi[d] = b.hi[d] + (cutoff + slack);
+        }
+    }
+    // Compares only, which the compiler makes without a branch.
+    bool holds(double x, double y, double z) const {
+        return (x >= lo[0]) & (x <= hi[0]) & (y >= lo[1]) & (y <= hi[1]) & (z >= lo[2]) & (z <= hi[2]);
+    }
+};
+
+// Whether an atom of residue r lies within the cutoff of an atom of residue s. The atoms
+// of the larger are sifted by the smaller's widened box, and each left is tested against
+// all the smaller's atoms, counting those within the cutoff rather than stopping at the
+// first (as fast here, with fewer branches).
+bool touch(const packed_atoms& p, std::uint32_t r, std::uint32_t s, std::vector<std::uint32_t>& sifted) {
+    if (p.first[r + 1] - p.first[r] < p.first[s + 1] - p.first[s]) std::swap(r, s);
+    const widened b(p.boxes[s]);
+    const double* const x = p.x.data();
+    const double* const y = p.y.data();
+    const double* const z = p.z.data();
+    std::uint32_t* const left = sifted.data();
+    std::size_t n = 0;
     for (std::uint32_t i = p.first[r]; i < p.first[r + 1]; ++i) {
-        const double ax = p.x[i], ay = p.y[i], az = p.z[i];
-        if (squared_sum(outside(ax, near.lo[0], near.hi[0]), outside(ay, near.lo[1], near.hi[1]),
-                        outside(az, near.lo[2], near.hi[2])) > cutoff_squared)
-            continue;
+        left[n] = i;
+        n += static_cast<std::size_t>(b.holds(x[i], y[i], z[i]));
+    }
+    const std::uint32_t s_from = p.first[s], s_to = p.first[s + 1];
+    for (std::size_t t = 0; t < n; ++t) {
+        const double ax = x[left[t]], ay = y[left[t]], az = z[left[t]];
+        std::uint32_t within = 0;
         for (std::uint32_t k = s_from; k < s_to; ++k)
-            if (squared_sum(ax - p.x[k], ay - p.y[k], az - p.z[k]) <= cutoff_squared) return true;
+            within += static_cast<std::uint32_t>(squared_sum(ax - x[k], ay - y[k], az - z[k]) <= cutoff_squared);
+        if (within != 0) return true;
     }
     return false;
 }
 
 // The residues with atoms, but for the wide ones, in a box of cells by their boxes' low
 // corners, z fastest, so that the cells of a column along z hold their residues in one
-// run: cell (i, j, k)'s are residue[first[c], first[c + 1]), c = (i·n[1] + j)·n[2] + k.
-// A cell is at least `reach` + the cutoff wide, `reach` the widest extent of a residue in
-// the grid, so a centre's neighbours lie in the cells of its own box's reach.
+// run: cell (i, j, k)'s are the slots [first[c], first[c + 1]), c = (i·n[1] + j)·n[2] + k,
+// each with its residue's box in arrays of their own. `reach` is the widest extent of a
+// residue in the grid along an axis: a residue within the cutoff of a box has its low
+// corner from reach + the cutoff below the box's low corner to the cutoff above its high
+// corner.
 struct residue_grid {
-    double side = 0;
+    double side = cell_side;
     double reach = 0;
     double low[3] = {0, 0, 0};  // the first cell's indices (whole numbers)
     std::size_t n[3] = {1, 1, 1};
     std::vector<std::uint32_t> first;
     std::vector<std::uint32_t> residue;
-    std::vector<std::uint32_t> wide;
+    std::vector<std::uint32_t> order;  // the slot's residue if a centre, else above any: see meet_run
+    std::vector<double> lo[3], hi[3];
 
     std::size_t cell_along(int axis, double v) const {
         const double i = std::floor(v / side) - low[axis];
@@ -127,7 +176,7 @@ struct residue_grid {
 
 // At most this many cells for the residues the grid holds: past that (residues hundreds
 // of Å apart), cells are made larger, still correct, which bounds the grid's memory.
-std::size_t most_cells(std::size_t residues) { return 8 * residues + 64; }
+std::size_t most_cells(std::size_t residues) { return 64 * residues + 4096; }
 
 // Sizes the grid's cells over the low corners of the residues it will hold.
 void size_cells(residue_grid& g, const packed_atoms& p, const std::vector<std::uint32_t>& held) {
@@ -138,7 +187,6 @@ void size_cells(residue_grid& g, const packed_atoms& p, const std::vector<std::u
             lo[d] = k == 0 ? v : std::min(lo[d], v);
             hi[d] = k == 0 ? v : std::max(hi[d], v);
         }
-    g.side = g.reach + cutoff + 1;
     for (;;) {
         double cells = 1;
         for (int d = 0; d < 3; ++d) cells *= std::floor(hi[d] / g.side) - std::floor(lo[d] / g.side) + 1;
@@ -151,8 +199,37 @@ void size_cells(residue_grid& g, const packed_atoms& p, const std::vector<std::u
     }
 }
 
-residue_grid grid_of(const packed_atoms& p) {
-    residue_grid g;
+// Fills the slots of the held residues, cell by cell.
+void fill_slots(residue_grid& g, const packed_atoms& p, const std::vector<std::uint32_t>& held) {
+    g.first.assign(g.n[0] * g.n[1] * g.n[2] + 1, 0);
+    for (const std::uint32_t r : held) ++g.first[g.cell_of(p.boxes[r]) + 1];
+    for (std::size_t c = 1; c < g.first.size(); ++c) g.first[c] += g.first[c - 1];
+    std::vector<std::uint32_t> next(g.first.begin(), g.first.end() - 1);
+    g.residue.resize(held.size());
+    g.order.resize(held.size());
+    for (int d = 0; d < 3; ++d) {
+        g.lo[d].resize(held.size());
+        g.hi[d].resize(held.size());
+    }
+    for (const std::uint32_t r : held) {
+        const std::uint32_t k = next[g.cell_of(p.boxes[r])]++;
+        g.residue[k] = r;
+        g.order[k] = p.centre[r] ? r : UINT32_MAX;
+        for (int d = 0; d < 3; ++d) {
+            g.lo[d][k] = p.boxes[r].lo[d];
+            g.hi[d][k] = p.boxes[r].hi[d];
+        }
+    }
+}
+
+// The residues with atoms in a grid, but for the wide ones, met by every centre.
+struct sorted_residues {
+    residue_grid grid;
+    std::vector<std::uint32_t> wide;
+};
+
+sorted_residues sorted_residues_of(const packed_atoms& p) {
+    sorted_residues out;
     std::vector<std::uint32_t> held;
     for (std::uint32_t r = 0; r < p.boxes.size(); ++r) {
         if (!has_atoms(p, r)) continue;
@@ -160,50 +237,73 @@ residue_grid grid_of(const packed_atoms& p) {
         double extent = 0;
         for (int d = 0; d < 3; ++d) extent = std::max(extent, b.hi[d] - b.lo[d]);
         if (!(extent <= wide_extent)) {
-            g.wide.push_back(r);
+            out.wide.push_back(r);
             continue;
         }
-        g.reach = std::max(g.reach, extent);
+        out.grid.reach = std::max(out.grid.reach, extent);
         held.push_back(r);
     }
-    size_cells(g, p, held);
-    g.first.assign(g.n[0] * g.n[1] * g.n[2] + 1, 0);
-    for (const std::uint32_t r : held) ++g.first[g.cell_of(p.boxes[r]) + 1];
-    for (std::size_t c = 1; c < g.first.size(); ++c) g.first[c] += g.first[c - 1];
-    std::vector<std::uint32_t> next(g.first.begin(), g.first.end() - 1);
-    g.residue.resize(held.size());
-    for (const std::uint32_t r : held) g.residue[next[g.cell_of(p.boxes[r])]++] = r;
-    return g;
+    size_cells(out.grid, p, held);
+    fill_slots(out.grid, p, held);
+    return out;
 }
 
-// Decides the pair of centre r and residue s, unless it is r itself or a centre before
-// r, which decided it, and counts a contact for each centre of the two.
-void meet(const packed_atoms& p, std::uint32_t r, std::uint32_t s, std::vector<int>& counts) {
-    if (s == r || (p.centre[s] && s < r)) return;
-    if (gap_squared(p.boxes[r], p.boxes[s]) > cutoff_squared || !touch(p, r, s)) return;
+// Room for the residues a centre may meet in a run of slots, and for a residue's atoms.
+struct scratch {
+    std::vector<std::uint32_t> near;
+    std::vector<std::uint32_t> sifted;
+};
+
+// Counts a contact for centre r and, if a centre, for residue s when they touch.
+void meet(const packed_atoms& p, std::uint32_t r, std::uint32_t s, scratch& room, std::vector<int>& counts) {
+    if (!touch(p, r, s, room.sifted)) return;
     ++counts[r];
     if (p.centre[s]) ++counts[s];
 }
 
-// Meets centre r with every residue whose box may lie within the cutoff of its own: in
-// the grid, those whose low corner lies from reach + the cutoff below its box's low
-// corner to the cutoff above its high corner (each widened by 1 Å, far more than any
-// rounding of these sums; a double above a bound is above its rounding too), and the
-// wide ones.
-void count_centre(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::vector<int>& counts) {
+// Meets centre r with the residues of grid slots [from, to) whose boxes meet its widened
+// box, but for itself and the centres before it, which met it (order above r). They are
+// gathered without a branch (most are not), then met.
+void meet_run(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::uint32_t from, std::uint32_t to,
+              scratch& room, std::vector<int>& counts) {
+    // A box lies wholly beyond r's widened box along an axis only if none of its atoms
+    // lies in it, hence none within the cutoff of one of r's.
+    const widened b(p.boxes[r]);
+    std::uint32_t* const out = room.near.data();
+    std::size_t found = 0;
+    for (std::uint32_t k = from; k < to; ++k) {
+        const bool near_x = (g.lo[0][k] <= b.hi[0]) & (g.hi[0][k] >= b.lo[0]);
+        const bool near_y = (g.lo[1][k] <= b.hi[1]) & (g.hi[1][k] >= b.lo[1]);
+        const bool near_z = (g.lo[2][k] <= b.hi[2]) & (g.hi[2][k] >= b.lo[2]);
+        out[found] = g.residue[k];
+        found += static_cast<std::size_t>((g.order[k] > r) & near_x & near_y & near_z);
+    }
+    for (std::size_t k = 0; k < found; ++k) meet(p, r, out[k], room, counts);
+}
+
+// Meets centre r with every residue of grid g whose box may meet its widened box: those
+// whose low corner lies from reach + the cutoff below its low corner to the cutoff above
+// its high corner, in the cells of that span (widened by the slack, as widened is).
+void meet_grid(const packed_atoms& p, const residue_grid& g, std::uint32_t r, scratch& room, std::vector<int>& counts) {
     const box& b = p.boxes[r];
     std::size_t from[3], to[3];
     for (int d = 0; d < 3; ++d) {
-        from[d] = g.cell_along(d, b.lo[d] - (g.reach + cutoff + 1));
-        to[d] = g.cell_along(d, b.hi[d] + (cutoff + 1));
+        from[d] = g.cell_along(d, b.lo[d] - (g.reach + cutoff + slack));
+        to[d] = g.cell_along(d, b.hi[d] + (cutoff + slack));
     }
     for (std::size_t i = from[0]; i <= to[0]; ++i)
         for (std::size_t j = from[1]; j <= to[1]; ++j) {
             const std::size_t column = (i * g.n[1] + j) * g.n[2];
-            for (std::uint32_t k = g.first[column + from[2]]; k < g.first[column + to[2] + 1]; ++k)
-                meet(p, r, g.residue[k], counts);
+            meet_run(p, g, r, g.first[column + from[2]], g.first[column + to[2] + 1], room, counts);
         }
-    for (const std::uint32_t s : g.wide) meet(p, r, s, counts);
+}
+
+void count_centre(const packed_atoms& p, const sorted_residues& sorted, std::uint32_t r, scratch& room,
+                  std::vector<int>& counts) {
+    meet_grid(p, sorted.grid, r, room, counts);
+    for (const std::uint32_t s : sorted.wide)
+        if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared)
+            meet(p, r, s, room, counts);
 }
 
 }  // namespace
@@ -215,12 +315,13 @@ bool packing_centre(const atom_residue& r) {
 
 std::vector<int> packing_counts(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
     const packed_atoms p = packed_atoms_of(chain, residues);
-    const residue_grid g = grid_of(p);
+    const sorted_residues sorted = sorted_residues_of(p);
     std::vector<int> counts(residues.size(), 0);
+    scratch room{std::vector<std::uint32_t>(residues.size()), std::vector<std::uint32_t>(p.most_atoms)};
     for (std::uint32_t r = 0; r < residues.size(); ++r) {
         if (!p.centre[r] || !has_atoms(p, r)) continue;
         ++counts[r];  // itself
-        count_centre(p, g, r, counts);
+        count_centre(p, sorted, r, room, counts);
     }
     std::vector<int> out;
     for (std::size_t r = 0; r < residues.size(); ++r)
