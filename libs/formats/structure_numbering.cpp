@@ -78,6 +78,17 @@ bool has_altloc(const gemmi::Residue& r) {
     return std::any_of(r.atoms.begin(), r.atoms.end(), [](const gemmi::Atom& a) { return a.altloc != '\0'; });
 }
 
+// The residues of one position, rs[i, j), hold two names and alternate locations. Most
+// positions hold one residue: their atoms need no look.
+bool is_microheterogeneous(const std::vector<gemmi::Residue>& rs, std::size_t i, std::size_t j) {
+    bool names = false;
+    for (std::size_t k = i + 1; k < j; ++k) names = names || rs[k].name != rs[i].name;
+    if (!names) return false;
+    for (std::size_t k = i; k < j; ++k)
+        if (has_altloc(rs[k])) return true;
+    return false;
+}
+
 void drop_microheterogeneity(gemmi::Structure& st) {
     for (gemmi::Model& m : st.models)
         for (gemmi::Chain& ch : m.chains) {
@@ -85,11 +96,7 @@ void drop_microheterogeneity(gemmi::Structure& st) {
             for (std::size_t i = 0; i < rs.size();) {
                 std::size_t j = i + 1;
                 while (j < rs.size() && rs[j].seqid == rs[i].seqid) ++j;
-                // Most positions hold one residue: their atoms need no look.
-                bool names = false, altlocs = false;
-                for (std::size_t k = i + 1; k < j; ++k) names = names || rs[k].name != rs[i].name;
-                for (std::size_t k = i; names && k < j; ++k) altlocs = altlocs || has_altloc(rs[k]);
-                if (names && altlocs)
+                if (is_microheterogeneous(rs, i, j))
                     for (std::size_t k = i; k < j; ++k) rs[k].entity_type = gemmi::EntityType::NonPolymer;
                 i = j;
             }
