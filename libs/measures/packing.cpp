@@ -261,46 +261,49 @@ void meet(const packed_atoms& p, std::uint32_t r, std::uint32_t s, scratch& room
     if (p.centre[s]) ++counts[s];
 }
 
-// Meets centre r with the residues of grid slots [from, to) whose boxes meet its widened
-// box, but for itself and the centres before it, which met it (order above r). They are
-// gathered without a branch (most are not), then met.
-void meet_run(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::uint32_t from, std::uint32_t to,
-              scratch& room, std::vector<int>& counts) {
+// Adds to near[found...] the residues of grid slots [from, to) whose boxes meet centre r's
+// widened box, but for itself and the centres before it, which met it (order above r),
+// without a branch: most do not. Gives the new count.
+std::size_t gather_run(const residue_grid& g, std::uint32_t r, const widened& b, std::uint32_t from, std::uint32_t to,
+                       std::uint32_t* near, std::size_t found) {
     // A box lies wholly beyond r's widened box along an axis only if none of its atoms
     // lies in it, hence none within the cutoff of one of r's.
-    const widened b(p.boxes[r]);
-    std::uint32_t* const out = room.near.data();
-    std::size_t found = 0;
     for (std::uint32_t k = from; k < to; ++k) {
         const bool near_x = (g.lo[0][k] <= b.hi[0]) & (g.hi[0][k] >= b.lo[0]);
         const bool near_y = (g.lo[1][k] <= b.hi[1]) & (g.hi[1][k] >= b.lo[1]);
         const bool near_z = (g.lo[2][k] <= b.hi[2]) & (g.hi[2][k] >= b.lo[2]);
-        out[found] = g.residue[k];
+        near[found] = g.residue[k];
         found += static_cast<std::size_t>((g.order[k] > r) & near_x & near_y & near_z);
     }
-    for (std::size_t k = 0; k < found; ++k) meet(p, r, out[k], room, counts);
+    return found;
 }
 
-// Meets centre r with every residue of grid g whose box may meet its widened box: those
+// The residues of grid g whose boxes may meet centre r's widened box, into near: those
 // whose low corner lies from reach + the cutoff below its low corner to the cutoff above
 // its high corner, in the cells of that span (widened by the slack, as widened is).
-void meet_grid(const packed_atoms& p, const residue_grid& g, std::uint32_t r, scratch& room, std::vector<int>& counts) {
+std::size_t gather_grid(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::uint32_t* near) {
     const box& b = p.boxes[r];
     std::size_t from[3], to[3];
     for (int d = 0; d < 3; ++d) {
         from[d] = g.cell_along(d, b.lo[d] - (g.reach + cutoff + slack));
         to[d] = g.cell_along(d, b.hi[d] + (cutoff + slack));
     }
+    const widened w(b);
+    std::size_t found = 0;
     for (std::size_t i = from[0]; i <= to[0]; ++i)
         for (std::size_t j = from[1]; j <= to[1]; ++j) {
             const std::size_t column = (i * g.n[1] + j) * g.n[2];
-            meet_run(p, g, r, g.first[column + from[2]], g.first[column + to[2] + 1], room, counts);
+            found = gather_run(g, r, w, g.first[column + from[2]], g.first[column + to[2] + 1], near, found);
         }
+    return found;
 }
 
+// Meets centre r with every residue that may touch it: those the grid gives, all in one
+// list (one loop, whose end is one mispredicted branch), and the wide ones.
 void count_centre(const packed_atoms& p, const sorted_residues& sorted, std::uint32_t r, scratch& room,
                   std::vector<int>& counts) {
-    meet_grid(p, sorted.grid, r, room, counts);
+    const std::size_t found = gather_grid(p, sorted.grid, r, room.near.data());
+    for (std::size_t k = 0; k < found; ++k) meet(p, r, room.near[k], room, counts);
     for (const std::uint32_t s : sorted.wide)
         if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared)
             meet(p, r, s, room, counts);
