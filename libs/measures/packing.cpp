@@ -7,8 +7,8 @@
 // of two centres is decided once, for both. Residues are found in a grid of cells by
 // their boxes' low corners. Each step is a loop of compares gathered without a branch:
 // on this data a branch the coordinates decide is mispredicted often enough to cost more
-// than the work it saves (a residue tested atom by atom, stopping at the first atom
-// within the cutoff, took a third longer).
+// than the work it saves (the same filters as branches, each pair of residues tested
+// atom by atom up to the first atom within the cutoff, took 1.8 times as long).
 
 #include "packing.h"
 
