@@ -1,12 +1,14 @@
 // Packing density's counts (packing.h), decided residue pair by residue pair rather than
 // atom by atom. Each residue has a box, the bounds of its atoms' coordinates. A residue
 // can touch a centre only if its box meets the centre's box widened by the cutoff (and a
-// slack), and an atom can touch a residue only if it lies in that residue's widened box:
-// bounds that provably hold every pair the exact test accepts (see widened). The pairs
-// left are tested atom by atom, exactly as the rule says, and a pair of two centres is
-// decided once, for both. Residues are found in a grid of cells by their boxes' low
-// corners. The filters are compares gathered without a branch: on this data a branch
-// the coordinates decide is mispredicted often enough to cost more than the work saved.
+// slack), and only its atoms in that widened box can be within the cutoff of the
+// centre's: bounds that provably hold every pair the exact test accepts (see widened).
+// The atoms left are tested against the centre's, exactly as the rule says, and a pair
+// of two centres is decided once, for both. Residues are found in a grid of cells by
+// their boxes' low corners. Each step is a loop of compares gathered without a branch:
+// on this data a branch the coordinates decide is mispredicted often enough to cost more
+// than the work it saves (the same filters as branches, each pair of residues tested
+// atom by atom up to the first atom within the cutoff, took 1.8 times as long).
 
 #include "packing.h"
 
@@ -15,7 +17,6 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <utility>
 
 namespace voral::detail {
 
@@ -61,9 +62,9 @@ double gap_squared(const box& a, const box& b) {
 struct packed_atoms {
     std::vector<double> x, y, z;
     std::vector<std::uint32_t> first;
-    std::vector<box> boxes;      // residue i's; empty (lo above hi) where it has no atom
-    std::vector<char> centre;    // whether residue i is a centre
-    std::size_t most_atoms = 0;  // of a residue
+    std::vector<std::uint32_t> owner;  // atom k's residue
+    std::vector<box> boxes;            // residue i's; empty (lo above hi) where it has no atom
+    std::vector<char> centre;          // whether residue i is a centre
 };
 
 packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
@@ -76,6 +77,7 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
     p.x.reserve(atoms);
     p.y.reserve(atoms);
     p.z.reserve(atoms);
+    p.owner.reserve(atoms);
     for (std::size_t i = 0; i < residues.size(); ++i) {
         const atom_residue& r = chain.residues[residues[i]];
         p.centre[i] = packing_centre(r);
@@ -92,11 +94,10 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
             p.x.push_back(a.x);
             p.y.push_back(a.y);
             p.z.push_back(a.z);
+            p.owner.push_back(static_cast<std::uint32_t>(i));
         }
     }
     p.first.push_back(static_cast<std::uint32_t>(p.x.size()));
-    for (std::size_t i = 0; i < residues.size(); ++i)
-        p.most_atoms = std::max<std::size_t>(p.most_atoms, p.first[i + 1] - p.first[i]);
     return p;
 }
 
@@ -119,33 +120,6 @@ struct widened {
         return (x >= lo[0]) & (x <= hi[0]) & (y >= lo[1]) & (y <= hi[1]) & (z >= lo[2]) & (z <= hi[2]);
     }
 };
-
-// Whether an atom of residue r lies within the cutoff of an atom of residue s. The atoms
-// of the larger are sifted by the smaller's widened box, and each left is tested against
-// all the smaller's atoms, counting those within the cutoff rather than stopping at the
-// first (as fast here, with fewer branches).
-bool touch(const packed_atoms& p, std::uint32_t r, std::uint32_t s, std::vector<std::uint32_t>& sifted) {
-    if (p.first[r + 1] - p.first[r] < p.first[s + 1] - p.first[s]) std::swap(r, s);
-    const widened b(p.boxes[s]);
-    const double* const x = p.x.data();
-    const double* const y = p.y.data();
-    const double* const z = p.z.data();
-    std::uint32_t* const left = sifted.data();
-    std::size_t n = 0;
-    for (std::uint32_t i = p.first[r]; i < p.first[r + 1]; ++i) {
-        left[n] = i;
-        n += static_cast<std::size_t>(b.holds(x[i], y[i], z[i]));
-    }
-    const std::uint32_t s_from = p.first[s], s_to = p.first[s + 1];
-    for (std::size_t t = 0; t < n; ++t) {
-        const double ax = x[left[t]], ay = y[left[t]], az = z[left[t]];
-        std::uint32_t within = 0;
-        for (std::uint32_t k = s_from; k < s_to; ++k)
-            within += static_cast<std::uint32_t>(squared_sum(ax - x[k], ay - y[k], az - z[k]) <= cutoff_squared);
-        if (within != 0) return true;
-    }
-    return false;
-}
 
 // The residues with atoms, but for the wide ones, in a box of cells by their boxes' low
 // corners, z fastest, so that the cells of a column along z hold their residues in one
@@ -248,62 +222,99 @@ sorted_residues sorted_residues_of(const packed_atoms& p) {
     return out;
 }
 
-// Room for the residues a centre may meet in a run of slots, and for a residue's atoms.
+// Room for the residues a centre may meet, the atoms of theirs left, and a mark for each
+// residue that touches the centre.
 struct scratch {
     std::vector<std::uint32_t> near;
-    std::vector<std::uint32_t> sifted;
+    std::vector<std::uint32_t> left;
+    std::vector<char> touched;
 };
 
-// Counts a contact for centre r and, if a centre, for residue s when they touch.
-void meet(const packed_atoms& p, std::uint32_t r, std::uint32_t s, scratch& room, std::vector<int>& counts) {
-    if (!touch(p, r, s, room.sifted)) return;
-    ++counts[r];
-    if (p.centre[s]) ++counts[s];
-}
-
-// Meets centre r with the residues of grid slots [from, to) whose boxes meet its widened
-// box, but for itself and the centres before it, which met it (order above r). They are
-// gathered without a branch (most are not), then met.
-void meet_run(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::uint32_t from, std::uint32_t to,
-              scratch& room, std::vector<int>& counts) {
+// Adds to near[found...] the residues of grid slots [from, to) whose boxes meet centre r's
+// widened box, but for itself and the centres before it, which met it (order above r),
+// without a branch: most do not. Gives the new count.
+std::size_t gather_run(const residue_grid& g, std::uint32_t r, const widened& b, std::uint32_t from, std::uint32_t to,
+                       std::uint32_t* near, std::size_t found) {
     // A box lies wholly beyond r's widened box along an axis only if none of its atoms
     // lies in it, hence none within the cutoff of one of r's.
-    const widened b(p.boxes[r]);
-    std::uint32_t* const out = room.near.data();
-    std::size_t found = 0;
     for (std::uint32_t k = from; k < to; ++k) {
         const bool near_x = (g.lo[0][k] <= b.hi[0]) & (g.hi[0][k] >= b.lo[0]);
         const bool near_y = (g.lo[1][k] <= b.hi[1]) & (g.hi[1][k] >= b.lo[1]);
         const bool near_z = (g.lo[2][k] <= b.hi[2]) & (g.hi[2][k] >= b.lo[2]);
-        out[found] = g.residue[k];
+        near[found] = g.residue[k];
         found += static_cast<std::size_t>((g.order[k] > r) & near_x & near_y & near_z);
     }
-    for (std::size_t k = 0; k < found; ++k) meet(p, r, out[k], room, counts);
+    return found;
 }
 
-// Meets centre r with every residue of grid g whose box may meet its widened box: those
+// The residues of grid g whose boxes may meet centre r's widened box, into near: those
 // whose low corner lies from reach + the cutoff below its low corner to the cutoff above
 // its high corner, in the cells of that span (widened by the slack, as widened is).
-void meet_grid(const packed_atoms& p, const residue_grid& g, std::uint32_t r, scratch& room, std::vector<int>& counts) {
+std::size_t gather_grid(const packed_atoms& p, const residue_grid& g, std::uint32_t r, std::uint32_t* near) {
     const box& b = p.boxes[r];
     std::size_t from[3], to[3];
     for (int d = 0; d < 3; ++d) {
         from[d] = g.cell_along(d, b.lo[d] - (g.reach + cutoff + slack));
         to[d] = g.cell_along(d, b.hi[d] + (cutoff + slack));
     }
+    const widened w(b);
+    std::size_t found = 0;
     for (std::size_t i = from[0]; i <= to[0]; ++i)
         for (std::size_t j = from[1]; j <= to[1]; ++j) {
             const std::size_t column = (i * g.n[1] + j) * g.n[2];
-            meet_run(p, g, r, g.first[column + from[2]], g.first[column + to[2] + 1], room, counts);
+            found = gather_run(g, r, w, g.first[column + from[2]], g.first[column + to[2] + 1], near, found);
         }
+    return found;
 }
 
+// The atoms of residues near[0, found) that lie in centre r's widened box, into left:
+// gathered without a branch, as most do not.
+std::size_t sift(const packed_atoms& p, std::uint32_t r, const std::uint32_t* near, std::size_t found,
+                 std::uint32_t* left) {
+    const widened w(p.boxes[r]);
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < found; ++k)
+        for (std::uint32_t i = p.first[near[k]]; i < p.first[near[k] + 1]; ++i) {
+            left[n] = i;
+            n += static_cast<std::size_t>(w.holds(p.x[i], p.y[i], p.z[i]));
+        }
+    return n;
+}
+
+// Marks the residues of atoms left[0, n) that lie within the cutoff of an atom of centre
+// r: each atom against all of r's, a loop as long for every atom of this centre.
+void mark_touching(const packed_atoms& p, std::uint32_t r, const std::uint32_t* left, std::size_t n, char* touched) {
+    const double* const x = p.x.data() + p.first[r];
+    const double* const y = p.y.data() + p.first[r];
+    const double* const z = p.z.data() + p.first[r];
+    const std::uint32_t atoms = p.first[r + 1] - p.first[r];
+    for (std::size_t t = 0; t < n; ++t) {
+        const double bx = p.x[left[t]], by = p.y[left[t]], bz = p.z[left[t]];
+        std::uint32_t within = 0;
+        for (std::uint32_t k = 0; k < atoms; ++k)
+            within += static_cast<std::uint32_t>(squared_sum(x[k] - bx, y[k] - by, z[k] - bz) <= cutoff_squared);
+        touched[p.owner[left[t]]] |= static_cast<char>(within != 0);
+    }
+}
+
+// Counts the residues that touch centre r, but for itself and the centres before it,
+// which counted theirs with it, and counts r for each of those that is a centre: those
+// of the grid whose boxes meet r's widened box, and the wide ones near it.
 void count_centre(const packed_atoms& p, const sorted_residues& sorted, std::uint32_t r, scratch& room,
                   std::vector<int>& counts) {
-    meet_grid(p, sorted.grid, r, room, counts);
+    std::uint32_t* const near = room.near.data();
+    std::size_t found = gather_grid(p, sorted.grid, r, near);
     for (const std::uint32_t s : sorted.wide)
-        if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared)
-            meet(p, r, s, room, counts);
+        if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared) near[found++] = s;
+    const std::size_t n = sift(p, r, near, found, room.left.data());
+    mark_touching(p, r, room.left.data(), n, room.touched.data());
+    for (std::size_t k = 0; k < found; ++k) {
+        const std::uint32_t s = near[k];
+        const int touched = room.touched[s];
+        counts[r] += touched;
+        counts[s] += touched & p.centre[s];
+        room.touched[s] = 0;
+    }
 }
 
 }  // namespace
@@ -317,7 +328,8 @@ std::vector<int> packing_counts(const chain_atoms& chain, const std::vector<std:
     const packed_atoms p = packed_atoms_of(chain, residues);
     const sorted_residues sorted = sorted_residues_of(p);
     std::vector<int> counts(residues.size(), 0);
-    scratch room{std::vector<std::uint32_t>(residues.size()), std::vector<std::uint32_t>(p.most_atoms)};
+    scratch room{std::vector<std::uint32_t>(residues.size()), std::vector<std::uint32_t>(p.x.size()),
+                 std::vector<char>(residues.size(), 0)};
     for (std::uint32_t r = 0; r < residues.size(); ++r) {
         if (!p.centre[r] || !has_atoms(p, r)) continue;
         ++counts[r];  // itself
