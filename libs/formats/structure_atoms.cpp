@@ -81,17 +81,17 @@ short_name<8> atom_name(const std::string& name, const std::string& file, const 
 }
 
 // gemmi's symbols are of one or two letters, upper case as a record holds them.
-constexpr std::size_t elements = static_cast<std::size_t>(gemmi::El::END) + 1;
+constexpr std::size_t element_kinds = static_cast<std::size_t>(gemmi::El::END) + 1;
 
 short_name<2> element_symbol(gemmi::Element e) {
-    static const std::array<short_name<2>, elements> symbols = [] {
-        std::array<short_name<2>, elements> out{};
+    static const std::array<short_name<2>, element_kinds> symbols = [] {
+        std::array<short_name<2>, element_kinds> out{};
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = short_name<2>(gemmi::element_uppercase_name(static_cast<gemmi::El>(i)));
         return out;
     }();
     const auto at = static_cast<std::size_t>(e.elem);
-    return at < elements ? symbols[at] : short_name<2>(e.uname());
+    return at < element_kinds ? symbols[at] : short_name<2>(e.uname());
 }
 
 void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter, std::vector<float>& occupancies,
