@@ -6,7 +6,7 @@ bench_build() {
   build=${1:-$root/build-bench}
   shift
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF > /dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORAL_TESTS=OFF -DVORAL_BENCH=ON > /dev/null
   fi
   cmake --build "$build" -j2 --target "$@" > /dev/null
   build=$(cd "$build" && pwd)

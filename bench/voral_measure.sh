@@ -13,7 +13,10 @@
 #   3. the -j curve of both over the PDB files, on every core and on two (taskset -c 0,1);
 #   4. the measures per domain against bench/measures_numpy.py (bench_measure_domains and
 #      the NumPy version in turn, each model read for each of its domains);
-#   5. that the command's rows hold the published values of every copy.
+#   5. that the command's rows hold the published values of every copy;
+#   6. the instructions each runs over 1,000 of the files as PDB at -j1 (perf stat's count
+#      where the machine has the counter, else callgrind's), which do not move with the
+#      load as the times do.
 # Usage: bench/voral_measure.sh [build-dir] [files] [rounds]
 #   (default build-bench, configured Release here; 10000 files; 3 rounds)
 set -eu
@@ -88,6 +91,25 @@ done | tee "$scratch/rounds"
   2>> "$scratch/per-domain" > /dev/null
 cat "$scratch/per-domain"
 
+# Instructions over 1,000 files, -j1.
+small=$scratch/small
+/usr/bin/python3 "$root/bench/measure_files.py" "$data/final_results.subset.tsv" "$data/models" "$small" 1000 > /dev/null
+instructions() {  # instructions NAME COMMAND...: "NAME COUNT COUNTER" on standard output
+  local name=$1
+  shift
+  if perf stat -x, -e instructions -o "$scratch/perf" "$@" > /dev/null 2>&1 &&
+    grep -q '^[0-9]' "$scratch/perf"; then
+    echo "$name $(grep -m1 '^[0-9]' "$scratch/perf" | cut -d, -f1) perf"
+  else
+    echo "$name $(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 > /dev/null |
+      sed -n 's/.*refs: *//p' | tr -d ,) callgrind"
+  fi
+}
+{
+  instructions floor "$floor" "$small/pdb.list" 1 0
+  instructions voral "$voral" measure --choppings "$small/table.tsv" --structures "$small/pdb" -j1 -q -o /dev/null
+} > "$scratch/instructions"
+
 # The command's rows, once more to a file: every copy's values are the published ones.
 "$voral" measure --choppings "$table" --structures "$scratch/pdb" -j2 -q -o "$scratch/rows.tsv"
 /usr/bin/python3 - "$table" "$scratch/rows.tsv" <<'PY'
@@ -102,9 +124,10 @@ assert not bad.any(), got.loc[want.index[bad]].head()
 print(f"rows: {len(got)} domains, every value as published")
 PY
 
-/usr/bin/python3 - "$scratch/rounds" "$scratch/curve" "$scratch/per-domain" "$files" "$domains" <<'PY'
+/usr/bin/python3 - "$scratch/rounds" "$scratch/curve" "$scratch/per-domain" "$files" "$domains" "$scratch/instructions" <<'PY'
 import re, statistics, sys
 rounds = [line.split() for line in open(sys.argv[1])]
+counted = {line.split()[0]: line.split() for line in open(sys.argv[6])}
 curve = {line.split()[0]: line.split() for line in open(sys.argv[2])}
 per_domain = open(sys.argv[3]).read()
 files, domains = int(sys.argv[4]), int(sys.argv[5])
@@ -118,6 +141,9 @@ for form in ("pdb", "cif"):
     print(f"{form}: {files} files, {domains} domains, -j2 median wall: gemmi alone {fl:.2f} s, "
           f"voral measure {vo:.2f} s ({vo / fl:.2f}x), CPU {cpu(f'floor-{form}'):.2f} s / {cpu(f'voral-{form}'):.2f} s, "
           f"peak RSS {rss:.1f} MB")
+fl, vo = int(counted["floor"][1]), int(counted["voral"][1])
+print(f"instructions over 1000 PDB files, -j1 ({counted['voral'][2]}): gemmi alone {fl / 1e9:.2f} G, "
+      f"voral measure {vo / 1e9:.2f} G ({vo / fl:.2f}x)")
 py, vo = med("python"), med("voral-pdb")
 kind = next(r[5] for r in rounds if r[0] == "python")
 print(f"voral.{kind} -j2: {py:.2f} s, {py / vo:.2f}x the command")

@@ -4,7 +4,11 @@
 // publishes them, and the library's own compactness. The chain is read once; every
 // domain of it is measured from that one reading.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +19,60 @@
 
 namespace voral {
 
+// A name of at most N characters held in the record itself, NUL-padded: an atom's name or
+// an element's symbol. Millions of atoms are read a run, and such a name compares as one
+// word where a std::string compares as a call.
+template <std::size_t N>
+class short_name {
+public:
+    static constexpr std::size_t capacity = N;
+    constexpr short_name() = default;
+    // A longer text does not fit: the reader refuses it first.
+    constexpr explicit short_name(std::string_view s) {
+        if (s.size() > N) throw std::length_error("a name of more than " + std::to_string(N) + " characters");
+        // Made in a register, which the compiler stores whole: bytes copied one by one and
+        // then read as a word stall the read.
+        const std::uint64_t w = word_of(s);
+        for (std::size_t i = 0; i < N; ++i) chars_[i] = static_cast<char>(w >> (8 * i));
+    }
+    constexpr short_name& operator=(std::string_view s) { return *this = short_name(s); }
+
+    constexpr std::string_view view() const {
+        std::size_t n = 0;
+        while (n < N && chars_[n] != '\0') ++n;
+        return {chars_.data(), n};
+    }
+    operator std::string() const { return std::string(view()); }
+    constexpr bool empty() const { return chars_[0] == '\0'; }
+
+    // Compared as one word each: the compiler loads a name's bytes as a word and folds a
+    // literal's into a constant (a word made through memory instead stalls the load).
+    friend constexpr bool operator==(const short_name& a, const short_name& b) { return a.word() == b.word(); }
+    constexpr bool operator==(std::string_view s) const { return s.size() <= N && word() == word_of(s); }
+    // Spelled out for the files that include gemmi, C++17 under clang.
+    friend constexpr bool operator!=(const short_name& a, const short_name& b) { return !(a == b); }
+    constexpr bool operator!=(std::string_view s) const { return !(*this == s); }
+
+private:
+    static_assert(N <= 8, "a short name is compared as one 64-bit word");
+    static constexpr std::uint64_t word_of(std::string_view s) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < s.size() && i < N; ++i)
+            w |= std::uint64_t{static_cast<unsigned char>(s[i])} << (8 * i);
+        return w;
+    }
+    constexpr std::uint64_t word() const { return word_of(std::string_view(chars_.data(), N)); }
+
+    std::array<char, N> chars_{};
+};
+
 // One atom record of the first model, in file order.
 struct atom_record {
     double x = 0, y = 0, z = 0;
-    double b_factor = 0;  // as written: the residue's pLDDT in an AlphaFold model
-    std::string name;     // as gemmi trims it ("CA")
-    std::string element;  // upper case ("C", "SE", "H")
-    char altloc = ' ';    // ' ' where the record has none
+    double b_factor = 0;    // as written: the residue's pLDDT in an AlphaFold model
+    short_name<8> name;     // as gemmi trims it ("CA")
+    short_name<2> element;  // upper case ("C", "SE", "H")
+    char altloc = ' ';      // ' ' where the record has none
     // The one location of its atom that a reader keeping one location per atom keeps:
     // the highest occupancy, the first written on a tie. Every atom without altloc is.
     bool kept = true;

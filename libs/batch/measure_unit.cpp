@@ -166,7 +166,7 @@ public:
 
     std::vector<measure_row> rows() {
         if (!c_.error.empty() || c_.domains.empty()) return no_domain_rows();
-        const structure_place first = structure_of(c_, &c_.domains.front(), o_);
+        const structure_place first = place_of(c_.domains.front());
         const read_file& file = read(first);
         // The first domain's structure gives the numbering and, in the same reading, the
         // atoms of its chain (the chain of most domains, if not all).
@@ -187,6 +187,14 @@ public:
     }
 
 private:
+    // A folder of structures gives every domain of the chain the same file: it is looked
+    // for once (each look is several calls to the system).
+    structure_place place_of(const domain_loc& d) {
+        if (o_.screen.numbering.structures_dir.empty()) return structure_of(c_, &d, o_);
+        if (!in_dir_) in_dir_ = structure_of(c_, &d, o_);
+        return *in_dir_;
+    }
+
     const read_file& read(const structure_place& p) {
         auto [at, fresh] = files_.try_emplace(p.path);
         if (!fresh) return at->second;
@@ -255,7 +263,7 @@ private:
     }
 
     measure_row row_of(const domain_loc& written) {
-        const structure_place p = structure_of(c_, &written, o_);
+        const structure_place p = place_of(written);
         if (!p.error.empty()) return error_row_of(&written, p.error);
         const std::string chain = atoms_chain(p, written);
         std::string why;
@@ -306,6 +314,7 @@ private:
     read_limits limits_;
     screen_row screened_;
     dssp_reading dssp_;
+    std::optional<structure_place> in_dir_;
     std::map<std::string, read_file> files_;
     std::map<std::string, std::pair<std::optional<chain_atoms>, std::string>> atoms_;
     std::map<std::string, std::shared_ptr<const chain_plddt>> plddt_;

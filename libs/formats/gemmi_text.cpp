@@ -98,12 +98,17 @@ namespace {
 //  - a NUL byte, which no PDB text holds, is refused: gemmi ends a line there and takes
 //    the next line for the rest of it.
 // The copy is made only when a line needs it.
+// gemmi's test of a record's name: the first four bytes, case ignored (bit 0x20 of each
+// cleared), here as one word; 0 for a line shorter than that.
+constexpr std::uint32_t record_word(std::string_view line) {
+    if (line.size() < 4) return 0;
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4; ++i) word |= std::uint32_t{static_cast<unsigned char>(line[i])} << (8 * i);
+    return word & 0xDFDFDFDFU;
+}
+
 bool is_record(std::string_view line, const char (&four)[5]) {
-    // gemmi's test: the first four bytes, case ignored (bit 0x20 cleared).
-    if (line.size() < 4) return false;
-    for (std::size_t i = 0; i < 4; ++i)
-        if ((line[i] & ~0x20) != (four[i] & ~0x20)) return false;
-    return true;
+    return record_word(line) == record_word(std::string_view(four, 4));
 }
 
 constexpr std::size_t pdb_columns = 80;
@@ -155,16 +160,26 @@ void for_each_pdb_line(std::string_view text, Fn&& fn) {
 // An atom record's residue number (columns 23-26) as mkdssp reads it: an integer, blanks
 // around it, or blank (0). gemmi would read the digits before a letter (" 3X0" as 3,
 // another residue) or a hybrid-36 number ("A000" as 10000), which mkdssp refuses.
+// Every line of a model is an atom record: blanks, a sign, digits, blanks, in one walk.
 bool is_residue_number(std::string_view field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string_view::npos) return true;
-    field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
-    if (field[0] == '-' || field[0] == '+') field.remove_prefix(1);
-    return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ') ++i;
+    if (i == field.size()) return true;
+    if (field[i] == '-' || field[i] == '+') ++i;
+    const std::size_t digits = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    if (i == digits) return false;
+    while (i < field.size() && field[i] == ' ') ++i;
+    return i == field.size();
+}
+
+bool is_atom_record(std::string_view content) {
+    const std::uint32_t record = record_word(content);
+    return record == record_word("ATOM") || record == record_word("HETA");
 }
 
 void check_residue_number(std::string_view content, std::size_t line, const std::string& name) {
-    if (content.size() < 26 || !(is_record(content, "ATOM") || is_record(content, "HETA"))) return;
+    if (content.size() < 26) return;
     const std::string_view field = content.substr(22, 4);
     if (!is_residue_number(field))
         throw read_error(name + ":" + std::to_string(line) + ": residue number '" + std::string(field) +
@@ -181,8 +196,11 @@ std::string gemmi_safe_pdb(std::string_view text, const std::string& name) {
     bool needed = false;
     std::size_t line = 0;
     for_each_pdb_line(text, [&](std::string_view content, std::string_view) {
-        check_residue_number(content, ++line, name);
-        needed = needed || needs_padding(content) || (is_record(content, "DBRE") && !dbref2_fits(content));
+        ++line;
+        if (is_atom_record(content))  // of none of the records padded
+            check_residue_number(content, line, name);
+        else
+            needed = needed || needs_padding(content) || (is_record(content, "DBRE") && !dbref2_fits(content));
     });
     if (!needed) return {};
     std::string out;

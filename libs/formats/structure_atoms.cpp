@@ -1,7 +1,11 @@
 // The atoms of one chain of a PDB or mmCIF structure, read with gemmi, as the per-domain
 // measures take them.
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -28,6 +32,25 @@ double written_value(float v) {
     return out;
 }
 
+// Making that text is most of an atom's cost to the reader, and pLDDTs (two decimals from
+// 0 to 100) recur from file to file: each thread keeps the values it made, by the float's
+// bits, in a table of its own.
+double remembered_written_value(float v) {
+    struct entry {
+        std::uint32_t bits = 0;
+        bool made = false;
+        double value = 0;
+    };
+    constexpr unsigned table_bits = 12;
+    thread_local std::array<entry, std::size_t{1} << table_bits> made{};
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof bits);
+    entry& e = made[(bits * 2654435761U) >> (32 - table_bits)];
+    if (!e.made || e.bits != bits) e = {bits, true, written_value(v)};
+    return e.value;
+}
+
 // The atoms of a residue share its B-factor in a model (its pLDDT): the last value made is
 // kept for the next atom.
 struct written_values {
@@ -36,7 +59,7 @@ struct written_values {
     double of(float v) {
         if (!(v == last)) {
             last = v;
-            value = written_value(v);
+            value = remembered_written_value(v);
         }
         return value;
     }
@@ -46,6 +69,29 @@ char one_letter_code(const std::string& residue) {
     const gemmi::ResidueInfo info = gemmi::find_tabulated_residue(residue);
     if (!info.found() || !info.is_amino_acid() || !info.is_standard()) return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(info.one_letter_code)));
+}
+
+// PDB's names have at most four characters; an mmCIF name that a record cannot hold, or
+// that holds a NUL, is no atom any measure knows, and is refused rather than cut.
+short_name<8> atom_name(const std::string& name, const std::string& file, const gemmi::Residue& r) {
+    if (name.size() <= short_name<8>::capacity && std::find(name.begin(), name.end(), '\0') == name.end())
+        return short_name<8>(name);
+    throw read_error(file + ": an atom of residue " + r.seqid.str() + " has a name of more than " +
+                     std::to_string(short_name<8>::capacity) + " characters or a NUL byte");
+}
+
+// gemmi's symbols are of one or two letters, upper case as a record holds them.
+constexpr std::size_t element_kinds = static_cast<std::size_t>(gemmi::El::END) + 1;
+
+short_name<2> element_symbol(gemmi::Element e) {
+    static const std::array<short_name<2>, element_kinds> symbols = [] {
+        std::array<short_name<2>, element_kinds> out{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = short_name<2>(gemmi::element_uppercase_name(static_cast<gemmi::El>(i)));
+        return out;
+    }();
+    const auto at = static_cast<std::size_t>(e.elem);
+    return at < element_kinds ? symbols[at] : short_name<2>(e.uname());
 }
 
 void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_letter, std::vector<float>& occupancies,
@@ -68,17 +114,16 @@ void add_residue(chain_atoms& out, const gemmi::Residue& r, unsigned char chain_
         if (!std::isfinite(a.b_iso))
             throw read_error(out.file + ": an atom of residue " + r.seqid.str() +
                              " has a B-factor that is not a number");
-        atom_record atom;
+        atom_record& atom = out.atoms.emplace_back();
         atom.x = a.pos.x;
         atom.y = a.pos.y;
         atom.z = a.pos.z;
         atom.b_factor = b_factors.of(a.b_iso);
-        atom.name = a.name;
-        atom.element = a.element.uname();
+        atom.name = atom_name(a.name, out.file, r);
+        atom.element = element_symbol(a.element);
         atom.altloc = a.altloc == '\0' ? ' ' : a.altloc;
         atom.hetatm = res.hetatm;
         res.has_altloc = res.has_altloc || atom.altloc != ' ';
-        out.atoms.push_back(std::move(atom));
         occupancies.push_back(a.occ);
     }
     res.atom_count = out.atoms.size() - res.first_atom;

@@ -28,12 +28,32 @@ using detail::is_null_value;
 // mkdssp's bound on a peptide bond: a longer C-N distance is a break.
 constexpr double max_peptide_bond = 2.5;
 
-// The first atom of that name: the first alternate location in file order, as mkdssp
-// takes it.
-const gemmi::Atom* named_atom(const gemmi::Residue& r, const char* atom) {
-    for (const gemmi::Atom& a : r.atoms)
-        if (a.name == atom) return &a;
-    return nullptr;
+// A residue's backbone atoms, each the first atom of its name: the first alternate
+// location in file order, as mkdssp takes it. One walk over the atoms finds all four.
+struct backbone_atoms {
+    const gemmi::Atom* n = nullptr;
+    const gemmi::Atom* ca = nullptr;
+    const gemmi::Atom* c = nullptr;
+    const gemmi::Atom* o = nullptr;
+    bool complete() const { return n && ca && c && o; }
+};
+
+backbone_atoms backbone_of(const gemmi::Residue& r) {
+    backbone_atoms out;
+    const auto take = [](const gemmi::Atom*& slot, const gemmi::Atom& a) {
+        if (!slot) slot = &a;
+    };
+    for (const gemmi::Atom& a : r.atoms) {
+        const std::string& name = a.name;
+        if (name.size() == 1) {
+            if (name[0] == 'N') take(out.n, a);
+            if (name[0] == 'C') take(out.c, a);
+            if (name[0] == 'O') take(out.o, a);
+        } else if (name.size() == 2 && name[0] == 'C' && name[1] == 'A') {
+            take(out.ca, a);
+        }
+    }
+    return out;
 }
 
 // The one character a DSSP numbering names a chain by; a blank chain is ' '.
@@ -59,6 +79,17 @@ bool has_altloc(const gemmi::Residue& r) {
     return std::any_of(r.atoms.begin(), r.atoms.end(), [](const gemmi::Atom& a) { return a.altloc != '\0'; });
 }
 
+// The residues of one position, rs[i, j), hold two names and alternate locations. Most
+// positions hold one residue: their atoms need no look.
+bool is_microheterogeneous(const std::vector<gemmi::Residue>& rs, std::size_t i, std::size_t j) {
+    bool names = false;
+    for (std::size_t k = i + 1; k < j; ++k) names = names || rs[k].name != rs[i].name;
+    if (!names) return false;
+    for (std::size_t k = i; k < j; ++k)
+        if (has_altloc(rs[k])) return true;
+    return false;
+}
+
 void drop_microheterogeneity(gemmi::Structure& st) {
     for (gemmi::Model& m : st.models)
         for (gemmi::Chain& ch : m.chains) {
@@ -66,12 +97,7 @@ void drop_microheterogeneity(gemmi::Structure& st) {
             for (std::size_t i = 0; i < rs.size();) {
                 std::size_t j = i + 1;
                 while (j < rs.size() && rs[j].seqid == rs[i].seqid) ++j;
-                bool names = false, altlocs = false;
-                for (std::size_t k = i; k < j; ++k) {
-                    names = names || rs[k].name != rs[i].name;
-                    altlocs = altlocs || has_altloc(rs[k]);
-                }
-                if (names && altlocs)
+                if (is_microheterogeneous(rs, i, j))
                     for (std::size_t k = i; k < j; ++k) rs[k].entity_type = gemmi::EntityType::NonPolymer;
                 i = j;
             }
@@ -103,9 +129,10 @@ std::vector<brookn> numbering_of(const gemmi::Structure& st, const std::string& 
         if (!chain_wanted(ch.name, chain)) continue;
         for (const gemmi::Residue& r : ch.residues) {
             if (r.entity_type != gemmi::EntityType::Polymer) continue;
-            const gemmi::Atom* n = named_atom(r, "N");
-            const gemmi::Atom* c = named_atom(r, "C");
-            if (!n || !c || !named_atom(r, "CA") || !named_atom(r, "O")) continue;
+            const backbone_atoms backbone = backbone_of(r);
+            if (!backbone.complete()) continue;
+            const gemmi::Atom* n = backbone.n;
+            const gemmi::Atom* c = backbone.c;
             check_stand_in(ch.name, stand_in, name, "chain name");
             check_stand_in(std::string_view(&r.seqid.icode, 1), stand_in, name, "insertion code");
             const unsigned char letter = chain_letter(ch.name, name);

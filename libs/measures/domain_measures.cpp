@@ -8,30 +8,24 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "voral/globularity.h"
 #include "voral/measures.h"
 #include "voral/residue_codes.h"
 #include "cell_index.h"
+#include "packing.h"
 #include "voral/detail/segment_ends.h"
 
 namespace voral {
 
 namespace {
 
-// Residues whose side chains TED counts packing around.
-bool packing_centre_name(const std::string& name) {
-    static constexpr std::string_view names[] = {"GLY", "ALA", "LEU", "ILE", "VAL", "PRO", "PHE", "MET", "TRP"};
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
 bool is_hydrogen(const atom_record& a) { return a.element == "H" || a.element == "D"; }
 
 bool is_alpha_carbon(const atom_record& a) { return a.name == "CA" && a.element == "C"; }
 
-std::optional<double> atomic_mass(const std::string& element) {
+std::optional<double> atomic_mass(const short_name<2>& element) {
     if (element == "C") return 12.0107;
     if (element == "N") return 14.0067;
     if (element == "O") return 15.9994;
@@ -115,149 +109,14 @@ void for_each_atom(const chain_atoms& chain, const std::vector<std::size_t>& res
         for (const atom_record& a : atoms_of(chain, r)) fn(a);
 }
 
-constexpr double contact_cutoff = 5.0;
-
-// The domain's kept atoms sorted into a box of cells, z fastest, so that the cells of a column along z hold their atoms
-// in one run: those of cell (i, j, k) are x[first[c], first[c + 1]) and so on, c = (i·ny + j)·nz + k.
-struct contact_grid {
-    double side = contact_cutoff;
-    double low_x = 0, low_y = 0, low_z = 0;  // the first cell's indices (whole numbers)
-    std::size_t nx = 0, ny = 0, nz = 0;
-    std::vector<std::uint32_t> first;
-    std::vector<double> x, y, z;
-    std::vector<std::uint32_t> residue;  // the atom's index into the domain's residues
-
-    std::size_t cell_along(double v, double low, std::size_t n) const {
-        const double i = std::floor(v / side) - low;
-        return i <= 0 ? 0 : std::min(static_cast<std::size_t>(i), n - 1);
-    }
-};
-
-// The box holds at most this many cells for the atoms it holds: past that, cells are made
-// larger (still correct, as a cell at least as wide as the cutoff holds every neighbour
-// within its own and the next cells). Only atoms
-// hundreds of Å from the rest, as no domain has, need it; it bounds the grid's memory for
-// any coordinates.
-std::size_t most_cells(std::size_t atoms) { return 16 * atoms + 4096; }
-
-contact_grid grid_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    contact_grid g;
-    std::vector<const atom_record*> atoms;
-    std::vector<std::uint32_t> residue;
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < residues.size(); ++i)
-        for (const atom_record& a : atoms_of(chain, residues[i])) {
-            if (!a.kept) continue;
-            const double v[3] = {a.x, a.y, a.z};
-            for (int d = 0; d < 3; ++d) {
-                lo[d] = atoms.empty() ? v[d] : std::min(lo[d], v[d]);
-                hi[d] = atoms.empty() ? v[d] : std::max(hi[d], v[d]);
-            }
-            atoms.push_back(&a);
-            residue.push_back(static_cast<std::uint32_t>(i));
-        }
-    double n[3];
-    for (;;) {
-        double cells = 1;
-        for (int d = 0; d < 3; ++d) {
-            n[d] = std::floor(hi[d] / g.side) - std::floor(lo[d] / g.side) + 1;
-            cells *= n[d];
-        }
-        if (cells <= static_cast<double>(most_cells(atoms.size()))) break;
-        g.side *= 2;
-    }
-    g.low_x = std::floor(lo[0] / g.side);
-    g.low_y = std::floor(lo[1] / g.side);
-    g.low_z = std::floor(lo[2] / g.side);
-    g.nx = static_cast<std::size_t>(n[0]);
-    g.ny = static_cast<std::size_t>(n[1]);
-    g.nz = static_cast<std::size_t>(n[2]);
-    std::vector<std::uint32_t> cell(atoms.size());
-    g.first.assign(g.nx * g.ny * g.nz + 1, 0);
-    for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const atom_record& a = *atoms[k];
-        cell[k] = static_cast<std::uint32_t>(
-            (g.cell_along(a.x, g.low_x, g.nx) * g.ny + g.cell_along(a.y, g.low_y, g.ny)) * g.nz +
-            g.cell_along(a.z, g.low_z, g.nz));
-        ++g.first[cell[k] + 1];
-    }
-    for (std::size_t c = 1; c < g.first.size(); ++c) g.first[c] += g.first[c - 1];
-    std::vector<std::uint32_t> next(g.first.begin(), g.first.end() - 1);
-    g.x.resize(atoms.size());
-    g.y.resize(atoms.size());
-    g.z.resize(atoms.size());
-    g.residue.resize(atoms.size());
-    for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const std::uint32_t at = next[cell[k]]++;
-        g.x[at] = atoms[k]->x;
-        g.y[at] = atoms[k]->y;
-        g.z[at] = atoms[k]->z;
-        g.residue[at] = residue[k];
-    }
-    return g;
-}
-
-// The residues counted so far for one centre: a residue is new to it when its stamp is not
-// the centre's.
-struct contact_count {
-    std::vector<std::size_t> seen;    // by the domain's residues: the last centre that met it
-    std::vector<std::uint32_t> near;  // room for a run's atoms within the cutoff
-    std::size_t stamp = 0;
-    std::int64_t count = 0;
-};
-
-// Counts the residues of the atoms of grid[from, to) within the cutoff of a. They are
-// gathered without a branch, which would be mispredicted for one atom in five, then
-// their residues counted.
-void count_run(const contact_grid& g, const atom_record& a, std::uint32_t from, std::uint32_t to, contact_count& c) {
-    // Locals, which the compiler keeps in registers through the loops.
-    std::uint32_t* const near = c.near.data();
-    std::size_t* const seen = c.seen.data();
-    const std::size_t stamp = c.stamp;
-    std::size_t found = 0;
-    for (std::uint32_t k = from; k < to; ++k) {
-        const double ex = a.x - g.x[k], ey = a.y - g.y[k], ez = a.z - g.z[k];
-        near[found] = g.residue[k];
-        found += ex * ex + ey * ey + ez * ez <= contact_cutoff * contact_cutoff;
-    }
-    std::int64_t count = 0;
-    for (std::size_t n = 0; n < found; ++n)
-        if (seen[near[n]] != stamp) {
-            seen[near[n]] = stamp;
-            ++count;
-        }
-    c.count += count;
-}
-
-// Counts the residues within the cutoff of atom a: those of the nine columns of three
-// cells around its own.
-void count_around(const contact_grid& g, const atom_record& a, contact_count& c) {
-    const std::size_t cx = g.cell_along(a.x, g.low_x, g.nx), cy = g.cell_along(a.y, g.low_y, g.ny),
-                      cz = g.cell_along(a.z, g.low_z, g.nz);
-    const std::size_t z0 = cz == 0 ? 0 : cz - 1, z1 = std::min(cz + 1, g.nz - 1);
-    for (std::size_t ix = cx == 0 ? 0 : cx - 1; ix <= std::min(cx + 1, g.nx - 1); ++ix)
-        for (std::size_t iy = cy == 0 ? 0 : cy - 1; iy <= std::min(cy + 1, g.ny - 1); ++iy) {
-            const std::size_t column = (ix * g.ny + iy) * g.nz;
-            count_run(g, a, g.first[column + z0], g.first[column + z1 + 1], c);
-        }
-}
-
 // Mean over the domain's hydrophobic residues without altloc of the number of the domain's
 // residues with an atom within 5 Å of one of theirs (themselves included).
 std::optional<double> packing_density(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    const contact_grid g = grid_of(chain, residues);
-    contact_count c{std::vector<std::size_t>(residues.size(), 0), std::vector<std::uint32_t>(g.x.size()), 0, 0};
-    std::int64_t centres = 0;
-    for (std::size_t i = 0; i < residues.size(); ++i) {
-        const atom_residue& r = chain.residues[residues[i]];
-        if (!packing_centre_name(r.name) || r.has_altloc) continue;
-        ++c.stamp;
-        for (const atom_record& a : atoms_of(chain, residues[i]))
-            if (a.kept) count_around(g, a, c);
-        ++centres;
-    }
-    if (centres == 0) return std::nullopt;
-    return round3(static_cast<double>(c.count) / static_cast<double>(centres));
+    const std::vector<int> counts = detail::packing_counts(chain, residues);
+    if (counts.empty()) return std::nullopt;
+    std::int64_t sum = 0;
+    for (const int c : counts) sum += c;
+    return round3(static_cast<double>(sum) / static_cast<double>(counts.size()));
 }
 
 // TED's normalised radius of gyration: the mass-weighted Rg of the heavy ATOM-record atoms

@@ -24,9 +24,9 @@ std::string describe(const chain_atoms& c) {
                std::string(1, r.code ? r.code : '-') + (r.hetatm ? " het" : "") + (r.has_altloc ? " alt" : "") + " " +
                std::to_string(r.first_atom) + "+" + std::to_string(r.atom_count) + "\n";
     for (const atom_record& a : c.atoms)
-        out += a.name + " " + a.element + " " + a.altloc + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
-               std::to_string(a.z) + " " + std::to_string(a.b_factor) + (a.kept ? "" : " dropped") +
-               (a.hetatm ? " het" : "") + "\n";
+        out += std::string(a.name) + " " + std::string(a.element) + " " + a.altloc + " " + std::to_string(a.x) + " " +
+               std::to_string(a.y) + " " + std::to_string(a.z) + " " + std::to_string(a.b_factor) +
+               (a.kept ? "" : " dropped") + (a.hetatm ? " het" : "") + "\n";
     return out;
 }
 
