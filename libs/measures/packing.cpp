@@ -36,8 +36,8 @@ constexpr double wide_extent = 15.0;
 constexpr double slack = 1e-6;
 
 // The grid's cells (Å): smaller, a centre visits more runs of cells, each ending in a
-// mispredicted branch; larger, more residues it cannot meet. 13 Å measured best, 5 Å
-// 12% slower.
+// mispredicted branch; larger, more residues it cannot meet. 10 to 16 Å measured alike,
+// 5 Å 13% slower.
 constexpr double cell_side = 13;
 
 // dx·dx + dy·dy + dz·dz, in the order the rule sums them.
