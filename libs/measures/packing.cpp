@@ -1,14 +1,15 @@
 // Packing density's counts (packing.h), decided residue pair by residue pair rather than
 // atom by atom. Each residue has a box, the bounds of its atoms' coordinates. A residue
 // can touch a centre only if its box meets the centre's box widened by the cutoff (and a
-// slack), and only its atoms in that widened box can be within the cutoff of the
-// centre's: bounds that provably hold every pair the exact test accepts (see widened).
-// The atoms left are tested against the centre's, exactly as the rule says, and a pair
-// of two centres is decided once, for both. Residues are found in a grid of cells by
-// their boxes' low corners. Each step is a loop of compares gathered without a branch:
-// on this data a branch the coordinates decide is mispredicted often enough to cost more
-// than the work it saves (the same filters as branches, each pair of residues tested
-// atom by atom up to the first atom within the cutoff, took 1.8 times as long).
+// slack), and an atom can touch a residue only if it lies in that residue's widened box:
+// bounds that provably hold every pair the exact test accepts (see widened). The pairs
+// left are tested atom by atom, exactly as the rule says, and a pair of two centres is
+// decided once, for both. Residues are found in a grid of cells by their boxes' low
+// corners. The filters are compares gathered without a branch: on this data a branch
+// the coordinates decide is mispredicted often enough to cost more than the work saved
+// (the same filters as branches, each pair tested up to its first atoms within the
+// cutoff, took 1.8 times as long). Tested against every candidate's atoms in one list,
+// the centre's atoms were no faster and the reading after it slower.
 
 #include "packing.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace voral::detail {
 
@@ -34,8 +36,8 @@ constexpr double wide_extent = 15.0;
 constexpr double slack = 1e-6;
 
 // The grid's cells (Å): smaller, a centre visits more runs of cells, each ending in a
-// mispredicted branch; larger, more residues it cannot meet. 13 Å measured best, 5 Å
-// 12% slower.
+// mispredicted branch; larger, more residues it cannot meet. 10 to 16 Å measured alike,
+// 5 Å 13% slower.
 constexpr double cell_side = 13;
 
 // dx·dx + dy·dy + dz·dz, in the order the rule sums them.
@@ -62,9 +64,9 @@ double gap_squared(const box& a, const box& b) {
 struct packed_atoms {
     std::vector<double> x, y, z;
     std::vector<std::uint32_t> first;
-    std::vector<std::uint32_t> owner;  // atom k's residue
-    std::vector<box> boxes;            // residue i's; empty (lo above hi) where it has no atom
-    std::vector<char> centre;          // whether residue i is a centre
+    std::vector<box> boxes;      // residue i's; empty (lo above hi) where it has no atom
+    std::vector<char> centre;    // whether residue i is a centre
+    std::size_t most_atoms = 0;  // of a residue
 };
 
 packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
@@ -77,7 +79,6 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
     p.x.reserve(atoms);
     p.y.reserve(atoms);
     p.z.reserve(atoms);
-    p.owner.reserve(atoms);
     for (std::size_t i = 0; i < residues.size(); ++i) {
         const atom_residue& r = chain.residues[residues[i]];
         p.centre[i] = packing_centre(r);
@@ -94,10 +95,11 @@ packed_atoms packed_atoms_of(const chain_atoms& chain, const std::vector<std::si
             p.x.push_back(a.x);
             p.y.push_back(a.y);
             p.z.push_back(a.z);
-            p.owner.push_back(static_cast<std::uint32_t>(i));
         }
     }
     p.first.push_back(static_cast<std::uint32_t>(p.x.size()));
+    for (std::size_t i = 0; i < residues.size(); ++i)
+        p.most_atoms = std::max<std::size_t>(p.most_atoms, p.first[i + 1] - p.first[i]);
     return p;
 }
 
@@ -120,6 +122,33 @@ struct widened {
         return (x >= lo[0]) & (x <= hi[0]) & (y >= lo[1]) & (y <= hi[1]) & (z >= lo[2]) & (z <= hi[2]);
     }
 };
+
+// Whether an atom of residue r lies within the cutoff of an atom of residue s. The atoms
+// of the larger are sifted by the smaller's widened box, and each left is tested against
+// all the smaller's atoms, counting those within the cutoff rather than stopping at the
+// first (as fast here, with fewer branches).
+bool touch(const packed_atoms& p, std::uint32_t r, std::uint32_t s, std::vector<std::uint32_t>& sifted) {
+    if (p.first[r + 1] - p.first[r] < p.first[s + 1] - p.first[s]) std::swap(r, s);
+    const widened b(p.boxes[s]);
+    const double* const x = p.x.data();
+    const double* const y = p.y.data();
+    const double* const z = p.z.data();
+    std::uint32_t* const left = sifted.data();
+    std::size_t n = 0;
+    for (std::uint32_t i = p.first[r]; i < p.first[r + 1]; ++i) {
+        left[n] = i;
+        n += static_cast<std::size_t>(b.holds(x[i], y[i], z[i]));
+    }
+    const std::uint32_t s_from = p.first[s], s_to = p.first[s + 1];
+    for (std::size_t t = 0; t < n; ++t) {
+        const double ax = x[left[t]], ay = y[left[t]], az = z[left[t]];
+        std::uint32_t within = 0;
+        for (std::uint32_t k = s_from; k < s_to; ++k)
+            within += static_cast<std::uint32_t>(squared_sum(ax - x[k], ay - y[k], az - z[k]) <= cutoff_squared);
+        if (within != 0) return true;
+    }
+    return false;
+}
 
 // The residues with atoms, but for the wide ones, in a box of cells by their boxes' low
 // corners, z fastest, so that the cells of a column along z hold their residues in one
@@ -222,13 +251,18 @@ sorted_residues sorted_residues_of(const packed_atoms& p) {
     return out;
 }
 
-// Room for the residues a centre may meet, the atoms of theirs left, and a mark for each
-// residue that touches the centre.
+// Room for the residues a centre may meet in a run of slots, and for a residue's atoms.
 struct scratch {
     std::vector<std::uint32_t> near;
-    std::vector<std::uint32_t> left;
-    std::vector<char> touched;
+    std::vector<std::uint32_t> sifted;
 };
+
+// Counts a contact for centre r and, if a centre, for residue s when they touch.
+void meet(const packed_atoms& p, std::uint32_t r, std::uint32_t s, scratch& room, std::vector<int>& counts) {
+    if (!touch(p, r, s, room.sifted)) return;
+    ++counts[r];
+    if (p.centre[s]) ++counts[s];
+}
 
 // Adds to near[found...] the residues of grid slots [from, to) whose boxes meet centre r's
 // widened box, but for itself and the centres before it, which met it (order above r),
@@ -267,54 +301,15 @@ std::size_t gather_grid(const packed_atoms& p, const residue_grid& g, std::uint3
     return found;
 }
 
-// The atoms of residues near[0, found) that lie in centre r's widened box, into left:
-// gathered without a branch, as most do not.
-std::size_t sift(const packed_atoms& p, std::uint32_t r, const std::uint32_t* near, std::size_t found,
-                 std::uint32_t* left) {
-    const widened w(p.boxes[r]);
-    std::size_t n = 0;
-    for (std::size_t k = 0; k < found; ++k)
-        for (std::uint32_t i = p.first[near[k]]; i < p.first[near[k] + 1]; ++i) {
-            left[n] = i;
-            n += static_cast<std::size_t>(w.holds(p.x[i], p.y[i], p.z[i]));
-        }
-    return n;
-}
-
-// Marks the residues of atoms left[0, n) that lie within the cutoff of an atom of centre
-// r: each atom against all of r's, a loop as long for every atom of this centre.
-void mark_touching(const packed_atoms& p, std::uint32_t r, const std::uint32_t* left, std::size_t n, char* touched) {
-    const double* const x = p.x.data() + p.first[r];
-    const double* const y = p.y.data() + p.first[r];
-    const double* const z = p.z.data() + p.first[r];
-    const std::uint32_t atoms = p.first[r + 1] - p.first[r];
-    for (std::size_t t = 0; t < n; ++t) {
-        const double bx = p.x[left[t]], by = p.y[left[t]], bz = p.z[left[t]];
-        std::uint32_t within = 0;
-        for (std::uint32_t k = 0; k < atoms; ++k)
-            within += static_cast<std::uint32_t>(squared_sum(x[k] - bx, y[k] - by, z[k] - bz) <= cutoff_squared);
-        touched[p.owner[left[t]]] |= static_cast<char>(within != 0);
-    }
-}
-
-// Counts the residues that touch centre r, but for itself and the centres before it,
-// which counted theirs with it, and counts r for each of those that is a centre: those
-// of the grid whose boxes meet r's widened box, and the wide ones near it.
+// Meets centre r with every residue that may touch it: those the grid gives, all in one
+// list (one loop, whose end is one mispredicted branch), and the wide ones.
 void count_centre(const packed_atoms& p, const sorted_residues& sorted, std::uint32_t r, scratch& room,
                   std::vector<int>& counts) {
-    std::uint32_t* const near = room.near.data();
-    std::size_t found = gather_grid(p, sorted.grid, r, near);
+    const std::size_t found = gather_grid(p, sorted.grid, r, room.near.data());
+    for (std::size_t k = 0; k < found; ++k) meet(p, r, room.near[k], room, counts);
     for (const std::uint32_t s : sorted.wide)
-        if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared) near[found++] = s;
-    const std::size_t n = sift(p, r, near, found, room.left.data());
-    mark_touching(p, r, room.left.data(), n, room.touched.data());
-    for (std::size_t k = 0; k < found; ++k) {
-        const std::uint32_t s = near[k];
-        const int touched = room.touched[s];
-        counts[r] += touched;
-        counts[s] += touched & p.centre[s];
-        room.touched[s] = 0;
-    }
+        if ((!p.centre[s] || s > r) && gap_squared(p.boxes[r], p.boxes[s]) <= cutoff_squared)
+            meet(p, r, s, room, counts);
 }
 
 }  // namespace
@@ -328,8 +323,7 @@ std::vector<int> packing_counts(const chain_atoms& chain, const std::vector<std:
     const packed_atoms p = packed_atoms_of(chain, residues);
     const sorted_residues sorted = sorted_residues_of(p);
     std::vector<int> counts(residues.size(), 0);
-    scratch room{std::vector<std::uint32_t>(residues.size()), std::vector<std::uint32_t>(p.x.size()),
-                 std::vector<char>(residues.size(), 0)};
+    scratch room{std::vector<std::uint32_t>(residues.size()), std::vector<std::uint32_t>(p.most_atoms)};
     for (std::uint32_t r = 0; r < residues.size(); ++r) {
         if (!p.centre[r] || !has_atoms(p, r)) continue;
         ++counts[r];  // itself
