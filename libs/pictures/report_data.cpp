@@ -472,6 +472,27 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     close_row_json(out, numbering);
 }
 
+namespace {
+
+// A run of count positions from b on (count 1 for a residue with an insertion code).
+void append_run_json(std::string& out, const brookn& b, std::size_t count) {
+    const auto c = static_cast<char>(b.cid);
+    out += '[';
+    append_json_text(out, std::string_view(&c, 1));
+    out += ',';
+    append_number(out, b.n);
+    out += ',';
+    append_number(out, static_cast<long long>(count));
+    if (b.in != ' ') {
+        const auto in = static_cast<char>(b.in);
+        out += ',';
+        append_json_text(out, std::string_view(&in, 1));
+    }
+    out += ']';
+}
+
+}  // namespace
+
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering) {
     out += '[';
     bool first_run = true;
@@ -494,19 +515,15 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
                 ++q;
             count = static_cast<std::size_t>(q - (numbering.data() + p));
         }
-        out += '[';
-        append_json_text(out, std::string(1, static_cast<char>(b.cid)));
-        out += ',';
-        append_number(out, b.n);
-        out += ',';
-        append_number(out, static_cast<long long>(count));
-        if (b.in != ' ') {
-            out += ',';
-            append_json_text(out, std::string(1, static_cast<char>(b.in)));
-        }
-        out += ']';
+        append_run_json(out, b, count);
         p += count;
     }
+    out += ']';
+}
+
+void append_sequential_numbering_json(std::string& out, unsigned char chain, std::size_t count) {
+    out += '[';
+    if (count > 0) append_run_json(out, brookn{1, chain, ' '}, count);
     out += ']';
 }
 

@@ -32,8 +32,9 @@ void append_json_text(std::string& out, std::string_view text);
 // written boundaries are not the labels of its positions, [domain, start, end, first,
 // last]; candidate 0 or kesto's ratio for its insertion candidate; segments the number
 // of segments in the map (0 without one); shown 0, or the row's ratio as the reasons
-// write it; numbering the index of the map's numbering in the page's list, -1 without a
-// map.
+// write it; numbering the index of the map's numbering in the page's list or, for a
+// sequential numbering (positions 1 to its length of one chain), the numbering itself
+// as append_sequential_numbering_json writes it; -1 without a map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
 // What writing rows keeps from row to row, for one thread at a time: the room a row is
@@ -61,6 +62,9 @@ void close_row_json(std::string& out, int numbering);
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
 // insertion code, [chain, number, 1, code]; 0 for a break.
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering);
+// The same text for positions 1 to count of chain (a sequential numbering), without
+// reading them: a row can carry it for a few bytes.
+void append_sequential_numbering_json(std::string& out, unsigned char chain, std::size_t count);
 
 // The page's heading: [[inputs], [options], date], each a text as append_json_text
 // writes it.
