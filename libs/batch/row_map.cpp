@@ -38,6 +38,21 @@ std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_num
     return recent_.front().numbering;
 }
 
+std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const sequential_plan& plan,
+                                                                  sequential_records* records) {
+    // 256 places, a length in the place its number gives; only numberings of up to 1,024
+    // positions (8 KB), so that a worker holds at most 2 MB that the run's records may
+    // have let go.
+    constexpr std::size_t places = 256;
+    constexpr int longest_kept = 1024;
+    if (plan.count > longest_kept) return shared_sequential_numbering(plan, records);
+    if (sequential_.empty()) sequential_.resize(places);
+    kept_sequential& k = sequential_[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places];
+    if (k.count != plan.count || k.chain != plan.chain)
+        k = {plan.chain, plan.count, shared_sequential_numbering(plan, records)};
+    return k.numbering;
+}
+
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp,
                             recent_numberings* recent) {

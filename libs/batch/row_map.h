@@ -10,6 +10,7 @@
 #include "voral/domain_map.h"
 #include "voral/input_kinds.h"
 #include "voral/qav_domain.h"
+#include "sequential_numbering.h"
 #include "written_boundaries.h"
 
 namespace voral::batch {
@@ -20,6 +21,11 @@ namespace voral::batch {
 class recent_numberings {
 public:
     std::shared_ptr<const std::vector<brookn>> get(const dssp_numbering& dssp);
+    // A sequential numbering's record, from the run's records (or one of its own without
+    // them): the ones this worker met lately are kept here, so that a table's rows,
+    // most of a few hundred lengths, seldom take the records' lock, which every worker
+    // takes.
+    std::shared_ptr<const std::vector<brookn>> get(const sequential_plan& plan, sequential_records* records);
 
 private:
     struct kept {
@@ -28,6 +34,12 @@ private:
         std::shared_ptr<const std::vector<brookn>> numbering;
     };
     std::vector<kept> recent_;  // the most recently used first
+    struct kept_sequential {
+        unsigned char chain = 0;
+        int count = -1;
+        std::shared_ptr<const std::vector<brookn>> numbering;
+    };
+    std::vector<kept_sequential> sequential_;  // by length, made when first asked
 };
 
 // mapped: the domains after map_boundaries, written their boundaries before it; unmatched

@@ -53,37 +53,47 @@ void append_number(std::string& out, long long n) {
 }
 
 // A ratio's two texts (ratio_text.h): the digits rows write, and the decimals the
-// reasons show.
-// kesto's ratios are quotients of two residue counts, so a run meets few distinct ones,
-// and writing one takes some hundreds of instructions: the texts of the last ones met
-// are kept, by the float's bits.
-struct ratio_texts {
-    std::string_view digits;
-    std::string_view shown;
-};
+// reasons show. kesto's ratios are quotients of two residue counts, so a run meets few
+// distinct ones, and writing one takes some hundreds of instructions (the decimals some
+// thousands): the texts of the last ones met are kept, by the float's bits.
 struct kept_ratio {
     std::uint32_t bits = 0;
     bool valid = false;
     std::uint8_t size = 0;
     std::uint8_t shown_size = 0;
+    bool has_shown = false;  // made when first asked: only a FAIL row shows its ratio
     char text[batch::ratio_digits_size];
     char shown[24];
 };
 using kept_ratios = std::array<kept_ratio, 64>;
 
-ratio_texts ratio_text_of(float r, kept_ratios& cache) {
+kept_ratio& kept_ratio_of(float r, kept_ratios& cache) {
     std::uint32_t bits;
     std::memcpy(&bits, &r, sizeof bits);
     kept_ratio& k = cache[(bits * 2654435761u) >> 26];
     if (!k.valid || k.bits != bits) {
         k.size = static_cast<std::uint8_t>(batch::ratio_digits(k.text, r) - k.text);
-        const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
-        k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
-        std::memcpy(k.shown, shown.data(), k.shown_size);
+        k.has_shown = false;
         k.bits = bits;
         k.valid = true;
     }
-    return {{k.text, k.size}, {k.shown, k.shown_size}};
+    return k;
+}
+
+std::string_view ratio_digits_of(float r, kept_ratios& cache) {
+    const kept_ratio& k = kept_ratio_of(r, cache);
+    return {k.text, k.size};
+}
+
+std::string_view shown_ratio_of(float r, kept_ratios& cache) {
+    kept_ratio& k = kept_ratio_of(r, cache);
+    if (!k.has_shown) {
+        const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
+        k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
+        std::memcpy(k.shown, shown.data(), k.shown_size);
+        k.has_shown = true;
+    }
+    return {k.shown, k.shown_size};
 }
 
 bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
@@ -205,8 +215,14 @@ bool plain_row_word(std::uint64_t x) {
 }
 
 bool plain_row_text(std::string_view text) {
-    for (const char c : text)
-        if (!plain_row_bytes[static_cast<unsigned char>(c)]) return false;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + at, 8);
+        if (!plain_row_word(x)) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (!plain_row_bytes[static_cast<unsigned char>(text[at])]) return false;
     return true;
 }
 
@@ -282,8 +298,8 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) { return *this << ratio_text_of(r, ratios_).digits; }
-    row_room& shown_ratio(float r) { return *this << ratio_text_of(r, ratios_).shown; }
+    row_room& ratio(float r) { return *this << ratio_digits_of(r, ratios_); }
+    row_room& shown_ratio(float r) { return *this << shown_ratio_of(r, ratios_); }
     // A text as a JSON string, at most escaped_size(s) bytes.
     row_room& text(std::string_view s) { return quoted(s, "\"", append_json_text); }
     // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
@@ -317,18 +333,14 @@ private:
 
 namespace {
 
-// The most bytes a row's fields can take, for its room: each column's text escaped, or a
-// number's digits.
-std::size_t most_row_bytes(const screen_row& row) {
-    std::size_t most = 160;
-    for (const row_field<screen_row>& f : row_fields) most += row_room::escaped_size(f.value(row).text) + 32;
-    if (row.map) {
-        for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
-        // A segment's three numbers, and room for its two labels (chain, number of up to
-        // eleven characters, insertion code) whether it shows them or not.
-        most += row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
-    }
-    return most;
+// The most bytes a row's map can take, beyond its columns': its ids escaped twice, and
+// for each segment its three numbers and room for its two labels (chain, number of up
+// to eleven characters, insertion code) whether it shows them or not.
+std::size_t most_map_bytes(const screen_row& row) {
+    if (!row.map) return 0;
+    std::size_t most = 0;
+    for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
+    return most + row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
 }
 
 // The map as a JSON text: [[ids], [segments]] or, relative, [[what follows the input in
@@ -410,32 +422,51 @@ void append_column(row_room& r, field_kind kind, const field_value& v, std::stri
 
 }  // namespace
 
-void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
-    row_room r(out, most_row_bytes(row), *scratch.parts_);
-    r << '[';
-    const bool plain_input = plain_row_text(row.input);
-    const std::string_view head = row_fields[0].value(row).text;
-    const bool plain_head = plain_row_text(head);
+namespace {
+
+// The columns a row writes by default, each with its kind and whether it has a value.
+struct row_columns {
     std::array<field_value, row_fields.size()> values;
     std::array<field_kind, row_fields.size()> kinds;
+    std::array<bool, row_fields.size()> valued;
     std::size_t count = 0;
+    std::size_t most_bytes = 0;  // each text escaped, or a number's digits
+};
+
+row_columns columns_of(const screen_row& row) {
+    row_columns c;
     for (const row_field<screen_row>& f : row_fields) {
         if (f.when_asked) continue;
-        kinds[count] = f.kind;
-        values[count++] = f.value(row);
+        c.kinds[c.count] = f.kind;
+        c.values[c.count] = f.value(row);
+        c.valued[c.count] = field_has_value(f.kind, c.values[c.count]);
+        c.most_bytes += row_room::escaped_size(c.values[c.count].text) + 32;
+        ++c.count;
     }
+    return c;
+}
+
+}  // namespace
+
+void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
+    const row_columns columns = columns_of(row);
+    row_room r(out, 160 + columns.most_bytes + most_map_bytes(row), *scratch.parts_);
+    r << '[';
+    const std::string_view head = columns.values[0].text;
+    const bool plain_head = plain_row_text(head);
+    const bool plain_input = head == row.input ? plain_head : plain_row_text(row.input);
     r.text(head) << ',';
-    for (std::size_t c = 1; c < count;) {
+    for (std::size_t c = 1; c < columns.count;) {
         // A run of columns without a value (a row's FAIL columns, most often) as one
         // negative number, its length.
         std::size_t run = c;
-        while (run < count && !field_has_value(kinds[run], values[run])) ++run;
+        while (run < columns.count && !columns.valued[run]) ++run;
         if (run - c >= 2) {
             r.number(-static_cast<long long>(run - c)) << ',';
             c = run;
             continue;
         }
-        append_column(r, kinds[c], values[c], head, plain_head);
+        append_column(r, columns.kinds[c], columns.values[c], head, plain_head);
         r << ',';
         ++c;
     }
@@ -474,21 +505,39 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
 
 namespace {
 
-// A run of count positions from b on (count 1 for a residue with an insertion code).
-void append_run_json(std::string& out, const brookn& b, std::size_t count) {
-    const auto c = static_cast<char>(b.cid);
-    out += '[';
-    append_json_text(out, std::string_view(&c, 1));
-    out += ',';
-    append_number(out, b.n);
-    out += ',';
-    append_number(out, static_cast<long long>(count));
-    if (b.in != ' ') {
-        const auto in = static_cast<char>(b.in);
-        out += ',';
-        append_json_text(out, std::string_view(&in, 1));
+// A one-byte text (a chain, an insertion code) as a JSON string, written at p (at most
+// 16 bytes); its end.
+char* put_code_text(char* p, unsigned char c) {
+    if (plain_json_byte(c)) {
+        *p++ = '"';
+        *p++ = static_cast<char>(c);
+        *p++ = '"';
+        return p;
     }
-    out += ']';
+    std::string text;
+    const auto code = static_cast<char>(c);
+    append_json_text(text, std::string_view(&code, 1));
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// A run of count positions from b on (count 1 for a residue with an insertion code),
+// written through a pointer: a row of a sequential numbering carries one.
+void append_run_json(std::string& out, const brookn& b, std::size_t count) {
+    char text[96];
+    char* p = text;
+    *p++ = '[';
+    p = put_code_text(p, b.cid);
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, b.n).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, count).ptr;
+    if (b.in != ' ') {
+        *p++ = ',';
+        p = put_code_text(p, b.in);
+    }
+    *p++ = ']';
+    out.append(text, p);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The domain map a row carries under keep_map: segments placed on the real 1hpv
-// numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198).
+// numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198);
+// and the sequential numbering records a worker's maps share.
 
 #include <gtest/gtest.h>
 
+#include "row_map.h"
 #include "screen_one.h"
 #include "test_support.h"
 #include "voral/dssp_text.h"
@@ -59,6 +61,35 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
             EXPECT_EQ(s.first, want[i].first) << "segment " << i;
         }
     }
+}
+
+// A sequential numbering a worker keeps is the run's record, and the places that two
+// lengths or chains share never give one for the other.
+TEST(RecentNumberings, SequentialRecordsAreTheRunsAndNeverAnotherLengths) {
+    const auto plan = [](unsigned char chain, int count) {
+        sequential_plan p;
+        p.chain = chain;
+        p.count = count;
+        return p;
+    };
+    sequential_records run;
+    recent_numberings worker;
+    // 5 and 261 take one place (of 256), as do B's 5 and A's 36 (a chain is 31 places
+    // on); 2,000 is past what a worker keeps.
+    const sequential_plan plans[] = {plan('A', 5),    plan('A', 261), plan('B', 5), plan('A', 36),
+                                     plan('A', 2000), plan('A', 0),   plan('A', 5)};
+    std::shared_ptr<const std::vector<brookn>> first_a5;
+    for (const sequential_plan& p : plans) {
+        const auto record = worker.get(p, &run);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(*record, sequential_numbering(p).numbering) << p.chain << p.count;
+        EXPECT_EQ(record, run.get(p)) << "not the run's record: " << p.chain << p.count;
+        if (!first_a5) first_a5 = record;
+    }
+    EXPECT_EQ(worker.get(plan('A', 5), &run), first_a5);
+    // Without the run's records, a record of the worker's own.
+    recent_numberings alone;
+    EXPECT_EQ(*alone.get(plan('C', 3), nullptr), sequential_numbering(plan('C', 3)).numbering);
 }
 
 }  // namespace
