@@ -71,10 +71,6 @@ std::uint64_t numbering_key(const domain_map& map) {
     return std::uint64_t{1} << 63 | chain << 32 | n.size();
 }
 
-// A numbering that no file holds, the positions 1 to its length of one chain: the row
-// carries it.
-bool carries_numbering(const domain_map& map) { return map.numbering_serial == 0 && map.sequential && map.numbering; }
-
 }  // namespace
 
 void report_writer::format_row(const screen_row& row, std::string& run, format_state& state) {
@@ -84,7 +80,7 @@ void report_writer::format_row(const screen_row& row, std::string& run, format_s
         pictures::close_row_json(run, -1);
         return;
     }
-    if (carries_numbering(*row.map)) {
+    if (pictures::numbered_in_sequence(*row.map)) {  // the row carries it
         const std::vector<brookn>& n = *row.map->numbering;
         run += ',';
         pictures::append_sequential_numbering_json(run, n.empty() ? ' ' : n.front().cid, n.size());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "page_columns.h"
@@ -45,11 +46,6 @@ void append_json_char(std::string& out, unsigned char c) {
             else
                 out += static_cast<char>(c);
     }
-}
-
-void append_number(std::string& out, long long n) {
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
 // A ratio's two texts (ratio_text.h): the digits rows write, and the decimals the
@@ -96,10 +92,28 @@ std::string_view shown_ratio_of(float r, kept_ratios& cache) {
     return {k.shown, k.shown_size};
 }
 
-bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
-    return position >= 0 && static_cast<std::size_t>(position) < numbering.size() &&
-           numbering[static_cast<std::size_t>(position)] == written;
-}
+// What a map's numbering labels its positions with, asked of it segment by segment: a
+// sequential numbering's labels are its positions' numbers, in its chain, and its
+// record (shared by the rows of every worker, seldom in this core's cache) is read
+// only once, for the chain.
+class position_labels {
+public:
+    explicit position_labels(const domain_map& map)
+        : numbering_(numbering_of(map)),
+          sequential_(numbered_in_sequence(map)),
+          chain_(sequential_ && !numbering_.empty() ? numbering_.front().cid : ' ') {}
+
+    bool labels(int position, const brookn& written) const {
+        if (position < 0 || static_cast<std::size_t>(position) >= numbering_.size()) return false;
+        if (sequential_) return written == brookn{position + 1, chain_, ' '};
+        return numbering_[static_cast<std::size_t>(position)] == written;
+    }
+
+private:
+    const std::vector<brookn>& numbering_;
+    bool sequential_;
+    unsigned char chain_;
+};
 
 }  // namespace
 
@@ -116,6 +130,10 @@ constexpr std::array<bool, 256> plain_json_bytes = [] {
 bool plain_json_byte(unsigned char c) { return plain_json_bytes[c]; }
 
 }  // namespace
+
+bool numbered_in_sequence(const domain_map& map) {
+    return map.numbering_serial == 0 && map.sequential && map.numbering;
+}
 
 void append_json_text(std::string& out, std::string_view text) {
     // Most texts (identifiers, verdicts, reasons) need no escape at all: one append.
@@ -245,8 +263,8 @@ char* copy_plain_row_text(char* p, std::string_view text) {
     return p;
 }
 
-bool unlabelled(const map_segment& s, const domain_map& map) {
-    return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
+bool unlabelled(const map_segment& s, const position_labels& labels) {
+    return s.matched && labels.labels(s.start, s.first) && labels.labels(s.end, s.last);
 }
 
 }  // namespace
@@ -358,6 +376,7 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
         r.nested(relative ? std::string_view(map.domains[d]).substr(row.input.size()) : map.domains[d]);
     }
     r << "],[";
+    const position_labels labels(map);
     for (std::size_t k = 0; k < map.segments.size(); ++k) {
         const map_segment& seg = map.segments[k];
         if (k) r << ',';
@@ -365,7 +384,7 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
         r.number(seg.domain) << ',';
         r.number(seg.matched ? seg.start : -1) << ',';
         r.number(seg.matched ? seg.end : -1);
-        if (!unlabelled(seg, map)) {
+        if (!unlabelled(seg, labels)) {
             r << ',';
             r.nested(label_text(seg.first)) << ',';
             r.nested(label_text(seg.last));
@@ -424,35 +443,53 @@ void append_column(row_room& r, field_kind kind, const field_value& v, std::stri
 
 namespace {
 
+// A column's value, made in place: a row's columns are read for every row, and the
+// array's own making of thirteen empty values would take a tenth of it.
+union column_value {
+    column_value() {}  // NOLINT: left unmade until the column is read
+    field_value v;
+};
+
 // The columns a row writes by default, each with its kind and whether it has a value.
 struct row_columns {
-    std::array<field_value, row_fields.size()> values;
+    std::array<column_value, row_fields.size()> values;
     std::array<field_kind, row_fields.size()> kinds;
     std::array<bool, row_fields.size()> valued;
     std::size_t count = 0;
     std::size_t most_bytes = 0;  // each text escaped, or a number's digits
+
+    const field_value& operator[](std::size_t c) const { return values[c].v; }
 };
 
-row_columns columns_of(const screen_row& row) {
-    row_columns c;
-    for (const row_field<screen_row>& f : row_fields) {
-        if (f.when_asked) continue;
-        c.kinds[c.count] = f.kind;
-        c.values[c.count] = f.value(row);
-        c.valued[c.count] = field_has_value(f.kind, c.values[c.count]);
-        c.most_bytes += row_room::escaped_size(c.values[c.count].text) + 32;
+// The columns that a row writes by default, in order: found once.
+const std::vector<const row_field<screen_row>*>& default_fields() {
+    static const std::vector<const row_field<screen_row>*> fields = [] {
+        std::vector<const row_field<screen_row>*> out;
+        for (const row_field<screen_row>& f : row_fields)
+            if (!f.when_asked) out.push_back(&f);
+        return out;
+    }();
+    return fields;
+}
+
+void read_columns(const screen_row& row, row_columns& c) {
+    for (const row_field<screen_row>* f : default_fields()) {
+        const field_value& v = *new (&c.values[c.count].v) field_value(f->value(row));
+        c.kinds[c.count] = f->kind;
+        c.valued[c.count] = field_has_value(f->kind, v);
+        c.most_bytes += row_room::escaped_size(v.text) + 32;
         ++c.count;
     }
-    return c;
 }
 
 }  // namespace
 
 void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
-    const row_columns columns = columns_of(row);
+    row_columns columns;
+    read_columns(row, columns);
     row_room r(out, 160 + columns.most_bytes + most_map_bytes(row), *scratch.parts_);
     r << '[';
-    const std::string_view head = columns.values[0].text;
+    const std::string_view head = columns[0].text;
     const bool plain_head = plain_row_text(head);
     const bool plain_input = head == row.input ? plain_head : plain_row_text(row.input);
     r.text(head) << ',';
@@ -466,7 +503,7 @@ void append_row_fields(std::string& out, const screen_row& row, row_scratch& scr
             c = run;
             continue;
         }
-        append_column(r, columns.kinds[c], columns.values[c], head, plain_head);
+        append_column(r, columns.kinds[c], columns[c], head, plain_head);
         r << ',';
         ++c;
     }

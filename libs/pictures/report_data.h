@@ -19,6 +19,10 @@ namespace voral::pictures {
 // command's) and still show something readable.
 void append_json_text(std::string& out, std::string_view text);
 
+// Whether a map's numbering is a sequential one, which no file holds: the positions 1 to
+// its length of one chain, so that its chain and length tell all of it.
+bool numbered_in_sequence(const domain_map& map);
+
 // [columns..., map, candidate, segments, shown, numbering]: the columns of row_fields the
 // command writes by default, in order, each typed by its kind: a text as a JSON string,
 // or the length of the first column's start that it is (a code, an empty text); a

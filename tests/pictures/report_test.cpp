@@ -120,6 +120,20 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     EXPECT_EQ(none, R"(["x",0,0,4,-8,0,0,0,0,-1])");
 }
 
+// A sequential numbering's labels, known from its chain and length, are the ones its
+// positions hold: the map shows the same labels whether it is known as sequential or not.
+TEST(ReportData, SequentialNumberingsLabelPositionsAsTheirRecordsDo) {
+    screen_row row = failing_row();
+    auto map = std::make_shared<domain_map>(*row.map);
+    map->segments.push_back({1, {2, 'B', ' '}, {3, 'A', ' '}, 1, 2, true});  // in another chain
+    map->segments.push_back({1, {2, 'A', ' '}, {4, 'A', ' '}, 1, 3, true});
+    row.map = map;
+    const std::string read = row_json(row);
+    EXPECT_NE(read.find(R"([1,1,2,\"B 2\",\"A 3\"],[1,1,3]]]")"), std::string::npos) << read;
+    map->sequential = true;
+    EXPECT_EQ(row_json(row), read);
+}
+
 // A row's '<' is escaped wherever it stands, so that no row ends the page's data element;
 // the '>' of kesto's reasons goes as it is written. Bytes that are not UTF-8 keep their
 // form, in a row as in any text.
