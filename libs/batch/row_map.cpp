@@ -40,17 +40,21 @@ std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_num
 
 std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const sequential_plan& plan,
                                                                   sequential_records* records) {
-    // 256 places, a length in the place its number gives; only numberings of up to 1,024
-    // positions (8 KB), so that a worker holds at most 2 MB that the run's records may
-    // have let go.
-    constexpr std::size_t places = 256;
-    constexpr int longest_kept = 1024;
-    if (plan.count > longest_kept) return shared_sequential_numbering(plan, records);
+    // 1,024 places, a length in the place its number gives, holding at most 2 MB (a
+    // table's lengths are mostly of some hundreds): past that, a length met again takes
+    // the records' lock.
+    constexpr std::size_t places = 1024;
+    constexpr std::size_t kept_bytes_bound = 2u << 20;
     if (sequential_.empty()) sequential_.resize(places);
-    kept_sequential& k = sequential_[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places];
-    if (k.count != plan.count || k.chain != plan.chain)
-        k = {plan.chain, plan.count, shared_sequential_numbering(plan, records)};
-    return k.numbering;
+    const auto count = static_cast<std::size_t>(std::max(plan.count, 0));
+    kept_sequential& k = sequential_[(count + 31u * plan.chain) % places];
+    if (k.count == plan.count && k.chain == plan.chain) return k.numbering;
+    auto numbering = shared_sequential_numbering(plan, records);
+    const std::size_t bytes = count * sizeof(brookn), held = k.numbering ? k.numbering->size() * sizeof(brookn) : 0;
+    if (sequential_bytes_ - held + bytes > kept_bytes_bound) return numbering;
+    sequential_bytes_ = sequential_bytes_ - held + bytes;
+    k = {plan.chain, plan.count, numbering};
+    return numbering;
 }
 
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,

@@ -40,6 +40,7 @@ private:
         std::shared_ptr<const std::vector<brookn>> numbering;
     };
     std::vector<kept_sequential> sequential_;  // by length, made when first asked
+    std::size_t sequential_bytes_ = 0;         // of the numberings held there
 };
 
 // mapped: the domains after map_boundaries, written their boundaries before it; unmatched

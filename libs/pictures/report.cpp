@@ -50,13 +50,17 @@ report_writer::~report_writer() = default;
 
 namespace {
 
-// A row's text in a run: a comma, its fields, then its numbering and the closing bracket
-// when the worker can write them (no map: -1; a sequential numbering: its runs, which
-// its chain and length give), else numbering_mark, what its numbering is known by
-// (numbering_key), json_mark, the numbering's JSON or nothing, and end_mark, for the
-// writer to put the numbering's index and the bracket there. A run without marks goes to
-// the page as it is. The marks are never in a row's JSON, where control characters are
-// escaped.
+// A run's text: a first byte that says whether any of its rows holds marks (made with
+// its first row, and turned when a row adds marks), then its rows. A row's text: a
+// comma, its fields, then its numbering and the closing bracket when the worker can
+// write them (no map: -1; a sequential numbering: its runs, which its chain and length
+// give), else numbering_mark, what its numbering is known by (numbering_key),
+// json_mark, the numbering's JSON or nothing, and end_mark, for the writer to put the
+// numbering's index and the bracket there. The rows of a run without marks go to the
+// page as they are, unread. The marks are never in a row's JSON, where control
+// characters are escaped.
+constexpr char plain_run = '\x04';
+constexpr char marked_run = '\x05';
 constexpr char numbering_mark = '\x01';
 constexpr char json_mark = '\x02';
 constexpr char end_mark = '\x03';
@@ -74,6 +78,7 @@ std::uint64_t numbering_key(const domain_map& map) {
 }  // namespace
 
 void report_writer::format_row(const screen_row& row, std::string& run, format_state& state) {
+    if (run.empty()) run += plain_run;
     run += ',';
     pictures::append_row_fields(run, row, state.rows);
     if (!row.map) {
@@ -89,6 +94,7 @@ void report_writer::format_row(const screen_row& row, std::string& run, format_s
     }
     const std::uint64_t key = numbering_key(*row.map);
     char text[24];
+    run.front() = marked_run;
     run += numbering_mark;
     run.append(text, std::to_chars(text, text + sizeof text, key).ptr);
     run += json_mark;
@@ -131,13 +137,15 @@ void report_writer::add(const screen_row& row) {
 
 void report_writer::add_run(std::string_view run) {
     if (file_->finished()) throw std::logic_error("report_writer::add after finish");
-    if (run.empty()) return;
+    if (run.size() < 2) return;
+    const bool marked = run.front() == marked_run;
+    run.remove_prefix(1);
     if (!rows_started_) {
         run.remove_prefix(1);  // the first row's comma
         rows_started_ = true;
     }
     std::string& page = file_->buffer();
-    for (std::size_t mark; (mark = run.find(numbering_mark)) != std::string_view::npos;) {
+    for (std::size_t mark; marked && (mark = run.find(numbering_mark)) != std::string_view::npos;) {
         page.append(run.substr(0, mark));
         const std::size_t json = run.find(json_mark, mark);
         const std::size_t end = run.find(end_mark, json);

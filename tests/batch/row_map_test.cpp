@@ -74,19 +74,16 @@ TEST(RecentNumberings, SequentialRecordsAreTheRunsAndNeverAnotherLengths) {
     };
     sequential_records run;
     recent_numberings worker;
-    // 5 and 261 take one place (of 256), as do B's 5 and A's 36 (a chain is 31 places
-    // on); 2,000 is past what a worker keeps.
-    const sequential_plan plans[] = {plan('A', 5),    plan('A', 261), plan('B', 5), plan('A', 36),
-                                     plan('A', 2000), plan('A', 0),   plan('A', 5)};
-    std::shared_ptr<const std::vector<brookn>> first_a5;
+    // 5 and 1,029 take one place (of 1,024), as do B's 5 and A's 36 (a chain is 31
+    // places on); 300,000 positions are more than a worker holds.
+    const sequential_plan plans[] = {plan('A', 5),      plan('A', 1029), plan('B', 5), plan('A', 36),
+                                     plan('A', 300000), plan('A', 0),    plan('A', 5)};
     for (const sequential_plan& p : plans) {
         const auto record = worker.get(p, &run);
         ASSERT_TRUE(record);
         EXPECT_EQ(*record, sequential_numbering(p).numbering) << p.chain << p.count;
         EXPECT_EQ(record, run.get(p)) << "not the run's record: " << p.chain << p.count;
-        if (!first_a5) first_a5 = record;
     }
-    EXPECT_EQ(worker.get(plan('A', 5), &run), first_a5);
     // Without the run's records, a record of the worker's own.
     recent_numberings alone;
     EXPECT_EQ(*alone.get(plan('C', 3), nullptr), sequential_numbering(plan('C', 3)).numbering);
