@@ -54,5 +54,9 @@ domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<segment_ref>& unmatched,
                             std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path);
+// The map of domains placed on a sequential numbering (its record given), their
+// boundaries as written had back from their positions, none kept aside.
+domain_map build_sequential_domain_map(const std::vector<domain_loc>& placed, const std::vector<segment_ref>& unmatched,
+                                       std::shared_ptr<const std::vector<brookn>> numbering);
 
 }  // namespace voral::batch

@@ -87,9 +87,7 @@ void report_writer::format_row(const screen_row& row, std::string& run, format_s
     }
     if (pictures::numbered_in_sequence(*row.map)) {  // the row carries it
         const std::vector<brookn>& n = *row.map->numbering;
-        run += ',';
-        pictures::append_sequential_numbering_json(run, n.empty() ? ' ' : n.front().cid, n.size());
-        run += ']';
+        pictures::close_row_json(run, n.empty() ? ' ' : n.front().cid, n.size());
         return;
     }
     const std::uint64_t key = numbering_key(*row.map);

@@ -559,10 +559,8 @@ char* put_code_text(char* p, unsigned char c) {
 }
 
 // A run of count positions from b on (count 1 for a residue with an insertion code),
-// written through a pointer: a row of a sequential numbering carries one.
-void append_run_json(std::string& out, const brookn& b, std::size_t count) {
-    char text[96];
-    char* p = text;
+// written at p (at most 64 bytes); its end.
+char* put_run(char* p, const brookn& b, std::size_t count) {
     *p++ = '[';
     p = put_code_text(p, b.cid);
     *p++ = ',';
@@ -574,7 +572,20 @@ void append_run_json(std::string& out, const brookn& b, std::size_t count) {
         p = put_code_text(p, b.in);
     }
     *p++ = ']';
-    out.append(text, p);
+    return p;
+}
+
+void append_run_json(std::string& out, const brookn& b, std::size_t count) {
+    char text[64];
+    out.append(text, put_run(text, b, count));
+}
+
+// A sequential numbering's runs at p (at most 66 bytes); their end.
+char* put_sequential_numbering(char* p, unsigned char chain, std::size_t count) {
+    *p++ = '[';
+    if (count > 0) p = put_run(p, brookn{1, chain, ' '}, count);
+    *p++ = ']';
+    return p;
 }
 
 }  // namespace
@@ -608,9 +619,15 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
 }
 
 void append_sequential_numbering_json(std::string& out, unsigned char chain, std::size_t count) {
-    out += '[';
-    if (count > 0) append_run_json(out, brookn{1, chain, ' '}, count);
-    out += ']';
+    char text[72];
+    out.append(text, put_sequential_numbering(text, chain, count));
+}
+
+void close_row_json(std::string& out, unsigned char chain, std::size_t count) {
+    char text[80] = {','};
+    char* end = put_sequential_numbering(text + 1, chain, count);
+    *end++ = ']';
+    out.append(text, end);
 }
 
 void append_palette_json(std::string& out) {

@@ -62,6 +62,9 @@ private:
 // the numbering and the bracket.
 void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch);
 void close_row_json(std::string& out, int numbering);
+// The same for a row whose numbering is sequential: the numbering itself, as
+// append_sequential_numbering_json writes it, and the bracket.
+void close_row_json(std::string& out, unsigned char chain, std::size_t count);
 
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
 // insertion code, [chain, number, 1, code]; 0 for a break.
