@@ -21,10 +21,11 @@ namespace voral::batch {
 class recent_numberings {
 public:
     std::shared_ptr<const std::vector<brookn>> get(const dssp_numbering& dssp);
-    // A sequential numbering's record, from the run's records (or one of its own without
-    // them): the ones this worker met lately are kept here, so that a table's rows,
-    // most of a few hundred lengths, seldom take the records' lock, which every worker
-    // takes.
+    // A sequential numbering's record: the worker's own for the lengths it met lately,
+    // up to 2 MB of them, else the run's (records; one of its own without them). A
+    // table's rows, mostly of a few hundred lengths, then neither take the records'
+    // lock nor count their maps' references on a record that every worker counts on
+    // (by perf, 3% of a -j2 run's cycles when they did).
     std::shared_ptr<const std::vector<brookn>> get(const sequential_plan& plan, sequential_records* records);
 
 private:

@@ -1,6 +1,6 @@
 // The domain map a row carries under keep_map: segments placed on the real 1hpv
 // numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198);
-// and the sequential numbering records a worker's maps share.
+// and the sequential numbering records of a worker's maps.
 
 #include <gtest/gtest.h>
 
@@ -63,9 +63,10 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
     }
 }
 
-// A sequential numbering a worker keeps is the run's record, and the places that two
+// A worker's sequential numberings: its own records for the lengths it keeps, the same
+// record for a length met again, the run's past what it holds; the places that two
 // lengths or chains share never give one for the other.
-TEST(RecentNumberings, SequentialRecordsAreTheRunsAndNeverAnotherLengths) {
+TEST(RecentNumberings, SequentialRecordsAreKeptByLengthAndChain) {
     const auto plan = [](unsigned char chain, int count) {
         sequential_plan p;
         p.chain = chain;
@@ -76,17 +77,16 @@ TEST(RecentNumberings, SequentialRecordsAreTheRunsAndNeverAnotherLengths) {
     recent_numberings worker;
     // 5 and 1,029 take one place (of 1,024), as do B's 5 and A's 36 (a chain is 31
     // places on); 300,000 positions are more than a worker holds.
-    const sequential_plan plans[] = {plan('A', 5),      plan('A', 1029), plan('B', 5), plan('A', 36),
-                                     plan('A', 300000), plan('A', 0),    plan('A', 5)};
-    for (const sequential_plan& p : plans) {
+    for (const sequential_plan& p :
+         {plan('A', 5), plan('A', 1029), plan('B', 5), plan('A', 36), plan('A', 300000), plan('A', 0), plan('A', 5)}) {
         const auto record = worker.get(p, &run);
         ASSERT_TRUE(record);
         EXPECT_EQ(*record, sequential_numbering(p).numbering) << p.chain << p.count;
-        EXPECT_EQ(record, run.get(p)) << "not the run's record: " << p.chain << p.count;
+        EXPECT_EQ(worker.get(p, &run), record) << "met again: " << p.chain << p.count;
+        EXPECT_EQ(record == run.get(p), p.count == 300000) << p.chain << p.count;
     }
-    // Without the run's records, a record of the worker's own.
     recent_numberings alone;
-    EXPECT_EQ(*alone.get(plan('C', 3), nullptr), sequential_numbering(plan('C', 3)).numbering);
+    EXPECT_EQ(*alone.get(plan('C', 300000), nullptr), sequential_numbering(plan('C', 300000)).numbering);
 }
 
 }  // namespace
