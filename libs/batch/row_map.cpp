@@ -40,18 +40,16 @@ std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_num
 
 std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const sequential_plan& plan,
                                                                   sequential_records* records) {
-    // 1,024 places, a length in the place its number gives, holding at most 2 MB (a
-    // table's lengths are mostly of some hundreds): past that, the run's records.
+    // Lengths of up to 768 (nineteen chains in twenty of a TED table), each in a place of
+    // its own among 1,024 (a chain is 31 places on): at most 2.4 MB a worker. A longer
+    // one is the run's.
     constexpr std::size_t places = 1024;
-    constexpr std::size_t kept_bytes_bound = 2u << 20;
+    constexpr int longest_kept = 768;
+    if (plan.count > longest_kept) return shared_sequential_numbering(plan, records);
     if (sequential_.empty()) sequential_.resize(places);
-    const auto count = static_cast<std::size_t>(std::max(plan.count, 0));
-    kept_sequential& k = sequential_[(count + 31u * plan.chain) % places];
-    if (k.count == plan.count && k.chain == plan.chain) return k.numbering;
-    const std::size_t bytes = count * sizeof(brookn), held = k.numbering ? k.numbering->size() * sizeof(brookn) : 0;
-    if (sequential_bytes_ - held + bytes > kept_bytes_bound) return shared_sequential_numbering(plan, records);
-    sequential_bytes_ = sequential_bytes_ - held + bytes;
-    k = {plan.chain, plan.count, shared_sequential_numbering(plan, nullptr)};
+    kept_sequential& k = sequential_[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places];
+    if (k.count != plan.count || k.chain != plan.chain)
+        k = {plan.chain, plan.count, shared_sequential_numbering(plan, nullptr)};
     return k.numbering;
 }
 

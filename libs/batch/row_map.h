@@ -21,8 +21,8 @@ namespace voral::batch {
 class recent_numberings {
 public:
     std::shared_ptr<const std::vector<brookn>> get(const dssp_numbering& dssp);
-    // A sequential numbering's record: the worker's own for the lengths it met lately,
-    // up to 2 MB of them, else the run's (records; one of its own without them). A
+    // A sequential numbering's record: the worker's own for the short lengths it met
+    // lately, else the run's (records; one of its own without them). A
     // table's rows, mostly of a few hundred lengths, then neither take the records'
     // lock nor count their maps' references on a record that every worker counts on
     // (by perf, 3% of a -j2 run's cycles when they did).
@@ -41,7 +41,6 @@ private:
         std::shared_ptr<const std::vector<brookn>> numbering;
     };
     std::vector<kept_sequential> sequential_;  // by length, made when first asked
-    std::size_t sequential_bytes_ = 0;         // of the numberings held there
 };
 
 // mapped: the domains after map_boundaries, written their boundaries before it; unmatched

@@ -64,8 +64,8 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
 }
 
 // A worker's sequential numberings: its own records for the lengths it keeps, the same
-// record for a length met again, the run's past what it holds; the places that two
-// lengths or chains share never give one for the other.
+// record for a length met again, the run's for a long one; the place that two lengths
+// or chains share never gives one for the other.
 TEST(RecentNumberings, SequentialRecordsAreKeptByLengthAndChain) {
     const auto plan = [](unsigned char chain, int count) {
         sequential_plan p;
@@ -75,15 +75,15 @@ TEST(RecentNumberings, SequentialRecordsAreKeptByLengthAndChain) {
     };
     sequential_records run;
     recent_numberings worker;
-    // 5 and 1,029 take one place (of 1,024), as do B's 5 and A's 36 (a chain is 31
-    // places on); 300,000 positions are more than a worker holds.
+    // A's 5 and B's 5 are 31 places apart, B's 5 in A's 36's place; 1,029 (which would
+    // share A's 5's place) and 300,000 are longer than a worker keeps.
     for (const sequential_plan& p :
          {plan('A', 5), plan('A', 1029), plan('B', 5), plan('A', 36), plan('A', 300000), plan('A', 0), plan('A', 5)}) {
         const auto record = worker.get(p, &run);
         ASSERT_TRUE(record);
         EXPECT_EQ(*record, sequential_numbering(p).numbering) << p.chain << p.count;
         EXPECT_EQ(worker.get(p, &run), record) << "met again: " << p.chain << p.count;
-        EXPECT_EQ(record == run.get(p), p.count == 300000) << p.chain << p.count;
+        EXPECT_EQ(record == run.get(p), p.count > 768) << p.chain << p.count;
     }
     recent_numberings alone;
     EXPECT_EQ(*alone.get(plan('C', 300000), nullptr), sequential_numbering(plan('C', 300000)).numbering);
