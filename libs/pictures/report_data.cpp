@@ -319,7 +319,12 @@ public:
     row_room& ratio(float r) { return *this << ratio_digits_of(r, ratios_); }
     row_room& shown_ratio(float r) { return *this << shown_ratio_of(r, ratios_); }
     // A text as a JSON string, at most escaped_size(s) bytes.
-    row_room& text(std::string_view s) { return quoted(s, "\"", append_json_text); }
+    row_room& text(std::string_view s) {
+        text_as_is(s);
+        return *this;
+    }
+    // The same, saying whether the text went as it is (plain_row_text).
+    bool text_as_is(std::string_view s) { return quoted_as_is(s, "\"", append_json_text); }
     // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
     row_room& nested(std::string_view s) { return quoted(s, "\\\"", append_nested_text); }
     // Every byte escaped as \u00XX at worst, quotes and brackets around (["..."] for a
@@ -331,14 +336,20 @@ private:
     // A text between its level's quotes: copied as it is when plain (the frequent case),
     // else as that level's escape writes it, quotes included.
     row_room& quoted(std::string_view s, std::string_view quote, void (*escape)(std::string&, std::string_view)) {
+        quoted_as_is(s, quote, escape);
+        return *this;
+    }
+    bool quoted_as_is(std::string_view s, std::string_view quote, void (*escape)(std::string&, std::string_view)) {
         std::memcpy(p_, quote.data(), quote.size());
         if (char* end = copy_plain_row_text(p_ + quote.size(), s)) {
             p_ = end;
-            return *this << quote;
+            *this << quote;
+            return true;
         }
         std::string escaped;
         escape(escaped, s);
-        return *this << escaped;
+        *this << escaped;
+        return false;
     }
 
     std::string& out_;
@@ -490,9 +501,9 @@ void append_row_fields(std::string& out, const screen_row& row, row_scratch& scr
     row_room r(out, 160 + columns.most_bytes + most_map_bytes(row), *scratch.parts_);
     r << '[';
     const std::string_view head = columns[0].text;
-    const bool plain_head = plain_row_text(head);
+    const bool plain_head = r.text_as_is(head);
     const bool plain_input = head == row.input ? plain_head : plain_row_text(row.input);
-    r.text(head) << ',';
+    r << ',';
     for (std::size_t c = 1; c < columns.count;) {
         // A run of columns without a value (a row's FAIL columns, most often) as one
         // negative number, its length.

@@ -164,12 +164,18 @@ TEST(ReportData, RowsShortenTheCodeAndTheIdsByTheInput) {
     not_every_id.input = "1abcA";
     screen_row other_code = not_every_id;
     other_code.code = "2xyz";
+    // A length in bytes would not be the script's, which counts UTF-16 units: only an
+    // input of plain ASCII shortens its code.
+    screen_row not_ascii = failing_row();
+    not_ascii.input = "\u00e9a";
+    not_ascii.code = "\u00e9";
     const std::pair<screen_row, std::string> cases[] = {
         {code_starts_input, R"(["1abc",4,2,1,"why",)"},
         {code_starts_input, R"(,"[[\"-1\",\"-2\"],[[0,0,0],)"},
         {not_every_id, R"(["1abcA",4,2,1,"why",)"},
         {not_every_id, R"(,"[[\"1abcA01\",\"1abc-2\"],)"},
         {other_code, R"(["1abcA","2xyz",)"},
+        {not_ascii, "[\"\u00e9a\",\"\u00e9\","},
     };
     for (const auto& [row, piece] : cases) {
         const std::string out = row_json(row);
