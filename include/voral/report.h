@@ -56,8 +56,6 @@ public:
     // write_error when the file could not be written whole.
     void finish();
 
-    std::size_t rows() const { return rows_; }
-
 private:
     // What one thread's formatting keeps from row to row: the room and ratios of its rows,
     // and the numberings whose text it has given the writer.
@@ -67,7 +65,7 @@ private:
     int numbering_index(std::uint64_t key, std::string_view json);
 
     std::unique_ptr<pictures::page_file> file_;
-    std::size_t rows_ = 0;
+    bool rows_started_ = false;
     std::string one_row_;                  // add's row formatted, its room kept from row to row
     std::unique_ptr<format_state> state_;  // add's
     // Each distinct numbering once, as the page's JSON of it, with its index; and those

@@ -38,6 +38,21 @@ std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const dssp_num
     return recent_.front().numbering;
 }
 
+std::shared_ptr<const std::vector<brookn>> recent_numberings::get(const sequential_plan& plan,
+                                                                  sequential_records* records) {
+    // Lengths of up to 768 (nineteen chains in twenty of a TED table), each in a place of
+    // its own among 1,024 (a chain is 31 places on): at most 2.4 MB a worker. A longer
+    // one is the run's.
+    constexpr std::size_t places = 1024;
+    constexpr int longest_kept = 768;
+    if (plan.count > longest_kept) return shared_sequential_numbering(plan, records);
+    if (sequential_.empty()) sequential_.resize(places);
+    kept_sequential& k = sequential_[(static_cast<std::size_t>(std::max(plan.count, 0)) + 31u * plan.chain) % places];
+    if (k.count != plan.count || k.chain != plan.chain)
+        k = {plan.chain, plan.count, shared_sequential_numbering(plan, nullptr)};
+    return k.numbering;
+}
+
 domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
                             const std::vector<segment_ref>& unmatched, const dssp_numbering& dssp,
                             recent_numberings* recent) {
@@ -48,25 +63,31 @@ domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written
     return map;
 }
 
-domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
-                            const std::vector<segment_ref>& unmatched,
-                            std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path) {
+namespace {
+
+// The map of the domains as placed, each segment's boundaries as written given by
+// written(domain, segment, its index among all), at most segments of them.
+template <class Written>
+domain_map map_of(const std::vector<domain_loc>& mapped, Written written, std::size_t segments,
+                  const std::vector<segment_ref>& unmatched, std::shared_ptr<const std::vector<brookn>> numbering,
+                  std::string numbering_path) {
     domain_map map;
     map.numbering = std::move(numbering);
     map.numbering_path = std::move(numbering_path);
     if (!mapped.empty()) map.structure_path = mapped.front().filename;
     map.domains.reserve(mapped.size());
-    map.segments.reserve(written.size());
-    std::size_t w = 0;  // the segment's boundaries as written
+    map.segments.reserve(segments);
+    std::size_t w = 0;  // the segment's index among all
     for (std::size_t j = 0; j < mapped.size(); ++j) {
         const domain_loc& d = mapped[j];
         map.domains.push_back(d.id);
-        for (int k = 0; k < d.nobj && w < written.size(); ++k, ++w) {
+        for (int k = 0; k < d.nobj && w < segments; ++k, ++w) {
             const auto s = static_cast<std::size_t>(k);
+            const written_segment as_written = written(d, s, w);
             map_segment seg;
             seg.domain = static_cast<int>(j);
-            seg.first = written[w].first;
-            seg.last = written[w].last;
+            seg.first = as_written.first;
+            seg.last = as_written.last;
             seg.type = d.type[s];
             if (d.type[s] != SEG_RANGE) {
                 std::tie(seg.start, seg.end) = extent(numbering_of(map), d.type[s], seg.first.cid);
@@ -80,6 +101,27 @@ domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written
             map.segments.push_back(seg);
         }
     }
+    return map;
+}
+
+}  // namespace
+
+domain_map build_domain_map(const std::vector<domain_loc>& mapped, const written_boundaries& written,
+                            const std::vector<segment_ref>& unmatched,
+                            std::shared_ptr<const std::vector<brookn>> numbering, std::string numbering_path) {
+    return map_of(
+        mapped, [&written](const domain_loc&, std::size_t, std::size_t w) { return written[w]; }, written.size(),
+        unmatched, std::move(numbering), std::move(numbering_path));
+}
+
+domain_map build_sequential_domain_map(const std::vector<domain_loc>& placed, const std::vector<segment_ref>& unmatched,
+                                       std::shared_ptr<const std::vector<brookn>> numbering) {
+    std::size_t segments = 0;
+    for (const domain_loc& d : placed) segments += static_cast<std::size_t>(d.nobj);
+    domain_map map = map_of(
+        placed, [](const domain_loc& d, std::size_t k, std::size_t) { return sequential_written(d, k); }, segments,
+        unmatched, std::move(numbering), "");
+    map.sequential = true;
     return map;
 }
 

@@ -185,10 +185,10 @@ placing place(std::vector<domain_loc>& domains, const numbering_used& n, written
         p.map = std::make_shared<const domain_map>(
             build_domain_map(domains, written.boundaries(), p.unmatched, *n.file, records.recent.get()));
     } else {
-        domain_map map = build_domain_map(domains, written.boundaries(), p.unmatched,
-                                          shared_sequential_numbering(n.plan, records.sequential.get()), "");
-        map.sequential = true;
-        p.map = std::make_shared<const domain_map>(std::move(map));
+        p.map = std::make_shared<const domain_map>(build_sequential_domain_map(
+            domains, p.unmatched,
+            records.recent ? records.recent->get(n.plan, records.sequential.get())
+                           : shared_sequential_numbering(n.plan, records.sequential.get())));
     }
     return p;
 }

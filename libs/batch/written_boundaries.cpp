@@ -20,15 +20,20 @@ written_boundaries boundaries_as_written(const std::vector<domain_loc>& domains)
     return out;
 }
 
+written_segment sequential_written(const domain_loc& placed, std::size_t k) {
+    written_segment s{placed.start[k], placed.end[k]};
+    if (placed.type[k] == SEG_RANGE) {
+        s.first.n += 1;
+        s.last.n += 1;
+    }
+    return s;
+}
+
 written_boundaries sequential_boundaries_as_written(const std::vector<domain_loc>& placed) {
-    written_boundaries out = boundaries_as_written(placed);
-    std::size_t s = 0;
+    written_boundaries out;
+    out.reserve(segment_count(placed));
     for (const domain_loc& d : placed)
-        for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k, ++s) {
-            if (d.type[k] != SEG_RANGE) continue;
-            out[s].first.n += 1;
-            out[s].last.n += 1;
-        }
+        for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) out.push_back(sequential_written(d, k));
     return out;
 }
 

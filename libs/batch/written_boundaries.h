@@ -21,8 +21,10 @@ using written_boundaries = std::vector<written_segment>;
 written_boundaries boundaries_as_written(const std::vector<domain_loc>& domains);
 
 // The same, from the domains after sequential placing, which moved every range's
-// boundaries one position down (a plan without error places them all).
+// boundaries one position down (a plan without error places them all); and of one
+// segment k of a domain.
 written_boundaries sequential_boundaries_as_written(const std::vector<domain_loc>& placed);
+written_segment sequential_written(const domain_loc& placed, std::size_t k);
 
 // The domains with the boundaries as written put back.
 std::vector<domain_loc> with_written_boundaries(std::vector<domain_loc> domains, const written_boundaries& written);

@@ -36,6 +36,16 @@ void page_file::write_if_large() {
     buffer_.clear();
 }
 
+void page_file::append(std::string_view text) {
+    if (buffer_.size() + text.size() < write_bytes) {
+        buffer_ += text;
+        return;
+    }
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    std::fwrite(text.data(), 1, text.size(), out_);
+    buffer_.clear();
+}
+
 void page_file::finish() {
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();

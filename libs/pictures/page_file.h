@@ -23,6 +23,9 @@ public:
     std::string& buffer() { return buffer_; }
     // Writes the buffer when it has grown large, so that a large page is not held whole.
     void write_if_large();
+    // Appends text to the page, written with the buffer at once when they make a large
+    // piece (a run of rows need not be copied).
+    void append(std::string_view text);
     // Writes the rest and closes the file; throws write_error when the file could not be
     // written whole.
     void finish();

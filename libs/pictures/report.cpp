@@ -50,11 +50,20 @@ report_writer::~report_writer() = default;
 
 namespace {
 
-// A row's text in a run: its fields, then after row_end_mark what its numbering is known
-// by (numbering_key) and after json_mark the numbering's JSON, then a newline. The marks
-// and the newline are never in a row's JSON, where control characters are escaped.
-constexpr char row_end_mark = '\x01';
+// A run's text: a first byte that says whether any of its rows holds marks (made with
+// its first row, and turned when a row adds marks), then its rows. A row's text: a
+// comma, its fields, then its numbering and the closing bracket when the worker can
+// write them (no map: -1; a sequential numbering: its runs, which its chain and length
+// give), else numbering_mark, what its numbering is known by (numbering_key),
+// json_mark, the numbering's JSON or nothing, and end_mark, for the writer to put the
+// numbering's index and the bracket there. The rows of a run without marks go to the
+// page as they are, unread. The marks are never in a row's JSON, where control
+// characters are escaped.
+constexpr char plain_run = '\x04';
+constexpr char marked_run = '\x05';
+constexpr char numbering_mark = '\x01';
 constexpr char json_mark = '\x02';
+constexpr char end_mark = '\x03';
 
 // What a map's numbering is known by: its file's reading, or a sequential numbering's
 // chain and length (past every reading's number); 0 when not known.
@@ -69,16 +78,26 @@ std::uint64_t numbering_key(const domain_map& map) {
 }  // namespace
 
 void report_writer::format_row(const screen_row& row, std::string& run, format_state& state) {
+    if (run.empty()) run += plain_run;
+    run += ',';
     pictures::append_row_fields(run, row, state.rows);
-    run += row_end_mark;
-    if (row.map) {
-        const std::uint64_t key = numbering_key(*row.map);
-        char text[24];
-        run.append(text, std::to_chars(text, text + sizeof text, key).ptr);
-        run += json_mark;
-        if (key == 0 || state.sent.insert(key).second) pictures::append_numbering_json(run, numbering_of(*row.map));
+    if (!row.map) {
+        pictures::close_row_json(run, -1);
+        return;
     }
-    run += '\n';
+    if (pictures::numbered_in_sequence(*row.map)) {  // the row carries it
+        const std::vector<brookn>& n = *row.map->numbering;
+        pictures::close_row_json(run, n.empty() ? ' ' : n.front().cid, n.size());
+        return;
+    }
+    const std::uint64_t key = numbering_key(*row.map);
+    char text[24];
+    run.front() = marked_run;
+    run += numbering_mark;
+    run.append(text, std::to_chars(text, text + sizeof text, key).ptr);
+    run += json_mark;
+    if (key == 0 || state.sent.insert(key).second) pictures::append_numbering_json(run, numbering_of(*row.map));
+    run += end_mark;
 }
 
 engine::channel<screen_row> report_writer::channel() {
@@ -116,23 +135,24 @@ void report_writer::add(const screen_row& row) {
 
 void report_writer::add_run(std::string_view run) {
     if (file_->finished()) throw std::logic_error("report_writer::add after finish");
-    std::string& page = file_->buffer();
-    for (std::size_t at = 0; at < run.size();) {
-        const std::size_t end = run.find('\n', at);
-        const std::string_view line = run.substr(at, end - at);
-        at = end + 1;
-        const std::size_t fields_end = line.find(row_end_mark);
-        int index = -1;
-        if (const std::size_t json = line.find(json_mark, fields_end); json != std::string_view::npos) {
-            std::uint64_t key = 0;
-            std::from_chars(line.data() + fields_end + 1, line.data() + json, key);
-            index = numbering_index(key, line.substr(json + 1));
-        }
-        if (rows_++) page += ',';
-        page.append(line.substr(0, fields_end));
-        pictures::close_row_json(page, index);
-        file_->write_if_large();
+    if (run.size() < 2) return;
+    const bool marked = run.front() == marked_run;
+    run.remove_prefix(1);
+    if (!rows_started_) {
+        run.remove_prefix(1);  // the first row's comma
+        rows_started_ = true;
     }
+    std::string& page = file_->buffer();
+    for (std::size_t mark; marked && (mark = run.find(numbering_mark)) != std::string_view::npos;) {
+        page.append(run.substr(0, mark));
+        const std::size_t json = run.find(json_mark, mark);
+        const std::size_t end = run.find(end_mark, json);
+        std::uint64_t key = 0;
+        std::from_chars(run.data() + mark + 1, run.data() + json, key);
+        pictures::close_row_json(page, numbering_index(key, run.substr(json + 1, end - json - 1)));
+        run.remove_prefix(end + 1);
+    }
+    file_->append(run);
 }
 
 void report_writer::finish() {

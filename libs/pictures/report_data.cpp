@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "page_columns.h"
@@ -47,49 +48,72 @@ void append_json_char(std::string& out, unsigned char c) {
     }
 }
 
-void append_number(std::string& out, long long n) {
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
-}
-
 // A ratio's two texts (ratio_text.h): the digits rows write, and the decimals the
-// reasons show.
-// kesto's ratios are quotients of two residue counts, so a run meets few distinct ones,
-// and writing one takes some hundreds of instructions: the texts of the last ones met
-// are kept, by the float's bits.
-struct ratio_texts {
-    std::string_view digits;
-    std::string_view shown;
-};
+// reasons show. kesto's ratios are quotients of two residue counts, so a run meets few
+// distinct ones, and writing one takes some hundreds of instructions (the decimals some
+// thousands): the texts of the last ones met are kept, by the float's bits.
 struct kept_ratio {
     std::uint32_t bits = 0;
     bool valid = false;
     std::uint8_t size = 0;
     std::uint8_t shown_size = 0;
+    bool has_shown = false;  // made when first asked: only a FAIL row shows its ratio
     char text[batch::ratio_digits_size];
     char shown[24];
 };
 using kept_ratios = std::array<kept_ratio, 64>;
 
-ratio_texts ratio_text_of(float r, kept_ratios& cache) {
+kept_ratio& kept_ratio_of(float r, kept_ratios& cache) {
     std::uint32_t bits;
     std::memcpy(&bits, &r, sizeof bits);
     kept_ratio& k = cache[(bits * 2654435761u) >> 26];
     if (!k.valid || k.bits != bits) {
         k.size = static_cast<std::uint8_t>(batch::ratio_digits(k.text, r) - k.text);
-        const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
-        k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
-        std::memcpy(k.shown, shown.data(), k.shown_size);
+        k.has_shown = false;
         k.bits = bits;
         k.valid = true;
     }
-    return {{k.text, k.size}, {k.shown, k.shown_size}};
+    return k;
 }
 
-bool same_label(const brookn& written, const std::vector<brookn>& numbering, int position) {
-    return position >= 0 && static_cast<std::size_t>(position) < numbering.size() &&
-           numbering[static_cast<std::size_t>(position)] == written;
+std::string_view ratio_digits_of(float r, kept_ratios& cache) {
+    const kept_ratio& k = kept_ratio_of(r, cache);
+    return {k.text, k.size};
 }
+
+std::string_view shown_ratio_of(float r, kept_ratios& cache) {
+    kept_ratio& k = kept_ratio_of(r, cache);
+    if (!k.has_shown) {
+        const std::string shown = batch::ratio_text(r);  // at most "-" and 12 digits either side
+        k.shown_size = static_cast<std::uint8_t>(std::min(shown.size(), sizeof k.shown));
+        std::memcpy(k.shown, shown.data(), k.shown_size);
+        k.has_shown = true;
+    }
+    return {k.shown, k.shown_size};
+}
+
+// What a map's numbering labels its positions with, asked of it segment by segment: a
+// sequential numbering's labels are its positions' numbers, in its chain, and its
+// record (shared by the rows of every worker, seldom in this core's cache) is read
+// only once, for the chain.
+class position_labels {
+public:
+    explicit position_labels(const domain_map& map)
+        : numbering_(numbering_of(map)),
+          sequential_(numbered_in_sequence(map)),
+          chain_(sequential_ && !numbering_.empty() ? numbering_.front().cid : ' ') {}
+
+    bool labels(int position, const brookn& written) const {
+        if (position < 0 || static_cast<std::size_t>(position) >= numbering_.size()) return false;
+        if (sequential_) return written == brookn{position + 1, chain_, ' '};
+        return numbering_[static_cast<std::size_t>(position)] == written;
+    }
+
+private:
+    const std::vector<brookn>& numbering_;
+    bool sequential_;
+    unsigned char chain_;
+};
 
 }  // namespace
 
@@ -106,6 +130,10 @@ constexpr std::array<bool, 256> plain_json_bytes = [] {
 bool plain_json_byte(unsigned char c) { return plain_json_bytes[c]; }
 
 }  // namespace
+
+bool numbered_in_sequence(const domain_map& map) {
+    return map.numbering_serial == 0 && map.sequential && map.numbering;
+}
 
 void append_json_text(std::string& out, std::string_view text) {
     // Most texts (identifiers, verdicts, reasons) need no escape at all: one append.
@@ -205,8 +233,14 @@ bool plain_row_word(std::uint64_t x) {
 }
 
 bool plain_row_text(std::string_view text) {
-    for (const char c : text)
-        if (!plain_row_bytes[static_cast<unsigned char>(c)]) return false;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + at, 8);
+        if (!plain_row_word(x)) return false;
+    }
+    for (; at < text.size(); ++at)
+        if (!plain_row_bytes[static_cast<unsigned char>(text[at])]) return false;
     return true;
 }
 
@@ -229,8 +263,8 @@ char* copy_plain_row_text(char* p, std::string_view text) {
     return p;
 }
 
-bool unlabelled(const map_segment& s, const domain_map& map) {
-    return s.matched && same_label(s.first, numbering_of(map), s.start) && same_label(s.last, numbering_of(map), s.end);
+bool unlabelled(const map_segment& s, const position_labels& labels) {
+    return s.matched && labels.labels(s.start, s.first) && labels.labels(s.end, s.last);
 }
 
 }  // namespace
@@ -282,10 +316,15 @@ public:
     row_room& optional(const std::optional<T>& n) {
         return n ? number(*n) : *this << "null";
     }
-    row_room& ratio(float r) { return *this << ratio_text_of(r, ratios_).digits; }
-    row_room& shown_ratio(float r) { return *this << ratio_text_of(r, ratios_).shown; }
+    row_room& ratio(float r) { return *this << ratio_digits_of(r, ratios_); }
+    row_room& shown_ratio(float r) { return *this << shown_ratio_of(r, ratios_); }
     // A text as a JSON string, at most escaped_size(s) bytes.
-    row_room& text(std::string_view s) { return quoted(s, "\"", append_json_text); }
+    row_room& text(std::string_view s) {
+        text_as_is(s);
+        return *this;
+    }
+    // The same, saying whether the text went as it is (plain_row_text).
+    bool text_as_is(std::string_view s) { return quoted_as_is(s, "\"", append_json_text); }
     // A text as a JSON string inside the JSON string of the map, at most nested_size(s).
     row_room& nested(std::string_view s) { return quoted(s, "\\\"", append_nested_text); }
     // Every byte escaped as \u00XX at worst, quotes and brackets around (["..."] for a
@@ -297,14 +336,20 @@ private:
     // A text between its level's quotes: copied as it is when plain (the frequent case),
     // else as that level's escape writes it, quotes included.
     row_room& quoted(std::string_view s, std::string_view quote, void (*escape)(std::string&, std::string_view)) {
+        quoted_as_is(s, quote, escape);
+        return *this;
+    }
+    bool quoted_as_is(std::string_view s, std::string_view quote, void (*escape)(std::string&, std::string_view)) {
         std::memcpy(p_, quote.data(), quote.size());
         if (char* end = copy_plain_row_text(p_ + quote.size(), s)) {
             p_ = end;
-            return *this << quote;
+            *this << quote;
+            return true;
         }
         std::string escaped;
         escape(escaped, s);
-        return *this << escaped;
+        *this << escaped;
+        return false;
     }
 
     std::string& out_;
@@ -317,18 +362,14 @@ private:
 
 namespace {
 
-// The most bytes a row's fields can take, for its room: each column's text escaped, or a
-// number's digits.
-std::size_t most_row_bytes(const screen_row& row) {
-    std::size_t most = 160;
-    for (const row_field<screen_row>& f : row_fields) most += row_room::escaped_size(f.value(row).text) + 32;
-    if (row.map) {
-        for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
-        // A segment's three numbers, and room for its two labels (chain, number of up to
-        // eleven characters, insertion code) whether it shows them or not.
-        most += row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
-    }
-    return most;
+// The most bytes a row's map can take, beyond its columns': its ids escaped twice, and
+// for each segment its three numbers and room for its two labels (chain, number of up
+// to eleven characters, insertion code) whether it shows them or not.
+std::size_t most_map_bytes(const screen_row& row) {
+    if (!row.map) return 0;
+    std::size_t most = 0;
+    for (const std::string& id : row.map->domains) most += row_room::nested_size(id) + 1;
+    return most + row.map->segments.size() * (48 + 2 * row_room::nested_size("c -2147483648i"));
 }
 
 // The map as a JSON text: [[ids], [segments]] or, relative, [[what follows the input in
@@ -346,6 +387,7 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
         r.nested(relative ? std::string_view(map.domains[d]).substr(row.input.size()) : map.domains[d]);
     }
     r << "],[";
+    const position_labels labels(map);
     for (std::size_t k = 0; k < map.segments.size(); ++k) {
         const map_segment& seg = map.segments[k];
         if (k) r << ',';
@@ -353,7 +395,7 @@ void append_map(row_room& r, const screen_row& row, bool plain_input) {
         r.number(seg.domain) << ',';
         r.number(seg.matched ? seg.start : -1) << ',';
         r.number(seg.matched ? seg.end : -1);
-        if (!unlabelled(seg, map)) {
+        if (!unlabelled(seg, labels)) {
             r << ',';
             r.nested(label_text(seg.first)) << ',';
             r.nested(label_text(seg.last));
@@ -410,32 +452,69 @@ void append_column(row_room& r, field_kind kind, const field_value& v, std::stri
 
 }  // namespace
 
-void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
-    row_room r(out, most_row_bytes(row), *scratch.parts_);
-    r << '[';
-    const bool plain_input = plain_row_text(row.input);
-    const std::string_view head = row_fields[0].value(row).text;
-    const bool plain_head = plain_row_text(head);
-    std::array<field_value, row_fields.size()> values;
+namespace {
+
+// A column's value, made in place: a row's columns are read for every row, and the
+// array's own making of thirteen empty values would take a tenth of it.
+union column_value {
+    column_value() {}  // NOLINT: left unmade until the column is read
+    field_value v;
+};
+
+// The columns a row writes by default, each with its kind and whether it has a value.
+struct row_columns {
+    std::array<column_value, row_fields.size()> values;
     std::array<field_kind, row_fields.size()> kinds;
+    std::array<bool, row_fields.size()> valued;
     std::size_t count = 0;
-    for (const row_field<screen_row>& f : row_fields) {
-        if (f.when_asked) continue;
-        kinds[count] = f.kind;
-        values[count++] = f.value(row);
+    std::size_t most_bytes = 0;  // each text escaped, or a number's digits
+
+    const field_value& operator[](std::size_t c) const { return values[c].v; }
+};
+
+// The columns that a row writes by default, in order: found once.
+const std::vector<const row_field<screen_row>*>& default_fields() {
+    static const std::vector<const row_field<screen_row>*> fields = [] {
+        std::vector<const row_field<screen_row>*> out;
+        for (const row_field<screen_row>& f : row_fields)
+            if (!f.when_asked) out.push_back(&f);
+        return out;
+    }();
+    return fields;
+}
+
+void read_columns(const screen_row& row, row_columns& c) {
+    for (const row_field<screen_row>* f : default_fields()) {
+        const field_value& v = *new (&c.values[c.count].v) field_value(f->value(row));
+        c.kinds[c.count] = f->kind;
+        c.valued[c.count] = field_has_value(f->kind, v);
+        c.most_bytes += row_room::escaped_size(v.text) + 32;
+        ++c.count;
     }
-    r.text(head) << ',';
-    for (std::size_t c = 1; c < count;) {
+}
+
+}  // namespace
+
+void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch) {
+    row_columns columns;
+    read_columns(row, columns);
+    row_room r(out, 160 + columns.most_bytes + most_map_bytes(row), *scratch.parts_);
+    r << '[';
+    const std::string_view head = columns[0].text;
+    const bool plain_head = r.text_as_is(head);
+    const bool plain_input = head == row.input ? plain_head : plain_row_text(row.input);
+    r << ',';
+    for (std::size_t c = 1; c < columns.count;) {
         // A run of columns without a value (a row's FAIL columns, most often) as one
         // negative number, its length.
         std::size_t run = c;
-        while (run < count && !field_has_value(kinds[run], values[run])) ++run;
+        while (run < columns.count && !columns.valued[run]) ++run;
         if (run - c >= 2) {
             r.number(-static_cast<long long>(run - c)) << ',';
             c = run;
             continue;
         }
-        append_column(r, kinds[c], values[c], head, plain_head);
+        append_column(r, columns.kinds[c], columns[c], head, plain_head);
         r << ',';
         ++c;
     }
@@ -472,6 +551,56 @@ void append_row_json(std::string& out, const screen_row& row, int numbering) {
     close_row_json(out, numbering);
 }
 
+namespace {
+
+// A one-byte text (a chain, an insertion code) as a JSON string, written at p (at most
+// 16 bytes); its end.
+char* put_code_text(char* p, unsigned char c) {
+    if (plain_json_byte(c)) {
+        *p++ = '"';
+        *p++ = static_cast<char>(c);
+        *p++ = '"';
+        return p;
+    }
+    std::string text;
+    const auto code = static_cast<char>(c);
+    append_json_text(text, std::string_view(&code, 1));
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// A run of count positions from b on (count 1 for a residue with an insertion code),
+// written at p (at most 64 bytes); its end.
+char* put_run(char* p, const brookn& b, std::size_t count) {
+    *p++ = '[';
+    p = put_code_text(p, b.cid);
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, b.n).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, count).ptr;
+    if (b.in != ' ') {
+        *p++ = ',';
+        p = put_code_text(p, b.in);
+    }
+    *p++ = ']';
+    return p;
+}
+
+void append_run_json(std::string& out, const brookn& b, std::size_t count) {
+    char text[64];
+    out.append(text, put_run(text, b, count));
+}
+
+// A sequential numbering's runs at p (at most 66 bytes); their end.
+char* put_sequential_numbering(char* p, unsigned char chain, std::size_t count) {
+    *p++ = '[';
+    if (count > 0) p = put_run(p, brookn{1, chain, ' '}, count);
+    *p++ = ']';
+    return p;
+}
+
+}  // namespace
+
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering) {
     out += '[';
     bool first_run = true;
@@ -494,20 +623,22 @@ void append_numbering_json(std::string& out, const std::vector<brookn>& numberin
                 ++q;
             count = static_cast<std::size_t>(q - (numbering.data() + p));
         }
-        out += '[';
-        append_json_text(out, std::string(1, static_cast<char>(b.cid)));
-        out += ',';
-        append_number(out, b.n);
-        out += ',';
-        append_number(out, static_cast<long long>(count));
-        if (b.in != ' ') {
-            out += ',';
-            append_json_text(out, std::string(1, static_cast<char>(b.in)));
-        }
-        out += ']';
+        append_run_json(out, b, count);
         p += count;
     }
     out += ']';
+}
+
+void append_sequential_numbering_json(std::string& out, unsigned char chain, std::size_t count) {
+    char text[72];
+    out.append(text, put_sequential_numbering(text, chain, count));
+}
+
+void close_row_json(std::string& out, unsigned char chain, std::size_t count) {
+    char text[80] = {','};
+    char* end = put_sequential_numbering(text + 1, chain, count);
+    *end++ = ']';
+    out.append(text, end);
 }
 
 void append_palette_json(std::string& out) {

@@ -19,6 +19,10 @@ namespace voral::pictures {
 // command's) and still show something readable.
 void append_json_text(std::string& out, std::string_view text);
 
+// Whether a map's numbering is a sequential one, which no file holds: the positions 1 to
+// its length of one chain, so that its chain and length tell all of it.
+bool numbered_in_sequence(const domain_map& map);
+
 // [columns..., map, candidate, segments, shown, numbering]: the columns of row_fields the
 // command writes by default, in order, each typed by its kind: a text as a JSON string,
 // or the length of the first column's start that it is (a code, an empty text); a
@@ -32,8 +36,9 @@ void append_json_text(std::string& out, std::string_view text);
 // written boundaries are not the labels of its positions, [domain, start, end, first,
 // last]; candidate 0 or kesto's ratio for its insertion candidate; segments the number
 // of segments in the map (0 without one); shown 0, or the row's ratio as the reasons
-// write it; numbering the index of the map's numbering in the page's list, -1 without a
-// map.
+// write it; numbering the index of the map's numbering in the page's list or, for a
+// sequential numbering (positions 1 to its length of one chain), the numbering itself
+// as append_sequential_numbering_json writes it; -1 without a map.
 void append_row_json(std::string& out, const screen_row& row, int numbering);
 
 // What writing rows keeps from row to row, for one thread at a time: the room a row is
@@ -57,10 +62,16 @@ private:
 // the numbering and the bracket.
 void append_row_fields(std::string& out, const screen_row& row, row_scratch& scratch);
 void close_row_json(std::string& out, int numbering);
+// The same for a row whose numbering is sequential: the numbering itself, as
+// append_sequential_numbering_json writes it, and the bracket.
+void close_row_json(std::string& out, unsigned char chain, std::size_t count);
 
 // Runs of consecutive numbers: [chain, first number, count] or, for a residue with an
 // insertion code, [chain, number, 1, code]; 0 for a break.
 void append_numbering_json(std::string& out, const std::vector<brookn>& numbering);
+// The same text for positions 1 to count of chain (a sequential numbering), without
+// reading them: a row can carry it for a few bytes.
+void append_sequential_numbering_json(std::string& out, unsigned char chain, std::size_t count);
 
 // The page's heading: [[inputs], [options], date], each a text as append_json_text
 // writes it.

@@ -1,8 +1,10 @@
 // The domain map a row carries under keep_map: segments placed on the real 1hpv
-// numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198).
+// numbering (chain A 1-99 at positions 0-98, a break at 99, chain B 1-99 at 100-198);
+// and the sequential numbering records of a worker's maps.
 
 #include <gtest/gtest.h>
 
+#include "row_map.h"
 #include "screen_one.h"
 #include "test_support.h"
 #include "voral/dssp_text.h"
@@ -59,6 +61,32 @@ TEST(RowMap, PlacesEachSegmentAndMarksWhatTheNumberingLacks) {
             EXPECT_EQ(s.first, want[i].first) << "segment " << i;
         }
     }
+}
+
+// A worker's sequential numberings: its own records for the lengths it keeps, the same
+// record for a length met again, the run's for a long one; the place that two lengths
+// or chains share never gives one for the other.
+TEST(RecentNumberings, SequentialRecordsAreKeptByLengthAndChain) {
+    const auto plan = [](unsigned char chain, int count) {
+        sequential_plan p;
+        p.chain = chain;
+        p.count = count;
+        return p;
+    };
+    sequential_records run;
+    recent_numberings worker;
+    // A's 5 and B's 5 are 31 places apart, B's 5 in A's 36's place; 1,029 (which would
+    // share A's 5's place) and 300,000 are longer than a worker keeps.
+    for (const sequential_plan& p :
+         {plan('A', 5), plan('A', 1029), plan('B', 5), plan('A', 36), plan('A', 300000), plan('A', 0), plan('A', 5)}) {
+        const auto record = worker.get(p, &run);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(*record, sequential_numbering(p).numbering) << p.chain << p.count;
+        EXPECT_EQ(worker.get(p, &run), record) << "met again: " << p.chain << p.count;
+        EXPECT_EQ(record == run.get(p), p.count > 768) << p.chain << p.count;
+    }
+    recent_numberings alone;
+    EXPECT_EQ(*alone.get(plan('C', 300000), nullptr), sequential_numbering(plan('C', 300000)).numbering);
 }
 
 }  // namespace

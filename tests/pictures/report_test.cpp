@@ -42,6 +42,16 @@ TEST(ReportData, NumberingsAreRunsOfConsecutiveNumbers) {
     out.clear();
     append_numbering_json(out, {});
     EXPECT_EQ(out, "[]");
+    // A sequential numbering's text, made from its chain and length alone, is the one its
+    // positions give.
+    for (const auto& [chain, count] : {std::pair<unsigned char, int>{'A', 0}, {' ', 1}, {'"', 2}, {'B', 417}}) {
+        std::vector<brookn> positions;
+        for (int n = 1; n <= count; ++n) positions.push_back({n, chain, ' '});
+        std::string runs, sequential;
+        append_numbering_json(runs, positions);
+        append_sequential_numbering_json(sequential, chain, positions.size());
+        EXPECT_EQ(sequential, runs) << count;
+    }
 }
 
 // A kesto FAIL row with its map, as a worker leaves it; each case below starts from a
@@ -110,6 +120,20 @@ TEST(ReportData, RowsAreCompactAndKeepWhatTheTsvPrints) {
     EXPECT_EQ(none, R"(["x",0,0,4,-8,0,0,0,0,-1])");
 }
 
+// A sequential numbering's labels, known from its chain and length, are the ones its
+// positions hold: the map shows the same labels whether it is known as sequential or not.
+TEST(ReportData, SequentialNumberingsLabelPositionsAsTheirRecordsDo) {
+    screen_row row = failing_row();
+    auto map = std::make_shared<domain_map>(*row.map);
+    map->segments.push_back({1, {2, 'B', ' '}, {3, 'A', ' '}, 1, 2, true});  // in another chain
+    map->segments.push_back({1, {2, 'A', ' '}, {4, 'A', ' '}, 1, 3, true});
+    row.map = map;
+    const std::string read = row_json(row);
+    EXPECT_NE(read.find(R"([1,1,2,\"B 2\",\"A 3\"],[1,1,3]]]")"), std::string::npos) << read;
+    map->sequential = true;
+    EXPECT_EQ(row_json(row), read);
+}
+
 // A row's '<' is escaped wherever it stands, so that no row ends the page's data element;
 // the '>' of kesto's reasons goes as it is written. Bytes that are not UTF-8 keep their
 // form, in a row as in any text.
@@ -140,12 +164,18 @@ TEST(ReportData, RowsShortenTheCodeAndTheIdsByTheInput) {
     not_every_id.input = "1abcA";
     screen_row other_code = not_every_id;
     other_code.code = "2xyz";
+    // A length in bytes would not be the script's, which counts UTF-16 units: only an
+    // input of plain ASCII shortens its code.
+    screen_row not_ascii = failing_row();
+    not_ascii.input = "\u00e9a";
+    not_ascii.code = "\u00e9";
     const std::pair<screen_row, std::string> cases[] = {
         {code_starts_input, R"(["1abc",4,2,1,"why",)"},
         {code_starts_input, R"(,"[[\"-1\",\"-2\"],[[0,0,0],)"},
         {not_every_id, R"(["1abcA",4,2,1,"why",)"},
         {not_every_id, R"(,"[[\"1abcA01\",\"1abc-2\"],)"},
         {other_code, R"(["1abcA","2xyz",)"},
+        {not_ascii, "[\"\u00e9a\",\"\u00e9\","},
     };
     for (const auto& [row, piece] : cases) {
         const std::string out = row_json(row);
@@ -226,9 +256,9 @@ TEST(ReportWriter, WritesOnePageWithEachNumberingOnce) {
 }
 
 TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
-    // Records made apart (each worker's copy, a sequential numbering made for a row) with
-    // the same positions are one entry; records that come back keep theirs; a row without
-    // a map has none.
+    // Records made apart (each worker's copy, a numbering made for a row) with the same
+    // positions are one entry; records that come back keep theirs; a row without a map
+    // has none.
     test::TempDir dir;
     const std::string path = (dir.path / "r.html").string();
     const auto numbering = [](std::vector<brookn> n) {
@@ -247,28 +277,30 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
         }
         report.add(row);
     }
-    // Known by a file's reading or a sequential numbering's chain and length: each
-    // reading or length is one entry, equal ones of two readings one too.
+    // Known by a file's reading: each reading is one entry, equal ones of two readings
+    // one too. A sequential numbering goes with its row, in a run with the others.
     struct keyed {
         std::shared_ptr<const std::vector<brookn>> numbering;
         std::uint64_t serial;
         bool sequential;
     };
     const auto a123 = numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}});
-    for (const keyed& k :
-         {keyed{a123, 7, false}, keyed{numbering({{1, 'B', ' '}}), 7, false},
-          keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 8, false},
-          keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 0, true},
-          keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true},
-          keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}, {3, 'B', ' '}}), 0, true}, keyed{ab, 0, true}}) {
+    const engine::channel<screen_row> channel = report.channel();
+    const auto format = channel.format_for_worker();
+    std::string run;
+    for (const keyed& k : {keyed{a123, 7, false}, keyed{numbering({{1, 'B', ' '}, {2, 'B', ' '}}), 0, true},
+                           keyed{numbering({{1, 'B', ' '}}), 7, false},
+                           keyed{numbering({{1, 'A', ' '}, {2, 'A', ' '}, {3, 'A', ' '}}), 8, false},
+                           keyed{numbering({}), 0, true}, keyed{ab, 0, true}}) {
         screen_row row;
         auto map = std::make_shared<domain_map>();
         map->numbering = k.numbering;
         map->numbering_serial = k.serial;
         map->sequential = k.sequential;
         row.map = map;
-        report.add(row);
+        format(row, run);
     }
+    channel.write(run);
     report.finish();
     const std::string page = test::read_file(path);
     const std::string opening = "id=\"voral-rows\">";
@@ -276,12 +308,10 @@ TEST(ReportWriter, EqualNumberingsShareAnEntryWhateverTheirRecord) {
     const std::string row = R"(["",0,0,0,-8,"[[],[]]",0,0,0,)";
     EXPECT_EQ(page.substr(at, page.find("</script>", at) - at),
               "[" + row + "0]," + row + "1]," + row + "0]," + row + "0]," + R"(["",0,0,0,-8,0,0,0,0,-1],)" + row +
-                  "2]," + row + "3]," + row + "3]," + row + "3]," + row + "3]," + row + "4]," + row + "4]," + row +
-                  "0]]");
-    EXPECT_NE(
-        page.find(
-            "id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]],\n[[\"B\",1,3]]]</script>"),
-        std::string::npos);
+                  "2]," + row + "3]," + row + R"([["B",1,2]]],)" + row + "3]," + row + "3]," + row + "[]]," + row +
+                  R"([["A",1,2]]]])");
+    EXPECT_NE(page.find("id=\"voral-numberings\">[[[\"A\",1,2]],\n[[\" \",1,1]],\n[],\n[[\"A\",1,3]]]</script>"),
+              std::string::npos);
 }
 
 TEST(ReportWriter, AnUnwritablePathFailsAtOnceAndAnUnfinishedReportGoes) {

@@ -222,7 +222,8 @@
     // Ids given as what follows the input in each (the third element says so).
     const map = JSON.parse(r[MAP]);
     const domains = map[MAP_AT.domains], segments = map[MAP_AT.segments], relative = map[MAP_AT.relative];
-    const n = unpack(numberings[r[NUMBERING]], RUN_AT);
+    // A sequential numbering comes with its row; any other is the page's list's.
+    const n = unpack(Array.isArray(r[NUMBERING]) ? r[NUMBERING] : numberings[r[NUMBERING]], RUN_AT);
     const ids = domains.map((d) => (relative ? r[INPUT] : '') + text(d));
     const N = Math.max(1, n.length);
     // A lane: the segment bar (barH high, from 3 down), the boundaries' line under it.
