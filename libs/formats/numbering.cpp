@@ -3,6 +3,7 @@
 #include "voral/numbering.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "voral/dssp_text.h"
 
@@ -13,6 +14,7 @@ namespace {
 // The head read to tell the forms apart: a classic DSSP file has its header line within
 // its first 30 lines.
 constexpr std::size_t numbering_head_size = 64 * 1024;
+constexpr std::size_t first_head_piece = 4 * 1024;
 
 // The record names of the PDB format, and USER, which programs that add hydrogens
 // write: every line of a PDB file starts with one.
@@ -52,16 +54,46 @@ bool blank_or_comment(std::string_view line) {
     return at == std::string_view::npos || line[at] == '#';
 }
 
+// The form the lines of head show, if they show one. What a head shows, a longer head of
+// the same file shows too: its lines are scanned in order, and a line cut short at the
+// head's end matches only where the whole line does.
+std::optional<numbering_form> shown_numbering_form(std::string_view head) {
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < head.size()) {
+        std::size_t end = head.find('\n', pos);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(pos, end - pos);
+        pos = end + 1;
+        if (first && !blank_or_comment(line)) {
+            if (line.starts_with("data_")) return numbering_form::mmcif;
+            if (line.starts_with("==== Secondary Structure")) return numbering_form::classic_dssp;
+            first = false;
+        }
+        if (line.starts_with("  #  RESIDUE")) return numbering_form::classic_dssp;
+        if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return numbering_form::pdb;
+    }
+    return std::nullopt;
+}
+
+// The head of a file, as much of its first numbering_head_size bytes as it takes to show
+// its form: most files show it in their first lines, so a first piece is read, and the
+// rest only when that shows none.
 std::string head_of(const std::string& path, const read_limits& limits) {
     input_stream in(path, limits);
-    std::string head(numbering_head_size, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const std::size_t n = in.read(head.data() + got, head.size() - got);
-        if (n == 0) break;
-        got += n;
+    std::string head;
+    for (const std::size_t size : {first_head_piece, numbering_head_size}) {
+        std::size_t got = head.size();
+        head.resize(size);
+        while (got < head.size()) {
+            const std::size_t n = in.read(head.data() + got, head.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        const bool whole = got < head.size();
+        head.resize(got);
+        if (whole || shown_numbering_form(head)) break;
     }
-    head.resize(got);
     return head;
 }
 
@@ -89,22 +121,7 @@ std::vector<brookn> with_residues(std::vector<brookn> numbering, const std::stri
 }  // namespace
 
 numbering_form classify_numbering(std::string_view head) {
-    std::size_t pos = 0;
-    bool first = true;
-    while (pos < head.size()) {
-        std::size_t end = head.find('\n', pos);
-        if (end == std::string_view::npos) end = head.size();
-        const std::string_view line = head.substr(pos, end - pos);
-        pos = end + 1;
-        if (first && !blank_or_comment(line)) {
-            if (line.starts_with("data_")) return numbering_form::mmcif;
-            if (line.starts_with("==== Secondary Structure")) return numbering_form::classic_dssp;
-            first = false;
-        }
-        if (line.starts_with("  #  RESIDUE")) return numbering_form::classic_dssp;
-        if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return numbering_form::pdb;
-    }
-    return numbering_form::pdb;
+    return shown_numbering_form(head).value_or(numbering_form::pdb);
 }
 
 std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain) {
