@@ -29,9 +29,11 @@ TEST(NamedOptions, WantsWhatTheWordsMayName) {
 }
 
 TEST(NamedOptions, HelpAndTheVersionWantTheWholeParser) {
-    for (const std::vector<std::string_view>& words :
-         {std::vector<std::string_view>{"screen", "--help"}, {"screen", "-qh"}, {"measure", "--help-all"},
-          {"screen", "-V"}, {"--version"}})
+    for (const std::vector<std::string_view>& words : {std::vector<std::string_view>{"screen", "--help"},
+                                                       {"screen", "-qh"},
+                                                       {"measure", "--help-all"},
+                                                       {"screen", "-V"},
+                                                       {"--version"}})
         EXPECT_TRUE(named_options::in(words).every()) << words.back();
 }
 

@@ -37,8 +37,7 @@ row_choice row_choice_of(const screen_args& a) {
     if (a.only.empty()) return {};
     const auto only = parse_row_choice(a.only);
     if (!only)
-        throw usage_error{"--only wants " + row_choice_names() + " (several separated by ','), not '" + a.only +
-                          "'"};
+        throw usage_error{"--only wants " + row_choice_names() + " (several separated by ','), not '" + a.only + "'"};
     return *only;
 }
 
@@ -60,7 +59,7 @@ int run_screen(const screen_args& a) {
         throw usage_error{"--viewer-scripts '" + *a.viewer_scripts + "': " + why};
     options.output.keep_map = a.viewer_scripts.has_value();
     viewer_writer scripts(a.viewer_scripts.value_or(""),
-                               options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
+                          options.numbering.kind == numbering_kind::sequential ? a.structures_dir : "");
     const row_format format = *row_format_named(a.format);
     report_output<report_writer> report;
     if (!a.report.empty()) {
@@ -86,9 +85,8 @@ int run_screen(const screen_args& a) {
         single_residue.add(row);
         if (a.viewer_scripts) scripts.add(row);
     };
-    run_into(table, a.quiet, [&](const progress_fn& progress) {
-        screen_sources(sources, options, a.jobs, channels, sink, progress);
-    });
+    run_into(table, a.quiet,
+             [&](const progress_fn& progress) { screen_sources(sources, options, a.jobs, channels, sink, progress); });
     report.finish();
     if (!scripts.problem().empty()) throw run_error{"--viewer-scripts: " + scripts.problem()};
     if (owner_given(a, "table") && single_residue.doubtful())
@@ -115,39 +113,39 @@ void add_screen_options(option_adder& screen, screen_args& a) {
          {"tsv", "csv", "jsonl", "text"},
          "Output format: tsv (default), csv (RFC 4180, the same columns), jsonl or text"});
     screen.flag("--lenient", a.lenient,
-                    "Give boundaries missing from the DSSP numbering, and assignments the screens read "
-                    "otherwise (one identifier twice, several proteins, chain letters matched by case, "
-                    "segments ending before they start), the screens' own treatment (a verdict, what was "
-                    "found named in the reason) instead of an ERROR row");
+                "Give boundaries missing from the DSSP numbering, and assignments the screens read "
+                "otherwise (one identifier twice, several proteins, chain letters matched by case, "
+                "segments ending before they start), the screens' own treatment (a verdict, what was "
+                "found named in the reason) instead of an ERROR row");
     screen
         .option("--numbering", a.numbering,
-                    "Where residue numbers are placed: files (default; DSSP or structure files found by --dssp, "
-                    "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
-                    "AlphaFold models, chains numbered 1..N)")
+                "Where residue numbers are placed: files (default; DSSP or structure files found by --dssp, "
+                "--dssp-dirs, --structures or $VORALDIR) or sequential (residue n at position n, no file read: "
+                "AlphaFold models, chains numbered 1..N)")
         .type_name("KIND")
         .check(CLI::IsMember(numbering_kind_names()));
     screen
         .option("--max-residues", a.max_residues,
-                    "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
-                    "named); a longer chain is an ERROR row (default " +
-                        std::to_string(screen_options{}.numbering.max_residues) + ")")
+                "Sequential numbering: the most residues a chain may have (its nres, else the highest residue "
+                "named); a longer chain is an ERROR row (default " +
+                    std::to_string(screen_options{}.numbering.max_residues) + ")")
         .type_name("N")
         .check(CLI::Range(1, std::numeric_limits<int>::max()));
     screen
         .option("--dssp-dirs", a.dssp_dirs,
-                    "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
+                "Find DSSP files through this directories file instead of $VORALDIR/dssp_files")
         .type_name("FILE")
         .excludes(dssp);
     screen
         .option("--only", a.only,
-                    "Write only the rows of these kinds, several separated by ',': " + row_choice_meanings() +
-                        ". The summary and the exit status count every row; the report and the viewer "
-                        "scripts take every row, as without it")
+                "Write only the rows of these kinds, several separated by ',': " + row_choice_meanings() +
+                    ". The summary and the exit status count every row; the report and the viewer "
+                    "scripts take every row, as without it")
         .type_name("ROWS");
     screen
         .option("--viewer-scripts", a.viewer_scripts,
-                    "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
-                    "FAIL row into DIR (made if missing), NAME from the row's input")
+                "Write a PyMOL script (NAME.pml) and a ChimeraX command file (NAME.cxc) for each "
+                "FAIL row into DIR (made if missing), NAME from the row's input")
         .type_name("DIR");
 }
 
