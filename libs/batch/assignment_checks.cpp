@@ -49,8 +49,7 @@ std::optional<int> find_other_protein(const std::vector<domain_loc>& domains, co
     return std::nullopt;
 }
 
-std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains,
-                                          const std::vector<brookn>& numbering) {
+std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains, std::span<const brookn> numbering) {
     std::array<bool, 256> chain{};
     for (const brookn& b : numbering) chain[b.cid] = true;
     for (std::size_t j = 0; j < domains.size(); ++j) {

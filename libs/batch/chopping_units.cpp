@@ -19,10 +19,10 @@ namespace voral::batch {
 
 namespace {
 
-std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::vector<std::string>& ids) {
+std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, const std::vector<std::uint64_t>& id_keys) {
     std::vector<chain_key> keys;
     keys.reserve(chains.size());
-    for (std::size_t k = 0; k < chains.size(); ++k) keys.emplace_back(std::move(ids[k]), chains[k].line);
+    for (std::size_t k = 0; k < chains.size(); ++k) keys.emplace_back(id_keys[k], chains[k].line);
     return keys;
 }
 
@@ -30,9 +30,9 @@ std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::v
 // screened); none when there is no memory for them.
 std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_options& reading) noexcept {
     try {
-        std::vector<std::string> ids;
-        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &ids);
-        return keys_of(chains, ids);
+        std::vector<std::uint64_t> id_keys;
+        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &id_keys);
+        return keys_of(chains, id_keys);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -91,10 +91,16 @@ private:
         b.first_place = chains_;
         b.chains = b.keys->size();
         chains_ += b.chains;
-        for (std::size_t k = 0; k < b.keys->size(); ++k) {
-            const auto& [id, line] = (*b.keys)[k];
-            if (id.empty()) continue;
-            const std::optional<int> earlier = seen_.find_or_add(id, line);
+        // The history's slots are read some chains ahead, so that their waits on memory
+        // overlap, under the lock every worker takes.
+        constexpr std::size_t ahead = 16;
+        const std::vector<chain_key>& keys = *b.keys;
+        for (std::size_t k = 0; k < std::min(ahead, keys.size()); ++k) seen_.prefetch(keys[k].first);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (k + ahead < keys.size()) seen_.prefetch(keys[k + ahead].first);
+            const auto& [key, line] = keys[k];
+            if (key == 0) continue;
+            const std::optional<int> earlier = seen_.find_or_add(key, line);
             if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
         }
         b.told = true;
@@ -216,9 +222,9 @@ std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
     table_block& b = *unit.block;
     std::vector<chopping_chain> chains;
     try {
-        std::vector<std::string> ids;
-        chains = read_chopping_block(b.lines, *b.reading, &ids);
-        b.history->tell_through(b, keys_of(chains, ids));
+        std::vector<std::uint64_t> id_keys;
+        chains = read_chopping_block(b.lines, *b.reading, &id_keys);
+        b.history->tell_through(b, keys_of(chains, id_keys));
     } catch (const std::bad_alloc&) {
         b.history->tell_through(b);
         throw;

@@ -136,9 +136,11 @@ numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const 
 
 std::optional<finding> case_finding(const std::vector<domain_loc>& domains, const numbering_used& n) {
     // Only the chains a numbering holds matter here: sequential numbering's one chain.
-    const std::vector<brookn> sequential_chains =
-        n.file || n.plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, n.plan.chain, ' '}};
-    const auto clash = find_case_clash(domains, n.file ? n.file->numbering : sequential_chains);
+    const brookn sequential_chain{1, n.plan.chain, ' '};
+    const std::span<const brookn> chains = n.file                ? std::span<const brookn>(n.file->numbering)
+                                           : n.plan.count == 0 ? std::span<const brookn>()
+                                                               : std::span<const brookn>(&sequential_chain, 1);
+    const auto clash = find_case_clash(domains, chains);
     if (!clash) return std::nullopt;
     return case_folded_chain(domains[static_cast<std::size_t>(clash->domain)].id, clash->letter, clash->other_case,
                              clash->both_cases, n.name());

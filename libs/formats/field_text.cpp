@@ -91,10 +91,8 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out) {
     }
 }
 
-std::vector<std::string_view> split_fields(std::string_view line, char sep) {
-    std::vector<std::string_view> out;
-    out.reserve(sep == ',' ? std::size_t{20}
-                           : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+void split_fields(std::string_view line, char sep, std::vector<std::string_view>& out) {
+    out.clear();
     if (sep == ',') {
         split_csv(line, out);
     } else if (sep == ' ') {
@@ -110,9 +108,39 @@ std::vector<std::string_view> split_fields(std::string_view line, char sep) {
     } else {
         split_runs(line, " ", out);
     }
+}
+
+std::vector<std::string_view> split_fields(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    out.reserve(sep == ',' ? std::size_t{20}
+                           : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+    split_fields(line, sep, out);
     return out;
 }
 
-std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+namespace {
+
+void append_two_digits(std::string& out, int k) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    if (k < 10) out += '0';
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+}  // namespace
+
+std::string two_digits(int k) {
+    std::string out;
+    append_two_digits(out, k);
+    return out;
+}
+
+std::string numbered_id(std::string_view chain_id, int k) {
+    std::string id;
+    id.reserve(chain_id.size() + 12);  // one allocation, not three: a table has millions of domains
+    id.append(chain_id).append("_");
+    append_two_digits(id, k);
+    return id;
+}
 
 }  // namespace voral::formats

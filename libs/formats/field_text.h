@@ -64,8 +64,12 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out);
 // blanks), else at runs of blanks; or with sep ',' as CSV, '\t' at every tab, ' ' at
 // runs of blanks and tabs.
 std::vector<std::string_view> split_fields(std::string_view line, char sep = 0);
+// The same into out, emptied first: a reader of millions of lines keeps one.
+void split_fields(std::string_view line, char sep, std::vector<std::string_view>& out);
 
 // A domain's number as its id ends: "01", "12", "123".
 std::string two_digits(int k);
+// A domain's id from its chain's: "<chain id>_NN", NN two_digits(k).
+std::string numbered_id(std::string_view chain_id, int k);
 
 }  // namespace voral::formats
