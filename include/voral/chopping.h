@@ -332,6 +332,10 @@ private:
 // of the blocks.
 std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
                                                 std::vector<std::uint64_t>* keys = nullptr);
+// The same into chains, whose records (a block's before) are read into again, their
+// storage reused; the block's chains are the first of them, as many as it returns.
+std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys = nullptr);
 
 // A whole table held as text, every chain in order (recognise as for chopping_stream).
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options,

@@ -57,8 +57,9 @@ std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains
         for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
             if (d.type[k] == SEG_ALL) continue;
             for (const unsigned char c : {d.start[k].cid, d.end[k].cid}) {
+                if (!is_letter(c)) continue;  // a blank chain, nearly every table's
                 const auto o = static_cast<unsigned char>(other_case(c));
-                if (is_letter(c) && chain[o])
+                if (chain[o])
                     return case_clash{static_cast<int>(j), static_cast<char>(c), static_cast<char>(o), chain[c]};
             }
         }

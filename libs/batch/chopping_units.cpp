@@ -19,10 +19,12 @@ namespace voral::batch {
 
 namespace {
 
-std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, const std::vector<std::uint64_t>& id_keys) {
+// The keys of the first count chains.
+std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::size_t count,
+                               const std::vector<std::uint64_t>& id_keys) {
     std::vector<chain_key> keys;
-    keys.reserve(chains.size());
-    for (std::size_t k = 0; k < chains.size(); ++k) keys.emplace_back(id_keys[k], chains[k].line);
+    keys.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) keys.emplace_back(id_keys[k], chains[k].line);
     return keys;
 }
 
@@ -32,7 +34,7 @@ std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_optio
     try {
         std::vector<std::uint64_t> id_keys;
         const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &id_keys);
-        return keys_of(chains, id_keys);
+        return keys_of(chains, chains.size(), id_keys);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -218,13 +220,13 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
     return std::make_unique<chopping_units>(source, options, block_bytes);
 }
 
-std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
+std::size_t read_chopping_unit(input_unit& unit, std::vector<chopping_chain>& chains) {
     table_block& b = *unit.block;
-    std::vector<chopping_chain> chains;
+    std::size_t count = 0;
     try {
         std::vector<std::uint64_t> id_keys;
-        chains = read_chopping_block(b.lines, *b.reading, &id_keys);
-        b.history->tell_through(b, keys_of(chains, id_keys));
+        count = read_chopping_block(b.lines, *b.reading, chains, &id_keys);
+        b.history->tell_through(b, keys_of(chains, count, id_keys));
     } catch (const std::bad_alloc&) {
         b.history->tell_through(b);
         throw;
@@ -235,23 +237,46 @@ std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
         c.domains.clear();
         c.long_chain.clear();
     }
+    return count;
+}
+
+std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
+    std::vector<chopping_chain> chains;
+    chains.resize(read_chopping_unit(unit, chains));
     return chains;
 }
 
+namespace {
+
+// A worker's chains of its last block, which its next block is read into: their domains'
+// records and strings are filled again rather than made anew for every chain. A block of
+// far more chains than a block holds is not kept.
+std::vector<chopping_chain>& worker_chains() {
+    thread_local std::vector<chopping_chain> chains;
+    constexpr std::size_t chains_kept = 4096;
+    if (chains.size() > chains_kept) std::vector<chopping_chain>().swap(chains);
+    return chains;
+}
+
+}  // namespace
+
 void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup, const screen_options& options,
                           std::vector<screen_row>& out) {
-    std::vector<chopping_chain> chains;
+    std::vector<chopping_chain>& chains = worker_chains();
+    std::size_t count = 0;
     try {
-        chains = read_chopping_unit(unit);
+        count = read_chopping_unit(unit, chains);
     } catch (const std::bad_alloc&) {
         // No memory for the block's chains: one ERROR row for it, named by its first line.
+        std::vector<chopping_chain>().swap(chains);
         unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));
         out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
         out.back().place = unit.block->first_place;
         return;
     }
-    for (std::size_t k = 0; k < chains.size(); ++k) {
-        out.push_back(voral::screen_chopping(std::move(chains[k]), lookup, options));
+    out.reserve(out.size() + count);
+    for (std::size_t k = 0; k < count; ++k) {
+        out.push_back(screen_chopping_chain(chains[k], lookup, options));
         out.back().place = unit.block->first_place + k;
     }
 }

@@ -65,5 +65,8 @@ void screen_chopping_unit(input_unit&& unit, std::size_t place, const numbering_
 // from an earlier block, has its error. Throws bad_alloc when reading runs out of memory
 // (the history told all the same).
 std::vector<chopping_chain> read_chopping_unit(input_unit& unit);
+// The same into chains, whose records are read into again (read_chopping_block): the
+// unit's chains are the first of them, as many as it returns.
+std::size_t read_chopping_unit(input_unit& unit, std::vector<chopping_chain>& chains);
 
 }  // namespace voral::batch

@@ -193,10 +193,9 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     append_range(d, a, b);
 }
 
-// Fills d, a fresh record, in place: a domain_loc has a score of members to move.
-void read_domain_into(domain_loc& d, std::string_view text, std::string id, char segment_separator,
-                      named_chains& names) {
-    d.id = std::move(id);
+// Fills d, a fresh record (clear_domain) named by its id, in place: a domain_loc has a
+// score of members to move.
+void read_segments_into(domain_loc& d, std::string_view text, char segment_separator, named_chains& names) {
     const auto segments = static_cast<std::size_t>(std::count(text.begin(), text.end(), segment_separator)) + 1;
     d.type.reserve(segments);
     d.start.reserve(segments);
@@ -216,27 +215,41 @@ void read_domain_into(domain_loc& d, std::string_view text, std::string id, char
 
 domain_loc read_domain(std::string_view text, std::string id, char segment_separator, named_chains& names) {
     domain_loc d;
-    read_domain_into(d, text, std::move(id), segment_separator, names);
+    d.id = std::move(id);
+    read_segments_into(d, text, segment_separator, names);
     return d;
+}
+
+// The domains of a chopping into out, numbered from first, the records it holds filled
+// again (a worker reads chain after chain into the same few) and those left over dropped.
+void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator,
+                       char segment_separator, named_chains& names, std::vector<domain_loc>& out, int first = 1) {
+    std::size_t n = 0;
+    if (!is_null(text)) {
+        if (domain_separator == segment_separator)
+            throw bad_line{"the domain and segment separators are the same character"};
+        out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), domain_separator)) + 1);
+        std::size_t start = 0;
+        for (int k = first;; ++k) {
+            const std::size_t sep = text.find(domain_separator, start);
+            const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
+            domain_loc& d = n < out.size() ? out[n] : out.emplace_back();
+            ++n;
+            clear_domain(d);
+            formats::set_numbered_id(d.id, chain_id, k);
+            if (dom.empty()) throw bad_line{"domain " + d.id + " of chopping " + formats::quoted(text) + " is empty"};
+            read_segments_into(d, dom, segment_separator, names);
+            if (sep == std::string_view::npos) break;
+            start = sep + 1;
+        }
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
 }
 
 std::vector<domain_loc> read_domains(std::string_view text, std::string_view chain_id, char domain_separator,
                                      char segment_separator, named_chains& names, int first = 1) {
     std::vector<domain_loc> out;
-    if (is_null(text)) return out;
-    if (domain_separator == segment_separator)
-        throw bad_line{"the domain and segment separators are the same character"};
-    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), domain_separator)) + 1);
-    std::size_t start = 0;
-    for (int k = first;; ++k) {
-        const std::size_t sep = text.find(domain_separator, start);
-        const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
-        std::string id = formats::numbered_id(chain_id, k);
-        if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + formats::quoted(text) + " is empty"};
-        read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator, names);
-        if (sep == std::string_view::npos) break;
-        start = sep + 1;
-    }
+    read_domains_into(text, chain_id, domain_separator, segment_separator, names, out, first);
     return out;
 }
 
@@ -431,7 +444,7 @@ void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const c
     const ted_fields t = read_ted_fields(f);
     c.nres = t.nres;
     named_chains chains;
-    c.domains = read_domains(t.chopping, c.id, ',', '_', chains);
+    read_domains_into(t.chopping, c.id, ',', '_', chains, c.domains);
     c.long_chain = std::move(chains.long_chain);
     if (static_cast<std::size_t>(t.ndom) != c.domains.size())
         throw bad_line{"the domain count " + std::to_string(t.ndom) + " disagrees with the " +
@@ -587,7 +600,9 @@ std::vector<domain_loc> read_merizo_ranges(std::string_view text, std::string_vi
             !to_count(label.substr(us + 1), x))
             throw bad_line{"domain " + id + " " + formats::quoted(dom) + " does not end in a :X_Y label (two counts)"};
         if (colon == 0) throw bad_line{"domain " + id + " " + formats::quoted(dom) + " has no ranges before its label"};
-        read_domain_into(out.emplace_back(), dom.substr(0, colon), std::move(id), '_', names);
+        domain_loc& d = out.emplace_back();
+        d.id = std::move(id);
+        read_segments_into(d, dom.substr(0, colon), '_', names);
         at = bar + 1;
     }
     return out;
@@ -997,12 +1012,17 @@ void finished_chains::prefetch(std::uint64_t h) const {
 
 void finished_chains::add_key(std::uint64_t h, int first_line) {
     if (current_.size >= chains_remembered) {
-        previous_ = std::move(current_);
-        current_ = generation{};
+        // The older generation's slots, emptied, take the next: a table a whole
+        // generation filled is not grown again from nothing.
+        std::swap(previous_, current_);
+        std::fill(current_.slots.begin(), current_.slots.end(), std::pair<std::uint64_t, int>{0, 0});
+        current_.size = 0;
     }
     if (2 * (current_.size + 1) > current_.slots.size()) {
+        // Eight times as many slots, up to a generation's: every chain added to a grown
+        // table is added again, and most of those adds miss the cache.
         generation grown;
-        grown.slots.assign(std::max<std::size_t>(64, 2 * current_.slots.size()), {0, 0});
+        grown.slots.assign(std::clamp<std::size_t>(8 * current_.slots.size(), 64, 2 * chains_remembered), {0, 0});
         for (const auto& s : current_.slots)
             if (s.first != 0) *grown.slot(s.first) = s;
         grown.size = current_.size;
@@ -1098,17 +1118,29 @@ std::optional<std::string_view> line_chain_id(std::string_view line, const chopp
     return column < f.size() ? f[column] : std::string_view();
 }
 
+// c as a chain just made, but for the storage it holds, which reading its next line into
+// it reuses (a ted line's domains are read into its records).
+void clear_chain(chopping_chain& c, const chopping_options& options) {
+    c.id.clear();
+    c.nres.reset();
+    c.line = 0;
+    if (options.format != chopping_format::ted) c.domains.clear();
+    c.error.clear();
+    c.long_chain.clear();
+}
+
 // One line of a one-chain-a-line table (ted, ted-consensus, merizo-benchmark,
-// chainsaw-benchmark, merizo, generic); nothing for a line that holds no chain (blank,
-// comment, header). f is the reader's, to split the line into.
-std::optional<chopping_chain> read_line(std::string_view line, int number_of_line, const chopping_options& options,
-                                        std::vector<std::string_view>& f) {
+// chainsaw-benchmark, merizo, generic) read into c (clear_chain); false, c left as it
+// was, for a line that holds no chain (blank, comment, header). f is the reader's, to
+// split the line into.
+bool read_line_into(std::string_view line, int number_of_line, const chopping_options& options,
+                    std::vector<std::string_view>& f, chopping_chain& c) {
     line = without_cr(line);
-    if (holds_none(line, options.format)) return std::nullopt;
+    if (holds_none(line, options.format)) return false;
     split_fields(line, field_separator(options), f);
-    chopping_chain c;
+    clear_chain(c, options);
     c.line = number_of_line;
-    if (!f.empty()) c.id = formats::shown_id(f[0]);
+    if (!f.empty()) formats::set_shown_id(c.id, f[0]);
     // Formats whose id is not the first field, or is none, read it themselves.
     const bool own_id =
         options.format == chopping_format::generic || options.format == chopping_format::merizo_benchmark ||
@@ -1138,11 +1170,18 @@ std::optional<chopping_chain> read_line(std::string_view line, int number_of_lin
         }
         shift_numbers(c.domains, options);
     } catch (const bad_line& e) {
-        if (c.id.empty() && !f.empty()) c.id = formats::shown_id(f[0]);
+        if (c.id.empty() && !f.empty()) formats::set_shown_id(c.id, f[0]);
         c.domains.clear();
         c.long_chain.clear();
         c.error = line_error(number_of_line, e.what);
     }
+    return true;
+}
+
+std::optional<chopping_chain> read_line(std::string_view line, int number_of_line, const chopping_options& options,
+                                        std::vector<std::string_view>& f) {
+    chopping_chain c;
+    if (!read_line_into(line, number_of_line, options, f, c)) return std::nullopt;
     return c;
 }
 
@@ -1180,6 +1219,9 @@ struct lines_run {
     std::string text;          // the lines, '\n' between them
     int line = 0;              // 1-based number of the first
     std::vector<int> numbers;  // each line's number, where they do not follow on from line
+    std::size_t id_at = 0, id_size = 0;  // the id, in text
+    bool several = false;                // more than one line
+    std::string_view id() const { return std::string_view(text).substr(id_at, id_size); }
 };
 
 // Gathers the consecutive lines of a ted table whose first fields (ids) are the same; it
@@ -1196,8 +1238,7 @@ public:
             if (follows) last_line_ = number_of_line;  // the run goes on past it
             return nullptr;
         }
-        if (follows && id_size_ > 0 && id->size() == id_size_ &&
-            std::memcmp(id->data(), run_.text.data() + id_at_, id_size_) == 0) {
+        if (follows && run_.id_size > 0 && *id == run_.id()) {
             if (run_.numbers.empty() && number_of_line != text_last_ + 1) {
                 const auto count = 1 + std::count(run_.text.begin(), run_.text.end(), '\n');
                 for (int k = 0; k < count; ++k) run_.numbers.push_back(run_.line + k);
@@ -1205,6 +1246,7 @@ public:
             if (!run_.numbers.empty()) run_.numbers.push_back(number_of_line);
             run_.text += '\n';
             run_.text += line;
+            run_.several = true;
             last_line_ = text_last_ = number_of_line;
             return nullptr;
         }
@@ -1213,9 +1255,10 @@ public:
         run_.text.assign(line);
         run_.line = number_of_line;
         run_.numbers.clear();
+        run_.id_at = static_cast<std::size_t>(id->data() - line.data());
+        run_.id_size = id->size();
+        run_.several = false;
         open_ = true;
-        id_at_ = static_cast<std::size_t>(id->data() - line.data());
-        id_size_ = id->size();
         last_line_ = text_last_ = number_of_line;
         return had ? &done_ : nullptr;
     }
@@ -1235,7 +1278,6 @@ private:
     lines_run run_;   // the lines gathered, while open_
     lines_run done_;  // the run add() or finish() gave last
     bool open_ = false;
-    std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
     int last_line_ = 0;                    // the last line looked at, blank or not
     int text_last_ = 0;                    // the last line of run_'s text
 };
@@ -1353,6 +1395,20 @@ private:
     std::vector<chopping_chain> held_;  // rows without a chain amid the current chain's
 };
 
+// Where a reader puts the chains it reads: after the first count of chains, into the
+// records chains holds past them (a block's before, whose storage is reused), or new ones.
+struct chain_slots {
+    std::vector<chopping_chain>& chains;
+    std::size_t count = 0;
+    // The record the next chain is read into; it is one of the chains once kept.
+    chopping_chain& next() { return count < chains.size() ? chains[count] : chains.emplace_back(); }
+    void keep() { ++count; }
+    void give(chopping_chain&& c) {
+        next() = std::move(c);
+        keep();
+    }
+};
+
 // The lines of a table of a known format, its header row dropped, read into chains as
 // chopping_stream tells.
 class table_reader {
@@ -1362,65 +1418,74 @@ public:
     explicit table_reader(const chopping_options& options, std::vector<std::uint64_t>* keys = nullptr)
         : options_(options), keys_(keys) {}
 
-    // The chains line ends, appended to out.
-    void add(std::string_view line, int number_of_line, std::vector<chopping_chain>& out) {
+    // The chains line ends, given to out.
+    void add(std::string_view line, int number_of_line, chain_slots& out) {
         if (per_row(options_.format)) {
             if (std::optional<row> r = read_row(line, number_of_line, options_))
                 hold(grouper_.add(std::move(*r), options_), out);
         } else if (options_.format == chopping_format::ted) {
             if (const lines_run* run = lines_.add(line, number_of_line)) read_run(*run, out);
         } else {
-            const std::uint64_t earlier_key = seen(line, number_of_line);
-            std::optional<chopping_chain> c = read_line(line, number_of_line, options_, fields_);
-            told(c, earlier_key, out);
+            const std::uint64_t key = seen(line, number_of_line);
+            if (read_line_into(line, number_of_line, options_, fields_, out.next())) told(key, out);
         }
     }
 
     void passed_over(int last_number) { lines_.passed_over(last_number); }
 
-    // The chains held at the table's end, appended to out.
-    void finish(std::vector<chopping_chain>& out) {
+    // The chains held at the table's end, given to out.
+    void finish(chain_slots& out) {
         hold(grouper_.finish(options_), out);
-        for (chopping_chain& c : window_) out.push_back(std::move(c));
+        for (chopping_chain& c : window_) out.give(std::move(c));
         window_.clear();
         window_domains_ = 0;
         if (const lines_run* run = lines_.finish()) read_run(*run, out);
     }
 
 private:
-    void read_run(const lines_run& run, std::vector<chopping_chain>& out) {
+    void read_run(const lines_run& run, chain_slots& out) {
         const std::string_view text = run.text;
-        const std::uint64_t key = seen(text.substr(0, text.find('\n')), run.line);
-        std::optional<chopping_chain> c = read_lines(text, run.line, options_, run.numbers, fields_);
-        told(c, key, out);
+        const std::uint64_t key = seen_id(run.id(), run.line);  // a ted line's chain id is its first field
+        if (!run.several) {  // one line, read in place
+            if (read_line_into(text, run.line, options_, fields_, out.next())) told(key, out);
+            return;
+        }
+        if (std::optional<chopping_chain> c = read_lines(text, run.line, options_, run.numbers, fields_)) {
+            out.next() = std::move(*c);
+            told(key, out);
+        }
     }
 
     // The key of the chain id a one-chain-a-line table's line names (0: none), whose first
     // line, if the table named it before, is left in earlier_; the id is remembered else.
     // By the line alone, as the chain's id field gives it.
     std::uint64_t seen(std::string_view first_line, int number) {
-        earlier_.reset();
         const std::optional<std::string_view> id = line_chain_id(first_line, options_);
-        if (!id || id->empty()) return 0;
-        right_after_ = *id == last_id_;
-        last_id_.assign(*id);
-        const std::uint64_t key = finished_chains::key_of(*id);
+        return seen_id(id.value_or(std::string_view()), number);
+    }
+    std::uint64_t seen_id(std::string_view id, int number) {
+        earlier_.reset();
+        if (id.empty()) return 0;
+        right_after_ = id == last_id_;
+        last_id_.assign(id);
+        const std::uint64_t key = finished_chains::key_of(id);
         earlier_ = lines_seen_.find_or_add(key, number);
         return key;
     }
 
-    void told(std::optional<chopping_chain>& c, std::uint64_t key, std::vector<chopping_chain>& out) {
-        if (!c) return;
+    // out.next(), a chain just read, of key, kept.
+    void told(std::uint64_t key, chain_slots& out) {
+        chopping_chain& c = out.next();
         if (keys_) keys_->push_back(key);
         if (earlier_) {
-            c->error = chain_comes_back(c->id, c->line, *earlier_, right_after_);
-            c->domains.clear();
-            c->long_chain.clear();
+            c.error = chain_comes_back(c.id, c.line, *earlier_, right_after_);
+            c.domains.clear();
+            c.long_chain.clear();
         }
-        out.push_back(std::move(*c));
+        out.keep();
     }
 
-    void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
+    void hold(std::vector<chopping_chain> chains, chain_slots& out) {
         for (chopping_chain& c : chains) {
             // Rows of a chain held back: the chain is one error, where it first stood.
             const auto earlier = c.id.empty() ? window_.end()
@@ -1440,7 +1505,7 @@ private:
         constexpr std::size_t domains_held = 1u << 16;
         while (!window_.empty() && (window_.size() > chopping_stream::chains_held || window_domains_ > domains_held)) {
             window_domains_ -= window_.front().domains.size();
-            out.push_back(std::move(window_.front()));
+            out.give(std::move(window_.front()));
             window_.pop_front();
         }
     }
@@ -1681,7 +1746,9 @@ struct chopping_stream::state {
         if (!reader) reader.emplace(options);
         // Held lines come without the blank and comment lines between them.
         reader->passed_over(number - 1);
-        reader->add(line, number, out);
+        chop::chain_slots slots{out, out.size()};
+        reader->add(line, number, slots);
+        out.resize(slots.count);  // a record made for a line that held no chain
     }
 };
 
@@ -1710,7 +1777,9 @@ std::vector<chopping_chain> chopping_stream::finish() {
     std::vector<chopping_chain> out;
     if (s_->recognising) s_->recognise([&](std::string_view l, int n) { s_->add_line(l, n, out); });
     if (!s_->reader) s_->reader.emplace(s_->options);
-    s_->reader->finish(out);
+    chop::chain_slots slots{out, out.size()};
+    s_->reader->finish(slots);
+    out.resize(slots.count);
     return out;
 }
 
@@ -1730,11 +1799,11 @@ std::vector<chopping_block> chopping_stream::cut_finish() {
     return out;
 }
 
-std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
-                                                std::vector<std::uint64_t>* keys) {
+std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys) {
     const bool per_row = chop::per_row(options.format);
     chop::table_reader reader(options, per_row ? nullptr : keys);
-    std::vector<chopping_chain> out;
+    chop::chain_slots out{chains};
     const std::string_view text = block.text;
     for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
         const std::size_t nl = std::min(text.find('\n', pos), text.size());
@@ -1746,8 +1815,16 @@ std::vector<chopping_chain> read_chopping_block(const chopping_block& block, con
     }
     reader.finish(out);
     if (keys && per_row)
-        for (const chopping_chain& c : out) keys->push_back(c.id.empty() ? 0 : finished_chains::key_of(c.id));
-    return out;
+        for (std::size_t k = 0; k < out.count; ++k)
+            keys->push_back(chains[k].id.empty() ? 0 : finished_chains::key_of(chains[k].id));
+    return out.count;
+}
+
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::uint64_t>* keys) {
+    std::vector<chopping_chain> chains;
+    chains.resize(read_chopping_block(block, options, chains, keys));
+    return chains;
 }
 
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options, bool recognise) {
