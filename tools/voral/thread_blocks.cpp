@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::size_t granule = 16;  // malloc's alignment, and the step between sizes
-constexpr std::size_t sizes = 64;    // blocks of 16 to 1024 bytes
+constexpr std::size_t granule = 16;                           // malloc's alignment, and the step between sizes
+constexpr std::size_t sizes = 64;                             // blocks of 16 to 1024 bytes
 constexpr std::size_t max_kept_bytes = std::size_t{4} << 20;  // a thread's, at most
 
 struct free_block {
@@ -78,8 +78,10 @@ void give(void* p, std::size_t index) {
 // A block freed without its size is kept as the largest size it holds.
 void give_unsized(void* p) {
     const std::size_t usable = malloc_usable_size(p);
-    if (usable >= granule) give(p, usable / granule - 1);
-    else std::free(p);
+    if (usable >= granule)
+        give(p, usable / granule - 1);
+    else
+        std::free(p);
 }
 
 }  // namespace
