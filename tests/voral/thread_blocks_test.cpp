@@ -24,8 +24,10 @@ TEST(ThreadBlocks, AFreedBlockComesBackOnlyForASizeItHolds) {
                           freed{1, false, 16, 17}}) {
         void* p = ::operator new(f.size);
         std::memset(p, 0x5a, f.size);
-        if (f.sized) ::operator delete(p, f.size);
-        else ::operator delete(p);
+        if (f.sized)
+            ::operator delete(p, f.size);
+        else
+            ::operator delete(p);
         void* wider = ::operator new(f.wider);
         EXPECT_NE(wider, p) << f.size;
         void* again = ::operator new(f.fits);
