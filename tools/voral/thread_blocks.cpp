@@ -57,6 +57,8 @@ void* take(std::size_t n) {
     thread_blocks& b = blocks;
     if (free_block* block = b.kept[index]) {
         b.kept[index] = block->next;
+        // The next block is read when it is taken: fetched now, it is not waited for then.
+        __builtin_prefetch(block->next);
         b.kept_bytes -= (index + 1) * granule;
         return block;
     }
