@@ -31,13 +31,13 @@ constexpr command_words measure_words{
 
 std::string version_text() { return std::string("voral ") + voral::version(); }
 
-// A subcommand, with its options where they are built: when it is the one called, or
-// every option is.
+// A subcommand with its options, where it is built: when it is the one called, or every
+// option is (null else: after a subcommand's name the other's is a file's).
 template <class Args>
 CLI::App* add_command(CLI::App& app, const command_words& words, const named_options& named, std::string_view called,
                       void (*add_options)(option_adder&, Args&), Args& args) {
+    if (!named.every() && called != words.name) return nullptr;
     CLI::App* command = app.add_subcommand(words.name, words.description);
-    if (!named.every() && called != words.name) return command;
     if (named.every()) command->set_version_flag("-V,--version", version_text());
     option_adder options(*command, named);
     add_options(options, args);

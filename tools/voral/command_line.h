@@ -20,7 +20,7 @@ struct command_line {
     measure_args measure;
 
     // The parser of the options named, for the subcommand called so (both when
-    // named.every(): every option of each; the other subcommand has none of its own).
+    // named.every(): every option of each; the other subcommand's app is null).
     command_line(const named_options& named, std::string_view called);
     command_line(const command_line&) = delete;
     command_line& operator=(const command_line&) = delete;
