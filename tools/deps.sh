@@ -16,7 +16,7 @@ declare -A packages=(
   # and mmCIF readers are gemmi's (header-only, over PEGTL)
   [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
-  # jemalloc, which its static build links for its threads' allocations), ISA-L, whose
+  # jemalloc, which its static build links under -DVORAL_JEMALLOC=ON), ISA-L, whose
   # inflater the Python module reads gzip with, the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake, and pandas, whose columns the module

@@ -194,6 +194,12 @@ public:
     std::optional<int> find(std::string_view id) const;
     // The first line of id if it is there; else nothing, and it is added with first_line.
     std::optional<int> find_or_add(std::string_view id, int first_line);
+    // The same by id's key, hashed once by whoever reads the id (never 0).
+    static std::uint64_t key_of(std::string_view id);
+    std::optional<int> find_or_add(std::uint64_t key, int first_line);
+    // Asks for the memory a find_or_add of key will read, ahead of it: the slots of a
+    // table of some megabytes are mostly out of the cache.
+    void prefetch(std::uint64_t key) const;
 
 private:
     // Open addressing, a hash and its line a slot, at most half full: a lookup in a
@@ -205,7 +211,8 @@ private:
         std::pair<std::uint64_t, int>* slot(std::uint64_t h);
         const std::pair<std::uint64_t, int>* slot(std::uint64_t h) const;
     };
-    static std::uint64_t key(std::string_view id);
+    std::optional<int> find_key(std::uint64_t h) const;
+    void add_key(std::uint64_t h, int first_line);
     generation current_, previous_;
 };
 
@@ -320,10 +327,15 @@ private:
 
 // The chains of a block that a stream of options (its options()) cut, in order, each
 // as the stream's add() would give it but for chains that come back from an earlier
-// block. ids, when given, gets the id each chain is known by to tell one that comes
-// back (finished_chains; empty for a chain without one), for the reader of the blocks.
+// block. keys, when given, gets the key each chain is known by to tell one that comes
+// back (finished_chains::key_of of its id; 0 for a chain without one), for the reader
+// of the blocks.
 std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
-                                                std::vector<std::string>* ids = nullptr);
+                                                std::vector<std::uint64_t>* keys = nullptr);
+// The same into chains, whose records (a block's before) are read into again, their
+// storage reused; the block's chains are the first of them, as many as it returns.
+std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys = nullptr);
 
 // A whole table held as text, every chain in order (recognise as for chopping_stream).
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options,

@@ -50,6 +50,19 @@ struct domain_loc {
     float value = 0.0f;
 };
 
+// d as a record just made, the storage of its strings and vectors kept: a reader of
+// millions of domains fills the same few records again.
+inline void clear_domain(domain_loc& d) {
+    for (std::string* s : {&d.filename, &d.filename2, &d.id, &d.aa, &d.align, &d.oldalign, &d.sec}) s->clear();
+    for (std::vector<int>* v : {&d.type, &d.reverse, &d.length, &d.use}) v->clear();
+    for (std::vector<brookn>* v : {&d.start, &d.end, &d.numb}) v->clear();
+    for (std::vector<icoord>* v : {&d.coords, &d.coords2, &d.coords3}) v->clear();
+    d.nobj = d.ncoords = d.ncoords2 = 0;
+    d.R = d.r = identity3;
+    d.V = d.v = vec3{};
+    d.value = 0.0f;
+}
+
 // Appends a residue range from first to last, keeping the per-segment vectors (type,
 // start, end, reverse, length) and nobj in step: how the table readers make a segment.
 inline void append_range(domain_loc& d, const brookn& first, const brookn& last) {

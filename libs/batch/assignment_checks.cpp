@@ -49,8 +49,7 @@ std::optional<int> find_other_protein(const std::vector<domain_loc>& domains, co
     return std::nullopt;
 }
 
-std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains,
-                                          const std::vector<brookn>& numbering) {
+std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains, std::span<const brookn> numbering) {
     std::array<bool, 256> chain{};
     for (const brookn& b : numbering) chain[b.cid] = true;
     for (std::size_t j = 0; j < domains.size(); ++j) {
@@ -58,8 +57,9 @@ std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains
         for (std::size_t k = 0; k < static_cast<std::size_t>(d.nobj); ++k) {
             if (d.type[k] == SEG_ALL) continue;
             for (const unsigned char c : {d.start[k].cid, d.end[k].cid}) {
+                if (!is_letter(c)) continue;  // a blank chain, nearly every table's
                 const auto o = static_cast<unsigned char>(other_case(c));
-                if (is_letter(c) && chain[o])
+                if (chain[o])
                     return case_clash{static_cast<int>(j), static_cast<char>(c), static_cast<char>(o), chain[c]};
             }
         }

@@ -7,6 +7,7 @@
 // file order, or nothing.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct case_clash {
     char other_case = 0;
     bool both_cases = false;
 };
-std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains, const std::vector<brookn>& numbering);
+std::optional<case_clash> find_case_clash(const std::vector<domain_loc>& domains, std::span<const brookn> numbering);
 
 // The first range segment, both of whose boundaries were placed (mapped holds the
 // positions, unmatched the segments that were not placed), whose end comes before its

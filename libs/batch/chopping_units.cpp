@@ -19,10 +19,12 @@ namespace voral::batch {
 
 namespace {
 
-std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::vector<std::string>& ids) {
+// The keys of the first count chains.
+std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::size_t count,
+                               const std::vector<std::uint64_t>& id_keys) {
     std::vector<chain_key> keys;
-    keys.reserve(chains.size());
-    for (std::size_t k = 0; k < chains.size(); ++k) keys.emplace_back(std::move(ids[k]), chains[k].line);
+    keys.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) keys.emplace_back(id_keys[k], chains[k].line);
     return keys;
 }
 
@@ -30,9 +32,9 @@ std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::v
 // screened); none when there is no memory for them.
 std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_options& reading) noexcept {
     try {
-        std::vector<std::string> ids;
-        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &ids);
-        return keys_of(chains, ids);
+        std::vector<std::uint64_t> id_keys;
+        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &id_keys);
+        return keys_of(chains, chains.size(), id_keys);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -91,10 +93,16 @@ private:
         b.first_place = chains_;
         b.chains = b.keys->size();
         chains_ += b.chains;
-        for (std::size_t k = 0; k < b.keys->size(); ++k) {
-            const auto& [id, line] = (*b.keys)[k];
-            if (id.empty()) continue;
-            const std::optional<int> earlier = seen_.find_or_add(id, line);
+        // The history's slots are read some chains ahead, so that their waits on memory
+        // overlap, under the lock every worker takes.
+        constexpr std::size_t ahead = 16;
+        const std::vector<chain_key>& keys = *b.keys;
+        for (std::size_t k = 0; k < std::min(ahead, keys.size()); ++k) seen_.prefetch(keys[k].first);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (k + ahead < keys.size()) seen_.prefetch(keys[k + ahead].first);
+            const auto& [key, line] = keys[k];
+            if (key == 0) continue;
+            const std::optional<int> earlier = seen_.find_or_add(key, line);
             if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
         }
         b.told = true;
@@ -212,13 +220,13 @@ std::unique_ptr<unit_reader> open_choppings(const std::string& source, const scr
     return std::make_unique<chopping_units>(source, options, block_bytes);
 }
 
-std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
+std::size_t read_chopping_unit(input_unit& unit, std::vector<chopping_chain>& chains) {
     table_block& b = *unit.block;
-    std::vector<chopping_chain> chains;
+    std::size_t count = 0;
     try {
-        std::vector<std::string> ids;
-        chains = read_chopping_block(b.lines, *b.reading, &ids);
-        b.history->tell_through(b, keys_of(chains, ids));
+        std::vector<std::uint64_t> id_keys;
+        count = read_chopping_block(b.lines, *b.reading, chains, &id_keys);
+        b.history->tell_through(b, keys_of(chains, count, id_keys));
     } catch (const std::bad_alloc&) {
         b.history->tell_through(b);
         throw;
@@ -229,23 +237,46 @@ std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
         c.domains.clear();
         c.long_chain.clear();
     }
+    return count;
+}
+
+std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
+    std::vector<chopping_chain> chains;
+    chains.resize(read_chopping_unit(unit, chains));
     return chains;
 }
 
+namespace {
+
+// A worker's chains of its last block, which its next block is read into: their domains'
+// records and strings are filled again rather than made anew for every chain. A block of
+// far more chains than a block holds is not kept.
+std::vector<chopping_chain>& worker_chains() {
+    thread_local std::vector<chopping_chain> chains;
+    constexpr std::size_t chains_kept = 4096;
+    if (chains.size() > chains_kept) std::vector<chopping_chain>().swap(chains);
+    return chains;
+}
+
+}  // namespace
+
 void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup& lookup, const screen_options& options,
                           std::vector<screen_row>& out) {
-    std::vector<chopping_chain> chains;
+    std::vector<chopping_chain>& chains = worker_chains();
+    std::size_t count = 0;
     try {
-        chains = read_chopping_unit(unit);
+        count = read_chopping_unit(unit, chains);
     } catch (const std::bad_alloc&) {
         // No memory for the block's chains: one ERROR row for it, named by its first line.
+        std::vector<chopping_chain>().swap(chains);
         unit.text.resize(std::min(unit.text.find('\n'), unit.text.size()));
         out.push_back(error_row(std::move(unit.text), "", out_of_memory(), options));
         out.back().place = unit.block->first_place;
         return;
     }
-    for (std::size_t k = 0; k < chains.size(); ++k) {
-        out.push_back(voral::screen_chopping(std::move(chains[k]), lookup, options));
+    out.reserve(out.size() + count);
+    for (std::size_t k = 0; k < count; ++k) {
+        out.push_back(screen_chopping_chain(chains[k], lookup, options));
         out.back().place = unit.block->first_place + k;
     }
 }

@@ -3,6 +3,7 @@
 // that reads the table and read into chains, screened and formatted by the workers.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,8 +17,9 @@ namespace voral::batch {
 
 class table_history;
 
-// A chain of a block as the table's history knows it: its id (empty: none) and first line.
-using chain_key = std::pair<std::string, int>;
+// A chain of a block as the table's history knows it: the key of its id
+// (finished_chains::key_of; 0: none) and its first line.
+using chain_key = std::pair<std::uint64_t, int>;
 
 // A unit's block: its lines, how the table is read, and, once the table's history has
 // told it, where its chains stand: the place of its first chain among the run's inputs
@@ -63,5 +65,8 @@ void screen_chopping_unit(input_unit&& unit, std::size_t place, const numbering_
 // from an earlier block, has its error. Throws bad_alloc when reading runs out of memory
 // (the history told all the same).
 std::vector<chopping_chain> read_chopping_unit(input_unit& unit);
+// The same into chains, whose records are read into again (read_chopping_block): the
+// unit's chains are the first of them, as many as it returns.
+std::size_t read_chopping_unit(input_unit& unit, std::vector<chopping_chain>& chains);
 
 }  // namespace voral::batch

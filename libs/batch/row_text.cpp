@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "voral/detail/ratio_text.h"
 #include "voral/detail/utf8.h"
@@ -71,11 +73,30 @@ constexpr std::array<bool, 256> tsv_specials = [] {
 
 bool tsv_special(char c) { return tsv_specials[static_cast<unsigned char>(c)]; }
 
+// Whether one of the eight bytes of w may be special: each is below 0x0e (tab, line
+// feed, carriage return and NUL are) or a backslash, or none is.
+bool word_may_be_special(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t backslashes = w ^ (ones * static_cast<unsigned char>('\\'));
+    return (((w - ones * 0x0e) & ~w) | ((backslashes - ones) & ~backslashes)) & highs;
+}
+
+// The first special byte of s, or its size; eight bytes at a time past the clean ones.
+std::size_t first_tsv_special(std::string_view s) {
+    std::size_t at = 0;
+    for (std::uint64_t w = 0; at + 8 <= s.size(); at += 8) {
+        std::memcpy(&w, s.data() + at, 8);
+        if (word_may_be_special(w)) break;
+    }
+    while (at < s.size() && !tsv_special(s[at])) ++at;
+    return at;
+}
+
 // Appends s to out with tabs, line ends, backslashes and NULs escaped; the runs between
 // them go in whole, as a million rows a run spend their time here.
 void append_tsv(std::string& out, std::string_view s) {
-    std::size_t first = 0;
-    while (first < s.size() && !tsv_special(s[first])) ++first;
+    const std::size_t first = first_tsv_special(s);
     if (first == s.size()) {  // nearly every field
         out.append(s);
         return;

@@ -25,9 +25,12 @@ void single_residue_watch::add(const screen_row& row) {
 using namespace batch;
 
 std::vector<numbering_lookup> numbering_lookups(const screen_options& options, unsigned count) {
-    // One place for all (VORALDIR and the directories file read once); a cache each.
+    // One place for all (VORALDIR and the directories file read once); a cache each. The
+    // records of sequential numberings (a table of a thousand places) only where there are
+    // such numberings: a run over one file touches little else.
     auto place = std::make_shared<const dssp_place>(settle_dssp_place(options));
-    auto sequential = std::make_shared<sequential_records>();
+    auto sequential =
+        options.numbering.kind == numbering_kind::sequential ? std::make_shared<sequential_records>() : nullptr;
     std::vector<numbering_lookup> out;
     for (unsigned w = 0; w < count; ++w) {
         auto cache = std::make_shared<dssp_cache>(options.numbering.cache_proteins, options.numbering.cache_bytes);

@@ -49,11 +49,12 @@ bool all_single_residues(const std::vector<domain_loc>& domains) {
 // code's protein (domain files and CathDomall); or in code alone (a table's chain).
 enum class protein_naming { each_id, code_only };
 
-// One protein's domains, as screen_protein is given them.
+// One protein's domains, as screen_protein is given them: the domains are the caller's,
+// placed and joined into runs as they are screened.
 struct protein {
     std::string input;
     std::string code;  // a domain file without domains has none; a table's chain has its id
-    std::vector<domain_loc> domains;
+    std::vector<domain_loc>& domains;
     std::optional<int> nres;
     protein_naming naming = protein_naming::each_id;
     std::optional<int> overlap_line;
@@ -136,9 +137,11 @@ numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const 
 
 std::optional<finding> case_finding(const std::vector<domain_loc>& domains, const numbering_used& n) {
     // Only the chains a numbering holds matter here: sequential numbering's one chain.
-    const std::vector<brookn> sequential_chains =
-        n.file || n.plan.count == 0 ? std::vector<brookn>() : std::vector<brookn>{{1, n.plan.chain, ' '}};
-    const auto clash = find_case_clash(domains, n.file ? n.file->numbering : sequential_chains);
+    const brookn sequential_chain{1, n.plan.chain, ' '};
+    const std::span<const brookn> chains = n.file                ? std::span<const brookn>(n.file->numbering)
+                                           : n.plan.count == 0 ? std::span<const brookn>()
+                                                               : std::span<const brookn>(&sequential_chain, 1);
+    const auto clash = find_case_clash(domains, chains);
     if (!clash) return std::nullopt;
     return case_folded_chain(domains[static_cast<std::size_t>(clash->domain)].id, clash->letter, clash->other_case,
                              clash->both_cases, n.name());
@@ -273,7 +276,7 @@ screen_row no_domain_row(protein& p, const screen_options& options) {
 }
 
 // The screens' flow for the domains of one protein: checks, numbering, placing, verdicts.
-screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const screen_options& options) {
+screen_row screen_read_protein(protein& p, const numbering_lookup& lookup, const screen_options& options) {
     if (p.domains.empty()) return no_domain_row(p, options);
     const bool single_residues = all_single_residues(p.domains);
     findings_judged judged(options.checks.lenient);
@@ -303,9 +306,9 @@ screen_row screen_read_protein(protein p, const numbering_lookup& lookup, const 
 }
 
 // Every row of domains read carries their count, ERROR rows too.
-screen_row screen_protein(protein p, const numbering_lookup& lookup, const screen_options& options) {
+screen_row screen_protein(protein& p, const numbering_lookup& lookup, const screen_options& options) {
     const auto count = static_cast<int>(p.domains.size());
-    screen_row row = screen_read_protein(std::move(p), lookup, options);
+    screen_row row = screen_read_protein(p, lookup, options);
     row.domains = count;
     return row;
 }
@@ -315,17 +318,15 @@ screen_row screen_protein(protein p, const numbering_lookup& lookup, const scree
 screen_row screen_domains(std::string input, std::vector<domain_loc> domains, const numbering_lookup& lookup,
                           const screen_options& options) {
     std::string code = domains.empty() ? std::string() : pdb_code(domains[0].id);
-    return screen_protein(
-        {std::move(input), std::move(code), std::move(domains), std::nullopt, protein_naming::each_id, std::nullopt},
-        lookup, options);
+    protein p{std::move(input), std::move(code), domains, std::nullopt, protein_naming::each_id, std::nullopt};
+    return screen_protein(p, lookup, options);
 }
 
-screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
+screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc>& domains,
                               std::optional<int> nres, std::optional<int> overlap_line, const numbering_lookup& lookup,
                               const screen_options& options) {
-    return screen_protein(
-        {std::move(input), std::move(code), std::move(domains), nres, protein_naming::code_only, overlap_line}, lookup,
-        options);
+    protein p{std::move(input), std::move(code), domains, nres, protein_naming::code_only, overlap_line};
+    return screen_protein(p, lookup, options);
 }
 
 }  // namespace voral::batch

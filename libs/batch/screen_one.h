@@ -9,6 +9,7 @@
 
 #include "voral/input_kinds.h"
 #include "voral/cath_domall.h"
+#include "voral/chopping.h"
 #include "voral/qav_domain.h"
 #include "voral/screen_batch.h"
 #include "voral/vzs_fenro_utils.h"
@@ -30,10 +31,15 @@ screen_row screen_domains(std::string input, std::vector<domain_loc> domains, co
 // (the numbering's lookup key), the domains' own identifiers are not read for it, and
 // nres, where the table gives it, bounds sequential numbering. With overlap_line, two
 // domains that hold one position of the numbering make an ERROR row told at that line
-// (the chain's first), whatever options.checks.lenient says.
-screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc> domains,
+// (the chain's first), whatever options.checks.lenient says. The domains are placed and
+// joined into runs where they are: the caller's records, which it may fill again.
+screen_row screen_table_chain(std::string input, std::string code, std::vector<domain_loc>& domains,
                               std::optional<int> nres, std::optional<int> overlap_line, const numbering_lookup& lookup,
                               const screen_options& options);
+
+// voral::screen_chopping of chain, whose domains are screened where they are (placed,
+// joined into runs) and whose id the row takes: a record its caller reads into again.
+screen_row screen_chopping_chain(chopping_chain& chain, const numbering_lookup& lookup, const screen_options& options);
 
 // A domain description file ("-": standard input) screened. Every failure is an ERROR row.
 screen_row screen_path(const std::string& path, const numbering_lookup& lookup, const screen_options& options);

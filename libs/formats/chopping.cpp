@@ -36,7 +36,6 @@ using formats::quoted;
 using formats::skipped;
 using formats::split_fields;
 using formats::to_count;
-using formats::two_digits;
 
 int count_field(std::string_view s, const char* what) {
     int v = 0;
@@ -46,6 +45,12 @@ int count_field(std::string_view s, const char* what) {
 
 // A score: a decimal number, sign, point and exponent allowed.
 bool is_number(std::string_view s) {
+    // Most scores are digits around one point ("0.6074"), too short to be out of a
+    // double's range: a number without the parse.
+    if (!s.empty() && s.size() <= 20 && std::count(s.begin(), s.end(), '.') <= 1 &&
+        std::any_of(s.begin(), s.end(), is_digit) &&
+        std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c) || c == '.'; }))
+        return true;
     double v = 0;
     const char* end = s.data() + s.size();
     auto [stop, ec] = std::from_chars(s.data(), end, v);
@@ -188,10 +193,9 @@ void read_segment(std::string_view text, domain_loc& d, named_chains& names) {
     append_range(d, a, b);
 }
 
-// Fills d, a fresh record, in place: a domain_loc has a score of members to move.
-void read_domain_into(domain_loc& d, std::string_view text, std::string id, char segment_separator,
-                      named_chains& names) {
-    d.id = std::move(id);
+// Fills d, a fresh record (clear_domain) named by its id, in place: a domain_loc has a
+// score of members to move.
+void read_segments_into(domain_loc& d, std::string_view text, char segment_separator, named_chains& names) {
     const auto segments = static_cast<std::size_t>(std::count(text.begin(), text.end(), segment_separator)) + 1;
     d.type.reserve(segments);
     d.start.reserve(segments);
@@ -211,27 +215,41 @@ void read_domain_into(domain_loc& d, std::string_view text, std::string id, char
 
 domain_loc read_domain(std::string_view text, std::string id, char segment_separator, named_chains& names) {
     domain_loc d;
-    read_domain_into(d, text, std::move(id), segment_separator, names);
+    d.id = std::move(id);
+    read_segments_into(d, text, segment_separator, names);
     return d;
+}
+
+// The domains of a chopping into out, numbered from first, the records it holds filled
+// again (a worker reads chain after chain into the same few) and those left over dropped.
+void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator,
+                       char segment_separator, named_chains& names, std::vector<domain_loc>& out, int first = 1) {
+    std::size_t n = 0;
+    if (!is_null(text)) {
+        if (domain_separator == segment_separator)
+            throw bad_line{"the domain and segment separators are the same character"};
+        out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), domain_separator)) + 1);
+        std::size_t start = 0;
+        for (int k = first;; ++k) {
+            const std::size_t sep = text.find(domain_separator, start);
+            const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
+            domain_loc& d = n < out.size() ? out[n] : out.emplace_back();
+            ++n;
+            clear_domain(d);
+            formats::set_numbered_id(d.id, chain_id, k);
+            if (dom.empty()) throw bad_line{"domain " + d.id + " of chopping " + formats::quoted(text) + " is empty"};
+            read_segments_into(d, dom, segment_separator, names);
+            if (sep == std::string_view::npos) break;
+            start = sep + 1;
+        }
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
 }
 
 std::vector<domain_loc> read_domains(std::string_view text, std::string_view chain_id, char domain_separator,
                                      char segment_separator, named_chains& names, int first = 1) {
     std::vector<domain_loc> out;
-    if (is_null(text)) return out;
-    if (domain_separator == segment_separator)
-        throw bad_line{"the domain and segment separators are the same character"};
-    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), domain_separator)) + 1);
-    std::size_t start = 0;
-    for (int k = first;; ++k) {
-        const std::size_t sep = text.find(domain_separator, start);
-        const std::string_view dom = text.substr(start, sep == std::string_view::npos ? sep : sep - start);
-        std::string id = std::string(chain_id) + "_" + two_digits(k);
-        if (dom.empty()) throw bad_line{"domain " + id + " of chopping " + formats::quoted(text) + " is empty"};
-        read_domain_into(out.emplace_back(), dom, std::move(id), segment_separator, names);
-        if (sep == std::string_view::npos) break;
-        start = sep + 1;
-    }
+    read_domains_into(text, chain_id, domain_separator, segment_separator, names, out, first);
     return out;
 }
 
@@ -284,7 +302,10 @@ std::optional<chopping_format> header_format(std::string_view line) {
 bool holds_none(std::string_view line, chopping_format format) {
     if (skipped(line)) return true;
     // Every header row names one of these columns; a data line seldom holds them, and
-    // telling a header costs a split of the line.
+    // telling a header costs a split of the line. Each name holds an 'h', a 'p' or a 'u',
+    // which a line of ids, hex digests and numbers mostly does not: three scans, not five.
+    const auto holds = [line](char c) { return std::memchr(line.data(), c, line.size()) != nullptr; };
+    if (!holds('h') && !holds('p') && !holds('u')) return false;
     const bool may_be_header =
         line.find("chopping") != std::string_view::npos || line.find("n_high") != std::string_view::npos ||
         line.find("pdb_range") != std::string_view::npos || line.find("_dbounds") != std::string_view::npos ||
@@ -423,7 +444,7 @@ void read_ted(const std::vector<std::string_view>& f, chopping_chain& c, const c
     const ted_fields t = read_ted_fields(f);
     c.nres = t.nres;
     named_chains chains;
-    c.domains = read_domains(t.chopping, c.id, ',', '_', chains);
+    read_domains_into(t.chopping, c.id, ',', '_', chains, c.domains);
     c.long_chain = std::move(chains.long_chain);
     if (static_cast<std::size_t>(t.ndom) != c.domains.size())
         throw bad_line{"the domain count " + std::to_string(t.ndom) + " disagrees with the " +
@@ -570,7 +591,7 @@ std::vector<domain_loc> read_merizo_ranges(std::string_view text, std::string_vi
     for (std::size_t at = 0, k = 1; at <= text.size(); ++k) {
         const std::size_t bar = std::min(text.find('|', at), text.size());
         const std::string_view dom = text.substr(at, bar - at);
-        std::string id = std::string(chain_id) + "_" + two_digits(static_cast<int>(k));
+        std::string id = formats::numbered_id(chain_id, static_cast<int>(k));
         const std::size_t colon = dom.rfind(':');
         const std::string_view label = colon == std::string_view::npos ? std::string_view() : dom.substr(colon + 1);
         const std::size_t us = label.find('_');
@@ -579,7 +600,9 @@ std::vector<domain_loc> read_merizo_ranges(std::string_view text, std::string_vi
             !to_count(label.substr(us + 1), x))
             throw bad_line{"domain " + id + " " + formats::quoted(dom) + " does not end in a :X_Y label (two counts)"};
         if (colon == 0) throw bad_line{"domain " + id + " " + formats::quoted(dom) + " has no ranges before its label"};
-        read_domain_into(out.emplace_back(), dom.substr(0, colon), std::move(id), '_', names);
+        domain_loc& d = out.emplace_back();
+        d.id = std::move(id);
+        read_segments_into(d, dom.substr(0, colon), '_', names);
         at = bar + 1;
     }
     return out;
@@ -656,7 +679,7 @@ void read_chainsaw(const std::vector<std::string_view>& f, chopping_chain& c, co
         const auto at = static_cast<std::size_t>(std::find(order.begin(), order.end(), ns[k]) - order.begin());
         if (at == order.size()) {
             order.push_back(ns[k]);
-            c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(order.size()));
+            c.domains.emplace_back().id = formats::numbered_id(c.id, static_cast<int>(order.size()));
         }
         domain_loc& d = c.domains[at];
         if (bs[k].empty()) throw bad_line{"domain " + d.id + " has an empty bound"};
@@ -712,7 +735,7 @@ void read_residue_map(std::string_view line, chopping_chain& c, const chopping_o
             auto k = static_cast<std::size_t>(std::find(domain_of.begin(), domain_of.end(), d) - domain_of.begin());
             if (k == domain_of.size()) {
                 domain_of.push_back(d);
-                c.domains.emplace_back().id = c.id + "_" + two_digits(static_cast<int>(domain_of.size()));
+                c.domains.emplace_back().id = formats::numbered_id(c.id, static_cast<int>(domain_of.size()));
             }
             append_range(c.domains[k], r, r);
         }
@@ -957,7 +980,7 @@ std::string chain_comes_back(std::string_view id, int line, int earlier, bool ri
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
 
-std::uint64_t finished_chains::key(std::string_view id) {
+std::uint64_t finished_chains::key_of(std::string_view id) {
     const std::uint64_t h = std::hash<std::string_view>{}(id);
     return h == 0 ? 1 : h;
 }
@@ -974,22 +997,32 @@ std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h
     return const_cast<std::pair<std::uint64_t, int>*>(std::as_const(*this).slot(h));
 }
 
-std::optional<int> finished_chains::find(std::string_view id) const {
-    const std::uint64_t h = key(id);
+std::optional<int> finished_chains::find_key(std::uint64_t h) const {
     for (const generation* g : {&current_, &previous_})
         if (const auto* s = g->slot(h); s && s->first == h) return s->second;
     return std::nullopt;
 }
 
-void finished_chains::add(std::string_view id, int first_line) {
-    const std::uint64_t h = key(id);
+std::optional<int> finished_chains::find(std::string_view id) const { return find_key(key_of(id)); }
+
+void finished_chains::prefetch(std::uint64_t h) const {
+    for (const generation* g : {&current_, &previous_})
+        if (!g->slots.empty()) __builtin_prefetch(&g->slots[static_cast<std::size_t>(h >> 20) & (g->slots.size() - 1)]);
+}
+
+void finished_chains::add_key(std::uint64_t h, int first_line) {
     if (current_.size >= chains_remembered) {
-        previous_ = std::move(current_);
-        current_ = generation{};
+        // The older generation's slots, emptied, take the next: a table a whole
+        // generation filled is not grown again from nothing.
+        std::swap(previous_, current_);
+        std::fill(current_.slots.begin(), current_.slots.end(), std::pair<std::uint64_t, int>{0, 0});
+        current_.size = 0;
     }
     if (2 * (current_.size + 1) > current_.slots.size()) {
+        // Eight times as many slots, up to a generation's: every chain added to a grown
+        // table is added again, and most of those adds miss the cache.
         generation grown;
-        grown.slots.assign(std::max<std::size_t>(64, 2 * current_.slots.size()), {0, 0});
+        grown.slots.assign(std::clamp<std::size_t>(8 * current_.slots.size(), 64, 2 * chains_remembered), {0, 0});
         for (const auto& s : current_.slots)
             if (s.first != 0) *grown.slot(s.first) = s;
         grown.size = current_.size;
@@ -1000,9 +1033,15 @@ void finished_chains::add(std::string_view id, int first_line) {
     *s = {h, first_line};
 }
 
+void finished_chains::add(std::string_view id, int first_line) { add_key(key_of(id), first_line); }
+
 std::optional<int> finished_chains::find_or_add(std::string_view id, int first_line) {
-    if (const std::optional<int> before = find(id)) return before;
-    add(id, first_line);
+    return find_or_add(key_of(id), first_line);
+}
+
+std::optional<int> finished_chains::find_or_add(std::uint64_t key, int first_line) {
+    if (const std::optional<int> before = find_key(key)) return before;
+    add_key(key, first_line);
     return std::nullopt;
 }
 
@@ -1079,16 +1118,29 @@ std::optional<std::string_view> line_chain_id(std::string_view line, const chopp
     return column < f.size() ? f[column] : std::string_view();
 }
 
+// c as a chain just made, but for the storage it holds, which reading its next line into
+// it reuses (a ted line's domains are read into its records).
+void clear_chain(chopping_chain& c, const chopping_options& options) {
+    c.id.clear();
+    c.nres.reset();
+    c.line = 0;
+    if (options.format != chopping_format::ted) c.domains.clear();
+    c.error.clear();
+    c.long_chain.clear();
+}
+
 // One line of a one-chain-a-line table (ted, ted-consensus, merizo-benchmark,
-// chainsaw-benchmark, merizo, generic); nothing for a line that holds no chain (blank,
-// comment, header).
-std::optional<chopping_chain> read_line(std::string_view line, int number_of_line, const chopping_options& options) {
+// chainsaw-benchmark, merizo, generic) read into c (clear_chain); false, c left as it
+// was, for a line that holds no chain (blank, comment, header). f is the reader's, to
+// split the line into.
+bool read_line_into(std::string_view line, int number_of_line, const chopping_options& options,
+                    std::vector<std::string_view>& f, chopping_chain& c) {
     line = without_cr(line);
-    if (holds_none(line, options.format)) return std::nullopt;
-    const std::vector<std::string_view> f = split_fields(line, field_separator(options));
-    chopping_chain c;
+    if (holds_none(line, options.format)) return false;
+    split_fields(line, field_separator(options), f);
+    clear_chain(c, options);
     c.line = number_of_line;
-    if (!f.empty()) c.id = formats::shown_id(f[0]);
+    if (!f.empty()) formats::set_shown_id(c.id, f[0]);
     // Formats whose id is not the first field, or is none, read it themselves.
     const bool own_id =
         options.format == chopping_format::generic || options.format == chopping_format::merizo_benchmark ||
@@ -1118,11 +1170,18 @@ std::optional<chopping_chain> read_line(std::string_view line, int number_of_lin
         }
         shift_numbers(c.domains, options);
     } catch (const bad_line& e) {
-        if (c.id.empty() && !f.empty()) c.id = formats::shown_id(f[0]);
+        if (c.id.empty() && !f.empty()) formats::set_shown_id(c.id, f[0]);
         c.domains.clear();
         c.long_chain.clear();
         c.error = line_error(number_of_line, e.what);
     }
+    return true;
+}
+
+std::optional<chopping_chain> read_line(std::string_view line, int number_of_line, const chopping_options& options,
+                                        std::vector<std::string_view>& f) {
+    chopping_chain c;
+    if (!read_line_into(line, number_of_line, options, f, c)) return std::nullopt;
     return c;
 }
 
@@ -1131,8 +1190,8 @@ std::optional<chopping_chain> read_line(std::string_view line, int number_of_lin
 // breaks it). numbers, when not empty, gives the number of each line
 // of the text; else they follow on from number_of_first.
 std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_first, const chopping_options& options,
-                                         std::span<const int> numbers) {
-    if (lines.find('\n') == std::string_view::npos) return read_line(lines, number_of_first, options);
+                                         std::span<const int> numbers, std::vector<std::string_view>& fields) {
+    if (lines.find('\n') == std::string_view::npos) return read_line(lines, number_of_first, options, fields);
     std::vector<numbered_line> data;
     for (std::size_t pos = 0, k = 0;; ++k) {
         const std::size_t nl = lines.find('\n', pos);
@@ -1143,7 +1202,7 @@ std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_f
         pos = nl + 1;
     }
     if (data.empty()) return std::nullopt;
-    if (data.size() == 1) return read_line(data[0].text, data[0].number, options);
+    if (data.size() == 1) return read_line(data[0].text, data[0].number, options, fields);
     chopping_chain c = read_ted_lines(data, options);
     try {
         shift_numbers(c.domains, options);
@@ -1160,51 +1219,65 @@ struct lines_run {
     std::string text;          // the lines, '\n' between them
     int line = 0;              // 1-based number of the first
     std::vector<int> numbers;  // each line's number, where they do not follow on from line
+    std::size_t id_at = 0, id_size = 0;  // the id, in text
+    bool several = false;                // more than one line
+    std::string_view id() const { return std::string_view(text).substr(id_at, id_size); }
 };
 
 // Gathers the consecutive lines of a ted table whose first fields (ids) are the same; it
 // looks at nothing else of a line. add() gives the lines a line ends (those before it);
-// finish() the last ones. A line joins the one before only if its number follows on;
-// blank and comment lines are passed over and dropped, and a line whose id is empty
-// joins none.
+// finish() the last ones; each is valid until the next call, its buffers kept for the
+// next run. A line joins the one before only if its number follows on; blank and
+// comment lines are passed over and dropped, and a line whose id is empty joins none.
 class line_grouper {
 public:
-    std::optional<lines_run> add(std::string_view line, int number_of_line) {
+    const lines_run* add(std::string_view line, int number_of_line) {
         const std::optional<std::string_view> id = line_id(line);
-        const bool follows = run_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
+        const bool follows = open_ && static_cast<long long>(number_of_line) == static_cast<long long>(last_line_) + 1;
         if (!id) {
             if (follows) last_line_ = number_of_line;  // the run goes on past it
-            return std::nullopt;
+            return nullptr;
         }
-        if (follows && id_size_ > 0 && id->size() == id_size_ &&
-            std::memcmp(id->data(), run_->text.data() + id_at_, id_size_) == 0) {
-            if (run_->numbers.empty() && number_of_line != text_last_ + 1) {
-                const auto count = 1 + std::count(run_->text.begin(), run_->text.end(), '\n');
-                for (int k = 0; k < count; ++k) run_->numbers.push_back(run_->line + k);
+        if (follows && run_.id_size > 0 && *id == run_.id()) {
+            if (run_.numbers.empty() && number_of_line != text_last_ + 1) {
+                const auto count = 1 + std::count(run_.text.begin(), run_.text.end(), '\n');
+                for (int k = 0; k < count; ++k) run_.numbers.push_back(run_.line + k);
             }
-            if (!run_->numbers.empty()) run_->numbers.push_back(number_of_line);
-            run_->text += '\n';
-            run_->text += line;
+            if (!run_.numbers.empty()) run_.numbers.push_back(number_of_line);
+            run_.text += '\n';
+            run_.text += line;
+            run_.several = true;
             last_line_ = text_last_ = number_of_line;
-            return std::nullopt;
+            return nullptr;
         }
-        std::optional<lines_run> done = std::move(run_);
-        run_ = lines_run{std::string(line), number_of_line, {}};
-        id_at_ = static_cast<std::size_t>(id->data() - line.data());
-        id_size_ = id->size();
+        const bool had = open_;
+        std::swap(run_, done_);
+        run_.text.assign(line);
+        run_.line = number_of_line;
+        run_.numbers.clear();
+        run_.id_at = static_cast<std::size_t>(id->data() - line.data());
+        run_.id_size = id->size();
+        run_.several = false;
+        open_ = true;
         last_line_ = text_last_ = number_of_line;
-        return done;
+        return had ? &done_ : nullptr;
     }
     // The lines after the last one given, up to last_number, were blank or comment
     // lines: as if add() had been given each.
     void passed_over(int last_number) {
-        if (run_ && last_number > last_line_) last_line_ = last_number;
+        if (open_ && last_number > last_line_) last_line_ = last_number;
     }
-    std::optional<lines_run> finish() { return std::exchange(run_, std::nullopt); }
+    const lines_run* finish() {
+        if (!open_) return nullptr;
+        open_ = false;
+        std::swap(run_, done_);
+        return &done_;
+    }
 
 private:
-    std::optional<lines_run> run_;
-    std::size_t id_at_ = 0, id_size_ = 0;  // the id of run_, in its text
+    lines_run run_;   // the lines gathered, while open_
+    lines_run done_;  // the run add() or finish() gave last
+    bool open_ = false;
     int last_line_ = 0;                    // the last line looked at, blank or not
     int text_last_ = 0;                    // the last line of run_'s text
 };
@@ -1322,71 +1395,97 @@ private:
     std::vector<chopping_chain> held_;  // rows without a chain amid the current chain's
 };
 
+// Where a reader puts the chains it reads: after the first count of chains, into the
+// records chains holds past them (a block's before, whose storage is reused), or new ones.
+struct chain_slots {
+    std::vector<chopping_chain>& chains;
+    std::size_t count = 0;
+    // The record the next chain is read into; it is one of the chains once kept.
+    chopping_chain& next() { return count < chains.size() ? chains[count] : chains.emplace_back(); }
+    void keep() { ++count; }
+    void give(chopping_chain&& c) {
+        next() = std::move(c);
+        keep();
+    }
+};
+
 // The lines of a table of a known format, its header row dropped, read into chains as
 // chopping_stream tells.
 class table_reader {
 public:
-    // ids, when given, gets the id each chain of a one-chain-a-line table is known by.
-    explicit table_reader(const chopping_options& options, std::vector<std::string>* ids = nullptr)
-        : options_(options), ids_(ids) {}
+    // keys, when given, gets the key (finished_chains::key_of) each chain of a
+    // one-chain-a-line table is known by, 0 for one without an id.
+    explicit table_reader(const chopping_options& options, std::vector<std::uint64_t>* keys = nullptr)
+        : options_(options), keys_(keys) {}
 
-    std::vector<chopping_chain> add(std::string_view line, int number_of_line) {
-        std::vector<chopping_chain> out;
+    // The chains line ends, given to out.
+    void add(std::string_view line, int number_of_line, chain_slots& out) {
         if (per_row(options_.format)) {
             if (std::optional<row> r = read_row(line, number_of_line, options_))
                 hold(grouper_.add(std::move(*r), options_), out);
         } else if (options_.format == chopping_format::ted) {
-            if (std::optional<lines_run> run = lines_.add(line, number_of_line)) read_run(*run, out);
+            if (const lines_run* run = lines_.add(line, number_of_line)) read_run(*run, out);
         } else {
-            const std::optional<int> earlier = seen(line, number_of_line);
-            std::optional<chopping_chain> c = read_line(line, number_of_line, options_);
-            told(c, earlier, out);
+            const std::uint64_t key = seen(line, number_of_line);
+            if (read_line_into(line, number_of_line, options_, fields_, out.next())) told(key, out);
         }
-        return out;
     }
 
     void passed_over(int last_number) { lines_.passed_over(last_number); }
 
-    std::vector<chopping_chain> finish() {
-        std::vector<chopping_chain> out;
+    // The chains held at the table's end, given to out.
+    void finish(chain_slots& out) {
         hold(grouper_.finish(options_), out);
-        for (chopping_chain& c : window_) out.push_back(std::move(c));
+        for (chopping_chain& c : window_) out.give(std::move(c));
         window_.clear();
         window_domains_ = 0;
-        if (std::optional<lines_run> run = lines_.finish()) read_run(*run, out);
-        return out;
+        if (const lines_run* run = lines_.finish()) read_run(*run, out);
     }
 
 private:
-    void read_run(const lines_run& run, std::vector<chopping_chain>& out) {
-        const std::optional<int> earlier = seen(run.text.substr(0, run.text.find('\n')), run.line);
-        std::optional<chopping_chain> c = read_lines(run.text, run.line, options_, run.numbers);
-        told(c, earlier, out);
-    }
-
-    // The first line of the chain id a one-chain-a-line table named before, if any; the
-    // id is remembered else. By the line alone, as the chain's id field gives it.
-    std::optional<int> seen(std::string_view first_line, int number) {
-        const std::optional<std::string_view> id = line_chain_id(first_line, options_);
-        if (ids_) seen_id_.assign(id.value_or(std::string_view()));
-        if (!id || id->empty()) return std::nullopt;
-        right_after_ = *id == last_id_;
-        last_id_.assign(*id);
-        return lines_seen_.find_or_add(*id, number);
-    }
-
-    void told(std::optional<chopping_chain>& c, std::optional<int> earlier, std::vector<chopping_chain>& out) {
-        if (!c) return;
-        if (ids_) ids_->push_back(seen_id_);
-        if (earlier) {
-            c->error = chain_comes_back(c->id, c->line, *earlier, right_after_);
-            c->domains.clear();
-            c->long_chain.clear();
+    void read_run(const lines_run& run, chain_slots& out) {
+        const std::string_view text = run.text;
+        const std::uint64_t key = seen_id(run.id(), run.line);  // a ted line's chain id is its first field
+        if (!run.several) {  // one line, read in place
+            if (read_line_into(text, run.line, options_, fields_, out.next())) told(key, out);
+            return;
         }
-        out.push_back(std::move(*c));
+        if (std::optional<chopping_chain> c = read_lines(text, run.line, options_, run.numbers, fields_)) {
+            out.next() = std::move(*c);
+            told(key, out);
+        }
     }
 
-    void hold(std::vector<chopping_chain> chains, std::vector<chopping_chain>& out) {
+    // The key of the chain id a one-chain-a-line table's line names (0: none), whose first
+    // line, if the table named it before, is left in earlier_; the id is remembered else.
+    // By the line alone, as the chain's id field gives it.
+    std::uint64_t seen(std::string_view first_line, int number) {
+        const std::optional<std::string_view> id = line_chain_id(first_line, options_);
+        return seen_id(id.value_or(std::string_view()), number);
+    }
+    std::uint64_t seen_id(std::string_view id, int number) {
+        earlier_.reset();
+        if (id.empty()) return 0;
+        right_after_ = id == last_id_;
+        last_id_.assign(id);
+        const std::uint64_t key = finished_chains::key_of(id);
+        earlier_ = lines_seen_.find_or_add(key, number);
+        return key;
+    }
+
+    // out.next(), a chain just read, of key, kept.
+    void told(std::uint64_t key, chain_slots& out) {
+        chopping_chain& c = out.next();
+        if (keys_) keys_->push_back(key);
+        if (earlier_) {
+            c.error = chain_comes_back(c.id, c.line, *earlier_, right_after_);
+            c.domains.clear();
+            c.long_chain.clear();
+        }
+        out.keep();
+    }
+
+    void hold(std::vector<chopping_chain> chains, chain_slots& out) {
         for (chopping_chain& c : chains) {
             // Rows of a chain held back: the chain is one error, where it first stood.
             const auto earlier = c.id.empty() ? window_.end()
@@ -1406,14 +1505,15 @@ private:
         constexpr std::size_t domains_held = 1u << 16;
         while (!window_.empty() && (window_.size() > chopping_stream::chains_held || window_domains_ > domains_held)) {
             window_domains_ -= window_.front().domains.size();
-            out.push_back(std::move(window_.front()));
+            out.give(std::move(window_.front()));
             window_.pop_front();
         }
     }
 
     chopping_options options_;
-    std::vector<std::string>* ids_;
-    std::string seen_id_;  // of the chain being told
+    std::vector<std::uint64_t>* keys_;
+    std::optional<int> earlier_;              // the first line of the chain being told, if it came before
+    std::vector<std::string_view> fields_;  // of the line being read
     row_grouper grouper_;
     line_grouper lines_;
     finished_chains lines_seen_;  // one-chain-a-line tables
@@ -1646,7 +1746,9 @@ struct chopping_stream::state {
         if (!reader) reader.emplace(options);
         // Held lines come without the blank and comment lines between them.
         reader->passed_over(number - 1);
-        for (chopping_chain& c : reader->add(line, number)) out.push_back(std::move(c));
+        chop::chain_slots slots{out, out.size()};
+        reader->add(line, number, slots);
+        out.resize(slots.count);  // a record made for a line that held no chain
     }
 };
 
@@ -1675,7 +1777,9 @@ std::vector<chopping_chain> chopping_stream::finish() {
     std::vector<chopping_chain> out;
     if (s_->recognising) s_->recognise([&](std::string_view l, int n) { s_->add_line(l, n, out); });
     if (!s_->reader) s_->reader.emplace(s_->options);
-    for (chopping_chain& c : s_->reader->finish()) out.push_back(std::move(c));
+    chop::chain_slots slots{out, out.size()};
+    s_->reader->finish(slots);
+    out.resize(slots.count);
     return out;
 }
 
@@ -1695,24 +1799,32 @@ std::vector<chopping_block> chopping_stream::cut_finish() {
     return out;
 }
 
-std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
-                                                std::vector<std::string>* ids) {
+std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys) {
     const bool per_row = chop::per_row(options.format);
-    chop::table_reader reader(options, per_row ? nullptr : ids);
-    std::vector<chopping_chain> out;
+    chop::table_reader reader(options, per_row ? nullptr : keys);
+    chop::chain_slots out{chains};
     const std::string_view text = block.text;
     for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
         const std::size_t nl = std::min(text.find('\n', pos), text.size());
         const int number = k < block.numbers.size() ? block.numbers[k] : block.line + static_cast<int>(k);
         // The lines not in the block between these were blank or comment lines.
         reader.passed_over(number - 1);
-        for (chopping_chain& c : reader.add(text.substr(pos, nl - pos), number)) out.push_back(std::move(c));
+        reader.add(text.substr(pos, nl - pos), number, out);
         pos = nl + 1;
     }
-    for (chopping_chain& c : reader.finish()) out.push_back(std::move(c));
-    if (ids && per_row)
-        for (const chopping_chain& c : out) ids->push_back(c.id);
-    return out;
+    reader.finish(out);
+    if (keys && per_row)
+        for (std::size_t k = 0; k < out.count; ++k)
+            keys->push_back(chains[k].id.empty() ? 0 : finished_chains::key_of(chains[k].id));
+    return out.count;
+}
+
+std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,
+                                                std::vector<std::uint64_t>* keys) {
+    std::vector<chopping_chain> chains;
+    chains.resize(read_chopping_block(block, options, chains, keys));
+    return chains;
 }
 
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options, bool recognise) {

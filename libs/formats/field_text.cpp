@@ -26,9 +26,18 @@ std::string quoted(std::string_view s) {
 }
 
 std::string shown_id(std::string_view id) {
-    if (id.size() <= max_id_bytes) return std::string(id);
+    std::string out;
+    set_shown_id(out, id);
+    return out;
+}
+
+void set_shown_id(std::string& out, std::string_view id) {
+    if (id.size() <= max_id_bytes) {
+        out.assign(id);
+        return;
+    }
     const std::string q = quoted(id);  // "...": its first bytes, safe
-    return q.substr(1, q.size() - 2);
+    out.assign(q, 1, q.size() - 2);
 }
 
 std::string long_id_error(std::string_view id, const char* what) {
@@ -91,18 +100,15 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out) {
     }
 }
 
-std::vector<std::string_view> split_fields(std::string_view line, char sep) {
-    std::vector<std::string_view> out;
-    out.reserve(sep == ',' ? std::size_t{20}
-                           : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+void split_fields(std::string_view line, char sep, std::vector<std::string_view>& out) {
+    out.clear();
     if (sep == ',') {
         split_csv(line, out);
     } else if (sep == ' ') {
         split_runs(line, " \t", out);
-    } else if (sep == '\t' || line.find('\t') != std::string_view::npos) {
+    } else if (const std::size_t first_tab = line.find('\t'); sep == '\t' || first_tab != std::string_view::npos) {
         std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
+        for (std::size_t tab = first_tab;; tab = line.find('\t', start)) {
             out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
             if (tab == std::string_view::npos) break;
             start = tab + 1;
@@ -110,9 +116,43 @@ std::vector<std::string_view> split_fields(std::string_view line, char sep) {
     } else {
         split_runs(line, " ", out);
     }
+}
+
+std::vector<std::string_view> split_fields(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    out.reserve(sep == ',' ? std::size_t{20}
+                           : std::size_t{12});  // every known layout in one allocation: a table has millions of lines
+    split_fields(line, sep, out);
     return out;
 }
 
-std::string two_digits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+namespace {
+
+void append_two_digits(std::string& out, int k) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, k).ptr;
+    if (k < 10) out += '0';
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+}  // namespace
+
+std::string two_digits(int k) {
+    std::string out;
+    append_two_digits(out, k);
+    return out;
+}
+
+std::string numbered_id(std::string_view chain_id, int k) {
+    std::string id;
+    id.reserve(chain_id.size() + 12);  // one allocation, not three: a table has millions of domains
+    set_numbered_id(id, chain_id, k);
+    return id;
+}
+
+void set_numbered_id(std::string& id, std::string_view chain_id, int k) {
+    id.assign(chain_id).append("_");
+    append_two_digits(id, k);
+}
 
 }  // namespace voral::formats

@@ -29,6 +29,8 @@ constexpr std::size_t max_id_bytes = 1000;
 // An id as a row shows it: itself, or one longer than max_id_bytes cut to its first 40
 // bytes, those outside printable ASCII as \xNN, and "...".
 std::string shown_id(std::string_view id);
+// The same into out, whose storage a short id reuses.
+void set_shown_id(std::string& out, std::string_view id);
 
 // "" for an id of max_id_bytes or fewer, else why it cannot be a row's id.
 std::string long_id_error(std::string_view id, const char* what);
@@ -64,8 +66,14 @@ void split_csv(std::string_view line, std::vector<std::string_view>& out);
 // blanks), else at runs of blanks; or with sep ',' as CSV, '\t' at every tab, ' ' at
 // runs of blanks and tabs.
 std::vector<std::string_view> split_fields(std::string_view line, char sep = 0);
+// The same into out, emptied first: a reader of millions of lines keeps one.
+void split_fields(std::string_view line, char sep, std::vector<std::string_view>& out);
 
 // A domain's number as its id ends: "01", "12", "123".
 std::string two_digits(int k);
+// A domain's id from its chain's: "<chain id>_NN", NN two_digits(k).
+std::string numbered_id(std::string_view chain_id, int k);
+// The same into id, its storage reused.
+void set_numbered_id(std::string& id, std::string_view chain_id, int k);
 
 }  // namespace voral::formats

@@ -3,6 +3,7 @@
 #include "voral/numbering.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "voral/detail/file_text.h"
 #include "voral/dssp_text.h"
@@ -14,6 +15,7 @@ namespace {
 // The head read to tell the forms apart: a classic DSSP file has its header line within
 // its first 30 lines.
 constexpr std::size_t numbering_head_size = 64 * 1024;
+constexpr std::size_t first_head_piece = 4 * 1024;
 
 // The record names of the PDB format, and USER, which programs that add hydrogens
 // write: every line of a PDB file starts with one.
@@ -53,6 +55,28 @@ bool blank_or_comment(std::string_view line) {
     return at == std::string_view::npos || line[at] == '#';
 }
 
+// The form the lines of head show, if they show one. What a head shows, a longer head of
+// the same file shows too: its lines are scanned in order, and a line cut short at the
+// head's end matches only where the whole line does.
+std::optional<numbering_form> shown_numbering_form(std::string_view head) {
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < head.size()) {
+        std::size_t end = head.find('\n', pos);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(pos, end - pos);
+        pos = end + 1;
+        if (first && !blank_or_comment(line)) {
+            if (line.starts_with("data_")) return numbering_form::mmcif;
+            if (line.starts_with("==== Secondary Structure")) return numbering_form::classic_dssp;
+            first = false;
+        }
+        if (line.starts_with("  #  RESIDUE")) return numbering_form::classic_dssp;
+        if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return numbering_form::pdb;
+    }
+    return std::nullopt;
+}
+
 std::vector<brookn> numbering_of_text(std::string_view text, const std::string& name, char chain) {
     switch (classify_numbering(text)) {
         case numbering_form::classic_dssp: {
@@ -77,22 +101,7 @@ std::vector<brookn> with_residues(std::vector<brookn> numbering, const std::stri
 }  // namespace
 
 numbering_form classify_numbering(std::string_view head) {
-    std::size_t pos = 0;
-    bool first = true;
-    while (pos < head.size()) {
-        std::size_t end = head.find('\n', pos);
-        if (end == std::string_view::npos) end = head.size();
-        const std::string_view line = head.substr(pos, end - pos);
-        pos = end + 1;
-        if (first && !blank_or_comment(line)) {
-            if (line.starts_with("data_")) return numbering_form::mmcif;
-            if (line.starts_with("==== Secondary Structure")) return numbering_form::classic_dssp;
-            first = false;
-        }
-        if (line.starts_with("  #  RESIDUE")) return numbering_form::classic_dssp;
-        if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return numbering_form::pdb;
-    }
-    return numbering_form::pdb;
+    return shown_numbering_form(head).value_or(numbering_form::pdb);
 }
 
 std::vector<brookn> chain_numbering(const std::vector<brookn>& numbering, char chain) {
@@ -122,7 +131,11 @@ std::vector<brookn> numbering_in_file(const std::string& path, const read_limits
     detail::file_text text(in);
     // Standard input can be read only once: whole, then told apart.
     if (path == "-") return numbering_of_text(text.read_all(), path, chain);
-    const std::string_view head = text.read_to(numbering_head_size).substr(0, numbering_head_size);
+    // Most files show their form in their first lines: a first piece is read, and more
+    // of the head only when that shows none.
+    std::string_view head = text.read_to(first_head_piece);
+    if (head.size() >= first_head_piece && !shown_numbering_form(head)) head = text.read_to(numbering_head_size);
+    head = head.substr(0, numbering_head_size);
     const numbering_form form = classify_numbering(head);
     if (form == numbering_form::classic_dssp) {
         // Classic DSSP is read as a stream, a line at a time, as the screens read it.

@@ -1,6 +1,7 @@
 #include "voral/small_insertion.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -21,13 +22,36 @@ int vza_cmp_int(const void* a, const void* b) {
 
 namespace {
 
+// A domain's working arrays: on the stack for the few segments nearly every domain has
+// (a table of millions of chains would otherwise allocate each of them per domain), on
+// the heap past them, for any number of segments.
+constexpr std::size_t few_segments = 16;
+
+template <class T>
+class segment_array {
+public:
+    // Its values are zero.
+    explicit segment_array(std::size_t n) : heap_(n > few_segments ? n : 0), n_(n) { std::fill(begin(), end(), T{}); }
+    segment_array(const segment_array&) = delete;
+    segment_array& operator=(const segment_array&) = delete;
+    T* begin() { return n_ > few_segments ? heap_.data() : local_.data(); }
+    T* end() { return begin() + n_; }
+    T& operator[](std::size_t k) { return begin()[k]; }
+    T& operator[](int k) { return begin()[k]; }
+
+private:
+    std::array<T, few_segments> local_;  // the first n_ set: the rest is never read
+    std::vector<T> heap_;
+    std::size_t n_;
+};
+
 // Free segment ends: starts that follow no segment's end, plus ends that no segment
 // follows (the segment itself included in both searches). Sorted boundaries keep it n
 // log n for domains of many segments.
 int count_free_ends(const domain_loc& d) {
     const auto n = static_cast<std::size_t>(d.nobj);
-    std::vector<long long> after_ends(n);  // one past each end
-    std::vector<long long> starts(n);
+    segment_array<long long> after_ends(n);  // one past each end
+    segment_array<long long> starts(n);
     for (std::size_t k = 0; k < n; ++k) {
         after_ends[k] = static_cast<long long>(d.end[k].n) + 1;
         starts[k] = d.start[k].n;
@@ -42,21 +66,36 @@ int count_free_ends(const domain_loc& d) {
     return n_conn;
 }
 
-// The segments not yet in a run, found by a boundary and in segment order: the first
-// at or after a segment index that starts at a position, or ends just before one.
+// The segments not yet in a run (assigned 0), found by a boundary and in segment order:
+// the first at or after a segment index that starts at a position, or ends just before
+// one. A few segments are scanned in order; many are looked up in sets by boundary.
 class free_segments {
 public:
-    explicit free_segments(const domain_loc& d) : d_(d) {
+    free_segments(const domain_loc& d, segment_array<int>& assigned) : d_(d), assigned_(assigned) {
+        if (static_cast<std::size_t>(d.nobj) <= few_segments) return;
+        indexed_ = true;
         for (int k = 0; k < d.nobj; ++k) {
             by_start_.emplace(d.start[k].n, k);
             by_after_end_.emplace(static_cast<long long>(d.end[k].n) + 1, k);
         }
     }
     // The first free segment from index `from` on that starts at position, or -1.
-    int starting_at(long long position, int from) const { return first(by_start_, position, from); }
+    int starting_at(long long position, int from) const {
+        if (indexed_) return first(by_start_, position, from);
+        for (int k = from; k < d_.nobj; ++k)
+            if (!assigned_[k] && d_.start[k].n == position) return k;
+        return -1;
+    }
     // The first free segment from index `from` on whose end is just before position, or -1.
-    int ending_before(long long position, int from) const { return first(by_after_end_, position, from); }
+    int ending_before(long long position, int from) const {
+        if (indexed_) return first(by_after_end_, position, from);
+        for (int k = from; k < d_.nobj; ++k)
+            if (!assigned_[k] && static_cast<long long>(d_.end[k].n) + 1 == position) return k;
+        return -1;
+    }
     void take(int k) {
+        assigned_[k] = 1;
+        if (!indexed_) return;
         by_start_.erase({d_.start[k].n, k});
         by_after_end_.erase({static_cast<long long>(d_.end[k].n) + 1, k});
     }
@@ -68,6 +107,8 @@ private:
         return it != set.end() && it->first == position ? it->second : -1;
     }
     const domain_loc& d_;
+    segment_array<int>& assigned_;
+    bool indexed_ = false;
     keyed by_start_;
     keyed by_after_end_;
 };
@@ -75,12 +116,19 @@ private:
 }  // namespace
 
 int join_runs(domain_loc& d) {
+    // One segment, what most domains are, is its own run, unless it ends just before it
+    // starts (a free start and a free end that meet): then it is in none.
+    if (d.nobj == 1) {
+        if (d.start[0].n != static_cast<long long>(d.end[0].n) + 1) return 0;
+        d.nobj = 0;
+        return 1;
+    }
     // The working arrays are sized to the domain: any number of segments and runs.
     const int n_seg = count_free_ends(d) / 2;
-    std::vector<int> assigned(d.nobj, 0);
-    std::vector<int> r1(n_seg);
-    std::vector<int> r2(n_seg);
-    free_segments free(d);
+    segment_array<int> assigned(static_cast<std::size_t>(d.nobj));
+    segment_array<int> r1(static_cast<std::size_t>(n_seg));
+    segment_array<int> r2(static_cast<std::size_t>(n_seg));
+    free_segments free(d, assigned);
     int lowest_free = 0;  // every segment before it is in a run
     int n_found = 0;
     // A run grows in sweeps over the segments in order: each takes every free segment
@@ -94,7 +142,6 @@ int join_runs(domain_loc& d) {
             // so fewer than n_seg runs cannot hold all segments.
             while (assigned[lowest_free]) ++lowest_free;
             const int k = lowest_free;
-            assigned[k] = 1;
             free.take(k);
             r1[n_found] = d.start[k].n;
             r2[n_found] = d.end[k].n;
@@ -108,7 +155,6 @@ int join_runs(domain_loc& d) {
             // One segment that does both joins at the run's end, as the sweep tests that first.
             const bool at_end = after >= 0 && (before < 0 || after <= before);
             const int k = at_end ? after : before;
-            assigned[k] = 1;
             free.take(k);
             more = TRUE;
             if (at_end) r2[n_to_find] = d.end[k].n;
@@ -119,10 +165,9 @@ int join_runs(domain_loc& d) {
     }
     const auto dropped = static_cast<int>(std::count(assigned.begin(), assigned.end(), 0));
 
-    if (n_seg > 0) {  // an empty vector's data() may be null, which qsort must not get
-        std::qsort(r1.data(), n_seg, sizeof(int), vza_cmp_int);
-        std::qsort(r2.data(), n_seg, sizeof(int), vza_cmp_int);
-    }
+    // In vza_cmp_int's order, which is the ints' own.
+    std::sort(r1.begin(), r1.end());
+    std::sort(r2.begin(), r2.end());
     d.nobj = n_seg;
     for (int k = 0; k < n_seg; ++k) {
         d.start[k].n = r1[k];
@@ -156,15 +201,40 @@ long long run_length(const domain_loc& d, int m) {
     return static_cast<long long>(d.end[m].n) - d.start[m].n + 1;
 }
 
+// The domain holding the first run, in file order, that starts at each position: the
+// search below always takes the first hit, domains in order and runs in order. The runs
+// of a few domains are scanned; many are looked up in a table built once.
+class run_starts {
+public:
+    explicit run_starts(const std::vector<domain_loc>& domain) : domain_(domain) {
+        std::size_t runs = 0;
+        for (const domain_loc& d : domain) runs += static_cast<std::size_t>(d.nobj);
+        if (runs <= 2 * few_segments) return;
+        indexed_ = true;
+        for (std::size_t j = 0; j < domain.size(); ++j)
+            for (int m = 0; m < domain[j].nobj; ++m) starts_at_.emplace(domain[j].start[m].n, static_cast<int>(j));
+    }
+    // That domain's index, or -1.
+    int first_at(int position) const {
+        if (indexed_) {
+            const auto hit = starts_at_.find(position);
+            return hit == starts_at_.end() ? -1 : hit->second;
+        }
+        for (std::size_t j = 0; j < domain_.size(); ++j)
+            for (int m = 0; m < domain_[j].nobj; ++m)
+                if (domain_[j].start[m].n == position) return static_cast<int>(j);
+        return -1;
+    }
+
+private:
+    const std::vector<domain_loc>& domain_;
+    bool indexed_ = false;
+    std::unordered_map<int, int> starts_at_;
+};
+
 // The test on domains already joined into runs: every finding of r but dropped.
 void test_gaps(const std::vector<domain_loc>& domain, small_insertion_result& r) {
-    // The domain holding the first run, in file order, that starts at each position:
-    // the search below always takes the first hit, domains in order and runs in order.
-    std::unordered_map<int, int> starts_at;
-    for (std::size_t j = 0; j < domain.size(); ++j)
-        for (int m = 0; m < domain[j].nobj; ++m)
-            starts_at.emplace(domain[j].start[m].n, static_cast<int>(j));
-
+    const run_starts starts(domain);
     for (std::size_t host_index = 0; host_index < domain.size(); ++host_index) {
         const domain_loc& host = domain[host_index];
         if (host.nobj < 2) continue;
@@ -175,19 +245,19 @@ void test_gaps(const std::vector<domain_loc>& domain, small_insertion_result& r)
             // The first run anywhere (host included) that starts the gap decides; a
             // discontinuous domain there ends the search without a test.
             if (res1 > INT_MAX) continue;  // no run starts past the last int
-            const auto hit_at = starts_at.find(static_cast<int>(res1));
-            if (hit_at == starts_at.end()) continue;
-            const domain_loc& hit = domain[static_cast<std::size_t>(hit_at->second)];
+            const int hit_at = starts.first_at(static_cast<int>(res1));
+            if (hit_at < 0) continue;
+            const domain_loc& hit = domain[static_cast<std::size_t>(hit_at)];
             if (hit.nobj != 1) continue;
             const long long len = run_length(hit, 0);
             if (len > 0) {
                 const float ratio = static_cast<float>(size) / static_cast<float>(len);
                 if (r.largest.insertion < 0 || ratio > r.largest.ratio)
-                    r.largest = {hit_at->second, static_cast<int>(host_index), len, size, ratio};
+                    r.largest = {hit_at, static_cast<int>(host_index), len, size, ratio};
             }
             if (!insertion_too_small(size, len)) continue;
             if (!r.fail)
-                r.first = {hit_at->second, static_cast<int>(host_index), len, size,
+                r.first = {hit_at, static_cast<int>(host_index), len, size,
                            static_cast<float>(size) / static_cast<float>(len)};
             r.fail = true;
         }

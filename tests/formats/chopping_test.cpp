@@ -285,6 +285,87 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
     }
 }
 
+// Everything a chain record holds, its domains' segment vectors included.
+std::string whole_record(const chopping_chain& c) {
+    std::string s = summary(c) + " nres " + (c.nres ? std::to_string(*c.nres) : "none") + " long " + c.long_chain;
+    for (const domain_loc& d : c.domains)
+        s += " | " + std::to_string(d.nobj) + " " + std::to_string(d.type.size()) + std::to_string(d.reverse.size()) +
+             std::to_string(d.length.size()) + std::to_string(d.start.size()) + std::to_string(d.end.size()) +
+             " " + d.filename + d.aa + std::to_string(d.ncoords);
+    return s;
+}
+
+// A worker reads block after block into the records of the block before, which screening
+// left placed and joined: whatever a record held (more domains and segments, a longer id,
+// an error, a long chain, a residue count, another format's chain), the chain read into
+// it must be what a fresh read gives.
+TEST(Chopping, BlocksReadIntoEarlierRecordsGiveFreshChains) {
+    const V chains = {"AF-Q00000-F1-model_v4-a-long-name\tm\t500\t3\t1-50_60-70_80-90,100-120,130-140_150-160\t0.5",
+                      "B\tm\t100\t1\tAB:1-50\t0.1",
+                      "C\tm\t100\t2\t1-10\t0.1",
+                      "D\tm\t100\t0\tNULL\t0.1",
+                      "E\tm\t90\t1\t5-9\t0.2",
+                      "F\tm\t100\t2\t1-40\t0.1\nF\tm\t100\t2\t50-60\t0.1",
+                      "G\tm\t100\t2\t1-20,15-30\t0.1",
+                      "H\tm\t100\t1\t-5-3A\t0.1",
+                      "B\tm\t100\t1\t1-5\t0.1"};
+    std::vector<chopping_chain> records;
+    for (std::size_t shift = 0; shift < 2 * chains.size(); ++shift) {
+        // Each round the chains in another order, every other round a block of another format.
+        std::string text;
+        for (std::size_t k = 0; k < chains.size(); ++k) text += (k ? "\n" : "") + chains[(k + shift) % chains.size()];
+        chopping_block block{text, 1, {}};
+        chopping_format format = chopping_format::ted;
+        if (shift % 2 == 1) {
+            block = {"1abcA01 v 1.1 1-50:A,60-70:A\n1abcA02 v 1.1 80-90:A\n2abcB01 v 1.1 5-9:B", 1, {}};
+            format = chopping_format::cath_b;
+        }
+        V fresh, again;
+        for (const chopping_chain& c : read_chopping_block(block, as(format))) fresh.push_back(whole_record(c));
+        const std::size_t n = read_chopping_block(block, as(format), records);
+        ASSERT_GE(records.size(), n);
+        for (std::size_t k = 0; k < n; ++k) again.push_back(whole_record(records[k]));
+        EXPECT_EQ(again, fresh) << "round " << shift;
+        // As screening leaves them: placed, joined into runs, ids taken by the rows.
+        for (chopping_chain& c : records) {
+            c.id.clear();
+            for (domain_loc& d : c.domains) {
+                d.nobj = d.nobj > 0 ? 1 : 0;
+                for (brookn& r : d.start) r.n -= 7;
+            }
+        }
+    }
+}
+
+// The history of finished chains keeps the last chains_remembered to twice as many: a
+// chain of the generation before is found, one of two generations ago is not, whichever
+// slots (grown, or the older generation's emptied) a generation is held in.
+TEST(Chopping, FinishedChainsRememberTheGenerationBefore) {
+    const auto g = static_cast<int>(finished_chains::chains_remembered);
+    finished_chains seen;
+    const auto add_generation = [&](char name) {
+        for (int k = 0; k < g; ++k) seen.add(name + std::to_string(k), k + 1);
+    };
+    add_generation('c');
+    EXPECT_EQ(seen.find("c0"), 1);
+    EXPECT_EQ(seen.find_or_add(finished_chains::key_of("c5"), 99), 6);
+    EXPECT_EQ(seen.find_or_add("c5", 99), 6);
+    add_generation('d');  // a generation of its own, in grown slots
+    EXPECT_EQ(seen.find("c0"), 1);
+    EXPECT_EQ(seen.find("d0"), 1);
+    add_generation('e');  // into the c generation's slots, emptied
+    EXPECT_FALSE(seen.find("c0"));
+    EXPECT_FALSE(seen.find("c" + std::to_string(g - 1)));
+    EXPECT_EQ(seen.find("d" + std::to_string(g - 1)), g);
+    EXPECT_EQ(seen.find("e7"), 8);
+    add_generation('f');
+    EXPECT_FALSE(seen.find("d0"));
+    EXPECT_EQ(seen.find("e0"), 1);
+    EXPECT_EQ(seen.find("f0"), 1);
+    EXPECT_FALSE(seen.find_or_add("fresh", 3));
+    EXPECT_EQ(seen.find("fresh"), 3);
+}
+
 TEST(Chopping, TablesReadFromFiles) {
     // A gzip Merizo residue map is of the chain its file's name gives; a table of no known
     // format, and a file that is not there, are read_errors naming the file.

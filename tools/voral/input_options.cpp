@@ -265,51 +265,51 @@ const text_option table_options[] = {
 
 }  // namespace
 
-CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_option_words& words) {
-    command.add_option("files", a.files, std::string(domain_file_kind().help));
+option_ref add_input_options(option_adder& command, input_args& a, const input_option_words& words) {
+    command.option("files", a.files, std::string(domain_file_kind().help));
     for (std::size_t k = 0; k < input_kinds().size(); ++k) {
         const input_kind& kind = input_kinds()[k];
         if (&kind == &domain_file_kind()) continue;
-        command.add_option("--" + std::string(kind.name), a.sources[k], std::string(kind.help))
-            ->type_name(std::string(kind.value_name));
+        command.option("--" + std::string(kind.name), a.sources[k], std::string(kind.help))
+            .type_name(std::string(kind.value_name));
     }
-    command.add_flag("-0,--null", a.null_separated,
-                     "Names in --files-from LIST end with a NUL byte, as find -print0 writes them");
-    command.add_flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
-    command.add_flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
+    command.flag("-0,--null", a.null_separated,
+                 "Names in --files-from LIST end with a NUL byte, as find -print0 writes them");
+    command.flag("--kesto", a.kesto, "Run only the small-insertion screen (with --mirel: both)");
+    command.flag("--mirel", a.mirel, "Run only the single-domain screen (with --kesto: both)");
     command
-        .add_option("--chopping-format", a.chopping_format,
-                    "Format of the --choppings table: " + chopping_format_names() +
-                        " (default: recognised from its header row or the shape of its lines; generic never is)")
-        ->type_name("NAME");
-    for (const text_option& o : table_options) command.add_option(o.name, a.*o.field, o.help)->type_name(o.value_name);
-    command.add_flag("--header", a.header,
-                     "The --choppings table's first line (blank and '#' lines aside) is a header row, never a row");
-    command.add_flag("--no-header", a.no_header,
-                     "No line of the --choppings table is a header row but a format's own header names (default: a "
-                     "generic table's first line is one when its chopping field holds no digit)");
-    CLI::Option* dssp = command.add_option("--dssp", a.dssp_dir, words.dssp)->type_name("DIR");
-    command.add_option("--structures", a.structures_dir, words.structures)->type_name("DIR");
+        .option("--chopping-format", a.chopping_format,
+                "Format of the --choppings table: " + chopping_format_names() +
+                    " (default: recognised from its header row or the shape of its lines; generic never is)")
+        .type_name("NAME");
+    for (const text_option& o : table_options) command.option(o.name, a.*o.field, o.help).type_name(o.value_name);
+    command.flag("--header", a.header,
+                 "The --choppings table's first line (blank and '#' lines aside) is a header row, never a row");
+    command.flag("--no-header", a.no_header,
+                 "No line of the --choppings table is a header row but a format's own header names (default: a "
+                 "generic table's first line is one when its chopping field holds no digit)");
+    const option_ref dssp = command.option("--dssp", a.dssp_dir, words.dssp).type_name("DIR");
+    command.option("--structures", a.structures_dir, words.structures).type_name("DIR");
     command
-        .add_option("--max-input-size", a.max_input_size,
-                    "The most bytes read from one domain, DSSP or structure file, after inflating gzip (K, M, G: "
-                    "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
-        ->type_name("SIZE");
-    command.add_option("-j,--jobs", a.jobs, "Worker threads (default: the CPUs this process may run on)")
-        ->type_name("N")
-        ->check(CLI::Range(1u, max_jobs));
-    command.add_option("--shard", a.shard, "Take only the K-th of N equal slices of the inputs")->type_name("K/N");
-    command.add_option("--format", a.format, words.format)->check(CLI::IsMember(words.formats));
-    command.add_flag("--source-column", a.source_column,
-                     "Add a last column, source, naming the input each row came from (the --choppings table, "
-                     "the list, the file), so that rows of several tables can be told apart");
+        .option("--max-input-size", a.max_input_size,
+                "The most bytes read from one domain, DSSP or structure file, after inflating gzip (K, M, G: "
+                "KiB, MiB, GiB; 0: no bound); a larger file is an ERROR row (default 256M)")
+        .type_name("SIZE");
+    command.option("-j,--jobs", a.jobs, "Worker threads (default: the CPUs this process may run on)")
+        .type_name("N")
+        .check(CLI::Range(1u, max_jobs));
+    command.option("--shard", a.shard, "Take only the K-th of N equal slices of the inputs").type_name("K/N");
+    command.option("--format", a.format, words.format).check(CLI::IsMember(words.formats));
+    command.flag("--source-column", a.source_column,
+                 "Add a last column, source, naming the input each row came from (the --choppings table, "
+                 "the list, the file), so that rows of several tables can be told apart");
     command
-        .add_option("-o,--output", a.output,
-                    "Write the rows to FILE instead of standard output (a regular file is replaced "
-                    "once the run ends; it may not be an input or the --report file)")
-        ->type_name("FILE");
-    command.add_option("--report", a.report, words.report)->type_name("FILE");
-    command.add_flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
+        .option("-o,--output", a.output,
+                "Write the rows to FILE instead of standard output (a regular file is replaced "
+                "once the run ends; it may not be an input or the --report file)")
+        .type_name("FILE");
+    command.option("--report", a.report, words.report).type_name("FILE");
+    command.flag("-q,--quiet", a.quiet, "No progress line and no summary on standard error");
     return dssp;
 }
 

@@ -4,7 +4,6 @@
 // folders of structures and DSSP files, the screens, workers, shards, the output and its
 // format, the report; and their reading into the library's screen_options.
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "command_errors.h"
+#include "option_adder.h"
 #include "voral/input_kinds.h"
 #include "voral/report.h"
 #include "voral/screen_options.h"
@@ -61,7 +61,7 @@ struct input_option_words {
 
 // Declares the shared options on command, into a. Returns --dssp's option, which a
 // command's own options may exclude.
-CLI::Option* add_input_options(CLI::App& command, input_args& a, const input_option_words& words);
+option_ref add_input_options(option_adder& command, input_args& a, const input_option_words& words);
 
 // A size in bytes, "0" for no bound, with an optional K, M or G (powers of 1024).
 std::optional<std::uint64_t> parse_size(std::string_view text);

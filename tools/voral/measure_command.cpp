@@ -37,7 +37,7 @@ std::string measure_summary(const measure_tally& t, double seconds) {
 
 }  // namespace
 
-void add_measure_options(CLI::App& measure, measure_args& a) {
+void add_measure_options(option_adder& measure, measure_args& a) {
     add_input_options(
         measure, a,
         {"Count each domain's helices and strands (dssp_helices, dssp_strands) from the chain's classic DSSP file "

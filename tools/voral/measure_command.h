@@ -2,8 +2,6 @@
 // `voral measure`: TED's per-domain measures of every domain the inputs give, over their
 // chains' structures, one row per domain (voral/measure_batch.h does the work).
 
-#include <CLI/CLI.hpp>
-
 #include "input_options.h"
 
 namespace voral::cli {
@@ -16,7 +14,7 @@ inline constexpr const char* measure_usage =
 
 struct measure_args : input_args {};
 
-void add_measure_options(CLI::App& measure, measure_args& a);
+void add_measure_options(option_adder& measure, measure_args& a);
 
 // The run: its exit status, 0 when every domain was measured and screened, 1 when some
 // row is an ERROR. Throws usage_error and run_error as screen's run does.
