@@ -28,13 +28,12 @@ std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::s
     return keys;
 }
 
-// A block's chains read where its worker did not read them first (a block never
-// screened); none when there is no memory for them.
+// A block's chains' keys found where its worker did not read them first (a block never
+// screened, or not yet), from its lines' ids where the format allows; none when there
+// is no memory for them.
 std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_options& reading) noexcept {
     try {
-        std::vector<std::uint64_t> id_keys;
-        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &id_keys);
-        return keys_of(chains, chains.size(), id_keys);
+        return chopping_block_keys(lines, reading);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -74,7 +73,7 @@ public:
     }
 
 private:
-    // The chains of the block at index, read from a copy of its lines without the lock:
+    // The keys of the block at index, found from a copy of its lines without the lock:
     // read under it, a block its own worker is still reading held up every worker
     // behind it. Its worker may hand its chains in meanwhile, or its owner drop it.
     void read_outside(std::unique_lock<std::mutex>& lock, std::size_t index) {
