@@ -222,8 +222,8 @@ domain_loc read_domain(std::string_view text, std::string id, char segment_separ
 
 // The domains of a chopping into out, numbered from first, the records it holds filled
 // again (a worker reads chain after chain into the same few) and those left over dropped.
-void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator,
-                       char segment_separator, named_chains& names, std::vector<domain_loc>& out, int first = 1) {
+void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator, char segment_separator,
+                       named_chains& names, std::vector<domain_loc>& out, int first = 1) {
     std::size_t n = 0;
     if (!is_null(text)) {
         if (domain_separator == segment_separator)
@@ -1223,9 +1223,9 @@ std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_f
 
 // Lines of one chain (ted's consecutive lines of one id), gathered by first fields.
 struct lines_run {
-    std::string text;          // the lines, '\n' between them
-    int line = 0;              // 1-based number of the first
-    std::vector<int> numbers;  // each line's number, where they do not follow on from line
+    std::string text;                    // the lines, '\n' between them
+    int line = 0;                        // 1-based number of the first
+    std::vector<int> numbers;            // each line's number, where they do not follow on from line
     std::size_t id_at = 0, id_size = 0;  // the id, in text
     bool several = false;                // more than one line
     std::string_view id() const { return std::string_view(text).substr(id_at, id_size); }
@@ -1285,8 +1285,8 @@ private:
     lines_run run_;   // the lines gathered, while open_
     lines_run done_;  // the run add() or finish() gave last
     bool open_ = false;
-    int last_line_ = 0;                    // the last line looked at, blank or not
-    int text_last_ = 0;                    // the last line of run_'s text
+    int last_line_ = 0;  // the last line looked at, blank or not
+    int text_last_ = 0;  // the last line of run_'s text
 };
 
 // One domain row of a one-domain-a-row table; nothing for a line that holds none.
@@ -1453,7 +1453,8 @@ private:
     void read_run(const lines_run& run, chain_slots& out) {
         const std::string_view text = run.text;
         const std::uint64_t key = seen_id(run.id(), run.line);  // a ted line's chain id is its first field
-        if (!run.several) {  // one line, read in place
+        // One line is read in place, into the record it is given.
+        if (!run.several) {
             if (read_line_into(text, run.line, options_, fields_, out.next())) told(key, out);
             return;
         }
@@ -1519,7 +1520,7 @@ private:
 
     chopping_options options_;
     std::vector<std::uint64_t>* keys_;
-    std::optional<int> earlier_;              // the first line of the chain being told, if it came before
+    std::optional<int> earlier_;            // the first line of the chain being told, if it came before
     std::vector<std::string_view> fields_;  // of the line being read
     row_grouper grouper_;
     line_grouper lines_;
@@ -1828,8 +1829,7 @@ std::uint64_t key_of_id(std::optional<std::string_view> id) {
 
 // What table_reader gives of a one-chain-a-line block's chains, their keys and first
 // lines, from the lines' ids and which lines hold a chain, without parsing one.
-std::vector<std::pair<std::uint64_t, int>> keys_of_lines(const chopping_block& block,
-                                                         const chopping_options& options) {
+std::vector<std::pair<std::uint64_t, int>> keys_of_lines(const chopping_block& block, const chopping_options& options) {
     std::vector<std::pair<std::uint64_t, int>> keys;
     line_grouper runs;
     const auto run_keys = [&](const lines_run& run) {

@@ -290,8 +290,8 @@ std::string whole_record(const chopping_chain& c) {
     std::string s = summary(c) + " nres " + (c.nres ? std::to_string(*c.nres) : "none") + " long " + c.long_chain;
     for (const domain_loc& d : c.domains)
         s += " | " + std::to_string(d.nobj) + " " + std::to_string(d.type.size()) + std::to_string(d.reverse.size()) +
-             std::to_string(d.length.size()) + std::to_string(d.start.size()) + std::to_string(d.end.size()) +
-             " " + d.filename + d.aa + std::to_string(d.ncoords);
+             std::to_string(d.length.size()) + std::to_string(d.start.size()) + std::to_string(d.end.size()) + " " +
+             d.filename + d.aa + std::to_string(d.ncoords);
     return s;
 }
 
@@ -388,8 +388,8 @@ TEST(Chopping, KeysOfABlockFromItsLinesAreThoseItsReadGives) {
     const std::string m = "\tm\t100\t";
     const std::string header = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence";
     const std::string ted = "A" + m + "1\t1-50\t0.1\r\n# x\n\nB" + m + "2\t1-40\t0.1\n" + header + "\nB" + m +
-                            "2\t50-60\t0.1\n\tq\n\tq\nC" + m + "1\tbad\t0.1\nA" + m + "1\t1-5\t0.1\n" + header +
-                            "\n" + header + "\nD" + m + "1\t1-5\t0.1\n" + header + "\nchain_id" + m + "1\t1-5\t0.1";
+                            "2\t50-60\t0.1\n\tq\n\tq\nC" + m + "1\tbad\t0.1\nA" + m + "1\t1-5\t0.1\n" + header + "\n" +
+                            header + "\nD" + m + "1\t1-5\t0.1\n" + header + "\nchain_id" + m + "1\t1-5\t0.1";
     struct table {
         std::string text;
         chopping_format format;
@@ -420,8 +420,8 @@ TEST(Chopping, KeysOfABlockFromItsLinesAreThoseItsReadGives) {
                 const std::vector<chopping_chain> read = read_chopping_block(b, cutter.options(), &keys);
                 std::vector<std::pair<std::uint64_t, int>> want;
                 for (std::size_t k = 0; k < read.size(); ++k) want.emplace_back(keys[k], read[k].line);
-                EXPECT_EQ(chopping_block_keys(b, cutter.options()), want) << chopping_format_name(t.format) << " at "
-                                                                          << b.line;
+                EXPECT_EQ(chopping_block_keys(b, cutter.options()), want)
+                    << chopping_format_name(t.format) << " at " << b.line;
                 chains += read.size();
             }
             EXPECT_GT(chains, 0u) << chopping_format_name(t.format);
