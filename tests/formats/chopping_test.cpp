@@ -220,6 +220,20 @@ V blocks_of(std::span<const chopping_block> blocks) {
     return v;
 }
 
+// The blocks a stream of options cuts text into, at block_bytes.
+std::vector<chopping_block> cut_blocks(chopping_stream& cutter, const std::string& text, std::size_t block_bytes) {
+    std::vector<chopping_block> blocks;
+    int n = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, block_bytes))
+            blocks.push_back(std::move(b));
+        pos = nl + 1;
+    }
+    for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
+    return blocks;
+}
+
 TEST(Chopping, BlocksEndWhereChainsDo) {
     // Each line fills a block (1 byte), which then ends at the first line of another id;
     // blank and comment lines are left out, and a header row dropped.
@@ -262,15 +276,7 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
         for (const bool recognise : {false, true})
             for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{1} << 20}) {
                 chopping_stream cutter(as(recognise ? chopping_format::generic : format), recognise);
-                std::vector<chopping_block> blocks;
-                int n = 0;
-                for (std::size_t pos = 0; pos < text.size();) {
-                    const std::size_t nl = std::min(text.find('\n', pos), text.size());
-                    for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, bytes))
-                        blocks.push_back(std::move(b));
-                    pos = nl + 1;
-                }
-                for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
+                const std::vector<chopping_block> blocks = cut_blocks(cutter, text, bytes);
                 EXPECT_EQ(cutter.options().format, format);
                 V read;
                 for (const chopping_block& b : blocks)
@@ -364,20 +370,6 @@ TEST(Chopping, FinishedChainsRememberTheGenerationBefore) {
     EXPECT_EQ(seen.find("f0"), 1);
     EXPECT_FALSE(seen.find_or_add("fresh", 3));
     EXPECT_EQ(seen.find("fresh"), 3);
-}
-
-// The blocks a stream of options cuts text into, at block_bytes.
-std::vector<chopping_block> cut_blocks(chopping_stream& cutter, const std::string& text, std::size_t block_bytes) {
-    std::vector<chopping_block> blocks;
-    int n = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t nl = std::min(text.find('\n', pos), text.size());
-        for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, block_bytes))
-            blocks.push_back(std::move(b));
-        pos = nl + 1;
-    }
-    for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
-    return blocks;
 }
 
 // A block's keys found from its lines' ids alone are those its read gives, with each
