@@ -1,7 +1,9 @@
 // Bytes as a chopping table of the format the first byte picks: every chain read or
 // reported, never half of each, no chain taken with overlapping domains, no chain of a
 // one-domain-a-row table taken in two parts, and the domains of a chain the reader names
-// (a TED chain over several lines numbered on across them) named once each.
+// (a TED chain over several lines numbered on across them) named once each; and cut into
+// blocks, each read into reused records as a fresh read gives it.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -54,6 +56,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
             for (std::size_t k = 0; k < n; ++k)
                 if (d.start[k].n > d.end[k].n || d.start[k].cid != d.end[k].cid) __builtin_trap();
+        }
+    }
+    // Cut into blocks, as workers read a table: a block read into the records of the
+    // blocks before gives the chains a fresh read gives, and the keys of a block found
+    // from its lines' ids are those its read gives.
+    voral::chopping_stream cutter(o);
+    std::vector<voral::chopping_block> blocks;
+    int number = 0;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        for (voral::chopping_block& b : cutter.cut(text.substr(pos, nl - pos), ++number, 64)) blocks.push_back(b);
+        pos = nl + 1;
+    }
+    for (voral::chopping_block& b : cutter.cut_finish()) blocks.push_back(b);
+    std::vector<voral::chopping_chain> records;
+    for (const voral::chopping_block& b : blocks) {
+        std::vector<std::uint64_t> keys;
+        const std::vector<voral::chopping_chain> fresh = voral::read_chopping_block(b, cutter.options(), &keys);
+        const std::size_t n = voral::read_chopping_block(b, cutter.options(), records);
+        const auto found = voral::chopping_block_keys(b, cutter.options());
+        if (n != fresh.size() || keys.size() != n || found.size() != n) __builtin_trap();
+        for (std::size_t k = 0; k < n; ++k) {
+            const voral::chopping_chain &f = fresh[k], &r = records[k];
+            if (r.id != f.id || r.line != f.line || r.nres != f.nres || r.error != f.error ||
+                r.long_chain != f.long_chain || r.domains.size() != f.domains.size())
+                __builtin_trap();
+            for (std::size_t j = 0; j < f.domains.size(); ++j)
+                if (r.domains[j].id != f.domains[j].id || r.domains[j].start != f.domains[j].start ||
+                    r.domains[j].end != f.domains[j].end || r.domains[j].nobj != f.domains[j].nobj)
+                    __builtin_trap();
+            if (found[k] != std::pair(keys[k], f.line)) __builtin_trap();
         }
     }
     // The same bytes as one chopping string, and as a table's first lines.

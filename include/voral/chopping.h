@@ -86,6 +86,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "voral/qav_domain.h"
@@ -336,6 +337,13 @@ std::vector<chopping_chain> read_chopping_block(const chopping_block& block, con
 // storage reused; the block's chains are the first of them, as many as it returns.
 std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
                                 std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys = nullptr);
+
+// The key (as read_chopping_block's keys) and the line of each chain of a block, in
+// order, without parsing the chains where the format has one chain a line (or a ted
+// chain's consecutive lines): what the reader of the blocks needs of a block before its
+// own reader has read it.
+std::vector<std::pair<std::uint64_t, int>> chopping_block_keys(const chopping_block& block,
+                                                               const chopping_options& options);
 
 // A whole table held as text, every chain in order (recognise as for chopping_stream).
 std::vector<chopping_chain> read_choppings(std::string_view text, const chopping_options& options,

@@ -28,13 +28,12 @@ std::vector<chain_key> keys_of(const std::vector<chopping_chain>& chains, std::s
     return keys;
 }
 
-// A block's chains read where its worker did not read them first (a block never
-// screened); none when there is no memory for them.
+// A block's chains' keys found where its worker did not read them first (a block never
+// screened, or not yet), from its lines' ids where the format allows; none when there
+// is no memory for them.
 std::vector<chain_key> keys_of(const chopping_block& lines, const chopping_options& reading) noexcept {
     try {
-        std::vector<std::uint64_t> id_keys;
-        const std::vector<chopping_chain> chains = read_chopping_block(lines, reading, &id_keys);
-        return keys_of(chains, chains.size(), id_keys);
+        return chopping_block_keys(lines, reading);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -74,7 +73,7 @@ public:
     }
 
 private:
-    // The chains of the block at index, read from a copy of its lines without the lock:
+    // The keys of the block at index, found from a copy of its lines without the lock:
     // read under it, a block its own worker is still reading held up every worker
     // behind it. Its worker may hand its chains in meanwhile, or its owner drop it.
     void read_outside(std::unique_lock<std::mutex>& lock, std::size_t index) {
@@ -249,13 +248,20 @@ std::vector<chopping_chain> read_chopping_unit(input_unit& unit) {
 namespace {
 
 // A worker's chains of its last block, which its next block is read into: their domains'
-// records and strings are filled again rather than made anew for every chain. A block of
-// far more chains than a block holds is not kept.
+// records and strings are filled again rather than made anew for every chain.
 std::vector<chopping_chain>& worker_chains() {
     thread_local std::vector<chopping_chain> chains;
-    constexpr std::size_t chains_kept = 4096;
-    if (chains.size() > chains_kept) std::vector<chopping_chain>().swap(chains);
     return chains;
+}
+
+// The records of a block of far more chains or domains than a block holds (some hundred
+// chains) are not kept for the next: a worker holds no more than a block's worth.
+void keep_or_free(std::vector<chopping_chain>& chains) {
+    constexpr std::size_t chains_kept = 4096;
+    constexpr std::size_t domains_kept = std::size_t(1) << 16;
+    std::size_t domains = 0;
+    for (const chopping_chain& c : chains) domains += c.domains.size();
+    if (chains.size() > chains_kept || domains > domains_kept) std::vector<chopping_chain>().swap(chains);
 }
 
 }  // namespace
@@ -279,6 +285,7 @@ void screen_chopping_unit(input_unit&& unit, std::size_t, const numbering_lookup
         out.push_back(screen_chopping_chain(chains[k], lookup, options));
         out.back().place = unit.block->first_place + k;
     }
+    keep_or_free(chains);
 }
 
 }  // namespace voral::batch

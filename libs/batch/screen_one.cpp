@@ -138,7 +138,7 @@ numbering_used find_numbering(protein& p, const numbering_lookup& lookup, const 
 std::optional<finding> case_finding(const std::vector<domain_loc>& domains, const numbering_used& n) {
     // Only the chains a numbering holds matter here: sequential numbering's one chain.
     const brookn sequential_chain{1, n.plan.chain, ' '};
-    const std::span<const brookn> chains = n.file                ? std::span<const brookn>(n.file->numbering)
+    const std::span<const brookn> chains = n.file              ? std::span<const brookn>(n.file->numbering)
                                            : n.plan.count == 0 ? std::span<const brookn>()
                                                                : std::span<const brookn>(&sequential_chain, 1);
     const auto clash = find_case_clash(domains, chains);

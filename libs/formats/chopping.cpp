@@ -222,8 +222,8 @@ domain_loc read_domain(std::string_view text, std::string id, char segment_separ
 
 // The domains of a chopping into out, numbered from first, the records it holds filled
 // again (a worker reads chain after chain into the same few) and those left over dropped.
-void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator,
-                       char segment_separator, named_chains& names, std::vector<domain_loc>& out, int first = 1) {
+void read_domains_into(std::string_view text, std::string_view chain_id, char domain_separator, char segment_separator,
+                       named_chains& names, std::vector<domain_loc>& out, int first = 1) {
     std::size_t n = 0;
     if (!is_null(text)) {
         if (domain_separator == segment_separator)
@@ -1185,13 +1185,9 @@ std::optional<chopping_chain> read_line(std::string_view line, int number_of_lin
     return c;
 }
 
-// The lines of one chain of a ted table, as line_grouper gathers them: one line, or the
-// consecutive lines of one id, merged into a chain (an error names the first line that
-// breaks it). numbers, when not empty, gives the number of each line
-// of the text; else they follow on from number_of_first.
-std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_first, const chopping_options& options,
-                                         std::span<const int> numbers, std::vector<std::string_view>& fields) {
-    if (lines.find('\n') == std::string_view::npos) return read_line(lines, number_of_first, options, fields);
+// The lines of lines (numbered as read_lines says) that hold a chain's data.
+std::vector<numbered_line> data_lines(std::string_view lines, int number_of_first, const chopping_options& options,
+                                      std::span<const int> numbers) {
     std::vector<numbered_line> data;
     for (std::size_t pos = 0, k = 0;; ++k) {
         const std::size_t nl = lines.find('\n', pos);
@@ -1201,6 +1197,17 @@ std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_f
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
+    return data;
+}
+
+// The lines of one chain of a ted table, as line_grouper gathers them: one line, or the
+// consecutive lines of one id, merged into a chain (an error names the first line that
+// breaks it). numbers, when not empty, gives the number of each line
+// of the text; else they follow on from number_of_first.
+std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_first, const chopping_options& options,
+                                         std::span<const int> numbers, std::vector<std::string_view>& fields) {
+    if (lines.find('\n') == std::string_view::npos) return read_line(lines, number_of_first, options, fields);
+    const std::vector<numbered_line> data = data_lines(lines, number_of_first, options, numbers);
     if (data.empty()) return std::nullopt;
     if (data.size() == 1) return read_line(data[0].text, data[0].number, options, fields);
     chopping_chain c = read_ted_lines(data, options);
@@ -1216,9 +1223,9 @@ std::optional<chopping_chain> read_lines(std::string_view lines, int number_of_f
 
 // Lines of one chain (ted's consecutive lines of one id), gathered by first fields.
 struct lines_run {
-    std::string text;          // the lines, '\n' between them
-    int line = 0;              // 1-based number of the first
-    std::vector<int> numbers;  // each line's number, where they do not follow on from line
+    std::string text;                    // the lines, '\n' between them
+    int line = 0;                        // 1-based number of the first
+    std::vector<int> numbers;            // each line's number, where they do not follow on from line
     std::size_t id_at = 0, id_size = 0;  // the id, in text
     bool several = false;                // more than one line
     std::string_view id() const { return std::string_view(text).substr(id_at, id_size); }
@@ -1278,8 +1285,8 @@ private:
     lines_run run_;   // the lines gathered, while open_
     lines_run done_;  // the run add() or finish() gave last
     bool open_ = false;
-    int last_line_ = 0;                    // the last line looked at, blank or not
-    int text_last_ = 0;                    // the last line of run_'s text
+    int last_line_ = 0;  // the last line looked at, blank or not
+    int text_last_ = 0;  // the last line of run_'s text
 };
 
 // One domain row of a one-domain-a-row table; nothing for a line that holds none.
@@ -1446,7 +1453,8 @@ private:
     void read_run(const lines_run& run, chain_slots& out) {
         const std::string_view text = run.text;
         const std::uint64_t key = seen_id(run.id(), run.line);  // a ted line's chain id is its first field
-        if (!run.several) {  // one line, read in place
+        // One line is read in place, into the record it is given.
+        if (!run.several) {
             if (read_line_into(text, run.line, options_, fields_, out.next())) told(key, out);
             return;
         }
@@ -1512,7 +1520,7 @@ private:
 
     chopping_options options_;
     std::vector<std::uint64_t>* keys_;
-    std::optional<int> earlier_;              // the first line of the chain being told, if it came before
+    std::optional<int> earlier_;            // the first line of the chain being told, if it came before
     std::vector<std::string_view> fields_;  // of the line being read
     row_grouper grouper_;
     line_grouper lines_;
@@ -1799,25 +1807,81 @@ std::vector<chopping_block> chopping_stream::cut_finish() {
     return out;
 }
 
+namespace {
+namespace chop {
+
+// Each line of a block with its number, and before it the number of the line before,
+// past the blank and comment lines the block left out: give(line, number, passed_over).
+template <class Give>
+void for_each_block_line(const chopping_block& block, Give&& give) {
+    const std::string_view text = block.text;
+    for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        const int number = k < block.numbers.size() ? block.numbers[k] : block.line + static_cast<int>(k);
+        give(text.substr(pos, nl - pos), number, number - 1);
+        pos = nl + 1;
+    }
+}
+
+std::uint64_t key_of_id(std::optional<std::string_view> id) {
+    return id && !id->empty() ? finished_chains::key_of(*id) : 0;
+}
+
+// What table_reader gives of a one-chain-a-line block's chains, their keys and first
+// lines, from the lines' ids and which lines hold a chain, without parsing one.
+std::vector<std::pair<std::uint64_t, int>> keys_of_lines(const chopping_block& block, const chopping_options& options) {
+    std::vector<std::pair<std::uint64_t, int>> keys;
+    line_grouper runs;
+    const auto run_keys = [&](const lines_run& run) {
+        if (!run.several) {
+            if (!holds_none(without_cr(run.text), options.format)) keys.emplace_back(key_of_id(run.id()), run.line);
+            return;
+        }
+        const std::vector<numbered_line> data = data_lines(run.text, run.line, options, run.numbers);
+        if (!data.empty()) keys.emplace_back(key_of_id(run.id()), data.front().number);
+    };
+    for_each_block_line(block, [&](std::string_view line, int number, int before) {
+        if (options.format != chopping_format::ted) {
+            if (!holds_none(without_cr(line), options.format))
+                keys.emplace_back(key_of_id(line_chain_id(line, options)), number);
+            return;
+        }
+        runs.passed_over(before);
+        if (const lines_run* run = runs.add(line, number)) run_keys(*run);
+    });
+    if (const lines_run* run = runs.finish()) run_keys(*run);
+    return keys;
+}
+
+}  // namespace chop
+}  // namespace
+
 std::size_t read_chopping_block(const chopping_block& block, const chopping_options& options,
                                 std::vector<chopping_chain>& chains, std::vector<std::uint64_t>* keys) {
     const bool per_row = chop::per_row(options.format);
     chop::table_reader reader(options, per_row ? nullptr : keys);
     chop::chain_slots out{chains};
-    const std::string_view text = block.text;
-    for (std::size_t pos = 0, k = 0; pos <= text.size(); ++k) {
-        const std::size_t nl = std::min(text.find('\n', pos), text.size());
-        const int number = k < block.numbers.size() ? block.numbers[k] : block.line + static_cast<int>(k);
-        // The lines not in the block between these were blank or comment lines.
-        reader.passed_over(number - 1);
-        reader.add(text.substr(pos, nl - pos), number, out);
-        pos = nl + 1;
-    }
+    // The lines not in the block between these were blank or comment lines.
+    chop::for_each_block_line(block, [&](std::string_view line, int number, int before) {
+        reader.passed_over(before);
+        reader.add(line, number, out);
+    });
     reader.finish(out);
     if (keys && per_row)
         for (std::size_t k = 0; k < out.count; ++k)
             keys->push_back(chains[k].id.empty() ? 0 : finished_chains::key_of(chains[k].id));
     return out.count;
+}
+
+std::vector<std::pair<std::uint64_t, int>> chopping_block_keys(const chopping_block& block,
+                                                               const chopping_options& options) {
+    if (!chop::per_row(options.format)) return chop::keys_of_lines(block, options);
+    std::vector<std::uint64_t> keys;
+    const std::vector<chopping_chain> chains = read_chopping_block(block, options, &keys);
+    std::vector<std::pair<std::uint64_t, int>> out;
+    out.reserve(chains.size());
+    for (std::size_t k = 0; k < chains.size(); ++k) out.emplace_back(keys[k], chains[k].line);
+    return out;
 }
 
 std::vector<chopping_chain> read_chopping_block(const chopping_block& block, const chopping_options& options,

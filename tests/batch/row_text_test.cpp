@@ -33,8 +33,8 @@ TEST(RowTextTsv, EscapesEachSpecialByteAtAnyPlaceInALongField) {
             row.input[at] = c;
             const std::string line = format_row(row, row_format::tsv);
             const std::string want = std::string(at, 'x') + escaped(c) + std::string(26 - at, 'x');
-            ASSERT_EQ(line.substr(0, line.find('\t')), want) << "byte " << int(static_cast<unsigned char>(c)) << " at "
-                                                             << at;
+            ASSERT_EQ(line.substr(0, line.find('\t')), want)
+                << "byte " << int(static_cast<unsigned char>(c)) << " at " << at;
         }
     }
 }

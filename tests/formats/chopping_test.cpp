@@ -220,6 +220,20 @@ V blocks_of(std::span<const chopping_block> blocks) {
     return v;
 }
 
+// The blocks a stream of options cuts text into, at block_bytes.
+std::vector<chopping_block> cut_blocks(chopping_stream& cutter, const std::string& text, std::size_t block_bytes) {
+    std::vector<chopping_block> blocks;
+    int n = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, block_bytes))
+            blocks.push_back(std::move(b));
+        pos = nl + 1;
+    }
+    for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
+    return blocks;
+}
+
 TEST(Chopping, BlocksEndWhereChainsDo) {
     // Each line fills a block (1 byte), which then ends at the first line of another id;
     // blank and comment lines are left out, and a header row dropped.
@@ -262,15 +276,7 @@ TEST(Chopping, BlocksEndWhereChainsDo) {
         for (const bool recognise : {false, true})
             for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{1} << 20}) {
                 chopping_stream cutter(as(recognise ? chopping_format::generic : format), recognise);
-                std::vector<chopping_block> blocks;
-                int n = 0;
-                for (std::size_t pos = 0; pos < text.size();) {
-                    const std::size_t nl = std::min(text.find('\n', pos), text.size());
-                    for (chopping_block& b : cutter.cut(std::string_view(text).substr(pos, nl - pos), ++n, bytes))
-                        blocks.push_back(std::move(b));
-                    pos = nl + 1;
-                }
-                for (chopping_block& b : cutter.cut_finish()) blocks.push_back(std::move(b));
+                const std::vector<chopping_block> blocks = cut_blocks(cutter, text, bytes);
                 EXPECT_EQ(cutter.options().format, format);
                 V read;
                 for (const chopping_block& b : blocks)
@@ -290,8 +296,8 @@ std::string whole_record(const chopping_chain& c) {
     std::string s = summary(c) + " nres " + (c.nres ? std::to_string(*c.nres) : "none") + " long " + c.long_chain;
     for (const domain_loc& d : c.domains)
         s += " | " + std::to_string(d.nobj) + " " + std::to_string(d.type.size()) + std::to_string(d.reverse.size()) +
-             std::to_string(d.length.size()) + std::to_string(d.start.size()) + std::to_string(d.end.size()) +
-             " " + d.filename + d.aa + std::to_string(d.ncoords);
+             std::to_string(d.length.size()) + std::to_string(d.start.size()) + std::to_string(d.end.size()) + " " +
+             d.filename + d.aa + std::to_string(d.ncoords);
     return s;
 }
 
@@ -364,6 +370,55 @@ TEST(Chopping, FinishedChainsRememberTheGenerationBefore) {
     EXPECT_EQ(seen.find("f0"), 1);
     EXPECT_FALSE(seen.find_or_add("fresh", 3));
     EXPECT_EQ(seen.find("fresh"), 3);
+}
+
+// A block's keys found from its lines' ids alone are those its read gives, with each
+// chain's line: over every format's table, and a ted table of lines that hold no chain
+// (comments, blank lines, header rows, carriage returns) among and inside chains, one
+// of them a chain named as a header's first column, which joins the header's run.
+TEST(Chopping, KeysOfABlockFromItsLinesAreThoseItsReadGives) {
+    const std::string m = "\tm\t100\t";
+    const std::string header = "chain_id\tsequence_md5\tnres\tndom\tchopping\tconfidence";
+    const std::string ted = "A" + m + "1\t1-50\t0.1\r\n# x\n\nB" + m + "2\t1-40\t0.1\n" + header + "\nB" + m +
+                            "2\t50-60\t0.1\n\tq\n\tq\nC" + m + "1\tbad\t0.1\nA" + m + "1\t1-5\t0.1\n" + header + "\n" +
+                            header + "\nD" + m + "1\t1-5\t0.1\n" + header + "\nchain_id" + m + "1\t1-5\t0.1";
+    struct table {
+        std::string text;
+        chopping_format format;
+        std::string chain;
+    };
+    std::vector<table> tables = {{ted, chopping_format::ted, ""}};
+    for (const auto& [file, format] : std::vector<std::pair<std::string, chopping_format>>{
+             {"dap_chopping_merizo.txt", chopping_format::ted},
+             {"cath_alphaflow_chainsaw_domain_list.tsv", chopping_format::ted},
+             {"dap_consensus.tsv", chopping_format::ted_consensus},
+             {"dap_final_results.tsv", chopping_format::ted_domains},
+             {"cath_b.txt", chopping_format::cath_b},
+             {"ecod_v295.tsv", chopping_format::ecod},
+             {"CATH-663.csv", chopping_format::merizo_benchmark},
+             {"chainsaw_model_v3_on_cath1363_test.first200.csv", chopping_format::chainsaw_benchmark},
+             {"AF-Q96HM7-F1-model_v4_merizo_v2.domains", chopping_format::merizo},
+             {"2xdqA_merizo-v2.idx", chopping_format::merizo},
+             {"dataset10.uniprot_domain_ids.csv", chopping_format::af_domain_ids}})
+        tables.push_back({slurp(file), format, file == "2xdqA_merizo-v2.idx" ? "2xdqA" : ""});
+    for (const table& t : tables) {
+        chopping_options options = as(t.format);
+        options.chain_id = t.chain;
+        for (const std::size_t bytes : {std::size_t{1}, std::size_t{300}}) {
+            chopping_stream cutter(options);
+            std::size_t chains = 0;
+            for (const chopping_block& b : cut_blocks(cutter, t.text, bytes)) {
+                std::vector<std::uint64_t> keys;
+                const std::vector<chopping_chain> read = read_chopping_block(b, cutter.options(), &keys);
+                std::vector<std::pair<std::uint64_t, int>> want;
+                for (std::size_t k = 0; k < read.size(); ++k) want.emplace_back(keys[k], read[k].line);
+                EXPECT_EQ(chopping_block_keys(b, cutter.options()), want)
+                    << chopping_format_name(t.format) << " at " << b.line;
+                chains += read.size();
+            }
+            EXPECT_GT(chains, 0u) << chopping_format_name(t.format);
+        }
+    }
 }
 
 TEST(Chopping, TablesReadFromFiles) {
