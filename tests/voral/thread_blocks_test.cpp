@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <thread>
+
+#include <malloc.h>
 
 namespace {
 
@@ -36,6 +39,33 @@ TEST(ThreadBlocks, AFreedBlockComesBackOnlyForASizeItHolds) {
         ::operator delete(again, f.fits);
         ::operator delete(wider, f.wider);
     }
+}
+
+// Made in a thread before its blocks are, so destroyed after them: what it allocates
+// then goes to malloc.
+struct allocates_at_exit {
+    void** out = nullptr;
+    ~allocates_at_exit() {
+        if (out) *out = ::operator new(24);
+    }
+};
+thread_local allocates_at_exit at_exit;
+
+// A block made by a thread's last destructors, after its blocks went back to malloc, and
+// freed with its size on another thread, is handed out there again only for a size it
+// holds.
+TEST(ThreadBlocks, ABlockMadeAtAThreadsEndHoldsTheSizeItIsKeptAs) {
+    if (!VORAL_THREAD_BLOCKS) GTEST_SKIP() << "the command is built with jemalloc or the sanitizers";
+    void* late = nullptr;
+    std::thread([&late] {
+        at_exit.out = &late;
+        ::operator delete(::operator new(8), 8);  // this thread's blocks, made after at_exit
+    }).join();
+    ASSERT_NE(late, nullptr);
+    ::operator delete(late, 24);  // kept here as a block of 32 bytes
+    void* again = ::operator new(32);
+    if (again == late) EXPECT_GE(malloc_usable_size(again), 32u);
+    ::operator delete(again, 32);
 }
 
 }  // namespace

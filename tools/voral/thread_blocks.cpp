@@ -53,7 +53,10 @@ void* allocate(std::size_t n) {
 
 void* take(std::size_t n) {
     const std::size_t index = size_index(n);
-    if (index >= sizes || ended) return allocate(n);
+    if (index >= sizes) return allocate(n);
+    // Even past its thread's end a block is given its whole size: freed with its size on
+    // another thread, it is kept there as that size.
+    if (ended) return allocate((index + 1) * granule);
     thread_blocks& b = blocks;
     if (free_block* block = b.kept[index]) {
         b.kept[index] = block->next;
