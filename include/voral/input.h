@@ -90,10 +90,15 @@ public:
 
 private:
     struct inflater;
+    struct child;
     std::size_t read_file(char* buf, std::size_t n);
     std::size_t read_gzip(char* buf, std::size_t n);
+    std::size_t read_child(char* buf, std::size_t n);
     std::size_t read_content(char* buf, std::size_t n);
+    std::size_t read_source(char* buf, std::size_t n);
     void start();
+    bool start_child(int fd);
+    void end_child_read(bool failed);
 
     int fd_ = -1;             // a file the stream opened, which it closes
     std::FILE* f_ = nullptr;  // else the stream it was given, or stdin
@@ -101,13 +106,19 @@ private:
     std::string name_;
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far
-    enum class mode { sniff, plain, gzip, done } mode_;
+    enum class mode { sniff, plain, gzip, child, done } mode_;
     // The first bytes, read to tell gzip from plain: as many as a small file holds, so that
     // reading one costs a single read(2) before the one that meets its end.
     std::size_t head_size_ = 0;
     std::size_t head_at_ = 0;  // of those, handed on
     char head_[512];
     std::unique_ptr<inflater> z_;
+    // A large gzip file: inflated by a child process (voral/detail/gzip_child.h), or, where
+    // the child failed or its end was not the file's, read again by zlib from the start,
+    // the content the child gave skipped.
+    std::unique_ptr<child> child_;
+    bool zlib_only_ = false;
+    std::uint64_t skip_ = 0;
 };
 
 // The lines of an input_stream, one at a time, newline included (the last line may lack
