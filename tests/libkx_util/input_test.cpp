@@ -495,15 +495,26 @@ std::string varied_text(std::size_t size) {
     return text;
 }
 
+// A program that inflates with zlib, as the static command does, and text of a large file.
+class ChildInflating : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/igzip", X_OK) != 0) GTEST_SKIP() << "igzip (Debian's isal) is not installed";
+        voral::detail::use_inflater(&voral::detail::make_zlib_inflater);
+    }
+    void TearDown() override { voral::detail::use_inflater(in_use_); }
+
+    const std::string text = varied_text(std::size_t{5} << 19);
+    TempDir dir;
+
+private:
+    const voral::detail::inflater_maker in_use_ = voral::detail::inflater_in_use();
+};
+
 // What a zlib-only program reads of path in steps, the child inflating or not: the same
 // content and the same message, whatever happens at the file's end; and no child or
 // descriptor left behind.
-TEST(InputStream, ChildInflatesLargeFilesAsZlibDoes) {
-    if (access("/usr/bin/igzip", X_OK) != 0) GTEST_SKIP() << "igzip (Debian's isal) is not installed";
-    const voral::detail::inflater_maker in_use = voral::detail::inflater_in_use();
-    voral::detail::use_inflater(&voral::detail::make_zlib_inflater);
-    TempDir dir;
-    const std::string text = varied_text(std::size_t{5} << 19);
+TEST_F(ChildInflating, LargeFilesReadAsByZlib) {
     const std::string big = voral::test::gzip(text, 1);
     ASSERT_GE(big.size(), voral::detail::child_inflate_from);
     const std::string bgzip_end("\x1f\x8b\x08\x04\0\0\0\0\0\xff\x06\0\x42\x43\x02\0\x1b\0\x03\0\0\0\0\0\0\0\0\0", 28);
@@ -544,17 +555,11 @@ TEST(InputStream, ChildInflatesLargeFilesAsZlibDoes) {
         }
     }
     EXPECT_EQ(open_descriptors(), descriptors);
-    voral::detail::use_inflater(in_use);
 }
 
 // The child runs for a large file only, and a reader that stops early leaves none behind;
 // where it cannot start, or fails at once, zlib reads the file alike.
-TEST(InputStream, ChildStartsForLargeFilesAndEndsWithTheReader) {
-    if (access("/usr/bin/igzip", X_OK) != 0) GTEST_SKIP() << "igzip (Debian's isal) is not installed";
-    const voral::detail::inflater_maker in_use = voral::detail::inflater_in_use();
-    voral::detail::use_inflater(&voral::detail::make_zlib_inflater);
-    TempDir dir;
-    const std::string text = varied_text(std::size_t{5} << 19);
+TEST_F(ChildInflating, StartsForLargeFilesAndEndsWithTheReader) {
     const std::string large = dir.write("large.gz", voral::test::gzip(text, 1));
     const std::string small = dir.write("small.gz", voral::test::gzip(text.substr(0, 100000), 1));
     const std::size_t descriptors = open_descriptors();
@@ -580,7 +585,6 @@ TEST(InputStream, ChildStartsForLargeFilesAndEndsWithTheReader) {
         if (in && read_input("-") == text) std::fputs("same", stdout);
     });
     EXPECT_EQ(run.out, "same");
-    voral::detail::use_inflater(in_use);
 }
 
 }  // namespace
