@@ -194,6 +194,9 @@ public:
     std::optional<int> find(std::string_view id) const;
     // The first line of id if it is there; else nothing, and it is added with first_line.
     std::optional<int> find_or_add(std::string_view id, int first_line);
+    // Starts loading the slots id is looked up in: a reader that looks up a block of ids
+    // asks for all of them first, so that their cache misses overlap.
+    void prefetch(std::string_view id) const;
 
 private:
     // Open addressing, a hash and its line a slot, at most half full: a lookup in a

@@ -91,6 +91,7 @@ private:
         b.first_place = chains_;
         b.chains = b.keys->size();
         chains_ += b.chains;
+        for (const auto& [id, line] : *b.keys) seen_.prefetch(id);
         for (std::size_t k = 0; k < b.keys->size(); ++k) {
             const auto& [id, line] = (*b.keys)[k];
             if (id.empty()) continue;

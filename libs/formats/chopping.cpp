@@ -1000,6 +1000,12 @@ void finished_chains::add(std::string_view id, int first_line) {
     *s = {h, first_line};
 }
 
+void finished_chains::prefetch(std::string_view id) const {
+    const std::uint64_t h = key(id);
+    for (const generation* g : {&current_, &previous_})
+        if (!g->slots.empty()) __builtin_prefetch(&g->slots[static_cast<std::size_t>(h >> 20) & (g->slots.size() - 1)]);
+}
+
 std::optional<int> finished_chains::find_or_add(std::string_view id, int first_line) {
     if (const std::optional<int> before = find(id)) return before;
     add(id, first_line);
