@@ -139,6 +139,12 @@ public:
     explicit line_reader(input_stream& in);
     line_reader(input_stream& in, char separator, std::size_t max_length, byte_source source = {});
     bool next(std::string_view& line);
+    // The next whole lines, as many as a block of reading holds (at least one, the longest
+    // allowed included), each with its separator (a last line without one at the end);
+    // false at the end. Each is held to the bound as next() holds it, but a reader that
+    // takes text by the block looks at its lines' ends only where it needs them. number()
+    // is then that of the last of them.
+    bool next_lines(std::string_view& lines);
     // The 1-based number of the line last handed out.
     std::size_t number() const { return number_; }
     // Everything not yet handed out, up to the end, whatever its lines' length.
@@ -148,6 +154,7 @@ private:
     void fill();
     std::size_t read(char* buf, std::size_t n) { return source_ ? source_(buf, n) : in_.read(buf, n); }
     [[noreturn]] void too_long() const;
+    void check_bound(std::size_t stop);
 
     input_stream& in_;
     byte_source source_;

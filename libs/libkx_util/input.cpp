@@ -25,6 +25,7 @@
 #include <cstring>
 #include <new>
 
+#include "voral/detail/byte_count.h"
 #include "voral/detail/gzip_child.h"
 #include "voral/detail/gzip_inflater.h"
 
@@ -487,6 +488,60 @@ bool line_reader::next(std::string_view& line) {
         pos_ += len;
         if (++number_ == 1 && records_) line = without_bom(line);
         return true;
+    }
+}
+
+// Lines by the block: the last separator of what is read ends them, and only the
+// windows of the bound are searched, not every line (as read_all's check_lines).
+bool line_reader::next_lines(std::string_view& lines) {
+    // A block of reading for a whole table: 256 KiB, not the 16 KiB a small file needs.
+    constexpr std::size_t bulk = std::size_t{1} << 18;
+    if (size_ < bulk) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(bulk);
+        std::memcpy(bigger.get(), buf_.get() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+        buf_ = std::move(bigger);
+        size_ = bulk;
+    }
+    for (;;) {
+        const void* last = end_ > pos_ ? memrchr(buf_.get() + pos_, separator_, end_ - pos_) : nullptr;
+        std::size_t stop = last ? static_cast<std::size_t>(static_cast<const char*>(last) - buf_.get()) + 1 : 0;
+        if (!last && eof_) {
+            if (pos_ == end_) return false;
+            stop = end_;
+        }
+        if (stop > 0) {
+            check_bound(stop);
+            lines = std::string_view(buf_.get() + pos_, stop - pos_);
+            number_ += detail::count_byte(lines, separator_);
+            if (lines.back() != separator_) ++number_;
+            pos_ = stop;
+            return true;
+        }
+        if (max_ > 0 && end_ - pos_ > max_) too_long();
+        fill();
+    }
+}
+
+// Every line of buf_[pos_, stop) within the bound: each window of it from a line's start
+// holds that line's separator. The line over it is named by its number.
+void line_reader::check_bound(std::size_t stop) {
+    if (max_ == 0) return;
+    const std::size_t window = records_ ? max_ + 1 : max_;  // a record's bound leaves out its separator
+    std::size_t start = pos_;
+    while (stop - start > window) {
+        const void* sep = memrchr(buf_.get() + start, separator_, window);
+        if (!sep) {
+            number_ += detail::count_byte(std::string_view(buf_.get() + pos_, start - pos_), separator_);
+            too_long();
+        }
+        start = static_cast<std::size_t>(static_cast<const char*>(sep) - buf_.get()) + 1;
+    }
+    // A last line without its separator is held to the bound alone.
+    if (buf_[stop - 1] != separator_ && stop - start > max_) {
+        number_ += detail::count_byte(std::string_view(buf_.get() + pos_, start - pos_), separator_);
+        too_long();
     }
 }
 
