@@ -194,9 +194,12 @@ public:
     std::optional<int> find(std::string_view id) const;
     // The first line of id if it is there; else nothing, and it is added with first_line.
     std::optional<int> find_or_add(std::string_view id, int first_line);
-    // Starts loading the slots id is looked up in: a reader that looks up a block of ids
-    // asks for all of them first, so that their cache misses overlap.
-    void prefetch(std::string_view id) const;
+    // The same by an id's key (key_of): a reader that looks up a block of ids hashes each
+    // once and starts loading the slots of all of them first (prefetch), so that their
+    // cache misses overlap.
+    static std::uint64_t key_of(std::string_view id);
+    void prefetch(std::uint64_t key) const;
+    std::optional<int> find_or_add(std::uint64_t key, int first_line);
 
 private:
     // Open addressing, a hash and its line a slot, at most half full: a lookup in a
@@ -208,7 +211,8 @@ private:
         std::pair<std::uint64_t, int>* slot(std::uint64_t h);
         const std::pair<std::uint64_t, int>* slot(std::uint64_t h) const;
     };
-    static std::uint64_t key(std::string_view id);
+    std::optional<int> find(std::uint64_t key) const;
+    void add(std::uint64_t key, int first_line);
     generation current_, previous_;
 };
 

@@ -91,11 +91,15 @@ private:
         b.first_place = chains_;
         b.chains = b.keys->size();
         chains_ += b.chains;
-        for (const auto& [id, line] : *b.keys) seen_.prefetch(id);
+        hashes_.clear();
+        for (const auto& [id, line] : *b.keys) {
+            hashes_.push_back(finished_chains::key_of(id));
+            seen_.prefetch(hashes_.back());
+        }
         for (std::size_t k = 0; k < b.keys->size(); ++k) {
             const auto& [id, line] = (*b.keys)[k];
             if (id.empty()) continue;
-            const std::optional<int> earlier = seen_.find_or_add(id, line);
+            const std::optional<int> earlier = seen_.find_or_add(hashes_[k], line);
             if (earlier && *earlier < b.lines.line) b.back.emplace_back(k, *earlier);
         }
         b.told = true;
@@ -105,6 +109,7 @@ private:
     std::mutex m_;
     std::map<std::size_t, table_block*> pending_;
     finished_chains seen_;
+    std::vector<std::uint64_t> hashes_;  // of the ids of the block being told
     std::size_t chains_ = 0;
 };
 

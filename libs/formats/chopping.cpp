@@ -958,7 +958,7 @@ std::string chain_comes_back(std::string_view id, int line, int earlier, bool ri
                                       std::to_string(earlier) + "): a chain's lines stand together");
 }
 
-std::uint64_t finished_chains::key(std::string_view id) {
+std::uint64_t finished_chains::key_of(std::string_view id) {
     const std::uint64_t h = std::hash<std::string_view>{}(id);
     return h == 0 ? 1 : h;
 }
@@ -975,15 +975,17 @@ std::pair<std::uint64_t, int>* finished_chains::generation::slot(std::uint64_t h
     return const_cast<std::pair<std::uint64_t, int>*>(std::as_const(*this).slot(h));
 }
 
-std::optional<int> finished_chains::find(std::string_view id) const {
-    const std::uint64_t h = key(id);
+std::optional<int> finished_chains::find(std::string_view id) const { return find(key_of(id)); }
+
+std::optional<int> finished_chains::find(std::uint64_t h) const {
     for (const generation* g : {&current_, &previous_})
         if (const auto* s = g->slot(h); s && s->first == h) return s->second;
     return std::nullopt;
 }
 
-void finished_chains::add(std::string_view id, int first_line) {
-    const std::uint64_t h = key(id);
+void finished_chains::add(std::string_view id, int first_line) { add(key_of(id), first_line); }
+
+void finished_chains::add(std::uint64_t h, int first_line) {
     if (current_.size >= chains_remembered) {
         previous_ = std::move(current_);
         current_ = generation{};
@@ -1001,15 +1003,18 @@ void finished_chains::add(std::string_view id, int first_line) {
     *s = {h, first_line};
 }
 
-void finished_chains::prefetch(std::string_view id) const {
-    const std::uint64_t h = key(id);
+void finished_chains::prefetch(std::uint64_t h) const {
     for (const generation* g : {&current_, &previous_})
         if (!g->slots.empty()) __builtin_prefetch(&g->slots[static_cast<std::size_t>(h >> 20) & (g->slots.size() - 1)]);
 }
 
 std::optional<int> finished_chains::find_or_add(std::string_view id, int first_line) {
-    if (const std::optional<int> before = find(id)) return before;
-    add(id, first_line);
+    return find_or_add(key_of(id), first_line);
+}
+
+std::optional<int> finished_chains::find_or_add(std::uint64_t h, int first_line) {
+    if (const std::optional<int> before = find(h)) return before;
+    add(h, first_line);
     return std::nullopt;
 }
 
