@@ -275,8 +275,9 @@ bool input_stream::start_child(int fd) {
     const std::string path(*program);
     std::optional<detail::inflating_child> process = detail::start_inflating_child(path.c_str(), fd, from);
     if (!process) {
-        // Where it was, for zlib to read on behind the head.
-        if (lseek(fd, after_head, SEEK_SET) != after_head) throw read_error(name_, errno);
+        // Where it was, for zlib to read on behind the head (a stdio stream's buffer dropped).
+        const bool back = f_ ? fseeko(f_, after_head, SEEK_SET) == 0 : lseek(fd, after_head, SEEK_SET) == after_head;
+        if (!back) throw read_error(name_, errno);
         return false;
     }
     child_ = std::make_unique<child>();

@@ -579,12 +579,15 @@ TEST_F(ChildInflating, StartsForLargeFilesAndEndsWithTheReader) {
         EXPECT_EQ(read_in_steps(large, 1 << 16), text) << program;
         EXPECT_FALSE(has_child()) << program;
     }
-    // Standard input that is the file, read from where it stands.
-    auto run = voral::test::run_captured([&] {
-        std::FILE* in = std::freopen(large.c_str(), "rb", stdin);
-        if (in && read_input("-") == text) std::fputs("same", stdout);
-    });
-    EXPECT_EQ(run.out, "same");
+    // Standard input that is the file, read from where it stands, the child starting or not.
+    for (const char* program : {"/usr/bin/igzip", "/nonexistent/igzip", "/bin/false"}) {
+        const ChildProgram other(program);
+        auto run = voral::test::run_captured([&] {
+            std::FILE* in = std::freopen(large.c_str(), "rb", stdin);
+            if (in && read_input("-") == text) std::fputs("same", stdout);
+        });
+        EXPECT_EQ(run.out, "same") << program;
+    }
 }
 
 }  // namespace
