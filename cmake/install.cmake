@@ -93,4 +93,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${deb_depends}")
+# igzip, which the command inflates large gzip files with in a child process (zlib in the
+# process without it).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS isal)
 include(CPack)

@@ -17,12 +17,13 @@ declare -A packages=(
   [demo]="cmake g++ make zlib1g-dev gemmi-dev tao-pegtl-dev"
   # the rest of the tree and its test suite: GoogleTest, the voral command (CLI11, and
   # jemalloc, which its static build links under -DVORAL_JEMALLOC=ON), ISA-L, whose
-  # inflater the Python module reads gzip with, the
+  # inflater the Python module reads gzip with (and whose igzip the command inflates
+  # large files with in a child process), the
   # manual page check (groff), the installed-library checks (pkg-config), the command's
   # and the Python module's tests (pytest, Snakemake, and pandas, whose columns the module
   # screens), the module (pybind11, NumPy), and its package as pip and `python -m build`
   # make it in a virtual environment
-  [test]="libgtest-dev libgmock-dev libcli11-dev libjemalloc-dev libisal-dev groff-base pkg-config
+  [test]="libgtest-dev libgmock-dev libcli11-dev libjemalloc-dev libisal-dev isal groff-base pkg-config
           python3 python3-pytest snakemake python3-pandas
           python3-dev python3-pybind11 pybind11-dev python3-numpy
           python3-venv python3-setuptools python3-wheel python3-build"

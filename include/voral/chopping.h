@@ -316,6 +316,16 @@ public:
     // field, not a parse of the line, in a one-chain-a-line table).
     std::vector<chopping_block> cut(std::string_view line, int number_of_line, std::size_t block_bytes);
     std::vector<chopping_block> cut_finish();
+    // Whether the lines from here on may be given a block of text at a time (cut_text): the
+    // format is known and holds a chain a line (or consecutive lines of one id), its
+    // header row is behind, and the block so far is full or holds every line since its
+    // first.
+    bool cuts_text() const;
+    // The blocks that whole lines of text end (each with its line feed, but for a last
+    // line at the table's end), the first numbered first_number, at a chain's end as cut()
+    // ends them, but looking at lines one by one only about a cut: the blank and comment
+    // lines before stay in the blocks' text, which read_chopping_block passes over.
+    std::vector<chopping_block> cut_text(std::string_view text, int first_number, std::size_t block_bytes);
 
     // The options the table is read with: its format once known, the columns a
     // chainsaw-benchmark header row named. Blocks are read with these.

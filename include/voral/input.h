@@ -90,10 +90,15 @@ public:
 
 private:
     struct inflater;
+    struct child;
     std::size_t read_file(char* buf, std::size_t n);
     std::size_t read_gzip(char* buf, std::size_t n);
+    std::size_t read_child(char* buf, std::size_t n);
     std::size_t read_content(char* buf, std::size_t n);
+    std::size_t read_source(char* buf, std::size_t n);
     void start();
+    bool start_child(int fd);
+    void end_child_read(bool failed);
 
     int fd_ = -1;             // a file the stream opened, which it closes
     std::FILE* f_ = nullptr;  // else the stream it was given, or stdin
@@ -101,13 +106,19 @@ private:
     std::string name_;
     read_limits limits_;
     std::uint64_t content_ = 0;  // bytes handed on so far
-    enum class mode { sniff, plain, gzip, done } mode_;
+    enum class mode { sniff, plain, gzip, child, done } mode_;
     // The first bytes, read to tell gzip from plain: as many as a small file holds, so that
     // reading one costs a single read(2) before the one that meets its end.
     std::size_t head_size_ = 0;
     std::size_t head_at_ = 0;  // of those, handed on
     char head_[512];
     std::unique_ptr<inflater> z_;
+    // A large gzip file: inflated by a child process (voral/detail/gzip_child.h), or, where
+    // the child failed or its end was not the file's, read again by zlib from the start,
+    // the content the child gave skipped.
+    std::unique_ptr<child> child_;
+    bool zlib_only_ = false;
+    std::uint64_t skip_ = 0;
 };
 
 // The lines of an input_stream, one at a time, newline included (the last line may lack
@@ -128,6 +139,12 @@ public:
     explicit line_reader(input_stream& in);
     line_reader(input_stream& in, char separator, std::size_t max_length, byte_source source = {});
     bool next(std::string_view& line);
+    // The next whole lines, as many as a block of reading holds (at least one, the longest
+    // allowed included), each with its separator (a last line without one at the end);
+    // false at the end. Each is held to the bound as next() holds it, but a reader that
+    // takes text by the block looks at its lines' ends only where it needs them. number()
+    // is then that of the last of them.
+    bool next_lines(std::string_view& lines);
     // The 1-based number of the line last handed out.
     std::size_t number() const { return number_; }
     // Everything not yet handed out, up to the end, whatever its lines' length.
@@ -137,6 +154,7 @@ private:
     void fill();
     std::size_t read(char* buf, std::size_t n) { return source_ ? source_(buf, n) : in_.read(buf, n); }
     [[noreturn]] void too_long() const;
+    void check_bound(std::size_t stop);
 
     input_stream& in_;
     byte_source source_;

@@ -150,11 +150,7 @@ public:
     // before it are given first, then its error is thrown.
     std::optional<input_unit> next() override {
         while (ready_.empty() && !ended_) {
-            std::string_view line;
-            if (read_line(line)) {
-                for (chopping_block& b : stream_.cut(line, static_cast<int>(lines_.number()), block_bytes_))
-                    ready_.push_back(std::move(b));
-            } else {
+            if (!cut_more()) {
                 ended_ = true;
                 try {
                     for (chopping_block& b : stream_.cut_finish()) ready_.push_back(std::move(b));
@@ -186,10 +182,25 @@ public:
     }
 
 private:
-    // The next line of the stream, false at its end or at a line that cannot be read.
-    bool read_line(std::string_view& r) {
+    // The blocks the next line ends, or the next lines once the stream takes text by the
+    // block (then lines are not cut out one by one); false at the end of the stream or at
+    // a line that cannot be read.
+    bool cut_more() {
+        std::string_view text;
+        const bool by_block = stream_.cuts_text();
+        const int first = static_cast<int>(lines_.number()) + 1;
+        if (!read_text(text, by_block)) return false;
+        for (chopping_block& b :
+             by_block ? stream_.cut_text(text, first, block_bytes_) : stream_.cut(text, first, block_bytes_))
+            ready_.push_back(std::move(b));
+        return true;
+    }
+
+    // The next line of the stream (or lines, by_block), false at its end or at a line that
+    // cannot be read.
+    bool read_text(std::string_view& r, bool by_block) {
         try {
-            return lines_.next(r);
+            return by_block ? lines_.next_records(r) : lines_.next(r);
         } catch (const read_error&) {
             failure_ = std::current_exception();
         }

@@ -25,20 +25,20 @@ read_ahead::~read_ahead() {
 
 void read_ahead::fill() {
     for (;;) {
-        std::string block(block_size, '\0');
+        block b{std::make_unique_for_overwrite<char[]>(block_size)};
         std::exception_ptr failure;
         try {
-            block.resize(in_.read(block.data(), block.size()));
+            b.size = in_.read(b.data.get(), block_size);
         } catch (...) {
             failure = std::current_exception();
-            block.clear();
+            b.size = 0;
         }
         std::unique_lock lock(m_);
         changed_.wait(lock, [this] { return stop_ || blocks_.size() < blocks_ahead; });
         if (stop_) return;
-        const bool last = block.empty();
+        const bool last = b.size == 0;
         failure_ = failure;
-        blocks_.push_back(std::move(block));
+        blocks_.push_back(std::move(b));
         lock.unlock();
         changed_.notify_all();
         if (last) return;
@@ -46,14 +46,14 @@ void read_ahead::fill() {
 }
 
 std::size_t read_ahead::read(char* buf, std::size_t n) {
-    while (at_ == current_.size()) {
+    while (at_ == current_.size) {
         if (ended_) return 0;
         std::unique_lock lock(m_);
         changed_.wait(lock, [this] { return !blocks_.empty(); });
         current_ = std::move(blocks_.front());
         blocks_.pop_front();
         at_ = 0;
-        if (current_.empty()) {
+        if (current_.size == 0) {
             ended_ = true;
             if (failure_) std::rethrow_exception(failure_);
             return 0;
@@ -61,8 +61,8 @@ std::size_t read_ahead::read(char* buf, std::size_t n) {
         lock.unlock();
         changed_.notify_all();
     }
-    const std::size_t k = std::min(n, current_.size() - at_);
-    std::memcpy(buf, current_.data() + at_, k);
+    const std::size_t k = std::min(n, current_.size - at_);
+    std::memcpy(buf, current_.data.get() + at_, k);
     at_ += k;
     return k;
 }

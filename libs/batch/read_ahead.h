@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "voral/input.h"
@@ -28,15 +28,21 @@ public:
     std::size_t read(char* buf, std::size_t n);
 
 private:
+    // Bytes read, left as read(2) wrote them: a block is not cleared first, which for a
+    // table of a hundred megabytes was as many bytes of memset.
+    struct block {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
     void fill();
 
     input_stream& in_;
     std::mutex m_;
     std::condition_variable changed_;
-    std::deque<std::string> blocks_;  // read, not yet taken; an empty block: the end
+    std::deque<block> blocks_;  // read, not yet taken; an empty block: the end
     std::exception_ptr failure_;
     bool stop_ = false;
-    std::string current_;  // the block being taken
+    block current_;  // the block being taken
     std::size_t at_ = 0;
     bool ended_ = false;
     std::thread thread_;  // last: started once the rest is ready

@@ -23,6 +23,9 @@ public:
     // order mark before the first dropped. A last record without a separator counts; an
     // empty stream has none. Valid until the next call.
     bool next(std::string_view& record) { return lines_.next(record); }
+    // The next whole records as line_reader::next_lines gives them, separators and all
+    // (nothing dropped: a caller takes them by the block once past the first).
+    bool next_records(std::string_view& records) { return lines_.next_lines(records); }
     // The 1-based number of the record last given.
     std::size_t number() const { return lines_.number(); }
 

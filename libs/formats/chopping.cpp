@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "field_text.h"
+#include "voral/detail/byte_count.h"
 #include "voral/input.h"
 
 namespace voral {
@@ -1570,6 +1571,7 @@ struct chopping_stream::state {
     // cutting into blocks
     chopping_block block;
     int block_last = 0;  // the number of the block's last line
+    int seen = 0;        // the number of the last line given to cut
     std::size_t block_bytes = 0;
     bool full = false;                      // the block holds block_bytes: it ends where its chain does
     std::optional<std::string> full_chain;  // the chain of the lines since it filled
@@ -1749,6 +1751,58 @@ struct chopping_stream::state {
         }
     }
 
+    // lines (without the last line feed), numbered from first, at the block's end; the
+    // number of the last.
+    int append_lines(std::string_view lines, int first) {
+        const int last = first + static_cast<int>(detail::count_byte(lines, '\n'));
+        if (block.line == 0) {
+            block.line = first;
+            block.text.assign(lines);
+        } else {
+            block.text += '\n';
+            block.text += lines;
+        }
+        block_last = last;
+        return last;
+    }
+
+    // Whole lines of a one-chain-a-line table, the first numbered number, by the block:
+    // the bytes up to the line that fills the block go in at once, blank and comment lines
+    // among them (so that its lines follow on), and only the lines from there to the next
+    // chain are cut one by one, as cut_line cuts them (which holds no blank or comment
+    // line: a chain's lines amid millions of them stay one block of some kilobytes). The
+    // number of the line after them.
+    int cut_bulk(std::string_view text, int number, std::vector<chopping_block>& out) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            if (!full) {
+                pos = fill_block(text, pos, number);
+                continue;
+            }
+            const std::size_t nl = std::min(text.find('\n', pos), text.size());
+            cut_line(text.substr(pos, nl - pos), number++, out);
+            pos = nl + 1;
+        }
+        return number;
+    }
+
+    // The lines of text from pos up to the one with which the block holds block_bytes, or
+    // all of them; where the next line begins (past the text when none is left).
+    std::size_t fill_block(std::string_view text, std::size_t pos, int& number) {
+        const std::size_t have = block.text.size() + (block.line != 0 ? 1 : 0);
+        const std::size_t need = block_bytes > have ? block_bytes - have : 0;
+        std::size_t end = pos + need < text.size() ? std::min(text.find('\n', pos + need), text.size()) : text.size();
+        // The last line feed of the text ends its last line: not a line of its own.
+        const std::size_t past = end == text.size() && text.back() == '\n' ? end-- : end + 1;
+        const std::string_view lines = text.substr(pos, end - pos);
+        number = append_lines(lines, number) + 1;
+        if (block.text.size() >= block_bytes) {
+            full = true;
+            const std::size_t start = lines.rfind('\n');
+            full_chain = chain_of(lines.substr(start == std::string_view::npos ? 0 : start + 1), number - 1);
+        }
+        return past;
+    }
+
     void add_line(std::string_view line, int number, std::vector<chopping_chain>& out) {
         if (header_row(line)) return;
         if (!reader) reader.emplace(options);
@@ -1795,8 +1849,23 @@ std::vector<chopping_block> chopping_stream::cut(std::string_view line, int numb
     if (number_of_line == 1) line = without_bom(line);
     std::vector<chopping_block> out;
     s_->block_bytes = block_bytes;
+    s_->seen = number_of_line;
     const auto give = [&](std::string_view l, int n) { s_->cut_line(l, n, out); };
     if (!s_->held_back(line, number_of_line, give)) give(line, number_of_line);
+    return out;
+}
+
+bool chopping_stream::cuts_text() const {
+    const state& s = *s_;
+    return !s.recognising && s.header_seen && !chop::per_row(s.options.format) &&
+           (s.block.line == 0 || s.full || (s.block.numbers.empty() && s.block_last == s.seen));
+}
+
+std::vector<chopping_block> chopping_stream::cut_text(std::string_view text, int first_number,
+                                                      std::size_t block_bytes) {
+    std::vector<chopping_block> out;
+    s_->block_bytes = block_bytes;
+    s_->seen = s_->cut_bulk(text, first_number, out) - 1;
     return out;
 }
 

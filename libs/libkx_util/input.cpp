@@ -7,7 +7,8 @@
 // member of a concatenated file (what `cat a.gz b.gz` and bgzip write) and is on every
 // system; libdeflate only inflates a whole buffer into a buffer whose size the caller
 // must know beforehand. ISA-L's inflater streams alike and takes under half of zlib's
-// time; a program that links it (input_isal.cpp) inflates with it instead.
+// time; a program that links it (input_isal.cpp) inflates with it instead, and a program
+// that does not has a large file inflated by ISA-L's igzip in a child (gzip_child.cpp).
 
 #include "voral/input.h"
 
@@ -27,6 +28,8 @@
 #include <utility>
 
 #include "voral/detail/file_text.h"
+#include "voral/detail/byte_count.h"
+#include "voral/detail/gzip_child.h"
 #include "voral/detail/gzip_inflater.h"
 
 namespace voral {
@@ -117,6 +120,34 @@ struct input_stream::inflater {
     std::size_t at = 0;    // the first byte not yet inflated
     std::size_t left = 0;  // bytes from there on
     bool eof = false;      // the file has no more bytes behind those in the block
+    std::string failure;   // met after content still to be handed on: thrown at the next read
+};
+
+// The child inflating a large file, and what it gave: the content's count and CRC, against
+// which the file's tail is checked at the end.
+struct input_stream::child {
+    detail::inflating_child process;
+    int fd = -1;     // the file it reads
+    off_t from = 0;  // where the gzip data starts in it
+    std::uint64_t total = 0;
+    std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+
+    void took(const char* p, std::size_t n) {
+        total += n;
+        crc = static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+    }
+
+    // Whether the file ends where the content did: the child read all of it (at data
+    // that is not gzip it stops reading, within its buffer), and the tail's trailer is
+    // the content's.
+    bool ended_as_taken() const {
+        struct stat st;
+        if (fstat(fd, &st) != 0 || st.st_size < from || lseek(fd, 0, SEEK_CUR) != st.st_size) return false;
+        const off_t size = std::min<off_t>(st.st_size - from, off_t{1} << 16);
+        std::string tail(static_cast<std::size_t>(size), '\0');
+        if (pread(fd, tail.data(), tail.size(), st.st_size - size) != size) return false;
+        return detail::ends_as_inflated(tail, total, crc);
+    }
 };
 
 input_stream::input_stream(const std::string& path, const read_limits& limits)
@@ -137,6 +168,7 @@ input_stream::input_stream(std::FILE* f, std::string name, bool gzip, const read
     : f_(f), name_(std::move(name)), limits_(limits), mode_(gzip ? mode::sniff : mode::plain) {}
 
 input_stream::~input_stream() {
+    if (child_) detail::end_child(child_->process, true);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -150,8 +182,18 @@ std::size_t input_stream::read(char* buf, std::size_t n) {
     return got;
 }
 
+// Content a child gave before it failed is not handed on again.
 std::size_t input_stream::read_content(char* buf, std::size_t n) {
     if (n == 0) return 0;
+    while (skip_ > 0) {
+        const std::size_t k = read_source(buf, static_cast<std::size_t>(std::min<std::uint64_t>(n, skip_)));
+        if (k == 0) return 0;
+        skip_ -= k;
+    }
+    return read_source(buf, n);
+}
+
+std::size_t input_stream::read_source(char* buf, std::size_t n) {
     if (mode_ == mode::sniff) start();
     switch (mode_) {
     case mode::plain:
@@ -164,6 +206,8 @@ std::size_t input_stream::read_content(char* buf, std::size_t n) {
         return read_file(buf, n);
     case mode::gzip:
         return read_gzip(buf, n);
+    case mode::child:
+        return read_child(buf, n);
     default:
         return 0;
     }
@@ -204,11 +248,88 @@ void input_stream::start() {
         mode_ = mode::plain;
         return;
     }
+    if (start_child(f_ ? fileno(f_) : fd_)) {
+        head_size_ = 0;
+        mode_ = mode::child;
+        return;
+    }
     z_ = std::make_unique<inflater>();
     std::memcpy(z_->in.get(), head_, head_size_);
     z_->left = head_size_;
     head_size_ = 0;
     mode_ = mode::gzip;
+}
+
+// A child for a regular file of child_inflate_from bytes or more (after where its gzip data
+// starts), in a program that inflates with zlib: one with a faster inflater of its own
+// keeps it. Its head, read already, is read again by the child.
+bool input_stream::start_child(int fd) {
+    if (zlib_only_ || fd < 0 || detail::inflater_in_use() != &detail::make_zlib_inflater) return false;
+    // bgzip's blocks (its extra field "BC") are members by the thousand, which a child's
+    // end cannot tell (ends_as_inflated): zlib would read the file again.
+    const bool bgzip = head_size_ >= 14 && (head_[3] & 4) != 0 && head_[12] == 'B' && head_[13] == 'C';
+    const std::optional<std::string_view> program = detail::child_inflater();
+    struct stat st;
+    if (bgzip || !program || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const off_t after_head = f_ ? ftello(f_) : lseek(fd, 0, SEEK_CUR);
+    if (after_head < static_cast<off_t>(head_size_)) return false;
+    const off_t from = after_head - static_cast<off_t>(head_size_);
+    if (static_cast<std::uint64_t>(st.st_size - from) < detail::child_inflate_from) return false;
+    const std::string path(*program);
+    std::optional<detail::inflating_child> process = detail::start_inflating_child(path.c_str(), fd, from);
+    if (!process) {
+        // Where it was, for zlib to read on behind the head (a stdio stream's buffer dropped).
+        const bool back = f_ ? fseeko(f_, after_head, SEEK_SET) == 0 : lseek(fd, after_head, SEEK_SET) == after_head;
+        if (!back) throw read_error(name_, errno);
+        return false;
+    }
+    child_ = std::make_unique<child>();
+    child_->process = *process;
+    child_->fd = fd;
+    child_->from = from;
+    return true;
+}
+
+// Reads as much as the child gives up to n bytes; at its end, the content stands when the
+// child succeeded and the file ends with it, else zlib reads the file from the start.
+std::size_t input_stream::read_child(char* buf, std::size_t n) {
+    child& c = *child_;
+    std::size_t got = 0;
+    bool ended = false, failed = false;
+    while (got < n) {
+        const ssize_t r = ::read(c.process.out, buf + got, std::min<std::size_t>(n - got, SSIZE_MAX));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            ended = true;
+            failed = r < 0;
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    c.took(buf, got);
+    if (ended) end_child_read(failed);
+    if (got == 0 && mode_ != mode::done) return read_content(buf, n);
+    return got;
+}
+
+void input_stream::end_child_read(bool failed) {
+    const bool whole = detail::end_child(child_->process, failed) && !failed && child_->ended_as_taken();
+    const std::uint64_t taken = child_->total;
+    const int fd = child_->fd;
+    const off_t from = child_->from;
+    child_.reset();
+    if (whole) {
+        mode_ = mode::done;
+        return;
+    }
+    // zlib reads it all again, for its content past what the child gave, or its message.
+    const bool back = f_ ? fseeko(f_, from, SEEK_SET) == 0 : lseek(fd, from, SEEK_SET) == from;
+    if (!back) throw read_error(name_, errno);
+    at_end_ = false;
+    zlib_only_ = true;
+    skip_ = taken;
+    head_size_ = head_at_ = 0;
+    mode_ = mode::sniff;
 }
 
 std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
@@ -221,6 +342,14 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
         z.eof = z.left + got < inflater::block;
         z.left += got;
     };
+    // The content inflated before a fault is handed on before the fault's message, as a
+    // child inflating the file gives it (and what the read stopped by it keeps).
+    auto stop = [&](std::string why, std::size_t made) {
+        if (made == 0) fail(name_, why);
+        z.failure = std::move(why);
+        return made;
+    };
+    if (!z.failure.empty()) fail(name_, z.failure);
     using state = detail::inflate_step::state;
     for (;;) {
         if (z.left == 0 && !z.eof) refill();
@@ -238,7 +367,7 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
                 for (;;) {
                     const unsigned char* rest = z.in.get() + z.at;
                     if (std::any_of(rest, rest + z.left, [](unsigned char c) { return c != 0; }))
-                        fail(name_, "data after the end of the gzip stream");
+                        return stop("data after the end of the gzip stream", step.made);
                     z.left = 0;
                     if (z.eof) break;
                     refill();
@@ -248,7 +377,7 @@ std::size_t input_stream::read_gzip(char* buf, std::size_t n) {
             if (step.made > 0 || mode_ == mode::done) return step.made;
             continue;
         }
-        if (step.status == state::broken) fail(name_, "broken gzip data: " + std::string(step.why));
+        if (step.status == state::broken) return stop("broken gzip data: " + std::string(step.why), step.made);
         if (step.made > 0) return step.made;
         // Nothing made: the inflater needs more input, and input that has run out before
         // the member's end is a cut-off file.
@@ -431,6 +560,60 @@ bool line_reader::next(std::string_view& line) {
         pos_ += len;
         if (++number_ == 1 && records_) line = without_bom(line);
         return true;
+    }
+}
+
+// Lines by the block: the last separator of what is read ends them, and only the
+// windows of the bound are searched, not every line (as read_all's check_lines).
+bool line_reader::next_lines(std::string_view& lines) {
+    // A block of reading for a whole table: 256 KiB, not the 16 KiB a small file needs.
+    constexpr std::size_t bulk = std::size_t{1} << 18;
+    if (size_ < bulk) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(bulk);
+        std::memcpy(bigger.get(), buf_.get() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+        buf_ = std::move(bigger);
+        size_ = bulk;
+    }
+    for (;;) {
+        const void* last = end_ > pos_ ? memrchr(buf_.get() + pos_, separator_, end_ - pos_) : nullptr;
+        std::size_t stop = last ? static_cast<std::size_t>(static_cast<const char*>(last) - buf_.get()) + 1 : 0;
+        if (!last && eof_) {
+            if (pos_ == end_) return false;
+            stop = end_;
+        }
+        if (stop > 0) {
+            check_bound(stop);
+            lines = std::string_view(buf_.get() + pos_, stop - pos_);
+            number_ += detail::count_byte(lines, separator_);
+            if (lines.back() != separator_) ++number_;
+            pos_ = stop;
+            return true;
+        }
+        if (max_ > 0 && end_ - pos_ > max_) too_long();
+        fill();
+    }
+}
+
+// Every line of buf_[pos_, stop) within the bound: each window of it from a line's start
+// holds that line's separator. The line over it is named by its number.
+void line_reader::check_bound(std::size_t stop) {
+    if (max_ == 0) return;
+    const std::size_t window = records_ ? max_ + 1 : max_;  // a record's bound leaves out its separator
+    std::size_t start = pos_;
+    while (stop - start > window) {
+        const void* sep = memrchr(buf_.get() + start, separator_, window);
+        if (!sep) {
+            number_ += detail::count_byte(std::string_view(buf_.get() + pos_, start - pos_), separator_);
+            too_long();
+        }
+        start = static_cast<std::size_t>(static_cast<const char*>(sep) - buf_.get()) + 1;
+    }
+    // A last line without its separator is held to the bound alone.
+    if (buf_[stop - 1] != separator_ && stop - start > max_) {
+        number_ += detail::count_byte(std::string_view(buf_.get() + pos_, start - pos_), separator_);
+        too_long();
     }
 }
 

@@ -3,6 +3,8 @@
 // the library's own reader makes of the whole text.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,72 @@ TEST(ChoppingUnits, RowsThatComeBackAcrossACutAreOneErrorAtTheirFirstPlace) {
             for (const screen_row& r : out) got.push_back(shown(r));
         }
         EXPECT_EQ(got, (std::vector<std::string>{"1abcA" + back, "2abcA PASS PASS "})) << bytes;
+    }
+}
+
+}  // namespace
+}  // namespace voral::batch
+
+namespace voral::batch {
+namespace {
+
+// The chains of the table at path as the engine's reader gives them, block by block.
+std::vector<std::string> streamed_chains(const std::string& path, const screen_options& options, std::size_t bytes) {
+    std::vector<std::string> out;
+    std::unique_ptr<unit_reader> units = open_choppings(path, options, bytes);
+    while (std::optional<input_unit> u = units->next())
+        for (const chopping_chain& c : read_chopping_unit(*u))
+            out.push_back(c.id + " " + std::to_string(c.line) + " " + std::to_string(c.domains.size()) + " " + c.error);
+    return out;
+}
+
+// Past its first lines a table is cut by the block, its blank and comment lines kept in
+// the blocks' text: wherever the cuts fall (before, on or after a blank line, amid a
+// chain's lines, a run of comments longer than a block), its chains and the numbers of
+// their lines are those of the whole text, named or recognised, in two formats.
+TEST(ChoppingUnits, TablesCutByTheBlockGiveTheChainsOfTheWholeText) {
+    const std::string m = "\tab63df12971e6813b64e4508d3163b9f\t300\t";
+    std::string ted, generic;
+    for (int k = 0; k < 60; ++k) {
+        const std::string id = "c" + std::to_string(k);
+        ted += id + m + "1\t1-50\t0.1\n";
+        generic += "x;" + id + ";1-50|60-90\n";
+        if (k % 7 == 3) {  // a chain over three lines, one of them after a blank line
+            ted += id + m + "3\t60-90\t0.1\r\n\n" + id + m + "3\t95-99\t0.1\n";
+            generic += "\n";
+        }
+        if (k % 11 == 5) {
+            ted += std::string(300, '\n') + "# comment\n";
+            generic += "# comment\n\n";
+        }
+    }
+    ted += "c3" + m + "1\t1-50\t0.1\n" + "z" + m + "1\t1-50\t0.1";  // back after others; no last line feed
+    const test::TempDir dir;
+    struct table {
+        std::string path;
+        std::optional<chopping_format> format;  // named, else recognised
+    };
+    const table tables[] = {{dir.write("t.tsv", ted), chopping_format::ted},
+                            {dir.file("t.tsv"), std::nullopt},
+                            {dir.write("g.txt", generic), chopping_format::generic}};
+    for (const table& t : tables) {
+        screen_options options;
+        if (t.format) options.table.give_format(*t.format);
+        if (t.format == chopping_format::generic) {
+            options.table.reading.field_separator = ';';
+            options.table.reading.id_column = 2;
+            options.table.reading.chopping_column = 3;
+            options.table.reading.domain_separator = '|';
+        }
+        chopping_options whole = options.table.reading;
+        whole.check_overlaps = false;
+        std::vector<std::string> read_whole;
+        for (const chopping_chain& c : read_choppings(test::read_file(t.path), whole, !t.format))
+            read_whole.push_back(c.id + " " + std::to_string(c.line) + " " + std::to_string(c.domains.size()) + " " +
+                                 c.error);
+        ASSERT_EQ(read_whole.size(), t.format == chopping_format::generic ? 60u : 62u);
+        for (const std::size_t bytes : {0, 1, 37, 90, 200, 1000, 5000, 1 << 20})
+            EXPECT_EQ(streamed_chains(t.path, options, bytes), read_whole) << t.path << " " << bytes << " bytes";
     }
 }
 

@@ -1,15 +1,21 @@
 // Whole files, plain or gzip, for the modern readers; failures name the file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "test_support.h"
 #include "voral/detail/file_text.h"
+#include "voral/detail/gzip_child.h"
 #include "voral/detail/gzip_inflater.h"
 #include "voral/input.h"
 
@@ -509,6 +515,149 @@ TEST(InputStream, BothInflatersAgree) {
                 EXPECT_EQ(other, zlib) << name << " step " << step;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The program that inflates large files in a child, as VORAL_IGZIP names it, for a scope.
+class ChildProgram {
+public:
+    explicit ChildProgram(const char* program) {
+        if (const char* was = std::getenv("VORAL_IGZIP")) was_ = was;
+        setenv("VORAL_IGZIP", program, 1);
+    }
+    ~ChildProgram() {
+        if (was_)
+            setenv("VORAL_IGZIP", was_->c_str(), 1);
+        else
+            unsetenv("VORAL_IGZIP");
+    }
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+private:
+    std::optional<std::string> was_;
+};
+
+// Whether this process has a child, running or ended and not yet reaped (left as it is).
+bool has_child() {
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+// Text that gzip shrinks to about half: a large file must stay above the size from which
+// a child inflates it.
+std::string varied_text(std::size_t size) {
+    std::string text;
+    std::uint64_t x = 88172645463325252u;
+    while (text.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        text += std::to_string(x % 1000000007u) + ((x & 7) ? "\t" : "\n");
+    }
+    return text;
+}
+
+// A program that inflates with zlib, as the static command does, and text of a large file.
+class ChildInflating : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/igzip", X_OK) != 0) GTEST_SKIP() << "igzip (Debian's isal) is not installed";
+        voral::detail::use_inflater(&voral::detail::make_zlib_inflater);
+    }
+    void TearDown() override { voral::detail::use_inflater(in_use_); }
+
+    const std::string text = varied_text(std::size_t{5} << 19);
+    TempDir dir;
+
+private:
+    const voral::detail::inflater_maker in_use_ = voral::detail::inflater_in_use();
+};
+
+// What a zlib-only program reads of path in steps, the child inflating or not: the same
+// content and the same message, whatever happens at the file's end; and no child or
+// descriptor left behind.
+TEST_F(ChildInflating, LargeFilesReadAsByZlib) {
+    const std::string big = voral::test::gzip(text, 1);
+    ASSERT_GE(big.size(), voral::detail::child_inflate_from);
+    const std::string bgzip_end("\x1f\x8b\x08\x04\0\0\0\0\0\xff\x06\0\x42\x43\x02\0\x1b\0\x03\0\0\0\0\0\0\0\0\0", 28);
+    std::string bad_crc = big, bad_length = big, broken = big;
+    bad_crc[big.size() - 6] = static_cast<char>(bad_crc[big.size() - 6] ^ 1);
+    bad_length[big.size() - 2] = static_cast<char>(bad_length[big.size() - 2] ^ 1);
+    broken[big.size() / 2] = static_cast<char>(broken[big.size() / 2] ^ 0x55);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"one.gz", big},
+        {"members.gz", gz + big + gz},
+        {"padded.gz", big + std::string(100, '\0')},
+        {"bgzip_end.gz", big + gz + bgzip_end},
+        {"trailing.gz", big + "x"},
+        {"zeros_then_text.gz", big + std::string(10, '\0') + "x"},
+        {"junk_between.gz", big + "junk" + big},
+        {"junk_before_small.gz", big + "junk" + gz},
+        {"junk_before_tail.gz", big + "junk" + voral::test::gzip(text.substr(text.size() - 1000))},
+        {"cut.gz", big.substr(0, big.size() - 1000)},
+        {"no_trailer.gz", big.substr(0, big.size() - 4)},
+        {"crc.gz", bad_crc},
+        {"length.gz", bad_length},
+        {"broken.gz", broken},
+    };
+    const std::size_t descriptors = open_descriptors();
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = dir.write(name, bytes);
+        for (const std::size_t step : {std::size_t{4096}, std::size_t{1} << 20}) {
+            std::string zlib, child;
+            {
+                const ChildProgram off("off");
+                zlib = inflated_by(&voral::detail::make_zlib_inflater, path, step);
+            }
+            child = inflated_by(&voral::detail::make_zlib_inflater, path, step);
+            EXPECT_EQ(child.size(), zlib.size()) << name << " step " << step;
+            EXPECT_TRUE(child == zlib) << name << " step " << step << ": " << child.substr(0, 200) << " / "
+                                       << zlib.substr(0, 200);
+            EXPECT_FALSE(has_child()) << name;
+        }
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+// The child runs for a large file only, and a reader that stops early leaves none behind;
+// where it cannot start, or fails at once, zlib reads the file alike.
+TEST_F(ChildInflating, StartsForLargeFilesAndEndsWithTheReader) {
+    const std::string large = dir.write("large.gz", voral::test::gzip(text, 1));
+    const std::string small = dir.write("small.gz", voral::test::gzip(text.substr(0, 100000), 1));
+    const std::size_t descriptors = open_descriptors();
+    char buf[4096];
+    for (const auto& [path, child] : {std::pair{small, false}, std::pair{large, true}}) {
+        voral::input_stream in(path);
+        std::size_t got = 0;
+        while (got < sizeof buf) got += in.read(buf + got, sizeof buf - got);
+        EXPECT_EQ(std::string_view(buf, sizeof buf), std::string_view(text).substr(0, sizeof buf));
+        EXPECT_EQ(has_child(), child) << path;
+        EXPECT_EQ(open_descriptors(), descriptors + (child ? 2 : 1)) << path;  // the file, the pipe
+    }
+    EXPECT_FALSE(has_child());
+    EXPECT_EQ(open_descriptors(), descriptors);
+    for (const char* program : {"/nonexistent/igzip", "/bin/false"}) {
+        const ChildProgram other(program);
+        EXPECT_EQ(read_in_steps(large, 1 << 16), text) << program;
+        EXPECT_FALSE(has_child()) << program;
+    }
+    // Standard input that is the file, read from where it stands, the child starting or not.
+    for (const char* program : {"/usr/bin/igzip", "/nonexistent/igzip", "/bin/false"}) {
+        const ChildProgram other(program);
+        auto run = voral::test::run_captured([&] {
+            std::FILE* in = std::freopen(large.c_str(), "rb", stdin);
+            if (in && read_input("-") == text) std::fputs("same", stdout);
+        });
+        EXPECT_EQ(run.out, "same") << program;
     }
 }
 

@@ -2,6 +2,8 @@
 sequential numbering against real DSSP files, malformed lines as ERROR rows, standard
 input, gzip, shards and the options' usage errors."""
 import gzip
+import os
+import random
 
 import pytest
 
@@ -438,3 +440,30 @@ def test_a_column_of_single_residue_domains_is_warned_of():
     assert "every domain of the table's first rows is a single residue" in err
     status, _, err = run(base + ["--chopping-column", "5"])
     assert status == 0 and err == ""
+
+
+@pytest.mark.skipif(not os.access("/usr/bin/igzip", os.X_OK), reason="igzip (Debian's isal) is not installed")
+def test_a_large_gzip_table_inflated_by_igzip_reads_as_by_zlib(tmp_path):
+    """A table of some megabytes is inflated by igzip in a child of the command: every
+    fault of the file (cut short, a wrong CRC, data after the end, a line over the bound
+    that stops the reading) gives the rows and message that zlib in the process gives."""
+    rng = random.Random(5)
+    lines = [f"c{k}\t{rng.getrandbits(128):032x}\t253\t2\t1-119_210-252,120-209\t0.053\n" for k in range(90000)]
+    table = gzip.compress("".join(lines).encode())
+    assert len(table) > 1 << 20
+    crc = bytearray(table)
+    crc[-6] ^= 1
+    middle = len(lines) // 2
+    long_line = gzip.compress("".join(lines[:middle] + ["x" * (2 << 20) + "\n"] + lines[middle:]).encode())
+    cases = {"whole": table, "cut": table[:-5000], "crc": bytes(crc), "trailing": table + b"junk\n",
+             "padded": table + bytes(600), "members": table + gzip.compress(b"d1\t" + MD5.encode() + b"\t9\t0\tNULL\t0\n"),
+             "long_line": long_line}
+    base = ["screen", "-q", "-j3", "--numbering", "sequential", "--chopping-format", "ted"]
+    for name, data in cases.items():
+        path = tmp_path / f"{name}.tsv.gz"
+        path.write_bytes(data)
+        by_zlib = run(base + ["--choppings", str(path)], env={"VORAL_IGZIP": "off"})
+        assert run(base + ["--choppings", str(path)]) == by_zlib, name
+        status, out, err = by_zlib
+        assert (status == 0) == (name in ("whole", "padded", "members")), (name, err)
+        assert len(all_fields(out)) >= middle, name
