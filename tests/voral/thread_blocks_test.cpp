@@ -64,7 +64,9 @@ TEST(ThreadBlocks, ABlockMadeAtAThreadsEndHoldsTheSizeItIsKeptAs) {
     ASSERT_NE(late, nullptr);
     ::operator delete(late, 24);  // kept here as a block of 32 bytes
     void* again = ::operator new(32);
-    if (again == late) EXPECT_GE(malloc_usable_size(again), 32u);
+    if (again == late) {
+        EXPECT_GE(malloc_usable_size(again), 32u);
+    }
     ::operator delete(again, 32);
 }
 
