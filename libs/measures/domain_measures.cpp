@@ -2,12 +2,14 @@
 // and the library's compactness of its Cα atoms.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "voral/globularity.h"
@@ -128,7 +130,7 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
     std::optional<std::string> massless;
     std::size_t atoms = 0;
     for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
-    detail::cell_index voxels(atoms);
+    detail::cell_index voxels(atoms / 4);
     for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
         voxels.insert(detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5)));
@@ -174,6 +176,24 @@ std::optional<double> avg_plddt(const chain_atoms& chain, const std::vector<std:
     return sum / static_cast<double>(b.size());
 }
 
+// QAV_a3to1 of a residue name, which reads its first three bytes only: looked up once a
+// thread for each such head (a search of the classic table for every Cα was a tenth of
+// the measures' instructions). The length is in the key, so that no head is taken for a
+// shorter one.
+char classic_code(std::string_view name) {
+    const std::string_view head = name.substr(0, 3);
+    std::uint32_t key = static_cast<std::uint32_t>(head.size()) << 24;
+    for (std::size_t i = 0; i < head.size(); ++i) key |= std::uint32_t{static_cast<unsigned char>(head[i])} << (8 * i);
+    struct known {
+        std::uint32_t key = UINT32_MAX;  // no head's key: its length byte is at most 3
+        char code = 0;
+    };
+    thread_local std::array<known, 64> memo;
+    known& k = memo[(key * 0x9E3779B1U) >> 26];
+    if (k.key != key) k = {key, QAV_a3to1(head)};
+    return k.code;
+}
+
 // The classic compactness reads a domain's Cα atoms segment by segment: ATOM records
 // named CA, the first location, no cap residue, coordinates as floats in thousandths.
 void add_compactness(const chain_atoms& chain, const std::vector<std::size_t>& by_segment, domain_measures& m) {
@@ -188,7 +208,7 @@ void add_compactness(const chain_atoms& chain, const std::vector<std::size_t>& b
             ca.push_back({static_cast<int>(static_cast<float>(a.x) * scale),
                           static_cast<int>(static_cast<float>(a.y) * scale),
                           static_cast<int>(static_cast<float>(a.z) * scale)});
-            aa += QAV_a3to1(res.name);
+            aa += classic_code(res.name);
         }
     }
     if (ca.empty()) return;
