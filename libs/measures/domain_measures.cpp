@@ -131,9 +131,16 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
     std::size_t atoms = 0;
     for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
     detail::cell_index voxels(atoms / 4);
+    // Atoms in file order mostly fall in the cell of the one before: that one is not
+    // looked up again.
+    std::uint64_t last_voxel = 0;
+    bool any_voxel = false;
     for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
-        voxels.insert(detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5)));
+        const std::uint64_t voxel = detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5));
+        if (!any_voxel || voxel != last_voxel) voxels.insert(voxel);
+        last_voxel = voxel;
+        any_voxel = true;
         if (a.hetatm || is_hydrogen(a)) return;
         const auto m = atomic_mass(a.element);
         if (!m) {
@@ -162,13 +169,10 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
     return round3(rg / rg_sphere);
 }
 
-// The mean B-factor of the ATOM-record CA atoms, every location counted, summed in
-// ascending order: the order on which TED's published ties fall.
-std::optional<double> avg_plddt(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    std::vector<double> b;
-    for_each_atom(chain, residues, [&](const atom_record& a) {
-        if (!a.hetatm && is_alpha_carbon(a)) b.push_back(a.b_factor);
-    });
+// The mean of the B-factors of the ATOM-record CA atoms, every location counted (b,
+// gathered with the domain's sequence), summed in ascending order: the order on which
+// TED's published ties fall.
+std::optional<double> avg_plddt(std::vector<double>& b) {
     if (b.empty()) return std::nullopt;
     std::sort(b.begin(), b.end());
     double sum = 0;
@@ -230,12 +234,20 @@ domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domai
     for (std::size_t k = 0; k < static_cast<std::size_t>(domain.nobj); ++k)
         if (domain.type[k] == SEG_RANGE) m.nres_domain += domain.end[k].n - domain.start[k].n + 1;
     const domain_residues residues = residues_of(chain, domain, m.remark);
+    // One walk over the domain's atoms for its sequence, its residues with a CA and the
+    // B-factors of its CA atoms.
     std::string sequence;
+    std::vector<double> ca_b_factors;
     for (const std::size_t r : residues.in_order) {
         const atom_residue& res = chain.residues[r];
         if (res.code != 0) sequence += res.code;
-        const auto atoms = atoms_of(chain, r);
-        if (std::any_of(atoms.begin(), atoms.end(), is_alpha_carbon)) ++m.residues;
+        bool has_ca = false;
+        for (const atom_record& a : atoms_of(chain, r)) {
+            if (!is_alpha_carbon(a)) continue;
+            has_ca = true;
+            if (!a.hetatm) ca_b_factors.push_back(a.b_factor);
+        }
+        if (has_ca) ++m.residues;
     }
     if (dssp) {
         if (const auto elements = count_dssp_elements(*dssp, domain)) {
@@ -255,7 +267,7 @@ domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domai
     m.md5_domain = md5_hex(sequence);
     m.packing_density = packing_density(chain, residues.in_order);
     m.normed_radius_gyration = normed_radius_gyration(chain, residues.in_order, m.remark);
-    m.avg_plddt = avg_plddt(chain, residues.in_order);
+    m.avg_plddt = avg_plddt(ca_b_factors);
     add_compactness(chain, residues.by_segment, m);
     return m;
 }
