@@ -2,13 +2,11 @@
 
 #include "cell_index.h"
 
-#include <utility>
-
 namespace voral::detail {
 
-cell_index::cell_index(std::size_t expected) {
+cell_index::cell_index(std::size_t most) {
     std::size_t slots = 16;
-    while (slots < 2 * expected) slots *= 2;
+    while (slots < 2 * most) slots *= 2;
     keys_.assign(slots, empty);
     numbers_.assign(slots, 0);
     mask_ = slots - 1;
@@ -21,27 +19,9 @@ std::size_t cell_index::slot_of(std::uint64_t key) const {
     return slot;
 }
 
-void cell_index::grow() {
-    std::vector<std::uint64_t> keys(2 * keys_.size(), empty);
-    std::vector<std::uint32_t> numbers(keys.size(), 0);
-    std::swap(keys, keys_);
-    std::swap(numbers, numbers_);
-    mask_ = keys_.size() - 1;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == empty) continue;
-        const std::size_t slot = slot_of(keys[i]);
-        keys_[slot] = keys[i];
-        numbers_[slot] = numbers[i];
-    }
-}
-
 std::uint32_t cell_index::insert(std::uint64_t key) {
-    std::size_t slot = slot_of(key);
+    const std::size_t slot = slot_of(key);
     if (keys_[slot] == empty) {
-        if (2 * (std::size_t{count_} + 1) > keys_.size()) {
-            grow();
-            slot = slot_of(key);
-        }
         keys_[slot] = key;
         numbers_[slot] = count_++;
     }

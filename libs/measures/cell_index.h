@@ -22,14 +22,11 @@ inline std::uint64_t cell_key(double x, double y, double z) {
     return part(x) << 42 | part(y) << 21 | part(z);
 }
 
-// Open addressing over a power of two of slots, at most half full: doubled when a key
-// would fill more.
+// Open addressing over a power of two of slots, at most half full.
 class cell_index {
 public:
-    // Room for `expected` distinct keys before the first doubling. Slots for every atom of
-    // a domain, most of them never filled (a 5 Å cell holds several atoms), were a zeroed
-    // table a domain as large as the voxel count's own work.
-    explicit cell_index(std::size_t expected);
+    // Room for up to `most` distinct keys.
+    explicit cell_index(std::size_t most);
 
     // The key's number, from 0 in the order keys were first inserted.
     std::uint32_t insert(std::uint64_t key);
@@ -37,7 +34,6 @@ public:
 
 private:
     std::size_t slot_of(std::uint64_t key) const;
-    void grow();
 
     static constexpr std::uint64_t empty = UINT64_MAX;  // no cell_key is
     std::vector<std::uint64_t> keys_;

@@ -130,17 +130,10 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
     std::optional<std::string> massless;
     std::size_t atoms = 0;
     for (const std::size_t r : residues) atoms += chain.residues[r].atom_count;
-    detail::cell_index voxels(atoms / 4);
-    // Atoms in file order mostly fall in the cell of the one before: that one is not
-    // looked up again.
-    std::uint64_t last_voxel = 0;
-    bool any_voxel = false;
+    detail::cell_index voxels(atoms);
     for_each_atom(chain, residues, [&](const atom_record& a) {
         if (!a.kept) return;
-        const std::uint64_t voxel = detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5));
-        if (!any_voxel || voxel != last_voxel) voxels.insert(voxel);
-        last_voxel = voxel;
-        any_voxel = true;
+        voxels.insert(detail::cell_key(std::trunc(a.x / 5), std::trunc(a.y / 5), std::trunc(a.z / 5)));
         if (a.hetatm || is_hydrogen(a)) return;
         const auto m = atomic_mass(a.element);
         if (!m) {
