@@ -15,6 +15,7 @@
 #include "dssp_source.h"
 #include "reasons.h"
 #include "screen_one.h"
+#include "voral/detail/file_text.h"
 #include "voral/dssp_text.h"
 #include "voral/measure_batch.h"
 #include "voral/measures.h"
@@ -77,9 +78,12 @@ domain_role role_of(const screen_row& screened, const domain_loc& d, std::size_t
     return domain_role::none;
 }
 
-// A structure file read once, and what its readings gave.
+// A structure file read once, into the storage this thread keeps from file to file (a
+// fresh string a file was zero-filled pages each time), and what its readings gave.
 struct read_file {
-    std::string text;
+    std::unique_ptr<input_stream> in;
+    std::unique_ptr<detail::file_text> kept;
+    std::string_view text;
     std::string error;
 };
 
@@ -202,7 +206,10 @@ private:
             at->second.error = p.error;
         else
             try {
-                at->second.text = read_input(p.path, limits_);
+                read_file& f = at->second;
+                f.in = std::make_unique<input_stream>(p.path, limits_);
+                f.kept = std::make_unique<detail::file_text>(*f.in);
+                f.text = f.kept->read_all();
             } catch (const read_error& e) {
                 at->second.error = e.what();
             }

@@ -2,12 +2,14 @@
 // and the library's compactness of its Cα atoms.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "voral/globularity.h"
@@ -160,18 +162,33 @@ std::optional<double> normed_radius_gyration(const chain_atoms& chain, const std
     return round3(rg / rg_sphere);
 }
 
-// The mean B-factor of the ATOM-record CA atoms, every location counted, summed in
-// ascending order: the order on which TED's published ties fall.
-std::optional<double> avg_plddt(const chain_atoms& chain, const std::vector<std::size_t>& residues) {
-    std::vector<double> b;
-    for_each_atom(chain, residues, [&](const atom_record& a) {
-        if (!a.hetatm && is_alpha_carbon(a)) b.push_back(a.b_factor);
-    });
+// The mean of the B-factors of the ATOM-record CA atoms, every location counted (b,
+// gathered with the domain's sequence), summed in ascending order: the order on which
+// TED's published ties fall.
+std::optional<double> avg_plddt(std::vector<double>& b) {
     if (b.empty()) return std::nullopt;
     std::sort(b.begin(), b.end());
     double sum = 0;
     for (const double v : b) sum += v;
     return sum / static_cast<double>(b.size());
+}
+
+// QAV_a3to1 of a residue name, which reads its first three bytes only: looked up once a
+// thread for each such head (a search of the classic table for every Cα was a tenth of
+// the measures' instructions). The length is in the key, so that no head is taken for a
+// shorter one.
+char classic_code(std::string_view name) {
+    const std::string_view head = name.substr(0, 3);
+    std::uint32_t key = static_cast<std::uint32_t>(head.size()) << 24;
+    for (std::size_t i = 0; i < head.size(); ++i) key |= std::uint32_t{static_cast<unsigned char>(head[i])} << (8 * i);
+    struct known {
+        std::uint32_t key = UINT32_MAX;  // no head's key: its length byte is at most 3
+        char code = 0;
+    };
+    thread_local std::array<known, 64> memo;
+    known& k = memo[(key * 0x9E3779B1U) >> 26];
+    if (k.key != key) k = {key, QAV_a3to1(head)};
+    return k.code;
 }
 
 // The classic compactness reads a domain's Cα atoms segment by segment: ATOM records
@@ -188,7 +205,7 @@ void add_compactness(const chain_atoms& chain, const std::vector<std::size_t>& b
             ca.push_back({static_cast<int>(static_cast<float>(a.x) * scale),
                           static_cast<int>(static_cast<float>(a.y) * scale),
                           static_cast<int>(static_cast<float>(a.z) * scale)});
-            aa += QAV_a3to1(res.name);
+            aa += classic_code(res.name);
         }
     }
     if (ca.empty()) return;
@@ -210,12 +227,20 @@ domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domai
     for (std::size_t k = 0; k < static_cast<std::size_t>(domain.nobj); ++k)
         if (domain.type[k] == SEG_RANGE) m.nres_domain += domain.end[k].n - domain.start[k].n + 1;
     const domain_residues residues = residues_of(chain, domain, m.remark);
+    // One walk over the domain's atoms for its sequence, its residues with a CA and the
+    // B-factors of its CA atoms.
     std::string sequence;
+    std::vector<double> ca_b_factors;
     for (const std::size_t r : residues.in_order) {
         const atom_residue& res = chain.residues[r];
         if (res.code != 0) sequence += res.code;
-        const auto atoms = atoms_of(chain, r);
-        if (std::any_of(atoms.begin(), atoms.end(), is_alpha_carbon)) ++m.residues;
+        bool has_ca = false;
+        for (const atom_record& a : atoms_of(chain, r)) {
+            if (!is_alpha_carbon(a)) continue;
+            has_ca = true;
+            if (!a.hetatm) ca_b_factors.push_back(a.b_factor);
+        }
+        if (has_ca) ++m.residues;
     }
     if (dssp) {
         if (const auto elements = count_dssp_elements(*dssp, domain)) {
@@ -235,7 +260,7 @@ domain_measures measure_domain(const chain_atoms& chain, const domain_loc& domai
     m.md5_domain = md5_hex(sequence);
     m.packing_density = packing_density(chain, residues.in_order);
     m.normed_radius_gyration = normed_radius_gyration(chain, residues.in_order, m.remark);
-    m.avg_plddt = avg_plddt(chain, residues.in_order);
+    m.avg_plddt = avg_plddt(ca_b_factors);
     add_compactness(chain, residues.by_segment, m);
     return m;
 }

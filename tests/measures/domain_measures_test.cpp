@@ -11,6 +11,7 @@
 #include "voral/chopping.h"
 #include "voral/globularity.h"
 #include "voral/measures.h"
+#include "voral/residue_codes.h"
 
 namespace voral {
 namespace {
@@ -137,6 +138,46 @@ TEST(DomainMeasures, CompactnessIsTheClassicGlobularity) {
         ASSERT_TRUE(m.compactness.has_value());
         EXPECT_EQ(static_cast<float>(*m.compactness), G);
         EXPECT_GT(*m.radius_gyration, 5.0);
+    }
+}
+
+// The residue codes the compactness weighs its Cα atoms by are the classic table's for
+// each name, whatever names came before on the thread: names that share a slot of its
+// memo, unknown names, names shorter than three bytes and longer ones (read by their first
+// three), in two orders.
+TEST(DomainMeasures, CompactnessTakesEachResidueNamesClassicCode) {
+    const std::vector<std::string> names = {"ALA",  "GLY",  "TRP", "MSE", "UNK", "HOH", "A", "AL",
+                                            "ALAX", "TRPZ", "LYS", "CYS", "PRO", "SEP", "",  "GL"};
+    for (const bool reversed : {false, true}) {
+        chain_atoms chain;
+        chain.file = "hand";
+        std::vector<icoord> ca;
+        std::string aa;
+        for (std::size_t i = 0; i < 40; ++i) {
+            const std::string& name = names[reversed ? names.size() - 1 - i % names.size() : i % names.size()];
+            atom_residue r;
+            r.id = {static_cast<int>(i + 1), 'A', ' '};
+            r.name = name;
+            r.first_atom = i;
+            r.atom_count = 1;
+            chain.residues.push_back(r);
+            atom_record a;
+            a.x = 3.8 * static_cast<double>(i % 7);
+            a.y = 2.5 * static_cast<double>(i % 5);
+            a.z = 1.5 * static_cast<double>(i);
+            a.name = "CA";
+            a.element = "C";
+            chain.atoms.push_back(a);
+            ca.push_back({static_cast<int>(static_cast<float>(a.x) * 1000.0f),
+                          static_cast<int>(static_cast<float>(a.y) * 1000.0f),
+                          static_cast<int>(static_cast<float>(a.z) * 1000.0f)});
+            aa += QAV_a3to1(name);
+        }
+        const domain_measures m = measure_domain(chain, one_domain("1-40"));
+        const compactness_measure want = ca_compactness(ca, aa);
+        ASSERT_TRUE(m.compactness.has_value());
+        EXPECT_EQ(static_cast<float>(*m.compactness), want.G) << aa;
+        EXPECT_EQ(static_cast<float>(*m.radius_gyration), want.rg) << aa;
     }
 }
 
