@@ -830,6 +830,19 @@ void read_ecod(const std::vector<std::string_view>& f, row& r) {
     r.long_chain = std::move(chains.long_chain);
 }
 
+// Appends line, numbered number, to the lines of text that begin at line first and end at
+// line last: numbers gets each line's number once one does not follow on from the last.
+void append_numbered_line(std::string& text, std::vector<int>& numbers, int first, int last, int number,
+                          std::string_view line) {
+    if (numbers.empty() && number != last + 1) {
+        const auto count = 1 + std::count(text.begin(), text.end(), '\n');
+        for (int k = 0; k < count; ++k) numbers.push_back(first + k);
+    }
+    if (!numbers.empty()) numbers.push_back(number);
+    text += '\n';
+    text += line;
+}
+
 }  // namespace chop
 }  // namespace
 
@@ -1247,13 +1260,7 @@ public:
             return nullptr;
         }
         if (follows && run_.id_size > 0 && *id == run_.id()) {
-            if (run_.numbers.empty() && number_of_line != text_last_ + 1) {
-                const auto count = 1 + std::count(run_.text.begin(), run_.text.end(), '\n');
-                for (int k = 0; k < count; ++k) run_.numbers.push_back(run_.line + k);
-            }
-            if (!run_.numbers.empty()) run_.numbers.push_back(number_of_line);
-            run_.text += '\n';
-            run_.text += line;
+            append_numbered_line(run_.text, run_.numbers, run_.line, text_last_, number_of_line, line);
             run_.several = true;
             last_line_ = text_last_ = number_of_line;
             return nullptr;
@@ -1736,13 +1743,7 @@ struct chopping_stream::state {
             block.line = number;
             block.text.assign(line);
         } else {
-            if (block.numbers.empty() && number != block_last + 1) {
-                const auto count = 1 + std::count(block.text.begin(), block.text.end(), '\n');
-                for (int k = 0; k < count; ++k) block.numbers.push_back(block.line + k);
-            }
-            if (!block.numbers.empty()) block.numbers.push_back(number);
-            block.text += '\n';
-            block.text += line;
+            chop::append_numbered_line(block.text, block.numbers, block.line, block_last, number, line);
         }
         block_last = number;
         if (!full && block.text.size() >= block_bytes) {
