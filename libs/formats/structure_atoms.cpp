@@ -14,6 +14,7 @@
 #include <gemmi/resinfo.hpp>
 
 #include "structure_text.h"
+#include "voral/detail/file_text.h"
 #include "voral/input.h"
 #include "voral/measures.h"
 #include "voral/numbering.h"
@@ -211,7 +212,10 @@ chain_atoms read_chain_atoms(std::string_view text, const std::string& name, std
 }
 
 chain_atoms read_chain_atoms_file(const std::string& path, std::string_view chain) {
-    return read_chain_atoms(read_input(path), path, chain);
+    // Read into this thread's kept buffer, as the other readers of structure files read.
+    input_stream in(path);
+    detail::file_text text(in);
+    return read_chain_atoms(text.read_all(), path, chain);
 }
 
 }  // namespace voral
